@@ -1,0 +1,189 @@
+#include "imaging/AreaResampler.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "imaging/ExactMath.h"
+
+namespace velorin {
+
+namespace {
+
+constexpr double kTolerance = 0.0001;
+
+double CubicInner(double a) { return a * a * a - 2.0 * a * a + 1.0; }
+double CubicOuter(double a) { return -a * a * a + 5.0 * a * a - 8.0 * a + 4.0; }
+
+struct XSegment {
+    double length;
+    double u;      // sample fraction inside the source column
+    int32_t x;     // source column
+    int32_t col;   // target column the segment adds to
+};
+
+std::vector<XSegment> BuildXSegments(int32_t W, int32_t w, double gx)
+{
+    std::vector<XSegment> segs;
+    segs.reserve(static_cast<size_t>(W) + w);
+    double pos = 0.0, b = 0.0;
+    int32_t x = 0, col = 0;
+    for (int64_t k = 0; k < static_cast<int64_t>(W) + w; ++k) {
+        XSegment s;
+        s.x = x;
+        s.col = col;
+        if (x + 1 + kTolerance >= b + gx) {
+            double end = b + gx;
+            s.length = end - pos;
+            s.u = end - x;
+            pos = end;
+            b = end;
+            ++col;
+        } else {
+            double end = x + 1;
+            s.length = end - pos;
+            s.u = 1.0;
+            pos = end;
+            ++x;
+        }
+        segs.push_back(s);
+    }
+    return segs;
+}
+
+template <typename T>
+class AreaEngine {
+public:
+    AreaEngine(TImageBuffer& source, TImageBuffer& target, bool bicubic, int channels, double maxValue)
+        : src_(source), dst_(target), bicubic_(bicubic), n_(channels), max_(maxValue)
+    {
+    }
+
+    void Run(const TProgressFn& progress)
+    {
+        const int32_t W = src_.Width(), H = src_.Height(), w = dst_.Width(), h = dst_.Height();
+        const double gx = static_cast<double>(W) / w;
+        const double gy = static_cast<double>(H) / h;
+        interpX_ = gx < 1.0;
+        interpY_ = gy < 1.0;
+        W_ = W;
+        H_ = H;
+        const std::vector<XSegment> segs = BuildXSegments(W, w, gx);
+        std::vector<double> acc(static_cast<size_t>(w) * n_, 0.0);
+        for (auto& r : window_) r.assign(static_cast<size_t>(W) * n_, 0);
+        const double inv = 1.0 / (gx * gy);
+
+        int32_t y = 0, row = 0;
+        double pos = 0.0, b = 0.0;
+        LoadWindow(0);
+        for (int64_t k = 0; k < static_cast<int64_t>(H) + h && row < h; ++k) {
+            const bool endsAtTarget = y + 1 + kTolerance >= b + gy;
+            const double end = endsAtTarget ? b + gy : y + 1;
+            const double ylen = end - pos;
+            const double v = endsAtTarget ? end - y : 1.0;
+            pos = end;
+            if (!interpX_ && !interpY_) {
+                // Shrinking on both axes: every piece samples its own source pixel.
+                const T* line = window_[1].data();
+                for (const XSegment& s : segs) {
+                    if (s.col >= w) continue;
+                    const double area = s.length * ylen;
+                    double* a = acc.data() + static_cast<size_t>(s.col) * n_;
+                    const T* p = line + static_cast<size_t>(s.x) * n_;
+                    for (int c = 0; c < n_; ++c) a[c] += area * static_cast<double>(p[c]);
+                }
+            } else {
+                for (const XSegment& s : segs) {
+                    if (s.col >= w) continue;
+                    const double area = s.length * ylen;
+                    double* a = acc.data() + static_cast<size_t>(s.col) * n_;
+                    for (int c = 0; c < n_; ++c) a[c] += area * Sample(s.x, c, s.u, v);
+                }
+            }
+            if (endsAtTarget) {
+                b = end;
+                T* out = reinterpret_cast<T*>(dst_.Row(row));
+                for (int32_t i = 0; i < w * n_; ++i) {
+                    int64_t r = RoundHalfEven(acc[i] * inv);
+                    out[i] = static_cast<T>(std::clamp<int64_t>(r, 0, static_cast<int64_t>(max_)));
+                    acc[i] = 0.0;
+                }
+                ++row;
+                if (progress) progress(static_cast<int>(static_cast<double>(row) / h * 100.0));
+            } else {
+                ++y;
+                if (y < H) LoadWindow(y);
+            }
+        }
+    }
+
+private:
+    // Rows y-1 .. y+2 around the current row, edge rows repeated outside the image.
+    void LoadWindow(int32_t y)
+    {
+        for (int i = 0; i < 4; ++i) {
+            int32_t r = std::clamp(y - 1 + i, 0, H_ - 1);
+            if (!interpY_ && i != 1) continue;
+            const T* p = reinterpret_cast<const T*>(src_.Row(r));
+            std::memcpy(window_[i].data(), p, sizeof(T) * static_cast<size_t>(W_) * n_);
+        }
+    }
+
+    double P(int i, int32_t x, int c) const
+    {
+        x = std::clamp(x, 0, W_ - 1);
+        return static_cast<double>(window_[i][static_cast<size_t>(x) * n_ + c]);
+    }
+
+    double AlongX(int i, int32_t x, int c, double u) const
+    {
+        if (!interpX_) return P(i, x, c);
+        if (!bicubic_) return (1.0 - u) * P(i, x, c) + u * P(i, x + 1, c);
+        double r = P(i, x - 1, c) * CubicOuter(u + 1.0) + P(i, x, c) * CubicInner(u) +
+                   P(i, x + 1, c) * CubicInner(1.0 - u) + P(i, x + 2, c) * CubicOuter(2.0 - u);
+        return std::clamp(r, 0.0, max_);
+    }
+
+    double Sample(int32_t x, int c, double u, double v) const
+    {
+        if (!interpY_) return AlongX(1, x, c, u);
+        if (!bicubic_) {
+            if (!interpX_) return (1.0 - v) * P(1, x, c) + v * P(2, x, c);
+            return (1.0 - v) * AlongX(1, x, c, u) + v * AlongX(2, x, c, u);
+        }
+        double r0 = AlongX(0, x, c, u), r1 = AlongX(1, x, c, u), r2 = AlongX(2, x, c, u), r3 = AlongX(3, x, c, u);
+        if (interpX_) {
+            r0 = static_cast<double>(RoundHalfEven(r0));
+            r1 = static_cast<double>(RoundHalfEven(r1));
+            r2 = static_cast<double>(RoundHalfEven(r2));
+            r3 = static_cast<double>(RoundHalfEven(r3));
+        }
+        double r = r0 * CubicOuter(v + 1.0) + r1 * CubicInner(v) + r2 * CubicInner(1.0 - v) + r3 * CubicOuter(2.0 - v);
+        return std::clamp(r, 0.0, max_);
+    }
+
+    TImageBuffer& src_;
+    TImageBuffer& dst_;
+    bool bicubic_;
+    int n_;
+    double max_;
+    bool interpX_ = false, interpY_ = false;
+    int32_t W_ = 0, H_ = 0;
+    std::vector<T> window_[4];
+};
+
+}  // namespace
+
+void AreaResample(TImageBuffer& source, TImageBuffer& target, bool bicubic, const TProgressFn& progress)
+{
+    if (source.IsEmpty() || target.IsEmpty()) return;
+    switch (source.PixelFormat()) {
+    case pf8g: AreaEngine<uint8_t>(source, target, bicubic, 1, 255.0).Run(progress); break;
+    case pf24RGB: AreaEngine<uint8_t>(source, target, bicubic, 3, 255.0).Run(progress); break;
+    case pfGray16: AreaEngine<uint16_t>(source, target, bicubic, 1, 65535.0).Run(progress); break;
+    case pfRGB48: AreaEngine<uint16_t>(source, target, bicubic, 3, 65535.0).Run(progress); break;
+    default: break;
+    }
+}
+
+}  // namespace velorin

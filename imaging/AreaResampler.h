@@ -1,0 +1,12 @@
+#pragma once
+// Exact area coverage between the source and target pixel grids (rfBilinear, rfBicubic).
+#include "imaging/ImageBuffer.h"
+#include "imaging/ResampleFilter.h"
+
+namespace velorin {
+
+// Target already allocated in the source's pixel format: pf8g, pf24RGB (8-bit channels),
+// pfGray16, pfRGB48 (16-bit channels). Other formats are left alone.
+void AreaResample(TImageBuffer& source, TImageBuffer& target, bool bicubic, const TProgressFn& progress);
+
+}  // namespace velorin

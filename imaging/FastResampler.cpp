@@ -1,0 +1,100 @@
+#include "imaging/FastResampler.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "imaging/ExactMath.h"
+
+namespace velorin {
+
+namespace {
+
+constexpr int32_t kOne = 131072;  // 17-bit fractions
+
+struct ColumnStep {
+    int32_t q, phi, r;
+};
+
+template <int N>
+void Run(TImageBuffer& source, TImageBuffer& target, const TProgressFn& progress)
+{
+    const int32_t W = source.Width(), H = source.Height(), w = target.Width(), h = target.Height();
+    const double fx = static_cast<double>(w) / W;
+    const double fy = static_cast<double>(h) / H;
+    const double F = 100.0 / (H + h + 0.5);
+
+    std::vector<ColumnStep> steps(static_cast<size_t>(w));
+    for (int32_t i = 0; i < w; ++i) {
+        double p = i / fx;
+        int32_t q = TruncToInt32(p);
+        int32_t phi = TruncToInt32((p - q) * kOne);
+        int32_t r = TruncToInt32(std::min(i + 1, w - 1) / fx + 0.0000000001);
+        steps[i] = {std::min(q, W - 1), phi, std::clamp(r, 0, W - 1)};
+    }
+
+    const int32_t scratchRow = ((w * N * 8 + 31) / 32) * 4;
+    std::vector<uint8_t> scratch(static_cast<size_t>(scratchRow) * H);
+    for (int32_t y = 0; y < H; ++y) {
+        const uint8_t* s = source.Row(y);
+        uint8_t* d = scratch.data() + static_cast<size_t>(scratchRow) * y;
+        if (fx > 1.0) {
+            for (int32_t i = 0; i < w; ++i) {
+                const ColumnStep& st = steps[i];
+                const uint8_t* a = s + N * st.q;
+                const uint8_t* b = s + N * std::min(st.q + 1, W - 1);
+                for (int c = 0; c < N; ++c) d[N * i + c] = static_cast<uint8_t>(a[c] + (((b[c] - a[c]) * st.phi) >> 17));
+            }
+        } else {
+            for (int32_t i = 0; i < w; ++i) {
+                const ColumnStep& st = steps[i];
+                int32_t sum[N] = {};
+                for (int32_t x = st.q; x <= st.r; ++x)
+                    for (int c = 0; c < N; ++c) sum[c] += s[N * x + c];
+                const int32_t count = st.r - st.q + 1;
+                for (int c = 0; c < N; ++c) d[N * i + c] = static_cast<uint8_t>(sum[c] / count);
+            }
+        }
+        if (progress) progress(static_cast<int>(y * F));
+    }
+
+    auto scratchLine = [&](int32_t y) { return scratch.data() + static_cast<size_t>(scratchRow) * y; };
+    std::vector<int32_t> sum(static_cast<size_t>(w) * N);
+    for (int32_t k = 0; k < h; ++k) {
+        uint8_t* d = target.Row(k);
+        if (fy > 1.0) {
+            double p = k / fy;
+            int32_t q = std::min(TruncToInt32(p), H - 1);
+            int32_t phi = TruncToInt32((p - q) * kOne);
+            const uint8_t* a = scratchLine(q);
+            const uint8_t* b = scratchLine(std::min(q + 1, H - 1));
+            for (int32_t i = 0; i < w * N; ++i) d[i] = static_cast<uint8_t>(a[i] + (((b[i] - a[i]) * phi) >> 17));
+        } else {
+            int32_t from = std::min(TruncToInt32(k / fy), H - 1);
+            int32_t to = std::clamp(TruncToInt32(std::min(k + 1, h - 1) / fy), from, H - 1);
+            std::fill(sum.begin(), sum.end(), 0);
+            for (int32_t y = from; y <= to; ++y) {
+                const uint8_t* s = scratchLine(y);
+                for (int32_t i = 0; i < w * N; ++i) sum[i] += s[i];
+            }
+            const int32_t count = to - from + 1;
+            for (int32_t i = 0; i < w * N; ++i) d[i] = static_cast<uint8_t>(sum[i] / count);
+        }
+        if (progress) progress(static_cast<int>((H + k) * F));
+    }
+}
+
+}  // namespace
+
+void FastResample(TImageBuffer& source, TImageBuffer& target, const TProgressFn& progress)
+{
+    if (source.IsEmpty() || target.IsEmpty()) return;
+    if (source.Width() == target.Width() && source.Height() == target.Height()) {
+        target.Assign(source);
+        return;
+    }
+    if (source.PixelFormat() == pf8g) Run<1>(source, target, progress);
+    else Run<3>(source, target, progress);
+}
+
+}  // namespace velorin

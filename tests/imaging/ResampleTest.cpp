@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "imaging/ImageProc.h"
+#include "imaging/KernelResampler.h"
+#include "TestImages.h"
+
+using namespace velorin;
+using test::FirstChannel;
+using test::MakeGrayRow;
+
+namespace {
+
+std::vector<int> ResampleRow(const std::vector<int>& levels, int w, TResampleFilter f)
+{
+    TImageBuffer img;
+    MakeGrayRow(img, levels);
+    TImageProc proc(&img);
+    proc.Resample(w, 1, f);
+    return FirstChannel(img);
+}
+
+}  // namespace
+
+TEST(Resample, WorkedRowsOfEveryEngine)
+{
+    struct Case { std::vector<int> in; int w; TResampleFilter f; std::vector<int> out; } cases[] = {
+        {{0, 100, 200, 255}, 2, rfBilinear, {50, 228}},
+        {{0, 100, 200, 255}, 2, rfBicubic, {50, 228}},
+        {{0, 100, 200, 255}, 2, rfFastLinear, {100, 200}},
+        {{10, 20, 30}, 2, rfBilinear, {13, 27}},
+        {{0, 100}, 4, rfBilinear, {50, 100, 100, 100}},
+        {{0, 100}, 4, rfBicubic, {50, 100, 112, 100}},
+        {{0, 100}, 4, rfFastLinear, {0, 50, 100, 100}},
+        {{0, 100}, 3, rfTriangle, {0, 50, 100}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ResampleRow(c.in, c.w, c.f), c.out) << int(c.f);
+}
+
+TEST(Resample, FastBoxSharesColumnsAndKeepsLastColumn)
+{
+    TImageBuffer img;
+    MakeGrayRow(img, {0, 10, 20, 30}, 4);
+    TImageProc proc(&img);
+    proc.Resample(4, 2, rfFastLinear);
+    ASSERT_EQ(img.Height(), 2);
+    EXPECT_EQ(FirstChannel(img, 0), (std::vector<int>{5, 15, 25, 30}));
+    EXPECT_EQ(FirstChannel(img, 1), (std::vector<int>{5, 15, 25, 30}));
+
+    std::vector<int> wide(1024, 0);
+    wide[896] = 200;
+    for (int x = 897; x < 1024; ++x) wide[x] = 255;  // never read
+    EXPECT_EQ(ResampleRow(wide, 8, rfFastLinear)[7], 200);
+}
+
+TEST(Resample, ShrinkingGivesTheSameAreaMeanWithBothAreaFilters)
+{
+    TImageBuffer a(37, 23, pf24RGB), b;
+    test::FillPattern(a, 3);
+    b.Assign(a);
+    TImageProc(&a).Resample(11, 7, rfBilinear);
+    TImageProc(&b).Resample(11, 7, rfBicubic);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 33; ++x) ASSERT_EQ(a.Row(y)[x], b.Row(y)[x]);
+}
+
+TEST(Resample, SizeRulesOfResampleTo)
+{
+    TImageBuffer img(4000, 3000, pf8g), out;
+    TImageProc proc(&img);
+    proc.ResampleTo(out, -1, 300, rfNone);
+    EXPECT_EQ(out.Width(), 400);
+    EXPECT_EQ(out.Height(), 300);
+    TImageBuffer untouched;
+    proc.ResampleTo(untouched, -1, -1, rfNone);
+    EXPECT_TRUE(untouched.IsEmpty());
+}
+
+TEST(Resample, SameSizeChangesNothingAndSavesNoUndo)
+{
+    TImageBuffer img(10, 10, pf24RGB);
+    TImageProc proc(&img);
+    proc.AutoUndo = true;
+    proc.Resample(10, 10, rfLanczos3);
+    EXPECT_EQ(proc.UndoCount(), 0);
+    proc.Resample(5, 5, rfLanczos3);
+    ASSERT_EQ(proc.UndoCount(), 1);
+    EXPECT_EQ(proc.UndoCaption(0), "Resample 5, 5");
+}
+
+TEST(Resample, LanczosKeepsAFlatImageFlat)
+{
+    TImageBuffer img(64, 48, pf24RGB);
+    img.Fill(0x00373737);
+    TImageProc(&img).Resample(32, 24, rfLanczos3);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 96; ++x) ASSERT_EQ(img.Row(y)[x], 0x37);
+}
+
+TEST(Resample, LanczosWeightsVanishFrom513ColumnsToTwo)
+{
+    for (int W : {512, 513}) {
+        TImageBuffer img(W, 1, pf24RGB);
+        img.Fill(0x00C8C8C8);
+        TImageProc(&img).Resample(2, 1, rfLanczos3);
+        const int expected = W == 512 ? 200 : 0;
+        EXPECT_EQ(FirstChannel(img), (std::vector<int>{expected, expected})) << W;
+    }
+    EXPECT_TRUE(BuildContributors(513, 2, rfLanczos3).entries.empty());
+}
+
+TEST(Resample, WorkerCountAndStoreDoNotChangeKernelResults)
+{
+    TImageBuffer src(301, 207, pf24RGB);
+    test::FillPattern(src, 11);
+    auto run = [&](int workers, bool fileStore) {
+        TImageBuffer img;
+        if (fileStore) img.SetFileStoreThreshold(1);
+        img.Assign(src);
+        TImageProc proc(&img);
+        proc.WorkerCount = workers;
+        proc.Resample(97, 61, rfLanczos3);
+        std::vector<uint8_t> bytes;
+        for (int y = 0; y < img.Height(); ++y) bytes.insert(bytes.end(), img.Row(y), img.Row(y) + 97 * 3);
+        return bytes;
+    };
+    const auto one = run(1, false);
+    EXPECT_EQ(run(2, false), one);
+    EXPECT_EQ(run(3, false), one);
+    EXPECT_EQ(run(2, true), one);
+}
+
+TEST(Resample, AlphaChannelFollowsWithItsFullFlag)
+{
+    TImageBuffer img(20, 20, pf24RGB);
+    img.AlphaChannel();  // all 255, full
+    TImageProc(&img).Resample(10, 5, rfLanczos3);
+    ASSERT_TRUE(img.HasAlphaChannel());
+    EXPECT_EQ(img.AlphaChannel()->Width(), 10);
+    EXPECT_TRUE(img.AlphaChannel()->AlphaFull());
+    EXPECT_EQ(img.AlphaChannel()->Row(4)[9], 255);
+}
+
+TEST(Resample, ProgressIsReportedInChangedWholePercents)
+{
+    TImageBuffer img(200, 200, pf24RGB);
+    TImageProc proc(&img);
+    std::vector<int> seen;
+    proc.OnProgress = [&](TImageProc&, int p) { seen.push_back(p); };
+    proc.WorkerCount = 1;
+    proc.Resample(50, 50, rfLanczos3);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), 100);
+    for (size_t i = 1; i < seen.size(); ++i) EXPECT_NE(seen[i], seen[i - 1]);
+}
