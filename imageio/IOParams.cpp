@@ -1,0 +1,130 @@
+#include "imageio/IOParams.h"
+
+#include "imageio/ImageIO.h"
+#include "imageio/MetadataBlocks.h"
+#include "imaging/ExactMath.h"
+
+namespace velorin {
+
+int32_t DefaultHorizontalDpi = 300;
+int32_t DefaultVerticalDpi = 300;
+
+TIOParams::TIOParams(TImageIO* owner) : IO(owner) { SetDefaults(); }
+TIOParams::~TIOParams() = default;
+
+void TIOParams::SetDefaults()
+{
+    FreeColorMap();
+    LastFileName.clear();
+    LastFileType = 0;
+    BitsPerSample = 8;
+    SamplesPerPixel = 3;
+    NativePixelFormat = false;
+    if (IO) {
+        TImageBuffer* image = IO->Buffer();
+        if (image && image->Location() == slPlatformBitmap) {
+            ImageWidth = image->Width();
+            ImageHeight = image->Height();
+        }
+        SetHorizontalDpi(DefaultHorizontalDpi);
+        SetVerticalDpi(DefaultVerticalDpi);
+    }
+    PageIndex = 0;
+    PageCount = 0;
+    JpegLoadExifThumbnail = false;
+    JpegAutoOrient = false;
+    SetOrientation(1);
+    JpegColorSpace = jcYCbCr;
+    JpegQuality = 80;
+    JpegDctMethod = jdmISLOW;
+    JpegSubsampling = 1;
+    JpegOptimalHuffman = false;
+    JpegSmoothing = 0;
+    JpegProgressive = false;
+    JpegScale = 1;
+    JpegMarkers.Clear();
+    JpegScaleUsed = 1;
+    SourceWidth = 0;
+    SourceHeight = 0;
+    IptcRecords.Clear();
+    ClearExif();
+    EmbeddedIccProfile.reset();
+    XmpPacket.clear();
+}
+
+void TIOParams::ClearMetadata()
+{
+    IptcRecords.Clear();
+    JpegMarkers.Clear();
+    ClearExif();
+    XmpPacket.clear();
+    EmbeddedIccProfile.reset();
+}
+
+void TIOParams::ClearExif()
+{
+    HasExifData = false;
+    ExifThumbnail.reset();
+    ExifOrientation = 0;
+    ExifXResolution = 0.0;
+    ExifYResolution = 0.0;
+    ExifResolutionUnit = 0;
+    for (int32_t i = 0; i < JpegMarkers.Count(); ++i) {
+        if (JpegMarkers.Code(i) == 0xE1 && IsExifBlock(JpegMarkers.Data(i), JpegMarkers.Size(i))) {
+            JpegMarkers.Delete(i);
+            break;
+        }
+    }
+}
+
+void TIOParams::SetResolution(int32_t dpi)
+{
+    SetHorizontalDpi(dpi);
+    SetVerticalDpi(dpi);
+}
+
+void TIOParams::SetHorizontalDpi(int32_t dpi)
+{
+    HorizontalDpi = dpi;
+    ExifXResolution = dpi;
+    if (IO) IO->PushResolutionToView();
+}
+
+void TIOParams::SetVerticalDpi(int32_t dpi)
+{
+    VerticalDpi = dpi;
+    ExifYResolution = dpi;
+    if (IO) IO->PushResolutionToView();
+}
+
+void TIOParams::SetExifXResolution(double value)
+{
+    SetHorizontalDpi(TruncToInt32(value));
+    ExifXResolution = value;
+}
+
+void TIOParams::SetExifYResolution(double value)
+{
+    SetVerticalDpi(TruncToInt32(value));
+    ExifYResolution = value;
+}
+
+void TIOParams::SetOrientation(int32_t value)
+{
+    TiffOrientation = value;
+    ExifOrientation = value;
+}
+
+TIccProfile& TIOParams::EnsureEmbeddedIccProfile()
+{
+    if (!EmbeddedIccProfile) EmbeddedIccProfile = std::make_unique<TIccProfile>();
+    return *EmbeddedIccProfile;
+}
+
+void TIOParams::FreeColorMap()
+{
+    ColorMap.clear();
+    ColorMapCount = 0;
+}
+
+}  // namespace velorin

@@ -1,0 +1,97 @@
+#pragma once
+// What travels with an image between the codecs and the program: size, resolution,
+// codec options and metadata.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "imageio/IptcInfoList.h"
+#include "imageio/MarkerList.h"
+#include "imaging/ImageBuffer.h"
+
+namespace velorin {
+
+class TImageIO;
+
+enum TJpegColorSpace : uint8_t { jcRGB = 0, jcGrayScale = 1, jcYCbCr = 2, jcCMYK = 3, jcYCbCrK = 4 };
+enum TJpegDctMethod : uint8_t { jdmISLOW = 0, jdmIFAST = 1, jdmFLOAT = 2 };
+
+// Process-wide default resolution, 300 dots per inch each.
+extern int32_t DefaultHorizontalDpi;
+extern int32_t DefaultVerticalDpi;
+
+struct TIccProfile {
+    std::vector<uint8_t> bytes;
+};
+
+struct TColorEntry {
+    uint8_t blue, green, red;
+};
+
+class TIOParams {
+public:
+    explicit TIOParams(TImageIO* owner = nullptr);
+    ~TIOParams();
+    TIOParams(const TIOParams&) = delete;
+    TIOParams& operator=(const TIOParams&) = delete;
+
+    TImageIO* IO;
+    int32_t BitsPerSample = 8;
+    std::string LastFileName;
+    int32_t SamplesPerPixel = 3;
+    int32_t ImageWidth = 0;
+    int32_t ImageHeight = 0;
+    int32_t HorizontalDpi = 0;
+    int32_t VerticalDpi = 0;
+    int32_t LastFileType = 0;
+    int32_t PageIndex = 0;
+    int32_t PageCount = 0;
+    int32_t SourceWidth = 0;
+    int32_t SourceHeight = 0;
+    int32_t TiffOrientation = 1;
+    TJpegColorSpace JpegColorSpace = jcYCbCr;
+    int32_t JpegQuality = 80;
+    uint8_t JpegDctMethod = jdmISLOW;
+    uint8_t JpegSubsampling = 1;
+    bool JpegOptimalHuffman = false;
+    int32_t JpegSmoothing = 0;
+    bool JpegProgressive = false;
+    uint8_t JpegScale = 1;
+    TMarkerList JpegMarkers;
+    int32_t JpegScaleUsed = 1;
+    int32_t JpegWarningCount = 0;
+    int32_t JpegWarningCode = 0;
+    bool JpegAutoOrient = false;
+    bool JpegLoadExifThumbnail = false;
+    TIptcInfoList IptcRecords;
+    bool HasExifData = false;
+    int32_t ExifOrientation = 0;
+    std::unique_ptr<TImageBuffer> ExifThumbnail;
+    double ExifXResolution = 0.0;
+    double ExifYResolution = 0.0;
+    int32_t ExifResolutionUnit = 0;
+    std::string XmpPacket;
+    bool NativePixelFormat = false;
+    std::vector<TColorEntry> ColorMap;
+    int32_t ColorMapCount = 0;
+    std::unique_ptr<TIccProfile> EmbeddedIccProfile;
+
+    void SetDefaults();
+    void ClearMetadata();
+    void ClearExif();
+    void SetResolution(int32_t dpi);
+    void SetHorizontalDpi(int32_t dpi);
+    void SetVerticalDpi(int32_t dpi);
+    void SetExifXResolution(double value);
+    void SetExifYResolution(double value);
+    void SetOrientation(int32_t value);
+    void SetLoadThumbnail(bool on) { JpegLoadExifThumbnail = on; }
+    void SetAutoOrient(bool on) { JpegAutoOrient = on; }
+    void SetPageCount(int32_t n) { PageCount = n; }
+    void SetPageIndex(int32_t n) { PageIndex = n; }
+    TIccProfile& EnsureEmbeddedIccProfile();
+    void FreeColorMap();
+};
+
+}  // namespace velorin

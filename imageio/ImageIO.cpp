@@ -1,0 +1,283 @@
+#include "imageio/ImageIO.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "imageio/AtomicFile.h"
+#include "imageio/FileFormatRegistry.h"
+#include "imageio/IptcInfoList.h"
+#include "imageio/JpegReader.h"
+#include "imageio/JpegWriter.h"
+#include "imageio/MetadataBlocks.h"
+#include "imageio/PnmCodec.h"
+#include "imageio/Stream.h"
+#include "imaging/ImageProc.h"
+
+namespace velorin {
+
+namespace {
+
+// Runs FinishWork when the operation ends, also through an exception.
+class FinishGuard {
+public:
+    explicit FinishGuard(TImageIO& io) : io_(io) {}
+    ~FinishGuard() { io_.FinishWork(); }
+
+private:
+    TImageIO& io_;
+};
+
+bool StartsWithNoCase(const std::string& s, const char* prefix)
+{
+    size_t n = std::strlen(prefix);
+    if (s.size() < n) return false;
+    for (size_t i = 0; i < n; ++i) {
+        char c = s[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TImageIO::TImageIO() : ownBuffer_(std::make_unique<TImageBuffer>()), buffer_(ownBuffer_.get())
+{
+    params_ = std::make_unique<TIOParams>(this);
+}
+
+TImageIO::TImageIO(TImageBuffer* attached) : buffer_(attached) { params_ = std::make_unique<TIOParams>(this); }
+
+TImageIO::~TImageIO() = default;
+
+void TImageIO::FinishWork()
+{
+    ReportProgress(100);
+    if (OnFinishWork) OnFinishWork(*this);
+}
+
+void TImageIO::ReportProgress(int percent)
+{
+    if (OnProgress) OnProgress(*this, percent);
+}
+
+void TImageIO::PushResolutionToView()
+{
+    if (ViewSetResolution && params_) ViewSetResolution(params_->HorizontalDpi, params_->VerticalDpi);
+}
+
+TProgressContext TImageIO::MakeContext()
+{
+    TProgressContext c;
+    c.Callback = [this](int p) { ReportProgress(p); };
+    c.AbortFlag = &aborted_;
+    return c;
+}
+
+void TImageIO::LoadFile(const std::string& fileName)
+{
+    if (!buffer_) return;
+    if (fileName.empty()) {
+        aborted_ = true;
+        FinishWork();
+        return;
+    }
+    if (StartsWithNoCase(fileName, "http://") || StartsWithNoCase(fileName, "https://") ||
+        StartsWithNoCase(fileName, "ftp://") || FileExtension(fileName) == ".avi") {
+        // Network and video-frame loaders are not part of this program.
+        aborted_ = true;
+        FinishWork();
+        return;
+    }
+    const TFileFormatInfo* entry = FindFormatByExtension(FileExtension(fileName));
+    if (!entry) {
+        aborted_ = true;
+        FinishWork();
+        return;
+    }
+    if (entry->BuiltIn && entry->TypeCode == kTypeJpeg) {
+        LoadJpegFile(fileName);
+        return;
+    }
+    if (entry->BuiltIn && entry->TypeCode == kTypePnm) {
+        LoadPnmFile(fileName, entry->TypeCode);
+        return;
+    }
+    params_->LastFileName.clear();
+    params_->LastFileType = 0;
+    params_->ClearMetadata();
+    if (!entry->Reader || entry->BuiltIn) {
+        // Built-in formats without a codec of ours cannot be decoded here.
+        aborted_ = true;
+        FinishWork();
+        return;
+    }
+    aborted_ = true;
+    FinishGuard finish(*this);
+    TFileStream file(fileName, TFileStream::OpenRead);
+    aborted_ = false;
+    TProgressContext context = MakeContext();
+    params_->LastFileName = fileName;
+    params_->LastFileType = entry->TypeCode;
+    try {
+        entry->Reader(file, *buffer_, *params_, false, context);
+    } catch (const std::exception&) {
+        aborted_ = true;
+    }
+    if (!aborted_) {
+        if (AutoAdjustDPI) AdjustDpi();
+        PushResolutionToView();
+    }
+    if (ViewRefresh) ViewRefresh();
+}
+
+void TImageIO::LoadPnmFile(const std::string& fileName, int32_t typeCode)
+{
+    aborted_ = true;
+    FinishGuard finish(*this);
+    params_->ClearMetadata();
+    TFileStream file(fileName, TFileStream::OpenRead);
+    TBufferedReadStream buffered(file, 65536);
+    aborted_ = false;
+    TProgressContext context = MakeContext();
+    buffer_->RemoveAlphaChannel(false, 0);
+    ReadPnmStream(buffered, *buffer_, *params_, context);
+    if (params_->HorizontalDpi < 2) params_->SetHorizontalDpi(DefaultHorizontalDpi);
+    if (params_->VerticalDpi < 2) params_->SetVerticalDpi(DefaultVerticalDpi);
+    params_->LastFileName = fileName;
+    params_->LastFileType = typeCode;
+    PushResolutionToView();
+    if (ViewRefresh) ViewRefresh();
+}
+
+void TImageIO::LoadJpegFile(const std::string& fileName)
+{
+    aborted_ = true;
+    FinishGuard finish(*this);
+    if (!PrepareBuffer()) return;
+    params_->ClearMetadata();
+    TFileStream file(fileName, TFileStream::OpenRead);
+    TBufferedReadStream buffered(file, 8192);
+    aborted_ = false;
+    TProgressContext context = MakeContext();
+    buffer_->RemoveAlphaChannel(false, 0);
+    TJpegReadOptions options;
+    options.KeepNativeFormat = params_->NativePixelFormat;
+    ReadJpegStream(buffered, nullptr, *buffer_, *params_, context, options);
+    if (params_->HorizontalDpi < 2) params_->SetHorizontalDpi(DefaultHorizontalDpi);
+    if (params_->VerticalDpi < 2) params_->SetVerticalDpi(DefaultVerticalDpi);
+    if (AutoAdjustDPI) AdjustDpi();
+    params_->LastFileName = fileName;
+    params_->LastFileType = kTypeJpeg;
+    PushResolutionToView();
+    if (ViewRefresh) ViewRefresh();
+}
+
+void TImageIO::AdjustDpi()
+{
+    TIOParams& p = *params_;
+    if (!PrepareBuffer() || p.HorizontalDpi <= 0 || p.VerticalDpi <= 0 || p.HorizontalDpi == p.VerticalDpi ||
+        buffer_->IsEmpty() || p.ImageWidth <= 0 || p.ImageHeight <= 0)
+        return;
+    if (p.ImageHeight < p.ImageWidth) {
+        p.ImageHeight = static_cast<int32_t>(static_cast<double>(p.ImageHeight) / p.VerticalDpi * p.HorizontalDpi);
+        p.VerticalDpi = p.HorizontalDpi;
+    } else {
+        p.ImageWidth = static_cast<int32_t>(static_cast<double>(p.ImageWidth) / p.HorizontalDpi * p.VerticalDpi);
+        p.HorizontalDpi = p.VerticalDpi;
+    }
+    TImageProc proc(buffer_);
+    if (FilteredAdjustDPI) {
+        buffer_->SetPixelFormat(pf24RGB);
+        proc.Resample(p.ImageWidth, p.ImageHeight, rfFastLinear);
+    } else {
+        proc.Resample(p.ImageWidth, p.ImageHeight, rfNone);
+    }
+}
+
+void TImageIO::SaveFile(const std::string& fileName)
+{
+    if (fileName.empty()) return;
+    const std::string ext = FileExtension(fileName);
+    if (ext == ".jpg" || ext == ".jpeg" || ext == ".jpe" || ext == ".jif") {
+        SaveJpegFile(fileName);
+        return;
+    }
+    if (ext == ".pxm" || ext == ".pbm" || ext == ".pgm" || ext == ".ppm") {
+        SavePnmFile(fileName);
+        return;
+    }
+    const TFileFormatInfo* entry = FindFormatByExtension(ext);
+    if (!entry || !entry->Writer || entry->BuiltIn) {
+        // Formats whose encoders are not part of this program are refused like unknown ones.
+        aborted_ = true;
+        return;
+    }
+    aborted_ = true;
+    FinishGuard finish(*this);
+    if (!PrepareBuffer()) return;
+    if (buffer_->PixelFormat() != pf24RGB && buffer_->PixelFormat() != pf1g) buffer_->SetPixelFormat(pf24RGB);
+    TAtomicFile file(fileName);
+    aborted_ = false;
+    TProgressContext context = MakeContext();
+    params_->LastFileName = fileName;
+    params_->LastFileType = entry->TypeCode;
+    entry->Writer(file.Stream(), *buffer_, *params_, context);
+    if (!aborted_ && !file.Commit()) aborted_ = true;
+}
+
+void TImageIO::SavePnmFile(const std::string& fileName)
+{
+    aborted_ = true;
+    FinishGuard finish(*this);
+    if (!PrepareBuffer()) return;
+    TAtomicFile file(fileName);
+    aborted_ = false;
+    TProgressContext context = MakeContext();
+    WritePnmStream(file.Stream(), *buffer_, *params_, context);
+    if (!aborted_ && !file.Commit()) aborted_ = true;
+    params_->LastFileName = fileName;
+    params_->LastFileType = kTypePnm;
+}
+
+void TImageIO::SaveJpegFile(const std::string& fileName)
+{
+    aborted_ = true;
+    FinishGuard finish(*this);
+    if (!PrepareBuffer()) return;
+    if (buffer_->PixelFormat() != pf24RGB && buffer_->PixelFormat() != pf1g) buffer_->SetPixelFormat(pf24RGB);
+    TAtomicFile file(fileName);
+    aborted_ = false;
+    TProgressContext context = MakeContext();
+    TIOParams& p = *params_;
+    TMarkerList& markers = p.JpegMarkers;
+
+    UpdateResolutionResource(markers, p.HorizontalDpi, p.VerticalDpi);
+    if (p.IptcRecords.Modified() || (p.IptcRecords.Count() > 0 && markers.Count() == 0)) {
+        std::vector<uint8_t> block = p.IptcRecords.SaveToBuffer(true);
+        int32_t at = markers.IndexOf(0xED);
+        if (!block.empty() && block.size() <= 65533) {
+            if (at >= 0) markers.Replace(at, 0xED, static_cast<uint16_t>(block.size()), block.data());
+            else markers.Add(0xED, block.data(), static_cast<uint16_t>(block.size()));
+        } else if (block.empty() && at >= 0) {
+            markers.Delete(at);
+        }
+    }
+    for (int32_t i = 0; i < markers.Count(); ++i) {
+        if (markers.Code(i) == 0xE1 && FindXmpPacket(markers.Data(i), markers.Size(i)) >= 0) {
+            markers.Delete(i);
+            break;
+        }
+    }
+    if (!p.XmpPacket.empty()) {
+        std::vector<uint8_t> block = BuildXmpBlock(p.XmpPacket);
+        if (block.size() <= 65533) markers.Add(0xE1, block.data(), static_cast<uint16_t>(block.size()));
+    }
+
+    WriteJpegStream(file.Stream(), *buffer_, p, context);
+    if (!aborted_ && !file.Commit()) aborted_ = true;
+    p.LastFileName = fileName;
+    p.LastFileType = kTypeJpeg;
+}
+
+}  // namespace velorin

@@ -1,0 +1,58 @@
+#pragma once
+// The I/O component: loads and saves its image buffer by file name, the codec chosen by extension.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "imageio/IOParams.h"
+#include "imageio/ProgressContext.h"
+#include "imaging/ImageBuffer.h"
+
+namespace velorin {
+
+class TImageIO {
+public:
+    TImageIO();                                  // owns a new empty buffer
+    explicit TImageIO(TImageBuffer* attached);   // works on a buffer it does not own (a view's)
+    ~TImageIO();
+    TImageIO(const TImageIO&) = delete;
+    TImageIO& operator=(const TImageIO&) = delete;
+
+    TImageBuffer* Buffer() const { return buffer_; }
+    TIOParams& IOParams() { return *params_; }
+    bool Aborted() const { return aborted_; }
+
+    void LoadFile(const std::string& fileName);
+    void SaveFile(const std::string& fileName);
+    void LoadJpegFile(const std::string& fileName);
+    void SaveJpegFile(const std::string& fileName);
+
+    virtual void FinishWork();
+    virtual void ReportProgress(int percent);
+
+    std::function<void(TImageIO& sender, int percent)> OnProgress;
+    std::function<void(TImageIO& sender)> OnFinishWork;
+    // Set by an attached view: it takes the resolution and repaints on refresh.
+    std::function<void(int horizontalDpi, int verticalDpi)> ViewSetResolution;
+    std::function<void()> ViewRefresh;
+
+    bool AutoAdjustDPI = false;
+    bool FilteredAdjustDPI = false;
+    bool Asynchronous = false;  // kept for compatibility; loads and saves always run on the caller's thread
+
+    void PushResolutionToView();
+
+private:
+    bool PrepareBuffer() const { return buffer_ != nullptr; }
+    TProgressContext MakeContext();
+    void AdjustDpi();
+    void LoadPnmFile(const std::string& fileName, int32_t typeCode);
+    void SavePnmFile(const std::string& fileName);
+
+    std::unique_ptr<TImageBuffer> ownBuffer_;
+    TImageBuffer* buffer_;
+    std::unique_ptr<TIOParams> params_;
+    bool aborted_ = false;
+};
+
+}  // namespace velorin

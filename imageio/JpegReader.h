@@ -1,0 +1,30 @@
+#pragma once
+// Decodes a JPEG stream into an image buffer and fills the I/O parameters.
+#include <cstdint>
+
+#include "imageio/IOParams.h"
+#include "imageio/ProgressContext.h"
+#include "imageio/Stream.h"
+#include "imaging/ImageBuffer.h"
+
+namespace velorin {
+
+struct TJpegReadOptions {
+    bool HeaderOnly = false;
+    bool ReadMetadata = true;
+    bool ReadIccProfile = true;
+    int32_t MaxRows = -1;
+    bool KeepNativeFormat = false;
+    bool RawYCbCr = false;
+    bool InvertCmyk = false;
+};
+
+// Returns the number of rows decoded; failures set *context.AbortFlag.
+int32_t ReadJpegStream(TStream& input, TStream* tablesStream, TImageBuffer& image, TIOParams& params,
+                       TProgressContext& context, const TJpegReadOptions& options);
+
+// First position of FF D8 FF within 150 bytes of the current position, or -1.
+int64_t FindJpegStart(TStream& stream);
+void ReadIccProfileSegments(TStream& stream, TIOParams& params);
+
+}  // namespace velorin

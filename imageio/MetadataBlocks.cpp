@@ -1,0 +1,64 @@
+#include "imageio/MetadataBlocks.h"
+
+#include <cstring>
+
+#include "imageio/ByteView.h"
+#include "imageio/MarkerList.h"
+
+namespace velorin {
+
+const char kXmpSignature[29] = "http://ns.adobe.com/xap/1.0/";
+
+bool IsExifBlock(const uint8_t* payload, size_t size)
+{
+    return size >= 5 && std::memcmp(payload, "Exif\0", 5) == 0;
+}
+
+int64_t FindXmpPacket(const uint8_t* payload, size_t size)
+{
+    if (size < 30 || std::memcmp(payload, kXmpSignature, 24) != 0) return -1;
+    const void* zero = std::memchr(payload, 0, size);
+    if (!zero) return -1;
+    return static_cast<const uint8_t*>(zero) - payload + 1;
+}
+
+std::vector<uint8_t> BuildXmpBlock(const std::string& packet)
+{
+    std::vector<uint8_t> block(kXmpSignature, kXmpSignature + sizeof(kXmpSignature));
+    block.insert(block.end(), packet.begin(), packet.end());
+    return block;
+}
+
+void UpdateResolutionResource(TMarkerList& list, int32_t horizontalDpi, int32_t verticalDpi)
+{
+    int32_t index = list.IndexOf(0xED);
+    if (index < 0) return;
+    std::vector<uint8_t> payload = list.Payload(index);
+    ByteView view(payload.data(), payload.size());
+    static const uint8_t kTag[6] = {'8', 'B', 'I', 'M', 0x03, 0xED};
+    size_t p = view.Find(0, kTag, sizeof(kTag));
+    if (p == ByteView::npos) return;
+    p += 6;
+    uint8_t nameLength;
+    if (!view.U8(p, nameLength)) return;
+    size_t nameTotal = 1 + static_cast<size_t>(nameLength);
+    p += nameTotal + (nameTotal & 1);
+    uint32_t size;
+    if (!view.U32BE(p, size)) return;
+    p += 4;
+    if (size < 16 || !view.Has(p, 16)) return;
+    auto put32 = [&](size_t at, uint32_t v) {
+        payload[at] = uint8_t(v >> 24); payload[at + 1] = uint8_t(v >> 16);
+        payload[at + 2] = uint8_t(v >> 8); payload[at + 3] = uint8_t(v);
+    };
+    auto put16 = [&](size_t at, uint16_t v) { payload[at] = uint8_t(v >> 8); payload[at + 1] = uint8_t(v); };
+    put32(p, static_cast<uint32_t>(horizontalDpi) * 65536u);
+    put16(p + 4, 1);
+    put16(p + 6, 1);
+    put32(p + 8, static_cast<uint32_t>(verticalDpi) * 65536u);
+    put16(p + 12, 1);
+    put16(p + 14, 1);
+    list.Replace(index, 0xED, static_cast<uint16_t>(payload.size()), payload.data());
+}
+
+}  // namespace velorin

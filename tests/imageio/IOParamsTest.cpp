@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "imageio/ImageIO.h"
+#include "imageio/IOParams.h"
+#include "imageio/MetadataBlocks.h"
+
+using namespace velorin;
+
+TEST(IOParams, DefaultsDependOnTheOwner)
+{
+    TImageIO io;
+    TIOParams& owned = io.IOParams();
+    TIOParams loose;
+    EXPECT_EQ(owned.JpegQuality, 80);
+    EXPECT_EQ(owned.JpegColorSpace, jcYCbCr);
+    EXPECT_EQ(owned.JpegScale, 1);
+    EXPECT_EQ(owned.HorizontalDpi, 300);
+    EXPECT_EQ(owned.VerticalDpi, 300);
+    EXPECT_EQ(loose.HorizontalDpi, 0);
+    EXPECT_EQ(loose.VerticalDpi, 0);
+    EXPECT_EQ(owned.TiffOrientation, 1);
+    EXPECT_EQ(owned.ExifOrientation, 0);
+    EXPECT_FALSE(owned.HasExifData);
+    EXPECT_TRUE(owned.IptcRecords.Modified());
+}
+
+TEST(IOParams, ResolutionSettersKeepThePairsTogether)
+{
+    TIOParams p;
+    p.ExifResolutionUnit = 3;
+    p.SetExifXResolution(180);
+    p.SetResolution(72);
+    EXPECT_EQ(p.HorizontalDpi, 72);
+    EXPECT_EQ(p.VerticalDpi, 72);
+    EXPECT_EQ(p.ExifXResolution, 72.0);
+    EXPECT_EQ(p.ExifYResolution, 72.0);
+    EXPECT_EQ(p.ExifResolutionUnit, 3);
+    p.SetExifXResolution(71.9);
+    EXPECT_EQ(p.HorizontalDpi, 71);
+    EXPECT_EQ(p.ExifXResolution, 71.9);
+}
+
+TEST(IOParams, ClearExifRemovesOnlyTheFirstExifSegment)
+{
+    TIOParams p;
+    const std::string exif1("Exif\0\0first", 11), exif2("Exif\0\0second", 12);
+    const auto xmp = BuildXmpBlock("<x/>");
+    p.JpegMarkers.Add(0xE1, xmp.data(), static_cast<uint16_t>(xmp.size()));
+    p.JpegMarkers.Add(0xE1, reinterpret_cast<const uint8_t*>(exif1.data()), 11);
+    p.JpegMarkers.Add(0xE1, reinterpret_cast<const uint8_t*>(exif2.data()), 12);
+    p.SetOrientation(6);
+    p.XmpPacket = "<x/>";
+    p.ClearExif();
+    ASSERT_EQ(p.JpegMarkers.Count(), 2);
+    EXPECT_EQ(p.JpegMarkers.Size(1), 12);
+    EXPECT_EQ(p.ExifOrientation, 0);
+    EXPECT_EQ(p.TiffOrientation, 6);
+    EXPECT_EQ(p.XmpPacket, "<x/>");
+
+    p.ImageWidth = 640;
+    p.SetResolution(96);
+    p.JpegQuality = 55;
+    p.ClearMetadata();
+    EXPECT_EQ(p.JpegMarkers.Count(), 0);
+    EXPECT_TRUE(p.XmpPacket.empty());
+    EXPECT_EQ(p.ImageWidth, 640);
+    EXPECT_EQ(p.HorizontalDpi, 96);
+    EXPECT_EQ(p.JpegQuality, 55);
+}

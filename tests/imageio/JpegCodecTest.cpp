@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "JpegTestUtil.h"
+#include "imageio/CmykColour.h"
+#include "imageio/JpegReader.h"
+#include "imageio/JpegWriter.h"
+#include "../imaging/TestImages.h"
+
+using namespace velorin;
+using namespace velorin::test;
+
+namespace {
+
+int32_t Decode(const std::vector<uint8_t>& bytes, TImageBuffer& image, TIOParams& params, bool& aborted,
+               TJpegReadOptions options = {}, std::vector<int>* progress = nullptr)
+{
+    TMemoryStream in(bytes);
+    TProgressContext ctx;
+    ctx.AbortFlag = &aborted;
+    if (progress) ctx.Callback = [progress](int p) { progress->push_back(p); };
+    return ReadJpegStream(in, nullptr, image, params, ctx, options);
+}
+
+std::vector<uint8_t> SmallJpeg(int w = 16, int h = 8, int dpi = 72)
+{
+    TImageBuffer img(w, h, pf24RGB);
+    FillPattern(img, 5);
+    TIOParams p;
+    p.SetResolution(dpi);
+    return Encode(img, p);
+}
+
+}  // namespace
+
+TEST(JpegWriter, JfifHeaderBytes)
+{
+    const auto f72 = SmallJpeg(16, 8, 72);
+    const uint8_t head[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00,
+                            0x01, 0x01, 0x01, 0x00, 0x48, 0x00, 0x48, 0x00, 0x00};
+    ASSERT_GE(f72.size(), sizeof(head));
+    EXPECT_EQ(0, std::memcmp(f72.data(), head, sizeof(head)));
+    const auto f0 = SmallJpeg(16, 8, 0);
+    EXPECT_EQ(f0[14], 0x01);
+    EXPECT_EQ(f0[15], 0x2C);
+    EXPECT_EQ(f0[16], 0x01);
+    EXPECT_EQ(f0[17], 0x2C);
+}
+
+TEST(JpegWriter, QualityScalesTheStandardTables)
+{
+    struct Case { int quality; int dc; } cases[] = {{75, 8}, {100, 1}, {1, 255}};
+    for (auto c : cases) {
+        TImageBuffer img(8, 8, pf24RGB);
+        TIOParams p;
+        p.JpegQuality = c.quality;
+        for (const Segment& s : Segments(Encode(img, p)))
+            if (s.code == 0xDB) {
+                EXPECT_EQ(s.payload[1], c.dc) << c.quality;  // first entry of table 0
+                break;
+            }
+    }
+}
+
+TEST(JpegWriter, ColourSpacesDecideTheSegmentsAndSampling)
+{
+    struct Case { TJpegColorSpace space; bool jfif, adobe; int components; } cases[] = {
+        {jcYCbCr, true, false, 3}, {jcGrayScale, true, false, 1}, {jcRGB, false, true, 3}, {jcCMYK, true, true, 4}};
+    for (auto c : cases) {
+        TImageBuffer img(16, 16, pf24RGB);
+        TIOParams p;
+        p.JpegColorSpace = c.space;
+        const uint8_t fake14[] = {'A', 'd', 'o', 'b', 'e'};
+        p.JpegMarkers.Add(0xEE, fake14, 5);  // never copied
+        bool jfif = false;
+        int adobe = 0, components = 0;
+        for (const Segment& s : Segments(Encode(img, p))) {
+            jfif |= s.code == 0xE0;
+            adobe += s.code == 0xEE;
+            if (s.code == 0xC0) components = s.payload[5];
+        }
+        EXPECT_EQ(jfif, c.jfif) << int(c.space);
+        EXPECT_EQ(adobe, c.adobe ? 1 : 0) << int(c.space);
+        EXPECT_EQ(components, c.components) << int(c.space);
+    }
+    for (int sub : {0, 1, 2}) {
+        TImageBuffer img(16, 16, pf24RGB);
+        TIOParams p;
+        p.JpegSubsampling = static_cast<uint8_t>(sub);
+        for (const Segment& s : Segments(Encode(img, p)))
+            if (s.code == 0xC0) {
+                EXPECT_EQ(s.payload[7], sub == 0 ? 0x21 : (sub == 1 ? 0x22 : 0x11));
+            }
+    }
+}
+
+TEST(JpegWriter, StreamThatRefusesWritesLeavesTheAbortFlag)
+{
+    TImageBuffer img(300, 300, pf24RGB);
+    FillPattern(img, 2);
+    TIOParams p;
+    TRefusingStream out(1000);
+    bool aborted = false;
+    TProgressContext ctx;
+    ctx.AbortFlag = &aborted;
+    p.JpegQuality = 100;
+    WriteJpegStream(out, img, p, ctx);
+    EXPECT_TRUE(aborted);
+    const auto& b = out.Bytes();
+    EXPECT_FALSE(b.size() >= 2 && b[b.size() - 2] == 0xFF && b[b.size() - 1] == 0xD9);
+}
+
+TEST(JpegReader, StartIsSearchedWithin150Bytes)
+{
+    const auto jpeg = SmallJpeg();
+    for (int offset : {149, 150}) {
+        std::vector<uint8_t> bytes(offset, 0x00);
+        bytes.insert(bytes.end(), jpeg.begin(), jpeg.end());
+        TImageBuffer img;
+        TIOParams p;
+        bool aborted = false;
+        int32_t rows = Decode(bytes, img, p, aborted);
+        EXPECT_EQ(rows, offset == 149 ? 8 : 0);
+        EXPECT_EQ(aborted, offset == 150);
+    }
+}
+
+TEST(JpegReader, ProgressRowsAndCutFiles)
+{
+    TImageBuffer three(8, 3, pf24RGB);
+    TIOParams wp;
+    const auto f3 = Encode(three, wp);
+    TImageBuffer img;
+    TIOParams p;
+    bool aborted = false;
+    std::vector<int> progress;
+    Decode(f3, img, p, aborted, {}, &progress);
+    EXPECT_EQ(progress, (std::vector<int>{33, 66, 100}));
+
+    TImageBuffer big(64, 200, pf24RGB);
+    FillPattern(big, 9);
+    const auto full = Encode(big, wp);
+    progress.clear();
+    Decode(full, img, p, aborted, {}, &progress);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.front(), 0);
+
+    std::vector<uint8_t> cut(full.begin(), full.begin() + full.size() * 2 / 3);
+    aborted = false;
+    EXPECT_EQ(Decode(cut, img, p, aborted), 200);
+    EXPECT_FALSE(aborted);
+    EXPECT_GE(p.JpegWarningCount, 1);
+    EXPECT_EQ(img.Height(), 200);
+}
+
+TEST(JpegReader, DensityUnitsAndScale)
+{
+    TImageBuffer img(4000 / 8, 3000 / 8, pf24RGB);
+    TIOParams wp;
+    auto bytes = Encode(img, wp);
+    bytes[13] = 2;                   // dots per centimetre
+    bytes[14] = 0; bytes[15] = 28;
+    bytes[16] = 0; bytes[17] = 28;
+    TImageBuffer out;
+    TIOParams p;
+    bool aborted = false;
+    Decode(bytes, out, p, aborted);
+    EXPECT_EQ(p.HorizontalDpi, 71);
+    EXPECT_EQ(p.VerticalDpi, 71);
+
+    p.JpegScale = 0;
+    p.ImageWidth = 500 / 8 + 1;  // one over a quarter of 500: the denominator must be 4
+    p.ImageHeight = 1;
+    Decode(bytes, out, p, aborted);
+    EXPECT_EQ(p.JpegScaleUsed, 4);
+    EXPECT_EQ(out.Width(), 125);
+
+    TJpegReadOptions headerOnly;
+    headerOnly.HeaderOnly = true;
+    TImageBuffer untouched(3, 3, pf8g);
+    p.JpegScale = 2;
+    Decode(bytes, untouched, p, aborted, headerOnly);
+    EXPECT_EQ(untouched.Width(), 3);
+    EXPECT_EQ(p.ImageWidth, 500);
+}
+
+TEST(JpegReader, GrayAndRgbFilesFillTheBufferBlueGreenRed)
+{
+    TImageBuffer src(8, 8, pf24RGB);
+    src.Fill(0x00204080);  // red 0x80, green 0x40, blue 0x20
+    for (TJpegColorSpace space : {jcYCbCr, jcRGB}) {
+        TIOParams wp;
+        wp.JpegColorSpace = space;
+        wp.JpegQuality = 100;
+        TImageBuffer out;
+        TIOParams p;
+        bool aborted = false;
+        Decode(Encode(src, wp), out, p, aborted);
+        EXPECT_EQ(p.JpegColorSpace, space);
+        EXPECT_NEAR(out.Row(3)[0], 0x20, 2);
+        EXPECT_NEAR(out.Row(3)[2], 0x80, 2);
+    }
+    TIOParams gp;
+    gp.JpegColorSpace = jcGrayScale;
+    const auto gray = Encode(src, gp);
+    TImageBuffer out;
+    TIOParams p;
+    bool aborted = false;
+    Decode(gray, out, p, aborted);
+    EXPECT_EQ(out.PixelFormat(), pf24RGB);
+    EXPECT_EQ(p.SamplesPerPixel, 1);
+    EXPECT_EQ(out.Row(2)[0], out.Row(2)[1]);
+    p.NativePixelFormat = true;
+    TJpegReadOptions native;
+    native.KeepNativeFormat = true;
+    Decode(gray, out, p, aborted, native);
+    EXPECT_EQ(out.PixelFormat(), pf8g);
+}
+
+TEST(CmykColour, FormulasWithoutColourManagement)
+{
+    const uint8_t white[4] = {255, 255, 255, 255}, black[4] = {10, 200, 30, 0};
+    uint8_t bgr[3];
+    CmykToBgrFormula(white, bgr, 1);
+    EXPECT_EQ(bgr[0] + bgr[1] + bgr[2], 3 * 255);
+    CmykToBgrFormula(black, bgr, 1);
+    EXPECT_EQ(bgr[0] + bgr[1] + bgr[2], 0);
+    const uint8_t px[3] = {0, 128, 255};  // blue 0, green 128, red 255
+    uint8_t cmyk[4];
+    BgrToCmykFormula(px, cmyk, 1);
+    EXPECT_EQ(cmyk[0], 255);
+    EXPECT_EQ(cmyk[1], 128);
+    EXPECT_EQ(cmyk[2], 0);
+    EXPECT_EQ(cmyk[3], 255);
+    const uint8_t zero[3] = {0, 0, 0};
+    BgrToCmykFormula(zero, cmyk, 1);
+    EXPECT_EQ(cmyk[3], 1);
+}
+
+TEST(CmykColour, BuiltInProfileGivesPlausibleColours)
+{
+    ASSERT_TRUE(ColorManagementAvailable());
+    const uint8_t noInk[4] = {255, 255, 255, 255}, fullK[4] = {255, 255, 255, 0};
+    uint8_t bgr[3];
+    CmykToBgr(noInk, bgr, 1);
+    EXPECT_GT(bgr[0] + bgr[1] + bgr[2], 3 * 220);
+    CmykToBgr(fullK, bgr, 1);
+    EXPECT_LT(bgr[0] + bgr[1] + bgr[2], 3 * 80);
+}
+
+TEST(JpegReader, CmykFileBecomesRgbOrStaysNative)
+{
+    const auto bytes = ReadFile(TestData("cmyk-adobe.jpg"));
+    TImageBuffer out;
+    TIOParams p;
+    bool aborted = false;
+    EXPECT_EQ(Decode(bytes, out, p, aborted), 256);
+    EXPECT_FALSE(aborted);
+    EXPECT_EQ(out.PixelFormat(), pf24RGB);
+    EXPECT_EQ(p.JpegColorSpace, jcCMYK);
+    TJpegReadOptions native;
+    native.KeepNativeFormat = true;
+    Decode(bytes, out, p, aborted, native);
+    EXPECT_EQ(out.PixelFormat(), pfCMYK);
+}

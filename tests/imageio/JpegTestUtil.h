@@ -1,0 +1,73 @@
+#pragma once
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "imageio/IOParams.h"
+#include "imageio/JpegWriter.h"
+#include "imageio/Stream.h"
+
+namespace velorin::test {
+
+struct Segment {
+    uint8_t code;
+    std::vector<uint8_t> payload;
+};
+
+// The marker segments of a JPEG byte string up to the first SOS.
+inline std::vector<Segment> Segments(const std::vector<uint8_t>& f)
+{
+    std::vector<Segment> out;
+    size_t p = 2;
+    while (p + 4 <= f.size() && f[p] == 0xFF) {
+        uint8_t code = f[p + 1];
+        size_t len = f[p + 2] << 8 | f[p + 3];
+        out.push_back({code, std::vector<uint8_t>(f.begin() + p + 4, f.begin() + p + 2 + len)});
+        if (code == 0xDA) break;
+        p += 2 + len;
+    }
+    return out;
+}
+
+inline std::vector<uint8_t> ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::vector<uint8_t> Encode(TImageBuffer& image, TIOParams& params, bool* aborted = nullptr)
+{
+    TMemoryStream out;
+    bool flag = false;
+    TProgressContext ctx;
+    ctx.AbortFlag = aborted ? aborted : &flag;
+    WriteJpegStream(out, image, params, ctx);
+    return out.Bytes();
+}
+
+// Takes the first `limit` bytes, then refuses every write.
+class TRefusingStream : public TMemoryStream {
+public:
+    explicit TRefusingStream(size_t limit) : limit_(limit) {}
+    size_t Write(const void* data, size_t count) override
+    {
+        size_t room = Size() >= static_cast<int64_t>(limit_) ? 0 : limit_ - static_cast<size_t>(Size());
+        return TMemoryStream::Write(data, std::min(count, room));
+    }
+
+private:
+    size_t limit_;
+};
+
+inline std::string Fixture(const std::string& name) { return std::string(VELORIN_FIXTURES) + "/" + name; }
+inline std::string TestData(const std::string& name) { return std::string(VELORIN_TEST_DATA) + "/" + name; }
+
+}  // namespace velorin::test

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "imageio/MarkerList.h"
+#include "imageio/MetadataBlocks.h"
+
+using namespace velorin;
+
+namespace {
+
+std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+std::vector<uint8_t> IccChunk(uint8_t sequence)
+{
+    std::vector<uint8_t> p = Bytes(std::string("ICC_PROFILE", 12));
+    p.push_back(sequence);
+    p.push_back(2);
+    p.push_back(0xAB);
+    return p;
+}
+
+void Add(TMarkerList& l, uint8_t code, const std::vector<uint8_t>& p) { l.Add(code, p.data(), static_cast<uint16_t>(p.size())); }
+
+std::vector<uint8_t> PhotoshopWithResolution(uint32_t size)
+{
+    std::vector<uint8_t> p = Bytes(std::string("Photoshop 3.0", 14));
+    const uint8_t head[] = {'8', 'B', 'I', 'M', 0x03, 0xED, 0x00, 0x00, 0x00, 0x00, 0x00, uint8_t(size)};
+    p.insert(p.end(), head, head + sizeof(head));
+    p.resize(p.size() + size, 0xEE);
+    return p;
+}
+
+}  // namespace
+
+TEST(MarkerList, SortForWritingPutsExifFirstAndIccChunksInSequence)
+{
+    TMarkerList l;
+    const auto exif = Bytes(std::string("Exif\0\0II", 8));
+    const auto xmp = Bytes(std::string(kXmpSignature, 29) + "<x/>");
+    Add(l, 0xFE, Bytes("comment"));
+    Add(l, 0xE1, xmp);
+    Add(l, 0xE2, IccChunk(2));
+    Add(l, 0xE1, exif);
+    Add(l, 0xE2, IccChunk(1));
+    Add(l, 0xED, Bytes("Photoshop 3.0"));
+    l.SortForWriting();
+    ASSERT_EQ(l.Count(), 6);
+    const uint8_t codes[] = {0xE1, 0xE1, 0xE2, 0xE2, 0xED, 0xFE};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(l.Code(i), codes[i]) << i;
+    EXPECT_EQ(l.Payload(0), exif);
+    EXPECT_EQ(l.Payload(1), xmp);
+    EXPECT_EQ(l.Data(2)[12], 1);
+    EXPECT_EQ(l.Data(3)[12], 2);
+}
+
+TEST(MarkerList, KeepsEmptySegmentsAndReplacesInPlace)
+{
+    TMarkerList l;
+    l.Add(0xE5, nullptr, 0);
+    EXPECT_EQ(l.Count(), 1);
+    EXPECT_EQ(l.Size(0), 0);
+    const auto p = Bytes("abc");
+    l.Replace(0, 0xE6, 3, p.data());
+    EXPECT_EQ(l.IndexOf(0xE6), 0);
+    EXPECT_EQ(l.IndexOf(0xE5), -1);
+}
+
+TEST(MetadataBlocks, ExifAndXmpRecognition)
+{
+    EXPECT_TRUE(IsExifBlock(reinterpret_cast<const uint8_t*>("Exif\0\0"), 6));
+    EXPECT_FALSE(IsExifBlock(reinterpret_cast<const uint8_t*>("Exifx\0"), 6));
+    const auto xmp = BuildXmpBlock("<packet/>");
+    ASSERT_EQ(xmp.size(), 29u + 9u);
+    EXPECT_EQ(FindXmpPacket(xmp.data(), xmp.size()), 29);
+    const auto noZero = Bytes(std::string("http://ns.adobe.com/xap/1.0/abcdefgh"));
+    EXPECT_EQ(FindXmpPacket(noZero.data(), noZero.size()), -1);
+}
+
+TEST(MetadataBlocks, ResolutionResourceIsPatchedOnlyWhenWhole)
+{
+    TMarkerList l;
+    Add(l, 0xED, PhotoshopWithResolution(16));
+    UpdateResolutionResource(l, 72, 72);
+    const uint8_t* d = l.Data(0) + 14 + 12;
+    const uint8_t expected[16] = {0, 0x48, 0, 0, 0, 1, 0, 1, 0, 0x48, 0, 0, 0, 1, 0, 1};
+    EXPECT_EQ(std::vector<uint8_t>(d, d + 16), std::vector<uint8_t>(expected, expected + 16));
+
+    TMarkerList shortOne, none;
+    Add(shortOne, 0xED, PhotoshopWithResolution(15));
+    const auto before = shortOne.Payload(0);
+    UpdateResolutionResource(shortOne, 72, 72);
+    EXPECT_EQ(shortOne.Payload(0), before);
+    Add(none, 0xED, Bytes("Photoshop 3.0"));
+    UpdateResolutionResource(none, 72, 72);
+    EXPECT_EQ(none.Payload(0), Bytes("Photoshop 3.0"));
+}
