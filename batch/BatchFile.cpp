@@ -1,0 +1,129 @@
+#include "batch/BatchFile.h"
+
+#include <QFileInfo>
+
+#include <new>
+
+#include "batch/AspectRatio.h"
+#include "batch/Nastroje.h"
+#include "batch/SizeRules.h"
+#include "imageio/FileFormatRegistry.h"
+#include "imageio/Stream.h"
+
+namespace velorin {
+
+namespace {
+
+QString Quoted(const QString& name) { return QStringLiteral("Soubor \"") + name + QLatin1Char('"'); }
+
+// Loads the source; false (with its error line) when the file could not be opened or decoded.
+enum class LoadResult { Loaded, Missing, OpenFailed };
+
+LoadResult LoadSource(const TFileJob& job, TWorkImage& work, const TLogSink& log)
+{
+    if (!QFileInfo(job.sourcePath).isFile() || !IsReadableFile(job.sourcePath.toStdString())) {
+        log(Quoted(job.name) + QStringLiteral(" nebyl nalezen nebo je nevhodného formátu"), Error);
+        return LoadResult::Missing;
+    }
+    try {
+        work.IO().LoadFile(job.sourcePath.toStdString());
+    } catch (const EFileError&) {
+        log(QStringLiteral("Chyba při zpracování souboru \"") + job.name + QLatin1Char('"'), Error);
+        return LoadResult::OpenFailed;
+    } catch (const std::bad_alloc&) {
+        log(QStringLiteral("Chyba při zpracování souboru \"") + job.name + QLatin1Char('"'), Error);
+        return LoadResult::OpenFailed;
+    }
+    return LoadResult::Loaded;
+}
+
+QString SizeText(int w, int h) { return QString::number(w) + QLatin1Char('x') + QString::number(h); }
+
+}  // namespace
+
+TResampleFilter FilterFromMethodIndex(int index)
+{
+    switch (index) {
+    case 0: return rfFastLinear;
+    case 1: return rfBilinear;
+    case 2: return rfBicubic;
+    case 3: return rfLanczos3;
+    default: return rfNone;
+    }
+}
+
+bool ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log)
+{
+    switch (LoadSource(job, work, log)) {
+    case LoadResult::Missing: return true;
+    case LoadResult::OpenFailed: return false;
+    case LoadResult::Loaded: break;
+    }
+    if (work.IO().Aborted()) {
+        // A damaged picture is never written out as if it were whole.
+        log(QStringLiteral("Chyba při zpracování souboru \"") + job.name + QLatin1Char('"'), Error);
+        return true;
+    }
+    TIOParams& params = work.IO().IOParams();
+    const int W = params.ImageWidth, H = params.ImageHeight;
+    if (W <= job.targetWidth && H <= job.targetHeight) {
+        if (job.sourcePath.toUpper() == job.targetPath.toUpper()) {
+            log(Quoted(job.name) + QStringLiteral(", zůstává bez změny rozměrů (zdroj i cíl jsou totožné)"), Info);
+        } else if (CopyFileChecked(job.sourcePath, job.targetPath)) {
+            log(Quoted(job.name) + QStringLiteral(" byl zkopírován bez změny rozměrů"), Info);
+        } else {
+            log(Quoted(job.name) + QStringLiteral(" se nepodařilo zkopírovat"), Error);
+        }
+        return false;
+    }
+    TSize size;
+    if (job.crop) {
+        size = CropToTarget(W, H, job.targetWidth, job.targetHeight);
+        work.Proc().ImageResize(size.w, size.h, haCenter, vaCenter, 255);
+    } else {
+        size = FitIntoTarget(W, H, job.targetWidth, job.targetHeight);
+        if (size.w > 0 && size.h > 0) work.Proc().Resample(size.w, size.h, job.filter);
+    }
+    params.JpegQuality = job.quality;
+    if (job.dpi72) params.SetResolution(72);
+    if (job.stripExif) params.ClearExif();
+    if (job.stripIptc) params.ClearMetadata();
+    work.IO().SaveFile(job.targetPath.toStdString());
+    if (!work.IO().Aborted() && QFileInfo(job.targetPath).isFile())
+        log(Quoted(job.name) + QStringLiteral(" byl úpěšně zpracován (") + SizeText(size.w, size.h) + QLatin1Char(')'), Info);
+    else
+        log(QStringLiteral("Chyba při ukládání souboru \"") + job.name + QLatin1Char('"'), Error);
+    return true;
+}
+
+bool TestBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log)
+{
+    switch (LoadSource(job, work, log)) {
+    case LoadResult::Missing: return true;
+    case LoadResult::OpenFailed: return false;
+    case LoadResult::Loaded: break;
+    }
+    TIOParams& params = work.IO().IOParams();
+    const int W = params.ImageWidth, H = params.ImageHeight, D = params.HorizontalDpi;
+    const QString dpi = QStringLiteral("), ") + QString::number(D) + QStringLiteral(" DPI");
+    if (W <= job.targetWidth && H <= job.targetHeight) {
+        log(Quoted(job.name) + QStringLiteral(" má menší rozměry než jsou zadané, ") + SizeText(W, H) +
+                QStringLiteral(" bodů (") + FormatAspectRatio(W, H) + dpi,
+            Warning);
+        return false;
+    }
+    if (job.crop) {
+        const TSize s = CropToTarget(W, H, job.targetWidth, job.targetHeight);
+        log(Quoted(job.name) + QStringLiteral(" bude oříznutý, nové rozměry: ") + SizeText(s.w, s.h) +
+                QStringLiteral(" bodů (") + FormatAspectRatio(s.w, s.h) + dpi,
+            Info);
+    } else {
+        const TSize s = FitIntoTarget(W, H, job.targetWidth, job.targetHeight);
+        log(Quoted(job.name) + QStringLiteral(" bude zmenšený, nové rozměry: ") + SizeText(s.w, s.h) +
+                QStringLiteral(" bodů (") + FormatAspectRatio(W, H) + dpi,
+            Info);
+    }
+    return true;
+}
+
+}  // namespace velorin

@@ -1,0 +1,38 @@
+#pragma once
+// What the resize run and the test run do with one file, apart from the run around it.
+#include <functional>
+
+#include <QString>
+
+#include "batch/ProcessLog.h"
+#include "batch/WorkImage.h"
+#include "imaging/ResampleFilter.h"
+
+namespace velorin {
+
+using TLogSink = std::function<void(const QString& text, LogSeverity severity)>;
+
+struct TFileJob {
+    QString name;        // as listed, without folder; every message quotes it
+    QString sourcePath;
+    QString targetPath;
+    int targetWidth = 640;
+    int targetHeight = 480;
+    int quality = 75;
+    TResampleFilter filter = rfBicubic;
+    bool crop = false;
+    bool dpi72 = false;
+    bool stripExif = false;
+    bool stripIptc = false;
+};
+
+// Loads, resizes or crops, applies the options and saves one file, or copies it when it already
+// fits. Returns true when the work image holds a picture that should now be cleared.
+// Errors other than a failed open or exhausted memory on load propagate to the caller.
+bool ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log);
+// Reports what a resize run would do with one file. Returns true when the work image should be cleared.
+bool TestBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log);
+
+TResampleFilter FilterFromMethodIndex(int index);
+
+}  // namespace velorin

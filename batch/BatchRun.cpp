@@ -1,0 +1,281 @@
+#include "batch/BatchRun.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "batch/BatchFile.h"
+#include "imageio/AtomicFile.h"
+#include "imaging/CpuInfo.h"
+
+namespace velorin {
+
+namespace {
+
+const QString kStop = QStringLiteral("Stop");
+
+bool FolderExists(const QString& folder) { return !folder.isEmpty() && QFileInfo(folder).isDir(); }
+
+void EnsureTrailingSeparators(IBatchHost& host, bool destinationToo)
+{
+    if (!host.SourceFolder().endsWith(QLatin1Char('/'))) host.SetSourceFolder(host.SourceFolder() + QLatin1Char('/'));
+    if (destinationToo && !host.DestinationFolder().endsWith(QLatin1Char('/')))
+        host.SetDestinationFolder(host.DestinationFolder() + QLatin1Char('/'));
+}
+
+TFileJob JobFor(IBatchHost& host, const QString& name, TResampleFilter filter)
+{
+    TFileJob job;
+    job.name = name;
+    job.targetPath = host.DestinationFolder() + (host.UsePrefix() ? host.Prefix() : QString()) + name;
+    job.sourcePath = host.SourceFolder() + name;
+    job.targetWidth = host.TargetWidth();
+    job.targetHeight = host.TargetHeight();
+    job.quality = host.Quality();
+    job.filter = filter;
+    job.crop = host.Crop();
+    job.dpi72 = host.Dpi72();
+    job.stripExif = host.StripExif();
+    job.stripIptc = host.StripIptc();
+    return job;
+}
+
+// Returns true when a run was stopped instead of started.
+bool BeginResizeRun(IBatchHost& host, TResampleFilter& filter)
+{
+    EnsureTrailingSeparators(host, true);
+    if (host.ProgressVisible()) {
+        host.LogEvent(QStringLiteral("Přerušen proces zmenšení obrázků"), Warning);
+        host.SetProgressVisible(false);
+        return true;
+    }
+    host.ClearLog();
+    host.SetStartCaption(kStop);
+    host.LogEvent(QStringLiteral("Zahájen proces zmenšení obrázků"), Info);
+    if (host.StripExif()) host.LogEvent(QStringLiteral("Vybraná volba Odstranit EXIF data"), Info);
+    if (host.StripIptc()) host.LogEvent(QStringLiteral("Vybraná volba Odstranit IPTC data"), Info);
+    if (host.Crop()) host.LogEvent(QStringLiteral("Vybraná volba oříznutí obrazu"), Info);
+    else host.LogEvent(QStringLiteral("Metoda vyhlazování (resamplink) - ") + host.MethodText(), Info);
+    host.LogEvent(QStringLiteral("Komprese souboru JPG - ") + QString::number(host.Quality()), Info);
+    if (host.Dpi72()) host.LogEvent(QStringLiteral("Vybraná volba nastavení rozlišení na 72 DPI"), Info);
+    filter = FilterFromMethodIndex(host.MethodIndex());
+    host.SetBusyCursor(true);
+    host.SetProgressVisible(true);
+    host.SetProgressPosition(0);
+    // Temporary files of an earlier run that was killed mid-save.
+    TAtomicFile::RemoveLeftovers(host.DestinationFolder().toStdString());
+    return false;
+}
+
+void EndResizeRun(IBatchHost& host, int handled, std::exception_ptr escaped)
+{
+    host.SetBusyCursor(false);
+    host.SetProgressVisible(false);
+    host.SetStartCaption(QStringLiteral("Start"));
+    host.DisableStart();
+    host.LogEvent(QStringLiteral("Proces zmenšení obrázků ukončen"), Info);
+    const QString question = QStringLiteral("Proces zmenšení obrázků ukončen. Celkem bylo otestováno ") +
+                             QString::number(handled) + QStringLiteral(" souborů.") + QStringLiteral("\r\n") +
+                             QStringLiteral("Chcete adresář s těmito zpracovanými soubory ") +
+                             QStringLiteral("napojit na seznam k prohlížení?");
+    if (host.AskYesNo(question)) {
+        host.SetSourceFolder(host.DestinationFolder());
+        host.SetDestinationFolder(QString());
+        host.ShowNewSourceFolder();
+    }
+    if (escaped) std::rethrow_exception(escaped);
+}
+
+}  // namespace
+
+void StartClick(IBatchHost& host)
+{
+    if (host.TestCaption() == kStop) return;
+    if (host.FileCount() == 0) {
+        host.InfoBox(QStringLiteral("Zdrojový adresář neobsahuje žádný soubor."));
+        return;
+    }
+    if (!FolderExists(host.SourceFolder())) {
+        host.InfoBox(QStringLiteral("Není zadán zdrojový adresář."));
+        return;
+    }
+    if (!FolderExists(host.DestinationFolder())) {
+        host.InfoBox(QStringLiteral("Zadaný cílový adresář neexistuje."));
+        return;
+    }
+    RunBatchResize(host);
+}
+
+void RunBatchResize(IBatchHost& host)
+{
+    TResampleFilter filter;
+    if (BeginResizeRun(host, filter)) return;
+    const int N = host.FileCount();
+    int i = 0;
+    std::exception_ptr escaped;
+    {
+        auto work = std::make_unique<TWorkImage>();
+        try {
+            for (; i < N && i < host.FileCount(); ++i) {
+                const QString name = host.FileName(i);
+                if (!host.ProgressVisible()) break;
+                host.SetProgressPosition(i * 100 / std::max(1, host.FileCount()));
+                host.FileStarted(i, N);
+                const TFileJob job = JobFor(host, name, filter);
+                if (ProcessBatchFile(job, *work, [&](const QString& t, LogSeverity s) { host.LogEvent(t, s); })) {
+                    work->Clear();
+                    host.ProcessEvents();
+                }
+            }
+        } catch (...) {
+            escaped = std::current_exception();  // reported after the ending step
+        }
+    }
+    EndResizeRun(host, i, escaped);
+}
+
+void TestClick(IBatchHost& host)
+{
+    if (host.StartCaption() == kStop) return;
+    if (host.FileCount() == 0) {
+        host.InfoBox(QStringLiteral("Zdrojový adresář neobsahuje žádný soubor."));
+        return;
+    }
+    if (!FolderExists(host.SourceFolder())) {
+        host.InfoBox(QStringLiteral("Není zadán zdrojový adresář."));
+        return;
+    }
+    RunBatchTest(host);
+}
+
+void RunBatchTest(IBatchHost& host)
+{
+    EnsureTrailingSeparators(host, false);
+    if (host.ProgressVisible()) {
+        host.LogEvent(QStringLiteral("Přerušen proces testování obrázků"), Warning);
+        host.SetProgressVisible(false);
+        return;
+    }
+    host.ClearLog();
+    host.SetTestCaption(kStop);
+    host.LogEvent(QStringLiteral("Zahájen proces testování obrázků"), Info);
+    host.SetBusyCursor(true);
+    host.SetProgressVisible(true);
+    host.SetProgressPosition(0);
+    const int N = host.FileCount();
+    std::exception_ptr escaped;
+    {
+        auto work = std::make_unique<TWorkImage>();
+        try {
+            for (int i = 0; i < N && i < host.FileCount(); ++i) {
+                host.ProcessEvents();
+                if (!host.ProgressVisible()) break;
+                host.SetProgressPosition(i * 100 / std::max(1, host.FileCount()));
+                host.FileStarted(i, N);
+                const TFileJob job = JobFor(host, host.FileName(i), rfNone);
+                if (TestBatchFile(job, *work, [&](const QString& t, LogSeverity s) { host.LogEvent(t, s); }))
+                    work->Clear();
+            }
+        } catch (...) {
+            escaped = std::current_exception();
+        }
+    }
+    host.SetBusyCursor(false);
+    host.SetProgressVisible(false);
+    host.SetTestCaption(QStringLiteral("Test"));
+    host.DisableTest();
+    host.LogEvent(QStringLiteral("Proces testování obrázků ukončen"), Info);
+    if (escaped) std::rethrow_exception(escaped);
+}
+
+void RunBatchResizeParallel(IBatchHost& host, int jobs)
+{
+    if (jobs <= 1) {
+        RunBatchResize(host);
+        return;
+    }
+    TResampleFilter filter;
+    if (BeginResizeRun(host, filter)) return;
+    const int N = host.FileCount();
+    std::vector<TFileJob> work;
+    for (int i = 0; i < N; ++i) work.push_back(JobFor(host, host.FileName(i), filter));
+
+    struct Result {
+        std::vector<std::pair<QString, LogSeverity>> lines;
+        std::exception_ptr error;
+        bool done = false;
+    };
+    std::vector<Result> results(static_cast<size_t>(N));
+    std::mutex mutex;
+    std::condition_variable ready;
+    int next = 0;
+    bool stop = false;
+    const int threadsPerJob = std::max(1, ProcessorCoreCount() / jobs);
+
+    auto worker = [&] {
+        TWorkImage image;
+        image.Proc().WorkerCount = threadsPerJob;
+        for (;;) {
+            int k;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (stop || next >= N) return;
+                k = next++;
+            }
+            Result r;
+            try {
+                if (ProcessBatchFile(work[k], image, [&](const QString& t, LogSeverity s) { r.lines.emplace_back(t, s); }))
+                    image.Clear();
+            } catch (...) {
+                r.error = std::current_exception();
+            }
+            std::lock_guard<std::mutex> lock(mutex);
+            r.done = true;
+            results[k] = std::move(r);
+            ready.notify_all();
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 0; t < std::min(jobs, N); ++t) pool.emplace_back(worker);
+
+    int i = 0;
+    std::exception_ptr escaped;
+    for (; i < N; ++i) {
+        if (!host.ProgressVisible()) break;
+        host.SetProgressPosition(i * 100 / N);
+        host.FileStarted(i, N);
+        Result r;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            ready.wait(lock, [&] { return results[i].done; });
+            r = std::move(results[i]);
+        }
+        for (const auto& [text, severity] : r.lines) host.LogEvent(text, severity);
+        host.ProcessEvents();
+        if (r.error) {
+            escaped = r.error;
+            ++i;
+            break;
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        stop = true;
+    }
+    for (auto& t : pool) t.join();
+    // Files already finished by the workers when the run stopped are reported too.
+    for (; i < N && results[i].done && !escaped; ++i) {
+        for (const auto& [text, severity] : results[i].lines) host.LogEvent(text, severity);
+        if (results[i].error) escaped = results[i].error;
+    }
+    EndResizeRun(host, i, escaped);
+}
+
+}  // namespace velorin

@@ -1,0 +1,107 @@
+#include "batch/IniFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <stdexcept>
+
+namespace velorin {
+
+namespace {
+
+QStringList ReadLines(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QString text = QString::fromUtf8(f.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+bool IsSection(const QString& line, QString* name = nullptr)
+{
+    const QString t = line.trimmed();
+    if (!t.startsWith(QLatin1Char('[')) || !t.endsWith(QLatin1Char(']'))) return false;
+    if (name) *name = t.mid(1, t.size() - 2).trimmed();
+    return true;
+}
+
+bool KeyOf(const QString& line, QString& key, QString& value)
+{
+    const int eq = line.indexOf(QLatin1Char('='));
+    if (eq <= 0 || line.trimmed().startsWith(QLatin1Char(';'))) return false;
+    key = line.left(eq).trimmed();
+    value = line.mid(eq + 1).trimmed();
+    return true;
+}
+
+}  // namespace
+
+QString TIniFile::ReadString(const QString& section, const QString& key, const QString& fallback) const
+{
+    bool inSection = false;
+    for (const QString& line : ReadLines(path_)) {
+        QString name, k, v;
+        if (IsSection(line, &name)) {
+            inSection = name.compare(section, Qt::CaseInsensitive) == 0;
+        } else if (inSection && KeyOf(line, k, v) && k.compare(key, Qt::CaseInsensitive) == 0) {
+            return v;
+        }
+    }
+    return fallback;
+}
+
+int TIniFile::ReadInteger(const QString& section, const QString& key, int fallback) const
+{
+    bool ok = false;
+    const int v = ReadString(section, key, QString()).toInt(&ok, 10);
+    return ok ? v : fallback;
+}
+
+void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) const
+{
+    QStringList lines = ReadLines(path_);
+    int sectionAt = -1, insertAt = -1;
+    bool done = false;
+    for (int i = 0; i < lines.size() && !done; ++i) {
+        QString name, k, v;
+        if (IsSection(lines[i], &name)) {
+            if (sectionAt >= 0) break;
+            if (name.compare(section, Qt::CaseInsensitive) == 0) sectionAt = insertAt = i;
+        } else if (sectionAt >= 0) {
+            if (KeyOf(lines[i], k, v) && k.compare(key, Qt::CaseInsensitive) == 0) {
+                lines[i] = k + QLatin1Char('=') + value;
+                done = true;
+            } else if (!lines[i].trimmed().isEmpty()) {
+                insertAt = i;
+            }
+        }
+    }
+    if (!done) {
+        if (sectionAt < 0) {
+            if (!lines.isEmpty() && !lines.last().trimmed().isEmpty()) lines.append(QString());
+            lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
+            lines.append(key + QLatin1Char('=') + value);
+        } else {
+            lines.insert(insertAt + 1, key + QLatin1Char('=') + value);
+        }
+    }
+    QSaveFile f(path_);
+    bool ok = f.open(QIODevice::WriteOnly);
+    if (ok) {
+        QByteArray text = lines.join(QStringLiteral("\r\n")).toUtf8();
+        text.append("\r\n");
+        ok = f.write(text) == text.size() && f.commit();
+    }
+    if (!ok) throw std::runtime_error(("Unable to write to " + path_).toStdString());
+}
+
+void TIniFile::WriteInteger(const QString& section, const QString& key, int value) const
+{
+    WriteString(section, key, QString::number(value));
+}
+
+}  // namespace velorin

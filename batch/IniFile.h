@@ -1,0 +1,23 @@
+#pragma once
+// A small reader and writer of INI text that keeps the file's own form: sections, key spelling,
+// order and unknown lines stay as they were. Every call opens the file by name; nothing is cached.
+#include <QString>
+
+namespace velorin {
+
+class TIniFile {
+public:
+    explicit TIniFile(QString path) : path_(std::move(path)) {}
+    const QString& Path() const { return path_; }
+
+    QString ReadString(const QString& section, const QString& key, const QString& fallback) const;
+    int ReadInteger(const QString& section, const QString& key, int fallback) const;
+    // Throws std::runtime_error("Unable to write to " + path) when the system refuses.
+    void WriteString(const QString& section, const QString& key, const QString& value) const;
+    void WriteInteger(const QString& section, const QString& key, int value) const;
+
+private:
+    QString path_;
+};
+
+}  // namespace velorin

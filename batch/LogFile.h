@@ -1,0 +1,18 @@
+#pragma once
+// The saved and the printed shape of the process log.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "batch/ProcessLog.h"
+
+namespace velorin {
+
+QStringList BuildLogFileLines(const QList<TLogLine>& lines, const QString& title, const QString& user,
+                              const QString& dateTime);
+QStringList BuildLogPrintLines(const QList<TLogLine>& lines, const QString& title, const QString& user,
+                               const QString& dateTime);
+// UTF-8 text, every line ended by CR LF; replaces an existing file. Throws std::runtime_error on failure.
+void SaveLogToFile(const QList<TLogLine>& lines, const QString& path, const QString& title);
+
+}  // namespace velorin

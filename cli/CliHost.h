@@ -1,0 +1,74 @@
+#pragma once
+// The batch engine's host over command-line options: log lines go to standard output,
+// a progress bar to standard error when that is a terminal.
+#include <QElapsedTimer>
+#include <QList>
+#include <QStringList>
+
+#include "batch/BatchHost.h"
+#include "cli/CliOptions.h"
+
+namespace velorin {
+
+class TCliHost : public IBatchHost {
+public:
+    explicit TCliHost(const TCliOptions& options);
+
+    QString SourceFolder() override { return source_; }
+    void SetSourceFolder(const QString& folder) override { source_ = folder; }
+    QString DestinationFolder() override { return destination_; }
+    void SetDestinationFolder(const QString& folder) override { destination_ = folder; }
+    int FileCount() override { return static_cast<int>(files_.size()); }
+    QString FileName(int index) override { return files_.value(index); }
+    int TargetWidth() override { return o_.width; }
+    int TargetHeight() override { return o_.height; }
+    int Quality() override { return o_.quality; }
+    int MethodIndex() override { return o_.method; }
+    QString MethodText() override;
+    bool Crop() override { return o_.crop; }
+    bool Dpi72() override { return o_.dpi72; }
+    bool StripExif() override { return o_.stripExif; }
+    bool StripIptc() override { return o_.stripIptc; }
+    bool UsePrefix() override { return o_.usePrefix; }
+    QString Prefix() override { return o_.prefix; }
+
+    void LogEvent(const QString& text, LogSeverity severity) override;
+    void ClearLog() override { lines_.clear(); }
+    void ProcessEvents() override;
+    void InfoBox(const QString& text) override;
+    bool AskYesNo(const QString&) override { return false; }
+    bool ProgressVisible() override { return running_; }
+    void SetProgressVisible(bool visible) override;
+    void SetProgressPosition(int) override {}
+    void FileStarted(int index, int count) override;
+    void SetBusyCursor(bool) override {}
+    QString StartCaption() override { return startCaption_; }
+    void SetStartCaption(const QString& c) override { startCaption_ = c; }
+    void DisableStart() override {}
+    QString TestCaption() override { return testCaption_; }
+    void SetTestCaption(const QString& c) override { testCaption_ = c; }
+    void DisableTest() override {}
+    void ShowNewSourceFolder() override {}
+
+    const QList<TLogLine>& Lines() const { return lines_; }
+    int ErrorCount() const;
+    const QString& LastInfo() const { return lastInfo_; }
+    // Set from a signal handler: the next event pass stops the run like a second Start press.
+    static void RequestStop();
+
+private:
+    void DrawProgress();
+
+    TCliOptions o_;
+    QString source_, destination_;
+    QStringList files_;
+    QList<TLogLine> lines_;
+    bool running_ = false;
+    QString startCaption_ = QStringLiteral("Start"), testCaption_ = QStringLiteral("Test");
+    QString lastInfo_;
+    bool terminal_ = false;
+    QElapsedTimer clock_;
+    int filesDone_ = 0;
+};
+
+}  // namespace velorin

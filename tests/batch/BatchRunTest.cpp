@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "FakeHost.h"
+#include "batch/BatchRun.h"
+#include "imageio/ImageIO.h"
+#include "imaging/ImageBuffer.h"
+
+using namespace velorin;
+using velorin::test::FakeHost;
+
+namespace {
+
+void MakeJpeg(const QString& path, int w, int h, int dpi = 300)
+{
+    TImageIO io;
+    io.Buffer()->Allocate(w, h, pf24RGB);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w * 3; ++x) io.Buffer()->Row(y)[x] = static_cast<uint8_t>((x * 7 + y * 3) & 255);
+    io.IOParams().SetResolution(dpi);
+    io.SaveFile(path.toStdString());
+}
+
+QByteArray Bytes(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+class BatchRunFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host.source = src.path();
+        host.destination = dst.path();
+    }
+    QString S(const QString& n) const { return src.filePath(n); }
+    QString D(const QString& n) const { return dst.filePath(n); }
+    QTemporaryDir src, dst;
+    FakeHost host;
+};
+
+}  // namespace
+
+TEST_F(BatchRunFixture, StartChecksTheListAndBothFolders)
+{
+    StartClick(host);
+    EXPECT_EQ(host.infoBoxes.value(0), QStringLiteral("Zdrojový adresář neobsahuje žádný soubor."));
+    host.files << QStringLiteral("a.jpg");
+    host.source.clear();
+    StartClick(host);
+    EXPECT_EQ(host.infoBoxes.value(1), QStringLiteral("Není zadán zdrojový adresář."));
+    host.source = src.path();
+    host.destination = dst.filePath(QStringLiteral("missing"));
+    StartClick(host);
+    EXPECT_EQ(host.infoBoxes.value(2), QStringLiteral("Zadaný cílový adresář neexistuje."));
+    host.testCaption = QStringLiteral("Stop");
+    StartClick(host);
+    EXPECT_EQ(host.infoBoxes.size(), 3);
+    EXPECT_TRUE(host.lines.isEmpty());
+}
+
+TEST_F(BatchRunFixture, EveryOutcomeOfTheResizeRunIsLogged)
+{
+    MakeJpeg(S(QStringLiteral("a_big.jpg")), 1000, 750);
+    MakeJpeg(S(QStringLiteral("b_fits.jpg")), 640, 480);
+    MakeJpeg(S(QStringLiteral("c_line.jpg")), 10000, 1);
+    QFile cut(S(QStringLiteral("d_cut.jpg")));
+    cut.open(QIODevice::WriteOnly);
+    cut.write(Bytes(S(QStringLiteral("a_big.jpg"))).left(300));
+    cut.close();
+    MakeJpeg(S(QStringLiteral("e_blocked.jpg")), 800, 800);
+    QDir(dst.path()).mkdir(QStringLiteral("e_blocked.jpg"));  // a folder where the result should go
+    host.ListFiles();
+    host.files << QStringLiteral("f_gone.jpg") << QStringLiteral("notes.txt");
+    host.stripExif = true;
+    host.dpi72 = true;
+    StartClick(host);
+
+    const QStringList expected = {
+        QStringLiteral("Zahájen proces zmenšení obrázků"),
+        QStringLiteral("Vybraná volba Odstranit EXIF data"),
+        QStringLiteral("Metoda vyhlazování (resamplink) - Lanczos3"),
+        QStringLiteral("Komprese souboru JPG - 75"),
+        QStringLiteral("Vybraná volba nastavení rozlišení na 72 DPI"),
+        QStringLiteral("Soubor \"a_big.jpg\" byl úpěšně zpracován (640x480)"),
+        QStringLiteral("Soubor \"b_fits.jpg\" byl zkopírován bez změny rozměrů"),
+        QStringLiteral("Soubor \"c_line.jpg\" byl úpěšně zpracován (640x0)"),
+        QStringLiteral("Chyba při zpracování souboru \"d_cut.jpg\""),
+        QStringLiteral("Chyba při ukládání souboru \"e_blocked.jpg\""),
+        QStringLiteral("Soubor \"f_gone.jpg\" nebyl nalezen nebo je nevhodného formátu"),
+        QStringLiteral("Soubor \"notes.txt\" nebyl nalezen nebo je nevhodného formátu"),
+        QStringLiteral("Proces zmenšení obrázků ukončen"),
+    };
+    EXPECT_EQ(host.Texts(), expected);
+    EXPECT_EQ(host.lines[9].severity, Error);
+    EXPECT_EQ(Bytes(D(QStringLiteral("b_fits.jpg"))), Bytes(S(QStringLiteral("b_fits.jpg"))));
+    EXPECT_FALSE(QFileInfo::exists(D(QStringLiteral("d_cut.jpg"))));
+    TImageIO check;
+    check.LoadFile(D(QStringLiteral("a_big.jpg")).toStdString());
+    EXPECT_EQ(check.IOParams().ImageWidth, 640);
+    EXPECT_EQ(check.IOParams().HorizontalDpi, 72);
+    check.LoadFile(D(QStringLiteral("c_line.jpg")).toStdString());
+    EXPECT_EQ(check.IOParams().ImageWidth, 10000);
+    ASSERT_EQ(host.questions.size(), 1);
+    EXPECT_EQ(host.questions[0], QStringLiteral("Proces zmenšení obrázků ukončen. Celkem bylo otestováno 7 souborů.\r\n"
+                                                "Chcete adresář s těmito zpracovanými soubory napojit na seznam k prohlížení?"));
+    EXPECT_TRUE(host.startDisabled);
+    EXPECT_EQ(host.startCaption, QStringLiteral("Start"));
+    EXPECT_FALSE(host.progress);
+    EXPECT_TRUE(host.source.endsWith(QLatin1Char('/')));
+}
+
+TEST_F(BatchRunFixture, PrefixCropAndTheSameFolder)
+{
+    MakeJpeg(S(QStringLiteral("p.jpg")), 4000 / 4, 3000 / 4);
+    MakeJpeg(S(QStringLiteral("small.jpg")), 100, 100);
+    host.ListFiles();
+    host.usePrefix = true;
+    host.crop = true;
+    StartClick(host);
+    EXPECT_TRUE(host.Texts().contains(QStringLiteral("Vybraná volba oříznutí obrazu")));
+    EXPECT_TRUE(host.Texts().contains(QStringLiteral("Soubor \"p.jpg\" byl úpěšně zpracován (640x480)")));
+    EXPECT_TRUE(QFileInfo::exists(D(QStringLiteral("N_p.jpg"))));
+    EXPECT_TRUE(QFileInfo::exists(D(QStringLiteral("N_small.jpg"))));
+
+    host.prefix.clear();
+    host.destination = src.path();
+    host.answer = true;
+    const QByteArray before = Bytes(S(QStringLiteral("small.jpg")));
+    StartClick(host);
+    EXPECT_TRUE(host.Texts().contains(
+        QStringLiteral("Soubor \"small.jpg\", zůstává bez změny rozměrů (zdroj i cíl jsou totožné)")));
+    EXPECT_EQ(Bytes(S(QStringLiteral("small.jpg"))), before);
+    TImageIO check;
+    check.LoadFile(S(QStringLiteral("p.jpg")).toStdString());  // overwritten in place
+    EXPECT_EQ(check.IOParams().ImageWidth, 640);
+    EXPECT_TRUE(host.listReread);
+    EXPECT_TRUE(host.destination.isEmpty());
+    EXPECT_EQ(host.source, src.path() + QLatin1Char('/'));
+}
+
+TEST_F(BatchRunFixture, StopPressDuringAFileEndsTheRunAfterIt)
+{
+    for (const char* n : {"1.jpg", "2.jpg", "3.jpg", "4.jpg"}) MakeJpeg(S(QString::fromLatin1(n)), 700, 500);
+    host.ListFiles();
+    host.onLog = [&](const QString& text) {
+        if (text.contains(QStringLiteral("\"2.jpg\""))) RunBatchResize(host);  // the second press
+    };
+    StartClick(host);
+    const QStringList t = host.Texts();
+    const int line = static_cast<int>(t.indexOf(QStringLiteral("Přerušen proces zmenšení obrázků")));
+    ASSERT_GT(line, 0);
+    EXPECT_TRUE(t[line - 1].contains(QStringLiteral("\"2.jpg\"")));
+    EXPECT_EQ(host.lines[line].severity, Warning);
+    EXPECT_FALSE(t.join(QLatin1Char('\n')).contains(QStringLiteral("3.jpg")));
+    EXPECT_TRUE(host.questions[0].contains(QStringLiteral("otestováno 2 souborů")));
+}
+
+TEST_F(BatchRunFixture, TestRunReportsWithoutWriting)
+{
+    MakeJpeg(S(QStringLiteral("a.jpg")), 4000 / 5, 3000 / 5, 300);
+    MakeJpeg(S(QStringLiteral("b.jpg")), 600, 400, 72);
+    MakeJpeg(S(QStringLiteral("c.jpg")), 640, 480, 96);
+    host.ListFiles();
+    host.width = 400;
+    host.height = 300;
+    host.destination.clear();
+    TestClick(host);
+    QStringList expected = {
+        QStringLiteral("Zahájen proces testování obrázků"),
+        QStringLiteral("Soubor \"a.jpg\" bude zmenšený, nové rozměry: 400x300 bodů (1.33), 300 DPI"),
+        QStringLiteral("Soubor \"b.jpg\" bude zmenšený, nové rozměry: 400x266 bodů (1.5), 72 DPI"),
+        QStringLiteral("Soubor \"c.jpg\" bude zmenšený, nové rozměry: 400x300 bodů (1.33), 96 DPI"),
+        QStringLiteral("Proces testování obrázků ukončen"),
+    };
+    // The decimal separator is the user's; compare with the one this machine uses.
+    for (QString& e : expected) e.replace(QStringLiteral("1.33"), QStringLiteral("1") + QLocale::system().decimalPoint() + QStringLiteral("33"))
+                                 .replace(QStringLiteral("(1.5)"), QStringLiteral("(1") + QLocale::system().decimalPoint() + QStringLiteral("5)"));
+    EXPECT_EQ(host.Texts(), expected);
+    EXPECT_TRUE(host.testDisabled);
+    EXPECT_TRUE(QDir(dst.path()).isEmpty());
+
+    host.crop = true;
+    host.width = 640;
+    host.height = 480;
+    TestClick(host);
+    EXPECT_EQ(host.lines[3].severity, Warning);
+    EXPECT_TRUE(host.lines[3].text.startsWith(QStringLiteral("Soubor \"c.jpg\" má menší rozměry než jsou zadané, 640x480 bodů (")));
+    EXPECT_TRUE(host.lines[1].text.startsWith(QStringLiteral("Soubor \"a.jpg\" bude oříznutý, nové rozměry: 640x480 bodů (")));
+}
+
+TEST_F(BatchRunFixture, ParallelRunGivesTheSequentialLinesAndFiles)
+{
+    for (int i = 0; i < 6; ++i) MakeJpeg(S(QStringLiteral("f%1.jpg").arg(i)), 900 + 37 * i, 700 - 29 * i);
+    MakeJpeg(S(QStringLiteral("small.jpg")), 64, 64);
+    host.ListFiles();
+    host.files << QStringLiteral("missing.jpg");
+    QTemporaryDir dst2;
+    StartClick(host);
+    const QStringList sequential = host.Texts();
+    host.destination = dst2.path();
+    RunBatchResizeParallel(host, 3);
+    EXPECT_EQ(host.Texts(), sequential);
+    for (const QString& n : QDir(dst.path()).entryList(QDir::Files))
+        EXPECT_EQ(Bytes(dst.filePath(n)), Bytes(dst2.filePath(n))) << n.toStdString();
+}

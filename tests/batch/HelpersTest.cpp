@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "batch/Nastroje.h"
+
+using namespace velorin;
+
+TEST(Nastroje, PushRecentKeepsTwentyMostRecentFirst)
+{
+    QStringList full;
+    for (int i = 1; i <= 20; ++i) full << QStringLiteral("d%1").arg(i);
+    QStringList l = full;
+    PushRecent(l, QStringLiteral("new"), 20);
+    ASSERT_EQ(l.size(), 20);
+    EXPECT_EQ(l.first(), QStringLiteral("new"));
+    EXPECT_EQ(l.last(), QStringLiteral("d19"));
+
+    QStringList m{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("/Foto/C"), QStringLiteral("d")};
+    PushRecent(m, QStringLiteral("/foto/c"), 20);
+    EXPECT_EQ(m, (QStringList{QStringLiteral("/foto/c"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")}));
+}
+
+TEST(Nastroje, ParseIntLooseAndSplitBars)
+{
+    struct Case { const char* text; int value; } cases[] = {
+        {"24", 24}, {"x12y", 12}, {"", 0}, {"--", 0}, {"0", 0}, {"1-2", 0}, {"-7px", -7}, {"99999999999", 0}};
+    for (auto c : cases) EXPECT_EQ(ParseIntLoose(QString::fromUtf8(c.text)), c.value) << c.text;
+    QStringList parts;
+    SplitBars(QStringLiteral("|Čas|Událost"), parts);
+    EXPECT_EQ(parts, (QStringList{QString(), QStringLiteral("Čas"), QStringLiteral("Událost")}));
+    SplitBars(QString(), parts);
+    EXPECT_EQ(parts, QStringList{QString()});
+    EXPECT_EQ(RepeatChar(QLatin1Char('='), 3), QStringLiteral("==="));
+    EXPECT_EQ(RepeatChar(QLatin1Char('='), -1), QString());
+}
+
+TEST(Nastroje, CopyFileCheckedNeverCopiesOntoItself)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("Photo.jpg"));
+    QFile f(a);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("content");
+    f.close();
+    EXPECT_FALSE(CopyFileChecked(a, dir.filePath(QStringLiteral("PHOTO.JPG"))));
+    EXPECT_FALSE(CopyFileChecked(dir.filePath(QStringLiteral("missing.jpg")), dir.filePath(QStringLiteral("x.jpg"))));
+    ASSERT_TRUE(CopyFileChecked(a, dir.filePath(QStringLiteral("copy.jpg"))));
+    QFile c(dir.filePath(QStringLiteral("copy.jpg")));
+    ASSERT_TRUE(c.open(QIODevice::ReadOnly));
+    EXPECT_EQ(c.readAll(), QByteArray("content"));
+    EXPECT_FALSE(CopyFileChecked(a, dir.filePath(QStringLiteral("no/such/folder/x.jpg"))));
+    EXPECT_FALSE(CurrentUserName().isEmpty());
+    EXPECT_EQ(ProgramVersionText(), QStringLiteral("1.7"));
+}
