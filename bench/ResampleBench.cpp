@@ -1,0 +1,58 @@
+// Resample of a 6000 x 4000 photo-sized image to 640 x 427, per filter and worker count,
+// in megapixels of source per second.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "imaging/ImageBuffer.h"
+#include "imaging/ImageProc.h"
+
+using namespace velorin;
+
+namespace {
+
+const TImageBuffer& Photo()
+{
+    static TImageBuffer* photo = [] {
+        auto* b = new TImageBuffer(6000, 4000, pf24RGB);
+        uint32_t s = 12345;
+        for (int y = 0; y < b->Height(); ++y) {
+            uint8_t* r = b->Row(y);
+            for (int x = 0; x < b->Width() * 3; ++x) {
+                s = s * 1664525u + 1013904223u;
+                r[x] = static_cast<uint8_t>(((x / 3 + y) & 255) ^ (s >> 29));
+            }
+        }
+        return b;
+    }();
+    return *photo;
+}
+
+void BM_Resample(benchmark::State& state)
+{
+    const auto filter = static_cast<TResampleFilter>(state.range(0));
+    const int workers = static_cast<int>(state.range(1));
+    TImageBuffer& src = const_cast<TImageBuffer&>(Photo());
+    TImageProc proc(&src);
+    proc.WorkerCount = workers;
+    for (auto _ : state) {
+        TImageBuffer out;
+        proc.ResampleTo(out, 640, 427, filter);
+        benchmark::DoNotOptimize(out.Row(0));
+    }
+    state.counters["source_MP/s"] = benchmark::Counter(24.0 * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Resample)
+    ->ArgNames({"filter", "workers"})
+    ->Args({rfFastLinear, 1})
+    ->Args({rfBilinear, 1})
+    ->Args({rfBicubic, 1})
+    ->Args({rfLanczos3, 1})
+    ->Args({rfLanczos3, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+BENCHMARK_MAIN();
