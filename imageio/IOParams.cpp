@@ -69,6 +69,7 @@ void TIOParams::ClearExif()
     ExifXResolution = 0.0;
     ExifYResolution = 0.0;
     ExifResolutionUnit = 0;
+    ResetExifTags();
     for (int32_t i = 0; i < JpegMarkers.Count(); ++i) {
         if (JpegMarkers.Code(i) == 0xE1 && IsExifBlock(JpegMarkers.Data(i), JpegMarkers.Size(i))) {
             JpegMarkers.Delete(i);

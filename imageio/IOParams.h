@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "imageio/ExifTags.h"
 #include "imageio/IptcInfoList.h"
 #include "imageio/MarkerList.h"
 #include "imaging/ImageBuffer.h"
@@ -29,7 +30,8 @@ struct TColorEntry {
     uint8_t blue, green, red;
 };
 
-class TIOParams {
+// The EXIF tag members come from TExifTags; the few that other parts use by name stand here.
+class TIOParams : public TExifTags {
 public:
     explicit TIOParams(TImageIO* owner = nullptr);
     ~TIOParams();

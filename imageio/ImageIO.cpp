@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "imageio/AtomicFile.h"
+#include "imageio/ExifBlock.h"
 #include "imageio/FileFormatRegistry.h"
 #include "imageio/IptcInfoList.h"
 #include "imageio/JpegReader.h"
@@ -262,6 +263,19 @@ void TImageIO::SaveJpegFile(const std::string& fileName)
         } else if (block.empty() && at >= 0) {
             markers.Delete(at);
         }
+    }
+    if (p.HasExifData) {
+        // A block too long for one segment loses its thumbnail first, then its maker note;
+        // when even that does not fit the photo is saved without EXIF rather than not at all.
+        std::vector<uint8_t> block = BuildExifBlock(p);
+        if (block.size() > 65533) block = BuildExifBlock(p, {false, true});
+        if (block.size() > 65533) block = BuildExifBlock(p, {false, false});
+        for (int32_t i = 0; i < markers.Count(); ++i)
+            if (markers.Code(i) == 0xE1 && IsExifBlock(markers.Data(i), markers.Size(i))) {
+                markers.Delete(i);
+                break;
+            }
+        if (block.size() <= 65533) markers.Add(0xE1, block.data(), static_cast<uint16_t>(block.size()));
     }
     for (int32_t i = 0; i < markers.Count(); ++i) {
         if (markers.Code(i) == 0xE1 && FindXmpPacket(markers.Data(i), markers.Size(i)) >= 0) {

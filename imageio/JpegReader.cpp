@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "imageio/CmykColour.h"
+#include "imageio/ExifBlock.h"
+#include "imageio/ExifOrientation.h"
 #include "imageio/JpegErrorManager.h"
 #include "imageio/JpegException.h"
 #include "imageio/JpegStreamSource.h"
@@ -141,6 +143,30 @@ int32_t ReadJpegStream(TStream& input, TStream* tablesStream, TImageBuffer& imag
 {
     bool localAbort = false;
     bool& aborted = context.AbortFlag ? *context.AbortFlag : localAbort;
+
+    if (params.JpegLoadExifThumbnail) {
+        // The EXIF thumbnail stands in for the picture when there is one: a header-only read finds it.
+        if (params.ExifThumbnail) params.ExifThumbnail->FreeImage(true);
+        params.JpegLoadExifThumbnail = false;
+        const int32_t wishedWidth = params.ImageWidth, wishedHeight = params.ImageHeight;
+        const int64_t start = input.Position();
+        TJpegReadOptions header = options;
+        header.HeaderOnly = true;
+        header.ReadMetadata = true;
+        header.ReadIccProfile = false;
+        header.MaxRows = -1;
+        ReadJpegStream(input, tablesStream, image, params, context, header);
+        input.SetPosition(start);
+        params.JpegLoadExifThumbnail = true;
+        if (params.ExifThumbnail && !params.ExifThumbnail->IsEmpty()) {
+            image.Assign(*params.ExifThumbnail);
+            return 0;
+        }
+        params.ImageWidth = wishedWidth;
+        params.ImageHeight = wishedHeight;
+        params.SourceWidth = wishedWidth;
+        params.SourceHeight = wishedHeight;
+    }
 
     params.JpegWarningCount = 0;
     params.JpegWarningCode = 0;
@@ -322,6 +348,24 @@ int32_t ReadJpegStream(TStream& input, TStream* tablesStream, TImageBuffer& imag
             if (params.JpegMarkers.Code(i) == 0xED &&
                 params.IptcRecords.LoadFromBuffer(params.JpegMarkers.Data(i), params.JpegMarkers.Size(i)))
                 break;
+        for (int32_t i = 0; i < params.JpegMarkers.Count(); ++i) {
+            if (params.JpegMarkers.Code(i) != 0xE1 ||
+                !ParseExifBlock(params.JpegMarkers.Data(i), params.JpegMarkers.Size(i), params))
+                continue;
+            if (params.HorizontalDpi == 1 && params.VerticalDpi == 1) {
+                const double factor = params.ExifResolutionUnit == 3 ? 2.54 : 1.0;
+                params.SetHorizontalDpi(static_cast<int32_t>(params.ExifXResolution * factor));
+                params.SetVerticalDpi(static_cast<int32_t>(params.ExifYResolution * factor));
+            } else {
+                params.SetHorizontalDpi(params.HorizontalDpi);
+                params.SetVerticalDpi(params.VerticalDpi);
+            }
+            if (params.JpegAutoOrient) {
+                ApplyExifOrientation(image, params.ExifOrientation);
+                params.SetOrientation(1);
+            }
+            break;
+        }
         for (int32_t i = 0; i < params.JpegMarkers.Count(); ++i) {
             if (params.JpegMarkers.Code(i) != 0xE1) continue;
             int64_t at = FindXmpPacket(params.JpegMarkers.Data(i), params.JpegMarkers.Size(i));

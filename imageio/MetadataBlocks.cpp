@@ -24,8 +24,9 @@ int64_t FindXmpPacket(const uint8_t* payload, size_t size)
 
 std::vector<uint8_t> BuildXmpBlock(const std::string& packet)
 {
-    std::vector<uint8_t> block(kXmpSignature, kXmpSignature + sizeof(kXmpSignature));
-    block.insert(block.end(), packet.begin(), packet.end());
+    std::vector<uint8_t> block(sizeof(kXmpSignature) + packet.size());
+    std::memcpy(block.data(), kXmpSignature, sizeof(kXmpSignature));
+    if (!packet.empty()) std::memcpy(block.data() + sizeof(kXmpSignature), packet.data(), packet.size());
     return block;
 }
 

@@ -176,13 +176,14 @@ TEST_F(ImageIOFiles, LoadAndSaveKeepTheSegments)
         const auto saved = ReadFile(Path("out.jpg"));
 
         // Every kept segment of the source is in the saved file unchanged, except the first APP0 and
-        // APP14 (made anew) and APP13, whose resolution resource takes the image's resolution.
+        // APP14 (made anew), EXIF (rebuilt) and APP13, whose resolution resource takes the image's resolution.
         std::vector<std::vector<uint8_t>> kept, written;
         bool firstApp0 = true;
         size_t app13 = 0, app13Saved = 0;
         for (const Segment& s : Segments(source)) {
             if (s.code == 0xE0 && firstApp0) { firstApp0 = false; continue; }
             if (s.code == 0xED) app13 += s.payload.size();
+            else if (s.code == 0xE1 && IsExifBlock(s.payload.data(), s.payload.size())) continue;  // rebuilt
             else if ((s.code >= 0xE0 && s.code <= 0xEC) || s.code == 0xEF || s.code == 0xFE) kept.push_back(s.payload);
         }
         for (const Segment& s : Segments(saved)) {

@@ -1,0 +1,901 @@
+#include "imageio/ExifBlock.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "imageio/ByteView.h"
+#include "imageio/ExifOrientation.h"
+#include "imageio/JpegReader.h"
+#include "imageio/JpegWriter.h"
+#include "imageio/MetadataBlocks.h"
+
+namespace velorin {
+
+namespace {
+
+enum TiffType : uint16_t { tByte = 1, tAscii = 2, tShort = 3, tLong = 4, tRational = 5, tUndefined = 7, tSRational = 10 };
+enum class Group { Ifd0, Exif, Gps };
+enum class Kind { Text, Integer, Real, Reals, IsoPair, Raw, Wide, GpsVersion, GpsAltitudeRef, ByteCode };
+enum class When { NotEmpty, Differs, NeitherMinus1NorZero, ZeroOrMore, AnyElement, Always };
+
+struct TagDef {
+    uint16_t tag;
+    Group group;
+    Kind kind;
+    When when;
+    void* (*member)(TExifTags&);
+    int elements = 1;
+    double absent = -1;
+    bool isSigned = false;  // written as SRATIONAL
+};
+
+#define M(name) [](TExifTags& t) -> void* { return &t.name; }
+#define A(name) [](TExifTags& t) -> void* { return t.name.data(); }
+
+// Every tag of the three IFDs that the block keeps, in the order they are written within each IFD.
+const TagDef kTags[] = {
+    {270, Group::Ifd0, Kind::Text, When::NotEmpty, M(ExifImageDescription)},
+    {305, Group::Ifd0, Kind::Text, When::NotEmpty, M(ExifSoftware)},
+    {18246, Group::Ifd0, Kind::Integer, When::ZeroOrMore, M(ExifRating)},
+    {40091, Group::Ifd0, Kind::Wide, When::NotEmpty, M(ExifXpTitle)},
+    {40092, Group::Ifd0, Kind::Wide, When::NotEmpty, M(ExifXpComment)},
+    {40093, Group::Ifd0, Kind::Wide, When::NotEmpty, M(ExifXpAuthor)},
+    {40094, Group::Ifd0, Kind::Wide, When::NotEmpty, M(ExifXpKeywords)},
+    {40095, Group::Ifd0, Kind::Wide, When::NotEmpty, M(ExifXpSubject)},
+    {315, Group::Ifd0, Kind::Text, When::NotEmpty, M(ExifArtist)},
+    {271, Group::Ifd0, Kind::Text, When::NotEmpty, M(ExifMake)},
+    {272, Group::Ifd0, Kind::Text, When::NotEmpty, M(ExifModel)},
+    {306, Group::Ifd0, Kind::Text, When::NotEmpty, M(ExifDateTime)},
+    {318, Group::Ifd0, Kind::Reals, When::AnyElement, A(ExifWhitePoint), 2},
+    {531, Group::Ifd0, Kind::Integer, When::NeitherMinus1NorZero, M(ExifYCbCrPositioning)},
+    {319, Group::Ifd0, Kind::Reals, When::AnyElement, A(ExifPrimaryChromaticities), 6},
+    {529, Group::Ifd0, Kind::Reals, When::AnyElement, A(ExifYCbCrCoefficients), 3},
+    {532, Group::Ifd0, Kind::Reals, When::AnyElement, A(ExifReferenceBlackWhite), 6},
+    {33432, Group::Ifd0, Kind::Text, When::NotEmpty, M(ExifCopyright)},
+
+    {33434, Group::Exif, Kind::Real, When::Differs, M(ExifExposureTime)},
+    {33437, Group::Exif, Kind::Real, When::Differs, M(ExifFNumber)},
+    {34850, Group::Exif, Kind::Integer, When::Differs, M(ExifExposureProgram)},
+    {34855, Group::Exif, Kind::IsoPair, When::Always, A(ExifIsoSpeedRatings), 2, 0},
+    {36864, Group::Exif, Kind::Raw, When::Always, M(ExifVersion)},
+    {36867, Group::Exif, Kind::Text, When::NotEmpty, M(ExifDateTimeOriginal)},
+    {36868, Group::Exif, Kind::Text, When::NotEmpty, M(ExifDateTimeDigitized)},
+    {37122, Group::Exif, Kind::Real, When::Differs, M(ExifCompressedBitsPerPixel), 1, 0},
+    {37377, Group::Exif, Kind::Real, When::Differs, M(ExifShutterSpeedValue), 1, -1, true},
+    {37378, Group::Exif, Kind::Real, When::Differs, M(ExifApertureValue)},
+    {37379, Group::Exif, Kind::Real, When::Differs, M(ExifBrightnessValue), 1, -1000, true},
+    {37380, Group::Exif, Kind::Real, When::Differs, M(ExifExposureBiasValue), 1, -1000, true},
+    {37381, Group::Exif, Kind::Real, When::Differs, M(ExifMaxApertureValue), 1, -1000},
+    {37382, Group::Exif, Kind::Real, When::Differs, M(ExifSubjectDistance)},
+    {37383, Group::Exif, Kind::Integer, When::Differs, M(ExifMeteringMode)},
+    {37384, Group::Exif, Kind::Integer, When::Differs, M(ExifLightSource)},
+    {37385, Group::Exif, Kind::Integer, When::Differs, M(ExifFlash)},
+    {37386, Group::Exif, Kind::Real, When::Differs, M(ExifFocalLength)},
+    {37520, Group::Exif, Kind::Text, When::NotEmpty, M(ExifSubsecTime)},
+    {37521, Group::Exif, Kind::Text, When::NotEmpty, M(ExifSubsecTimeOriginal)},
+    {37522, Group::Exif, Kind::Text, When::NotEmpty, M(ExifSubsecTimeDigitized)},
+    {40960, Group::Exif, Kind::Raw, When::NotEmpty, M(ExifFlashpixVersion)},
+    {40961, Group::Exif, Kind::Integer, When::Differs, M(ExifColorSpace)},
+    {40962, Group::Exif, Kind::Integer, When::Differs, M(ExifPixelXDimension), 1, 0},
+    {40963, Group::Exif, Kind::Integer, When::Differs, M(ExifPixelYDimension), 1, 0},
+    {40964, Group::Exif, Kind::Text, When::NotEmpty, M(ExifRelatedSoundFile)},
+    {41486, Group::Exif, Kind::Real, When::Differs, M(ExifFocalPlaneXResolution)},
+    {41487, Group::Exif, Kind::Real, When::Differs, M(ExifFocalPlaneYResolution)},
+    {41488, Group::Exif, Kind::Integer, When::Differs, M(ExifFocalPlaneResolutionUnit)},
+    {41493, Group::Exif, Kind::Real, When::Differs, M(ExifExposureIndex)},
+    {41495, Group::Exif, Kind::Integer, When::Differs, M(ExifSensingMethod)},
+    {41728, Group::Exif, Kind::ByteCode, When::Differs, M(ExifFileSource)},
+    {41729, Group::Exif, Kind::ByteCode, When::Differs, M(ExifSceneType)},
+    {41986, Group::Exif, Kind::Integer, When::Differs, M(ExifExposureMode)},
+    {41987, Group::Exif, Kind::Integer, When::Differs, M(ExifWhiteBalance)},
+    {41988, Group::Exif, Kind::Real, When::Differs, M(ExifDigitalZoomRatio)},
+    {41989, Group::Exif, Kind::Integer, When::Differs, M(ExifFocalLengthIn35mmFilm)},
+    {41990, Group::Exif, Kind::Integer, When::Differs, M(ExifSceneCaptureType)},
+    {41991, Group::Exif, Kind::Integer, When::Differs, M(ExifGainControl)},
+    {41992, Group::Exif, Kind::Integer, When::Differs, M(ExifContrast)},
+    {41993, Group::Exif, Kind::Integer, When::Differs, M(ExifSaturation)},
+    {41994, Group::Exif, Kind::Integer, When::Differs, M(ExifSharpness)},
+    {41996, Group::Exif, Kind::Integer, When::Differs, M(ExifSubjectDistanceRange)},
+    {42016, Group::Exif, Kind::Text, When::NotEmpty, M(ExifImageUniqueID)},
+
+    {0, Group::Gps, Kind::GpsVersion, When::Always, M(ExifGpsVersionID)},
+    {1, Group::Gps, Kind::Raw, When::Always, M(ExifGpsLatitudeRef)},
+    {2, Group::Gps, Kind::Reals, When::Always, A(ExifGpsLatitude), 3, 0},
+    {3, Group::Gps, Kind::Raw, When::Always, M(ExifGpsLongitudeRef)},
+    {4, Group::Gps, Kind::Reals, When::Always, A(ExifGpsLongitude), 3, 0},
+    {5, Group::Gps, Kind::GpsAltitudeRef, When::Always, M(ExifGpsAltitudeRef)},
+    {6, Group::Gps, Kind::Real, When::Always, M(ExifGpsAltitude), 1, 0},
+    {7, Group::Gps, Kind::Reals, When::Always, A(ExifGpsTimeStamp), 3, 0},
+    {8, Group::Gps, Kind::Text, When::NotEmpty, M(ExifGpsSatellites)},
+    {9, Group::Gps, Kind::Raw, When::Always, M(ExifGpsStatus)},
+    {10, Group::Gps, Kind::Raw, When::Always, M(ExifGpsMeasureMode)},
+    {11, Group::Gps, Kind::Real, When::Always, M(ExifGpsDop), 1, 0},
+    {12, Group::Gps, Kind::Raw, When::Always, M(ExifGpsSpeedRef)},
+    {13, Group::Gps, Kind::Real, When::Always, M(ExifGpsSpeed), 1, 0},
+    {14, Group::Gps, Kind::Raw, When::Always, M(ExifGpsTrackRef)},
+    {15, Group::Gps, Kind::Real, When::Always, M(ExifGpsTrack), 1, 0},
+    {16, Group::Gps, Kind::Raw, When::Always, M(ExifGpsImgDirectionRef)},
+    {17, Group::Gps, Kind::Real, When::Always, M(ExifGpsImgDirection), 1, 0},
+    {18, Group::Gps, Kind::Text, When::NotEmpty, M(ExifGpsMapDatum)},
+    {19, Group::Gps, Kind::Raw, When::Always, M(ExifGpsDestLatitudeRef)},
+    {20, Group::Gps, Kind::Reals, When::Always, A(ExifGpsDestLatitude), 3, 0},
+    {21, Group::Gps, Kind::Raw, When::Always, M(ExifGpsDestLongitudeRef)},
+    {22, Group::Gps, Kind::Reals, When::Always, A(ExifGpsDestLongitude), 3, 0},
+    {23, Group::Gps, Kind::Raw, When::Always, M(ExifGpsDestBearingRef)},
+    {24, Group::Gps, Kind::Real, When::Always, M(ExifGpsDestBearing), 1, 0},
+    {25, Group::Gps, Kind::Raw, When::Always, M(ExifGpsDestDistanceRef)},
+    {26, Group::Gps, Kind::Real, When::Always, M(ExifGpsDestDistance), 1, 0},
+    {29, Group::Gps, Kind::Text, When::NotEmpty, M(ExifGpsDateStamp)},
+};
+#undef M
+#undef A
+
+constexpr uint32_t kMaxTextCount = 1048575;
+
+struct Entry {
+    uint16_t tag, type;
+    uint32_t count;
+    uint8_t field[4];
+};
+
+// Reads the TIFF structure of a block in its byte order; every offset is checked against the block.
+class TiffReader {
+public:
+    TiffReader(const uint8_t* data, size_t size) : view_(data, size) {}
+
+    bool Header(uint32_t& ifd0)
+    {
+        if (view_.Equals(0, "II", 2)) little_ = true;
+        else if (view_.Equals(0, "MM", 2)) little_ = false;
+        else return false;
+        ifd0 = U32(4);
+        return ifd0 != 0 && view_.Has(4, 4);
+    }
+    bool Little() const { return little_; }
+    size_t Size() const { return view_.Size(); }
+    const uint8_t* Data() const { return view_.Data(); }
+
+    uint16_t U16(size_t at) const
+    {
+        if (!view_.Has(at, 2)) return 0;
+        const uint8_t* p = view_.Data() + at;
+        return little_ ? uint16_t(p[0] | p[1] << 8) : uint16_t(p[0] << 8 | p[1]);
+    }
+    uint32_t U32(size_t at) const
+    {
+        if (!view_.Has(at, 4)) return 0;
+        const uint8_t* p = view_.Data() + at;
+        return little_ ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24
+                       : uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+    }
+    uint16_t FieldU16(const Entry& e) const { return little_ ? uint16_t(e.field[0] | e.field[1] << 8) : uint16_t(e.field[0] << 8 | e.field[1]); }
+    uint32_t FieldU32(const Entry& e) const
+    {
+        const uint8_t* p = e.field;
+        return little_ ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24
+                       : uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+    }
+
+    // Entries of the IFD at `offset`; only those lying wholly inside the block.
+    std::vector<Entry> ReadIfd(uint32_t offset) const
+    {
+        std::vector<Entry> entries;
+        if (offset < 8 || !view_.Has(offset, 2)) return entries;
+        const uint16_t n = U16(offset);
+        for (uint32_t i = 0; i < n; ++i) {
+            const size_t at = offset + 2 + 12 * static_cast<size_t>(i);
+            if (!view_.Has(at, 12)) break;
+            Entry e{U16(at), U16(at + 2), U32(at + 4), {}};
+            std::memcpy(e.field, view_.Data() + at + 8, 4);
+            entries.push_back(e);
+        }
+        return entries;
+    }
+    // Offset of the IFD that follows the one at `offset`, 0 when none or when the link is unusable.
+    uint32_t NextIfd(uint32_t offset) const
+    {
+        if (!view_.Has(offset, 2)) return 0;
+        const size_t at = offset + 2 + 12 * static_cast<size_t>(U16(offset));
+        const uint32_t next = view_.Has(at, 4) ? U32(at) : 0;
+        if (next == offset || next < 8 || next >= view_.Size()) return 0;
+        return next;
+    }
+    // The value's bytes: in the entry when they fit, else at the offset; false when outside the block.
+    bool ValueBytes(const Entry& e, uint32_t elementSize, const uint8_t*& data, size_t& length) const
+    {
+        size_t total;
+        if (!MulSize(elementSize, e.count, total)) return false;
+        length = total;
+        if (total <= 4) {
+            data = e.field;
+            return true;
+        }
+        const uint32_t offset = FieldU32(e);
+        if (!view_.Has(offset, total)) return false;
+        data = view_.Data() + offset;
+        return true;
+    }
+
+private:
+    ByteView view_;
+    bool little_ = true;
+};
+
+const Entry* FindEntry(const std::vector<Entry>& entries, uint16_t tag)
+{
+    for (const Entry& e : entries)
+        if (e.tag == tag) return &e;
+    return nullptr;
+}
+
+bool ReadInteger(const TiffReader& r, const Entry& e, int32_t& out)
+{
+    if (e.type == tByte || (e.type == tUndefined && e.count == 1)) out = e.field[0];
+    else if (e.type == tShort) out = r.FieldU16(e);
+    else out = static_cast<int32_t>(r.FieldU32(e));
+    return true;
+}
+
+bool ReadRational(const TiffReader& r, const Entry& e, uint32_t index, double& out)
+{
+    if (index >= e.count || (e.type != tRational && e.type != tSRational)) return false;
+    const uint64_t at = static_cast<uint64_t>(r.FieldU32(e)) + 8ull * index;
+    if (at + 8 > r.Size()) return false;
+    const int32_t num = static_cast<int32_t>(r.U32(static_cast<size_t>(at)));
+    int32_t den = static_cast<int32_t>(r.U32(static_cast<size_t>(at + 4)));
+    if (den == 0) den = 1;
+    out = static_cast<double>(num) / den;
+    return true;
+}
+
+bool ReadRaw(const Entry& e, std::string& out)
+{
+    if (e.count < 1 || e.count > 4) return false;
+    out.assign(reinterpret_cast<const char*>(e.field), e.count);
+    return true;
+}
+
+bool ReadText(const TiffReader& r, const Entry& e, std::string& out)
+{
+    if (e.count <= 4) return ReadRaw(e, out) || (e.count == 0 && (out.clear(), true));
+    if (e.count > kMaxTextCount) return false;
+    const uint8_t* data;
+    size_t length;
+    if (!r.ValueBytes(e, 1, data, length)) return false;
+    const void* zero = std::memchr(data, 0, length);
+    out.assign(reinterpret_cast<const char*>(data), zero ? static_cast<const uint8_t*>(zero) - data : length);
+    return true;
+}
+
+std::u16string Utf16LittleEndian(const uint8_t* data, size_t units)
+{
+    std::u16string s;
+    s.reserve(units);
+    for (size_t i = 0; i < units; ++i) s.push_back(static_cast<char16_t>(data[2 * i] | data[2 * i + 1] << 8));
+    return s;
+}
+
+bool ReadWide(const TiffReader& r, const Entry& e, std::u16string& out)
+{
+    if (e.count <= 4) {
+        out.assign(1, static_cast<char16_t>(e.field[0] | e.field[1] << 8));
+        return true;
+    }
+    if (e.count > kMaxTextCount) return false;
+    const uint8_t* data;
+    size_t length;
+    if (!r.ValueBytes(e, 1, data, length)) return false;
+    out = Utf16LittleEndian(data, (e.count - 2) / 2);
+    return true;
+}
+
+// 8-bit text as UTF-16: UTF-8 where it is valid, byte for byte otherwise.
+std::u16string WidenText(const std::string& s)
+{
+    std::u16string out;
+    size_t i = 0;
+    while (i < s.size()) {
+        const uint8_t c = static_cast<uint8_t>(s[i]);
+        uint32_t cp = c;
+        size_t n = 0;
+        if (c >= 0xC2 && c <= 0xDF) n = 1, cp = c & 0x1F;
+        else if (c >= 0xE0 && c <= 0xEF) n = 2, cp = c & 0x0F;
+        else if (c >= 0xF0 && c <= 0xF4) n = 3, cp = c & 0x07;
+        bool ok = c < 0x80 || n > 0;
+        for (size_t k = 1; ok && k <= n; ++k) {
+            if (i + k >= s.size() || (static_cast<uint8_t>(s[i + k]) & 0xC0) != 0x80) ok = false;
+            else cp = cp << 6 | (static_cast<uint8_t>(s[i + k]) & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+        i += n + 1;
+    }
+    return out;
+}
+
+std::string NarrowText(const std::u16string& s)
+{
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        uint32_t cp = s[i];
+        if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000)
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (s[++i] - 0xDC00);
+        if (cp < 0x80) out.push_back(static_cast<char>(cp));
+        else if (cp < 0x800) out += {char(0xC0 | cp >> 6), char(0x80 | (cp & 0x3F))};
+        else if (cp < 0x10000) out += {char(0xE0 | cp >> 12), char(0x80 | ((cp >> 6) & 0x3F)), char(0x80 | (cp & 0x3F))};
+        else out += {char(0xF0 | cp >> 18), char(0x80 | ((cp >> 12) & 0x3F)), char(0x80 | ((cp >> 6) & 0x3F)), char(0x80 | (cp & 0x3F))};
+    }
+    return out;
+}
+
+const std::string kUnicodeCode("UNICODE\0", 8);
+
+void ReadTag(const TiffReader& r, const Entry& e, const TagDef& d, TExifTags& tags)
+{
+    void* m = d.member(tags);
+    switch (d.kind) {
+    case Kind::Text: ReadText(r, e, *static_cast<std::string*>(m)); break;
+    case Kind::Raw: ReadRaw(e, *static_cast<std::string*>(m)); break;
+    case Kind::Wide: ReadWide(r, e, *static_cast<std::u16string*>(m)); break;
+    case Kind::Integer:
+    case Kind::ByteCode: ReadInteger(r, e, *static_cast<int32_t*>(m)); break;
+    case Kind::Real: ReadRational(r, e, 0, *static_cast<double*>(m)); break;
+    case Kind::Reals:
+        for (int i = 0; i < d.elements; ++i) ReadRational(r, e, static_cast<uint32_t>(i), static_cast<double*>(m)[i]);
+        break;
+    case Kind::IsoPair: {
+        const uint8_t* data;
+        size_t length;
+        if (!r.ValueBytes(e, 2, data, length)) break;
+        auto* iso = static_cast<int32_t*>(m);
+        for (uint32_t i = 0; i < 2 && i < e.count; ++i)
+            iso[i] = r.Little() ? (data[2 * i] | data[2 * i + 1] << 8) : (data[2 * i] << 8 | data[2 * i + 1]);
+        break;
+    }
+    case Kind::GpsVersion: {
+        const uint8_t* data;
+        size_t length;
+        if (!r.ValueBytes(e, 1, data, length) || e.count > 64) break;
+        std::string text;
+        for (size_t i = 0; i < length; ++i) text += (i ? "." : "") + std::to_string(data[i]);
+        *static_cast<std::string*>(m) = text;
+        break;
+    }
+    case Kind::GpsAltitudeRef: {
+        int32_t v = 0;
+        ReadInteger(r, e, v);
+        *static_cast<std::string*>(m) = std::to_string(v);
+        break;
+    }
+    }
+}
+
+void ReadUserComment(const TiffReader& r, const Entry& e, TExifTags& tags)
+{
+    const uint8_t* data;
+    size_t length;
+    if (!r.ValueBytes(e, 1, data, length)) return;
+    if (length < 9) {
+        tags.ExifUserCommentCode = kUnicodeCode;
+        tags.ExifUserComment.clear();
+        return;
+    }
+    tags.ExifUserCommentCode.assign(reinterpret_cast<const char*>(data), 8);
+    if (tags.ExifUserCommentCode == kUnicodeCode) {
+        std::vector<uint8_t> padded(data + 8, data + length);
+        padded.push_back(0);
+        tags.ExifUserComment = Utf16LittleEndian(padded.data(), (length - 8 + 1) / 2);
+    } else {
+        const void* zero = std::memchr(data + 8, 0, length - 8);
+        const size_t n = zero ? static_cast<const uint8_t*>(zero) - (data + 8) : length - 8;
+        tags.ExifUserComment = WidenText(std::string(reinterpret_cast<const char*>(data + 8), n));
+    }
+}
+
+// The JPEG stream of IFD1 decoded into the thumbnail buffer; false when there is none or it fails.
+bool DecodeThumbnail(const TiffReader& r, uint32_t ifd0, TImageBuffer& thumbnail)
+{
+    const uint32_t ifd1 = r.NextIfd(ifd0);
+    if (ifd1 == 0) return false;
+    const std::vector<Entry> entries = r.ReadIfd(ifd1);
+    int32_t compression = 6;
+    if (const Entry* c = FindEntry(entries, 259)) ReadInteger(r, *c, compression);
+    if (compression == 1) return false;  // uncompressed strips need a general TIFF reader
+    uint32_t start = 0;
+    if (const Entry* j = FindEntry(entries, 513)) start = r.FieldU32(*j);
+    if (start == 0)
+        if (const Entry* s = FindEntry(entries, 273)) {
+            const uint8_t* data;
+            size_t length;
+            if (r.ValueBytes(*s, s->type == tShort ? 2 : 4, data, length) && s->count > 0)
+                start = s->type == tShort ? (r.Little() ? (data[0] | data[1] << 8) : (data[0] << 8 | data[1]))
+                                          : static_cast<uint32_t>(r.Little() ? (data[0] | data[1] << 8 | data[2] << 16 | uint32_t(data[3]) << 24)
+                                                                            : (uint32_t(data[0]) << 24 | data[1] << 16 | data[2] << 8 | data[3]));
+        }
+    if (start == 0 || start >= r.Size()) return false;
+    TMemoryStream rest(std::vector<uint8_t>(r.Data() + start, r.Data() + r.Size()));
+    const int32_t length = MeasureJpegStream(rest);
+    if (length <= 0 || static_cast<uint64_t>(start) + static_cast<uint64_t>(length) > r.Size()) return false;
+    TMemoryStream jpeg(std::vector<uint8_t>(r.Data() + start, r.Data() + start + length));
+    TIOParams params;
+    bool aborted = false;
+    TProgressContext context;
+    context.AbortFlag = &aborted;
+    TJpegReadOptions options;
+    options.ReadMetadata = false;
+    ReadJpegStream(jpeg, nullptr, thumbnail, params, context, options);
+    return !aborted && !thumbnail.IsEmpty();
+}
+
+// --- building ---------------------------------------------------------------------------------
+
+class BlockWriter {
+public:
+    std::vector<uint8_t> bytes;
+
+    uint32_t Position() const { return static_cast<uint32_t>(bytes.size()); }
+    void AlignEven()
+    {
+        if (bytes.size() % 2) bytes.push_back(0);
+    }
+    uint32_t PutData(const void* data, size_t size)
+    {
+        AlignEven();
+        const uint32_t at = Position();
+        const auto* p = static_cast<const uint8_t*>(data);
+        bytes.insert(bytes.end(), p, p + size);
+        return at;
+    }
+    static void Le16(uint8_t* p, uint16_t v) { p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); }
+    static void Le32(uint8_t* p, uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
+    }
+    uint32_t WriteIfd(std::vector<Entry> entries)
+    {
+        std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.tag < b.tag; });
+        AlignEven();
+        const uint32_t at = Position();
+        bytes.resize(bytes.size() + 2 + 12 * entries.size() + 4, 0);
+        Le16(bytes.data() + at, static_cast<uint16_t>(entries.size()));
+        for (size_t i = 0; i < entries.size(); ++i) {
+            uint8_t* e = bytes.data() + at + 2 + 12 * i;
+            Le16(e, entries[i].tag);
+            Le16(e + 2, entries[i].type);
+            Le32(e + 4, entries[i].count);
+            std::memcpy(e + 8, entries[i].field, 4);
+        }
+        return at;
+    }
+};
+
+Entry Inline(uint16_t tag, uint16_t type, uint32_t count, const void* data = nullptr, size_t size = 0)
+{
+    Entry e{tag, type, count, {}};
+    if (data) std::memcpy(e.field, data, std::min<size_t>(size, 4));
+    return e;
+}
+
+Entry Short(uint16_t tag, uint32_t v)
+{
+    Entry e = Inline(tag, tShort, 1);
+    BlockWriter::Le16(e.field, static_cast<uint16_t>(v));
+    return e;
+}
+
+Entry Long(uint16_t tag, uint32_t v)
+{
+    Entry e = Inline(tag, tLong, 1);
+    BlockWriter::Le32(e.field, v);
+    return e;
+}
+
+Entry OutOfLine(BlockWriter& w, uint16_t tag, uint16_t type, uint32_t count, const void* data, size_t size)
+{
+    if (size <= 4) return Inline(tag, type, count, data, size);
+    Entry e = Inline(tag, type, count);
+    BlockWriter::Le32(e.field, w.PutData(data, size));
+    return e;
+}
+
+Entry Rationals(BlockWriter& w, uint16_t tag, const double* values, int n, bool isSigned)
+{
+    std::vector<uint8_t> data(8 * static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const TRational r = RationalFromDouble(values[i]);
+        BlockWriter::Le32(data.data() + 8 * i, static_cast<uint32_t>(r.numerator));
+        BlockWriter::Le32(data.data() + 8 * i + 4, static_cast<uint32_t>(r.denominator));
+    }
+    return OutOfLine(w, tag, isSigned ? tSRational : tRational, static_cast<uint32_t>(n), data.data(), data.size());
+}
+
+void AddAscii(BlockWriter& w, std::vector<Entry>& out, uint16_t tag, const std::string& text)
+{
+    if (text.empty()) return;
+    if (text.size() <= 4) {
+        out.push_back(Inline(tag, tAscii, static_cast<uint32_t>(text.size()), text.data(), text.size()));
+        return;
+    }
+    std::string terminated = text;
+    terminated.push_back('\0');
+    out.push_back(OutOfLine(w, tag, tAscii, static_cast<uint32_t>(terminated.size()), terminated.data(), terminated.size()));
+}
+
+void AddAsciiInEntry(BlockWriter& w, std::vector<Entry>& out, uint16_t tag, const std::string& raw)
+{
+    out.push_back(OutOfLine(w, tag, tAscii, static_cast<uint32_t>(raw.size()), raw.data(), raw.size()));
+}
+
+bool ShouldWrite(const TagDef& d, TExifTags& tags)
+{
+    void* m = d.member(tags);
+    switch (d.when) {
+    case When::Always: return true;
+    case When::NotEmpty:
+        if (d.kind == Kind::Wide) return !static_cast<std::u16string*>(m)->empty();
+        return !static_cast<std::string*>(m)->empty();
+    case When::Differs:
+        if (d.kind == Kind::Real) return *static_cast<double*>(m) != d.absent;
+        return *static_cast<int32_t*>(m) != static_cast<int32_t>(d.absent);
+    case When::NeitherMinus1NorZero: return *static_cast<int32_t*>(m) != -1 && *static_cast<int32_t*>(m) != 0;
+    case When::ZeroOrMore: return *static_cast<int32_t*>(m) >= 0;
+    case When::AnyElement:
+        for (int i = 0; i < d.elements; ++i)
+            if (static_cast<double*>(m)[i] != -1) return true;
+        return false;
+    }
+    return false;
+}
+
+bool HasGpsData(TExifTags& tags)
+{
+    const TExifTags absent;
+    TExifTags& blank = const_cast<TExifTags&>(absent);
+    for (const TagDef& d : kTags) {
+        if (d.group != Group::Gps) continue;
+        const void* a = d.member(tags);
+        const void* b = d.member(blank);
+        switch (d.kind) {
+        case Kind::Real:
+            if (*static_cast<const double*>(a) != *static_cast<const double*>(b)) return true;
+            break;
+        case Kind::Reals:
+            for (int i = 0; i < d.elements; ++i)
+                if (static_cast<const double*>(a)[i] != static_cast<const double*>(b)[i]) return true;
+            break;
+        default:
+            if (*static_cast<const std::string*>(a) != *static_cast<const std::string*>(b)) return true;
+            break;
+        }
+    }
+    return false;
+}
+
+void AddTag(BlockWriter& w, std::vector<Entry>& out, const TagDef& d, TExifTags& tags)
+{
+    if (!ShouldWrite(d, tags)) return;
+    void* m = d.member(tags);
+    switch (d.kind) {
+    case Kind::Text: AddAscii(w, out, d.tag, *static_cast<std::string*>(m)); break;
+    case Kind::Raw: AddAsciiInEntry(w, out, d.tag, *static_cast<std::string*>(m)); break;
+    case Kind::Integer: out.push_back(Short(d.tag, static_cast<uint32_t>(*static_cast<int32_t*>(m)))); break;
+    case Kind::ByteCode: {
+        const uint8_t b = static_cast<uint8_t>(*static_cast<int32_t*>(m));
+        out.push_back(Inline(d.tag, tUndefined, 1, &b, 1));
+        break;
+    }
+    case Kind::Real: out.push_back(Rationals(w, d.tag, static_cast<double*>(m), 1, d.isSigned)); break;
+    case Kind::Reals: out.push_back(Rationals(w, d.tag, static_cast<double*>(m), d.elements, false)); break;
+    case Kind::IsoPair: {
+        const auto* iso = static_cast<int32_t*>(m);
+        uint8_t field[4] = {};
+        BlockWriter::Le16(field, static_cast<uint16_t>(iso[0]));
+        BlockWriter::Le16(field + 2, static_cast<uint16_t>(iso[1]));
+        if (iso[1] != 0) out.push_back(Inline(d.tag, tShort, 2, field, 4));
+        else if (iso[0] != 0) out.push_back(Inline(d.tag, tShort, 1, field, 4));
+        break;
+    }
+    case Kind::Wide: {
+        const auto& s = *static_cast<std::u16string*>(m);
+        std::vector<uint8_t> data;
+        for (char16_t c : s) data.insert(data.end(), {uint8_t(c), uint8_t(c >> 8)});
+        data.insert(data.end(), {0, 0});
+        out.push_back(OutOfLine(w, d.tag, tByte, static_cast<uint32_t>(data.size()), data.data(), data.size()));
+        break;
+    }
+    case Kind::GpsVersion: {
+        std::vector<uint8_t> data;
+        const std::string& text = *static_cast<std::string*>(m);
+        size_t start = 0;
+        while (start <= text.size()) {
+            size_t dot = text.find('.', start);
+            if (dot == std::string::npos) dot = text.size();
+            data.push_back(static_cast<uint8_t>(std::atoi(text.substr(start, dot - start).c_str())));
+            start = dot + 1;
+        }
+        out.push_back(OutOfLine(w, d.tag, tByte, static_cast<uint32_t>(data.size()), data.data(), data.size()));
+        break;
+    }
+    case Kind::GpsAltitudeRef: {
+        const uint8_t b = static_cast<uint8_t>(std::atoi(static_cast<std::string*>(m)->c_str()));
+        out.push_back(Inline(d.tag, tByte, 1, &b, 1));
+        break;
+    }
+    }
+}
+
+void AddUserComment(BlockWriter& w, std::vector<Entry>& out, const TExifTags& tags)
+{
+    if (tags.ExifUserComment.empty()) return;
+    std::string code = tags.ExifUserCommentCode.empty() ? kUnicodeCode : tags.ExifUserCommentCode;
+    if (code.size() != 8) return;
+    std::vector<uint8_t> data(code.begin(), code.end());
+    if (code == kUnicodeCode) {
+        for (char16_t c : tags.ExifUserComment) data.insert(data.end(), {uint8_t(c), uint8_t(c >> 8)});
+        data.insert(data.end(), {0, 0});
+    } else {
+        const std::string text = NarrowText(tags.ExifUserComment);
+        data.insert(data.end(), text.begin(), text.end());
+        data.push_back(0);
+    }
+    out.push_back(OutOfLine(w, 37510, tUndefined, static_cast<uint32_t>(data.size()), data.data(), data.size()));
+}
+
+void AddThumbnail(BlockWriter& w, uint32_t ifd0, TImageBuffer& thumbnail)
+{
+    TIOParams fresh;
+    fresh.JpegQuality = 80;
+    fresh.JpegColorSpace = jcYCbCr;
+    TMemoryStream jpegStream;
+    bool aborted = false;
+    TProgressContext context;
+    context.AbortFlag = &aborted;
+    WriteJpegStream(jpegStream, thumbnail, fresh, context);
+    if (aborted) return;
+    const std::vector<uint8_t>& jpeg = jpegStream.Bytes();
+    size_t sos = 0;
+    while (sos + 1 < jpeg.size() && !(jpeg[sos] == 0xFF && jpeg[sos + 1] == 0xDA)) ++sos;
+
+    std::vector<Entry> e;
+    const uint8_t zeroOverOne[16] = {0, 0, 0, 0, 1, 0, 0, 0};
+    e.push_back(OutOfLine(w, 282, tRational, 1, zeroOverOne, 8));
+    e.push_back(OutOfLine(w, 283, tRational, 1, zeroOverOne, 8));
+    const uint8_t bits[6] = {8, 0, 8, 0, 8, 0};
+    e.push_back(OutOfLine(w, 258, tShort, 3, bits, 6));
+    const uint32_t jpegAt = w.PutData(jpeg.data(), jpeg.size());
+    e.push_back(Long(254, 0));
+    e.push_back(Long(256, static_cast<uint32_t>(thumbnail.Width())));
+    e.push_back(Long(257, static_cast<uint32_t>(thumbnail.Height())));
+    e.push_back(Short(259, 6));
+    e.push_back(Short(262, 6));
+    e.push_back(Long(273, jpegAt + static_cast<uint32_t>(sos)));
+    e.push_back(Short(277, 3));
+    e.push_back(Long(278, static_cast<uint32_t>(thumbnail.Height())));
+    e.push_back(Long(279, static_cast<uint32_t>(jpeg.size() - sos)));
+    e.push_back(Short(296, 2));
+    e.push_back(Short(512, 1));
+    e.push_back(Long(513, jpegAt));
+    e.push_back(Long(514, static_cast<uint32_t>(jpeg.size())));
+    uint8_t sub[4] = {2, 0, 2, 0};
+    e.push_back(Inline(530, tShort, 2, sub, 4));
+    const uint32_t ifd1 = w.WriteIfd(e);
+    const size_t link = ifd0 + 2 + 12 * static_cast<size_t>(w.bytes[ifd0] | w.bytes[ifd0 + 1] << 8);
+    BlockWriter::Le32(w.bytes.data() + link, ifd1);
+}
+
+}  // namespace
+
+std::vector<uint16_t> TExifTags::ExifPresentTags() const
+{
+    std::vector<uint16_t> tags;
+    TExifTags& self = const_cast<TExifTags&>(*this);
+    for (const TagDef& d : kTags)
+        if (d.when == When::Differs && ShouldWrite(d, self)) tags.push_back(d.tag);
+    return tags;
+}
+
+void TExifTags::ResetExifTags() { *this = TExifTags{}; }
+
+TRational RationalFromDouble(double x)
+{
+    const int32_t sign = x < 0 ? -1 : 1;
+    const double a = std::fabs(x);
+    auto clamp32 = [](double v) {
+        return static_cast<int32_t>(std::clamp(v, -2147483647.0, 2147483647.0));
+    };
+    if (a == std::floor(a)) return {sign * clamp32(a), 1};
+    if (a < 1e-19) return {sign, 999999999};
+    if (a > 1e19) return {sign * 999999999, 1};
+    double z = a;
+    int64_t previous = 0, denominator = 1, numerator = static_cast<int64_t>(a + 0.5);
+    for (int step = 0; step < 64; ++step) {
+        z = 1.0 / (z - std::trunc(z));
+        const int64_t d = denominator;
+        const double next = static_cast<double>(denominator) * std::trunc(z) + static_cast<double>(previous);
+        if (!(next <= 2147483647.0)) break;  // the next convergent no longer fits: keep this one
+        denominator = static_cast<int64_t>(next);
+        previous = d;
+        numerator = static_cast<int64_t>(std::trunc(a * static_cast<double>(denominator) + 0.5));
+        if (std::fabs(a - static_cast<double>(numerator) / static_cast<double>(denominator)) < 5e-9 || z == std::floor(z))
+            break;
+    }
+    return {sign * clamp32(static_cast<double>(numerator)), static_cast<int32_t>(denominator)};
+}
+
+int32_t MeasureJpegStream(TStream& stream)
+{
+    const int64_t start = stream.Position();
+    TBufferedReadStream in(stream, 8192);
+    auto byte = [&](int& v) {
+        uint8_t b;
+        if (in.Read(&b, 1) != 1) return false;
+        v = b;
+        return true;
+    };
+    for (;;) {
+        int b, m;
+        if (!byte(b)) break;
+        if (b != 0xFF) continue;
+        if (!byte(m)) break;
+        if (m == 0xD9) break;
+        if ((m >= 0xC0 && m <= 0xCF) || (m >= 0xDA && m <= 0xFE)) {
+            int hi, lo;
+            if (!byte(hi) || !byte(lo)) break;
+            const int L = hi << 8 | lo;
+            if (L > 2) in.SetPosition(in.Position() + (L - 2));
+            if (in.Position() > stream.Size()) break;
+        }
+    }
+    const int64_t end = std::min(in.Position(), stream.Size());
+    stream.SetPosition(start);
+    return static_cast<int32_t>(std::min<int64_t>(end - start, std::numeric_limits<int32_t>::max()));
+}
+
+bool ParseExifBlock(const uint8_t* payload, size_t size, TIOParams& params)
+{
+    if (!IsExifBlock(payload, size)) return false;
+    TExifTags tags;
+    int32_t orientation = 0, unit = 0;
+    double xres = 0, yres = 0;
+    TiffReader r(size > 6 ? payload + 6 : payload, size > 6 ? size - 6 : 0);
+
+    uint32_t ifd0 = 0;
+    std::vector<Entry> main;
+    if (r.Header(ifd0)) main = r.ReadIfd(ifd0);
+    if (!main.empty()) {
+        int32_t v = 1;
+        if (const Entry* e = FindEntry(main, 274)) ReadInteger(r, *e, v);
+        orientation = v;
+        unit = 2;
+        if (const Entry* e = FindEntry(main, 296)) ReadInteger(r, *e, unit);
+        const double factor = unit == 3 ? 2.54 : 1.0;
+        xres = DefaultHorizontalDpi;
+        yres = DefaultVerticalDpi;
+        if (const Entry* e = FindEntry(main, 282)) ReadRational(r, *e, 0, xres);
+        if (const Entry* e = FindEntry(main, 283)) ReadRational(r, *e, 0, yres);
+        xres *= factor;
+        yres *= factor;
+
+        std::vector<Entry> exif, gps;
+        if (const Entry* e = FindEntry(main, 34665)) exif = r.ReadIfd(r.FieldU32(*e));
+        if (const Entry* e = FindEntry(main, 34853)) gps = r.ReadIfd(r.FieldU32(*e));
+        for (const TagDef& d : kTags) {
+            const std::vector<Entry>& ifd = d.group == Group::Ifd0 ? main : (d.group == Group::Exif ? exif : gps);
+            if (const Entry* e = FindEntry(ifd, d.tag)) ReadTag(r, *e, d, tags);
+        }
+        if (!gps.empty() && !FindEntry(gps, 5)) tags.ExifGpsAltitudeRef = "0";
+        if (const Entry* e = FindEntry(exif, 37510)) ReadUserComment(r, *e, tags);
+        if (const Entry* e = FindEntry(exif, 37500)) {
+            const uint32_t at = r.FieldU32(*e);
+            if (e->count > 4 && ByteView(r.Data(), r.Size()).Has(at, e->count)) {
+                TMemoryStream block(std::vector<uint8_t>(r.Data(), r.Data() + r.Size()));
+                block.SetPosition(at);
+                tags.ExifMakerNote.ParseMakerNote(block, e->count, r.Little());
+            }
+        }
+    }
+
+    params.SetOrientation(orientation);
+    params.SetExifXResolution(xres);
+    params.SetExifYResolution(yres);
+    params.ExifResolutionUnit = unit;
+    static_cast<TExifTags&>(params) = tags;
+    params.HasExifData = true;
+
+    if (!params.ExifThumbnail) params.ExifThumbnail = std::make_unique<TImageBuffer>();
+    params.ExifThumbnail->FreeImage(true);
+    if (main.empty() || !DecodeThumbnail(r, ifd0, *params.ExifThumbnail)) params.ExifThumbnail->FreeImage(true);
+    ApplyExifOrientation(*params.ExifThumbnail, params.TiffOrientation);
+    return true;
+}
+
+std::vector<uint8_t> BuildExifBlock(TIOParams& params, const TExifBuildOptions& options)
+{
+    BlockWriter w;
+    w.bytes.assign(8, 0);
+    TExifTags& tags = params;
+
+    std::vector<Entry> ifd0;
+    auto addIfd0 = [&](uint16_t tag) {
+        switch (tag) {
+        case 282:
+            if (params.ExifXResolution != 0) ifd0.push_back(Rationals(w, 282, &params.ExifXResolution, 1, false));
+            return;
+        case 283:
+            if (params.ExifYResolution != 0) ifd0.push_back(Rationals(w, 283, &params.ExifYResolution, 1, false));
+            return;
+        case 274: ifd0.push_back(Short(274, static_cast<uint32_t>(params.TiffOrientation))); return;
+        case 296: ifd0.push_back(Short(296, 2)); return;
+        default:
+            for (const TagDef& d : kTags)
+                if (d.group == Group::Ifd0 && d.tag == tag) AddTag(w, ifd0, d, tags);
+        }
+    };
+    for (uint16_t tag : {270, 282, 283, 274, 296, 305, 18246, 40091, 40092, 40093, 40094, 40095, 315, 271, 272, 306,
+                         318, 531, 319, 529, 532, 33432})
+        addIfd0(tag);
+
+    std::vector<Entry> exif;
+    for (const TagDef& d : kTags)
+        if (d.group == Group::Exif) AddTag(w, exif, d, tags);
+    AddUserComment(w, exif, tags);
+    if (options.makerNote && tags.ExifMakerNote.NormalisedIfd().size() >= 13) {
+        w.AlignEven();
+        TMemoryStream note;
+        std::vector<uint8_t> pad(w.Position(), 0);
+        note.Write(pad.data(), pad.size());
+        const int32_t count = tags.ExifMakerNote.WriteMakerNote(note);
+        if (count > 0) {
+            const uint32_t at = w.PutData(note.Bytes().data() + pad.size(), static_cast<size_t>(count));
+            Entry e = Inline(37500, tUndefined, static_cast<uint32_t>(count));
+            BlockWriter::Le32(e.field, at);
+            exif.push_back(e);
+        }
+    }
+    const uint32_t exifAt = w.WriteIfd(exif);
+    uint8_t position[4];
+    BlockWriter::Le32(position, exifAt);
+    w.bytes.insert(w.bytes.end(), position, position + 4);
+    ifd0.push_back(Long(34665, exifAt));
+
+    // A GPS IFD without GPSVersionID (some phones write none) still carries the place the photo was
+    // taken: it is written whenever any GPS value is known, the version only when it is.
+    if (HasGpsData(tags)) {
+        std::vector<Entry> gps;
+        for (const TagDef& d : kTags)
+            if (d.group == Group::Gps && (d.tag != 0 || !tags.ExifGpsVersionID.empty())) AddTag(w, gps, d, tags);
+        const uint32_t gpsAt = w.WriteIfd(gps);
+        BlockWriter::Le32(position, gpsAt);
+        w.bytes.insert(w.bytes.end(), position, position + 4);
+        ifd0.push_back(Long(34853, gpsAt));
+    }
+
+    const uint32_t ifd0At = w.WriteIfd(ifd0);
+    w.bytes[0] = 'I';
+    w.bytes[1] = 'I';
+    BlockWriter::Le16(w.bytes.data() + 2, 42);
+    BlockWriter::Le32(w.bytes.data() + 4, ifd0At);
+    if (options.thumbnail && params.ExifThumbnail && !params.ExifThumbnail->IsEmpty())
+        AddThumbnail(w, ifd0At, *params.ExifThumbnail);
+
+    static const uint8_t kHeader[6] = {'E', 'x', 'i', 'f', 0, 0};
+    std::vector<uint8_t> block(sizeof(kHeader) + w.bytes.size());
+    std::memcpy(block.data(), kHeader, sizeof(kHeader));
+    std::memcpy(block.data() + sizeof(kHeader), w.bytes.data(), w.bytes.size());
+    return block;
+}
+
+}  // namespace velorin

@@ -1,0 +1,62 @@
+#pragma once
+// The EXIF tag members of the I/O parameters, each at its absent value until a block is parsed.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "imageio/TagsHandler.h"
+
+namespace velorin {
+
+struct TExifTags {
+    // IFD0
+    std::string ExifImageDescription, ExifMake, ExifModel, ExifSoftware, ExifDateTime, ExifArtist, ExifCopyright;
+    std::array<double, 2> ExifWhitePoint{-1, -1};
+    std::array<double, 6> ExifPrimaryChromaticities{-1, -1, -1, -1, -1, -1};
+    std::array<double, 3> ExifYCbCrCoefficients{-1, -1, -1};
+    int32_t ExifYCbCrPositioning = -1;
+    std::array<double, 6> ExifReferenceBlackWhite{-1, -1, -1, -1, -1, -1};
+    int32_t ExifRating = -1;
+    std::u16string ExifXpTitle, ExifXpComment, ExifXpAuthor, ExifXpKeywords, ExifXpSubject;
+    // Exif IFD
+    double ExifExposureTime = -1, ExifFNumber = -1;
+    int32_t ExifExposureProgram = -1;
+    std::array<int32_t, 2> ExifIsoSpeedRatings{0, 0};
+    std::string ExifVersion, ExifDateTimeOriginal, ExifDateTimeDigitized;
+    double ExifCompressedBitsPerPixel = 0, ExifShutterSpeedValue = -1, ExifApertureValue = -1;
+    double ExifBrightnessValue = -1000, ExifExposureBiasValue = -1000, ExifMaxApertureValue = -1000;
+    double ExifSubjectDistance = -1;
+    int32_t ExifMeteringMode = -1, ExifLightSource = -1, ExifFlash = -1;
+    double ExifFocalLength = -1;
+    TTagsHandler ExifMakerNote;
+    std::string ExifUserCommentCode;
+    std::u16string ExifUserComment;
+    std::string ExifSubsecTime, ExifSubsecTimeOriginal, ExifSubsecTimeDigitized, ExifFlashpixVersion;
+    int32_t ExifColorSpace = -1, ExifPixelXDimension = 0, ExifPixelYDimension = 0;
+    std::string ExifRelatedSoundFile;
+    double ExifFocalPlaneXResolution = -1, ExifFocalPlaneYResolution = -1;
+    int32_t ExifFocalPlaneResolutionUnit = -1;
+    double ExifExposureIndex = -1;
+    int32_t ExifSensingMethod = -1, ExifFileSource = -1, ExifSceneType = -1, ExifExposureMode = -1,
+            ExifWhiteBalance = -1;
+    double ExifDigitalZoomRatio = -1;
+    int32_t ExifFocalLengthIn35mmFilm = -1, ExifSceneCaptureType = -1, ExifGainControl = -1, ExifContrast = -1,
+            ExifSaturation = -1, ExifSharpness = -1, ExifSubjectDistanceRange = -1;
+    std::string ExifImageUniqueID;
+    // GPS IFD
+    std::string ExifGpsVersionID, ExifGpsLatitudeRef, ExifGpsLongitudeRef, ExifGpsAltitudeRef, ExifGpsSatellites,
+        ExifGpsStatus, ExifGpsMeasureMode, ExifGpsSpeedRef, ExifGpsTrackRef, ExifGpsImgDirectionRef, ExifGpsMapDatum,
+        ExifGpsDestLatitudeRef, ExifGpsDestLongitudeRef, ExifGpsDestBearingRef, ExifGpsDestDistanceRef,
+        ExifGpsDateStamp;
+    std::array<double, 3> ExifGpsLatitude{0, 0, 0}, ExifGpsLongitude{0, 0, 0}, ExifGpsTimeStamp{0, 0, 0},
+        ExifGpsDestLatitude{0, 0, 0}, ExifGpsDestLongitude{0, 0, 0};
+    double ExifGpsAltitude = 0, ExifGpsDop = 0, ExifGpsSpeed = 0, ExifGpsTrack = 0, ExifGpsImgDirection = 0,
+           ExifGpsDestBearing = 0, ExifGpsDestDistance = 0;
+
+    // Tags of the "present" kind whose member differs from its absent value, in table order.
+    std::vector<uint16_t> ExifPresentTags() const;
+    void ResetExifTags();
+};
+
+}  // namespace velorin
