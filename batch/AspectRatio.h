@@ -5,6 +5,6 @@
 namespace velorin {
 
 // Longer side over shorter, rounded half to even to two decimals, shortest text, regional separator.
-QString FormatAspectRatio(int a, int b, const QLocale& locale = QLocale::system());
+QString FormatAspectRatio(int a, int b, const QLocale& locale = QLocale());
 
 }  // namespace velorin

@@ -16,8 +16,8 @@ struct TLogLine {
 };
 
 // The time of day in the user's long time format, never the date.
-QString LogTimeText(const QDateTime& when = QDateTime::currentDateTime(), const QLocale& locale = QLocale::system());
+QString LogTimeText(const QDateTime& when = QDateTime::currentDateTime(), const QLocale& locale = QLocale());
 // Short date, a space and the long time; at exactly midnight the time is left out.
-QString LogDateTimeText(const QDateTime& when = QDateTime::currentDateTime(), const QLocale& locale = QLocale::system());
+QString LogDateTimeText(const QDateTime& when = QDateTime::currentDateTime(), const QLocale& locale = QLocale());
 
 }  // namespace velorin

@@ -180,8 +180,8 @@ TEST_F(BatchRunFixture, TestRunReportsWithoutWriting)
         QStringLiteral("Proces testování obrázků ukončen"),
     };
     // The decimal separator is the user's; compare with the one this machine uses.
-    for (QString& e : expected) e.replace(QStringLiteral("1.33"), QStringLiteral("1") + QLocale::system().decimalPoint() + QStringLiteral("33"))
-                                 .replace(QStringLiteral("(1.5)"), QStringLiteral("(1") + QLocale::system().decimalPoint() + QStringLiteral("5)"));
+    for (QString& e : expected) e.replace(QStringLiteral("1.33"), QStringLiteral("1") + QLocale().decimalPoint() + QStringLiteral("33"))
+                                 .replace(QStringLiteral("(1.5)"), QStringLiteral("(1") + QLocale().decimalPoint() + QStringLiteral("5)"));
     EXPECT_EQ(host.Texts(), expected);
     EXPECT_TRUE(host.testDisabled);
     EXPECT_TRUE(QDir(dst.path()).isEmpty());

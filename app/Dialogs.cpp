@@ -1,0 +1,59 @@
+#include "app/Dialogs.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QUrl>
+
+namespace velorin {
+
+namespace {
+
+class TQtDialogs : public IDialogs {
+public:
+    void Message(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text) override
+    {
+        QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+        box.exec();
+    }
+    QMessageBox::StandardButton Question(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
+                                         const QString& text, QMessageBox::StandardButtons buttons) override
+    {
+        QMessageBox box(icon, caption, text, buttons, parent);
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::No);
+        return static_cast<QMessageBox::StandardButton>(box.exec());
+    }
+    QString ChooseFolder(QWidget* parent, const QString& caption) override
+    {
+        return QFileDialog::getExistingDirectory(parent, caption, QString(), QFileDialog::ShowDirsOnly);
+    }
+    QString SaveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& fileName,
+                         const QString& filter, const QString& defaultSuffix, bool confirmOverwrite) override
+    {
+        QFileDialog dialog(parent, caption, folder, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite);
+        dialog.setDefaultSuffix(defaultSuffix);
+        dialog.selectFile(fileName);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+        return dialog.selectedFiles().first();
+    }
+    bool PrintSetup(QWidget* parent, QPrinter& printer) override
+    {
+        QPrintDialog dialog(&printer, parent);
+        return dialog.exec() == QDialog::Accepted;
+    }
+    bool OpenDocument(const QString& path) override { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+};
+
+TQtDialogs qtDialogs;
+IDialogs* current = &qtDialogs;
+
+}  // namespace
+
+IDialogs& Dialogs() { return *current; }
+void SetDialogs(IDialogs* dialogs) { current = dialogs ? dialogs : &qtDialogs; }
+
+}  // namespace velorin

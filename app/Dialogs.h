@@ -1,0 +1,31 @@
+#pragma once
+// Every modal question the window asks goes through here, so tests can answer in advance.
+#include <QMessageBox>
+#include <QString>
+
+class QWidget;
+class QPrinter;
+
+namespace velorin {
+
+class IDialogs {
+public:
+    virtual ~IDialogs() = default;
+    virtual void Message(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text) = 0;
+    // Returns the button pressed; No is the default button.
+    virtual QMessageBox::StandardButton Question(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
+                                                 const QString& text, QMessageBox::StandardButtons buttons) = 0;
+    // Empty when cancelled.
+    virtual QString ChooseFolder(QWidget* parent, const QString& caption) = 0;
+    virtual QString SaveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                 const QString& fileName, const QString& filter, const QString& defaultSuffix,
+                                 bool confirmOverwrite) = 0;
+    virtual bool PrintSetup(QWidget* parent, QPrinter& printer) = 0;
+    virtual bool OpenDocument(const QString& path) = 0;
+};
+
+// The dialogs in force; Qt's own unless a test installed others.
+IDialogs& Dialogs();
+void SetDialogs(IDialogs* dialogs);  // nullptr restores Qt's
+
+}  // namespace velorin

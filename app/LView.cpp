@@ -1,0 +1,108 @@
+#include "app/LView.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QIcon>
+#include <QPainter>
+#include <QPrinter>
+#include <QStringList>
+#include <QTextOption>
+#include <QTreeWidget>
+
+#include <stdexcept>
+
+#include "batch/LogFile.h"
+#include "batch/Nastroje.h"
+
+namespace velorin {
+
+namespace {
+constexpr int kSeverityRole = Qt::UserRole + 1;
+
+QIcon SeverityIcon(int severity)
+{
+    static const QIcon icons[3] = {QIcon(QStringLiteral(":/icons/info.png")), QIcon(QStringLiteral(":/icons/warning.png")),
+                                   QIcon(QStringLiteral(":/icons/error.png"))};
+    return icons[std::clamp(severity, 0, 2)];
+}
+}  // namespace
+
+void SetupLogColumns(QTreeWidget* view, const QString& captions, const QString& widths)
+{
+    view->setRootIsDecorated(false);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->header()->setSectionsClickable(false);
+    view->header()->setMinimumSectionSize(0);
+    view->header()->setStretchLastSection(false);
+    view->setUniformRowHeights(true);
+    view->setIconSize(QSize(16, 16));
+    QStringList names, sizes;
+    SplitBars(captions, names);
+    view->setColumnCount(static_cast<int>(names.size()));
+    view->setHeaderLabels(names);
+    SplitBars(widths, sizes);
+    int sum = 0;
+    for (int i = 0; i + 1 < sizes.size(); ++i) {
+        const int w = ParseIntLoose(sizes[i]);
+        view->setColumnWidth(i, w);
+        sum += w;
+    }
+    const int client = view->width() - 2 * view->frameWidth();  // the viewport is not laid out before the first show
+    if (!sizes.isEmpty()) view->setColumnWidth(static_cast<int>(sizes.size()) - 1, client - sum - 20);
+}
+
+void AddLogLine(QTreeWidget* view, const TLogLine& line)
+{
+    view->setUpdatesEnabled(false);
+    auto* item = new QTreeWidgetItem(QStringList{QString(), line.time, line.text});
+    item->setIcon(0, SeverityIcon(line.severity));
+    item->setData(0, kSeverityRole, static_cast<int>(line.severity));
+    view->addTopLevelItem(item);
+    view->scrollToItem(item, QAbstractItemView::EnsureVisible);
+    view->setUpdatesEnabled(true);
+}
+
+QList<TLogLine> LogLines(QTreeWidget* view)
+{
+    QList<TLogLine> lines;
+    for (int i = 0; i < view->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = view->topLevelItem(i);
+        lines.append({static_cast<LogSeverity>(item->data(0, kSeverityRole).toInt()), item->text(1), item->text(2)});
+    }
+    return lines;
+}
+
+void PrintLog(QTreeWidget* view, const QString& title, QPrinter& printer)
+{
+    const QStringList lines = BuildLogPrintLines(LogLines(view), title, CurrentUserName(), LogDateTimeText());
+    QPainter painter;
+    if (!painter.begin(&printer)) throw std::runtime_error("Printing failed: the printer cannot be opened.");
+    QFont font(QStringLiteral("Courier New"), 10);
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    painter.setFont(font);
+    const QFontMetrics metrics(painter.font(), painter.device());
+    const QRect page = painter.viewport();
+    const int lineHeight = metrics.height();
+    const int tab = 8 * metrics.averageCharWidth();
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    option.setTabStopDistance(tab);
+    int y = 0;
+    for (const QString& line : lines) {
+        // Long lines wrap at the page width; a line that does not fit on the page starts a new one.
+        QRectF needed = painter.boundingRect(QRectF(0, 0, page.width(), 1e6), line.isEmpty() ? QStringLiteral(" ") : line, option);
+        const int height = std::max(lineHeight, static_cast<int>(std::ceil(needed.height())));
+        if (y > 0 && y + height > page.height()) {
+            printer.newPage();
+            y = 0;
+        }
+        painter.drawText(QRectF(0, y, page.width(), height), line, option);
+        y += height;
+    }
+    painter.end();
+}
+
+}  // namespace velorin

@@ -1,0 +1,83 @@
+#include "app/Seznam.h"
+
+#include <QFileInfo>
+#include <QFrame>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "app/Hlavni.h"
+#include "app/Nastroje.h"
+#include "batch/Settings.h"
+
+namespace velorin {
+
+TSeznam::TSeznam(THlavni* main) : QDialog(main, Qt::Dialog | Qt::FramelessWindowHint), main_(main)
+{
+    setObjectName(QStringLiteral("Seznam"));
+    setModal(true);
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPointSize(8);
+    setFont(f);
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
+    panel->setGeometry(0, 0, 338, 324);
+    ListBox1 = new QListWidget(panel);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setGeometry(8, 8, 297, 273);
+    Tl_Ok = new QPushButton(QStringLiteral("Ok"), panel);
+    Tl_Ok->setObjectName(QStringLiteral("Tl_Ok"));
+    Tl_Ok->setDefault(true);
+    Tl_Storno = new QPushButton(QStringLiteral("Storno"), panel);
+    Tl_Storno->setObjectName(QStringLiteral("Tl_Storno"));
+    connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TSeznam::ListBox1Click);
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { Tl_OkClick(); });
+    connect(Tl_Ok, &QPushButton::clicked, this, &TSeznam::Tl_OkClick);
+    connect(Tl_Storno, &QPushButton::clicked, this, &QDialog::reject);
+    FormCreate();
+}
+
+void TSeznam::FormCreate()
+{
+    const bool source = main_->HistoryKind == QLatin1String(kHistorySource);
+    setWindowTitle(source ? QStringLiteral("Historie adresářů (zdroj)") : QStringLiteral("Historie adresářů (cíl)"));
+    QWidget* anchor = source ? static_cast<QWidget*>(main_->Ed_AdresarZdroj) : static_cast<QWidget*>(main_->Ed_AdresarCil);
+    const int w = anchor->width(), h = 324;
+    resize(w, h);
+    findChild<QFrame*>(QStringLiteral("Panel1"))->setGeometry(0, 0, w, h);
+    const QPoint frame = main_->frameGeometry().topLeft();
+    move(frame.x() + anchor->x() + 8, frame.y() + anchor->y() + 54);
+    ListBox1->setGeometry(8, 8, w - 16, 273);
+    Tl_Ok->setGeometry(w - 338 + 160, 288, 75, 25);
+    Tl_Storno->setGeometry(w - 338 + 240, 288, 75, 25);
+    for (const QString& folder : TSettings(main_->SettingsPath()).ReadHistory(main_->HistoryKind)) ListBox1->addItem(folder);
+    Tl_Ok->setEnabled(false);
+}
+
+void TSeznam::ListBox1Click() { Tl_Ok->setEnabled(ListBox1->currentRow() >= 0 && !ListBox1->selectedItems().isEmpty()); }
+
+void TSeznam::Tl_OkClick()
+{
+    if (ListBox1->selectedItems().isEmpty()) {
+        InfoBox(QStringLiteral("Není vybraná žádná položka ..."));
+        return;
+    }
+    const QString d = ListBox1->selectedItems().first()->text();
+    if (!QFileInfo(d).isDir()) {
+        InfoBox(QStringLiteral("Vybraný adresář \"") + d + QStringLiteral("\" neexistuje ..."));
+        main_->ClearPreview();
+        accept();
+        return;
+    }
+    if (main_->HistoryKind != QLatin1String(kHistorySource)) {
+        main_->Ed_AdresarCil->setText(d);
+    } else {
+        main_->Ed_AdresarZdroj->setText(d);
+        if (main_->Ed_AdresarCil->text().isEmpty()) main_->Ed_AdresarCil->setText(d);
+        main_->ShowFolder(d);
+    }
+    accept();
+}
+
+}  // namespace velorin

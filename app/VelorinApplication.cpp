@@ -1,0 +1,40 @@
+#include "app/VelorinApplication.h"
+
+#include <exception>
+
+#include "app/Dialogs.h"
+#include "app/Nastroje.h"
+
+namespace velorin {
+
+namespace {
+QString lastError;
+
+void ShowError(const QString& text)
+{
+    lastError = text;
+    Dialogs().Message(QApplication::activeWindow(), QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), text);
+}
+}  // namespace
+
+TVelorinApplication::TVelorinApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QString::fromUtf8(kApplicationTitle));
+    setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
+}
+
+bool TVelorinApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        ShowError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        ShowError(QStringLiteral("Neznámá chyba"));
+    }
+    return false;
+}
+
+QString TVelorinApplication::LastError() { return lastError; }
+
+}  // namespace velorin

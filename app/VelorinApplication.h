@@ -1,0 +1,16 @@
+#pragma once
+// The application object: an exception that reaches the event loop is shown in an error box
+// and the program goes on.
+#include <QApplication>
+
+namespace velorin {
+
+class TVelorinApplication : public QApplication {
+public:
+    TVelorinApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+    // The text of the last error shown (tests read it).
+    static QString LastError();
+};
+
+}  // namespace velorin

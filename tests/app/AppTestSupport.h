@@ -1,0 +1,85 @@
+#pragma once
+// A QApplication for the whole test binary and dialogs that answer from a script.
+#include <QDir>
+#include <QLocale>
+#include <QPrinter>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <deque>
+
+#include "app/Dialogs.h"
+#include "app/VelorinApplication.h"
+
+namespace velorin::test {
+
+inline TVelorinApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "app_tests";
+    static char* argv[] = {name, nullptr};
+    static TVelorinApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+        return new TVelorinApplication(argc, argv);
+    }();
+    return *app;
+}
+
+class ScriptedDialogs : public IDialogs {
+public:
+    struct Shown {
+        QMessageBox::Icon icon;
+        QString caption, text;
+    };
+    std::vector<Shown> messages, questions;
+    std::deque<QMessageBox::StandardButton> answers;  // No when empty
+    std::deque<QString> folders, saveNames;
+    QString printFile;  // PDF file a print goes to; empty cancels the print dialog
+    QStringList opened;
+    std::function<void()> onQuestion;
+
+    void Message(QWidget*, QMessageBox::Icon icon, const QString& caption, const QString& text) override
+    {
+        messages.push_back({icon, caption, text});
+    }
+    QMessageBox::StandardButton Question(QWidget*, QMessageBox::Icon icon, const QString& caption, const QString& text,
+                                         QMessageBox::StandardButtons) override
+    {
+        questions.push_back({icon, caption, text});
+        if (onQuestion) onQuestion();
+        if (answers.empty()) return QMessageBox::No;
+        auto a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    QString ChooseFolder(QWidget*, const QString&) override { return Pop(folders); }
+    QString SaveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&, const QString&,
+                         bool) override
+    {
+        return Pop(saveNames);
+    }
+    bool PrintSetup(QWidget*, QPrinter& printer) override
+    {
+        if (printFile.isEmpty()) return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printFile);
+        return true;
+    }
+    bool OpenDocument(const QString& path) override
+    {
+        opened << path;
+        return true;
+    }
+
+private:
+    static QString Pop(std::deque<QString>& q)
+    {
+        if (q.empty()) return {};
+        QString s = q.front();
+        q.pop_front();
+        return s;
+    }
+};
+
+}  // namespace velorin::test
