@@ -621,7 +621,9 @@ void THlavni::Akce_UlozitJakoExecute()
     work->IO().LoadFile(QDir(listFolder_).filePath(FLBox1->currentItem()->text()).toStdString());
     const QString path = Dialogs().SaveFileName(
         this, QStringLiteral("Uložit obrázek jako"), listFolder_, FLBox1->currentItem()->text(),
-        QStringLiteral("JPEG Bitmap (*.jpg *.jpeg *.jpe *.jif);;Portable Pixmap, GrayMap, BitMap (*.ppm *.pgm *.pbm *.pxm)"),
+        QStringLiteral("JPEG Bitmap (*.jpg *.jpeg *.jpe *.jif);;Portable Network Graphics (*.png);;"
+                       "TIFF Bitmap (*.tif *.tiff);;Windows Bitmap (*.bmp *.dib);;"
+                       "Portable Pixmap, GrayMap, BitMap (*.ppm *.pgm *.pbm *.pxm)"),
         QString(), true);
     if (!path.isEmpty()) work->IO().SaveFile(path.toStdString());
 }

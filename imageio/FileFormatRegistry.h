@@ -27,6 +27,9 @@ struct TFileFormatInfo {
 
 constexpr int32_t kTypeJpeg = 3;
 constexpr int32_t kTypePnm = 12;
+constexpr int32_t kTypeTiff = 1;
+constexpr int32_t kTypeBmp = 5;
+constexpr int32_t kTypePng = 8;
 
 const std::vector<TFileFormatInfo>& FileFormatRegistry();
 void RegisterFormat(const TFileFormatInfo& entry);

@@ -10,7 +10,10 @@
 #include "imageio/JpegReader.h"
 #include "imageio/JpegWriter.h"
 #include "imageio/MetadataBlocks.h"
+#include "imageio/BmpCodec.h"
+#include "imageio/PngCodec.h"
 #include "imageio/PnmCodec.h"
+#include "imageio/TiffCodec.h"
 #include "imageio/Stream.h"
 #include "imaging/ImageProc.h"
 
@@ -100,9 +103,19 @@ void TImageIO::LoadFile(const std::string& fileName)
         LoadJpegFile(fileName);
         return;
     }
-    if (entry->BuiltIn && entry->TypeCode == kTypePnm) {
-        LoadPnmFile(fileName, entry->TypeCode);
-        return;
+    if (entry->BuiltIn) {
+        TCodecRead read = nullptr;
+        switch (entry->TypeCode) {
+        case kTypePnm: read = ReadPnmStream; break;
+        case kTypePng: read = ReadPngStream; break;
+        case kTypeTiff: read = ReadTiffStream; break;
+        case kTypeBmp: read = ReadBmpStream; break;
+        default: break;
+        }
+        if (read) {
+            LoadWithCodec(fileName, entry->TypeCode, read);
+            return;
+        }
     }
     params_->LastFileName.clear();
     params_->LastFileType = 0;
@@ -132,17 +145,20 @@ void TImageIO::LoadFile(const std::string& fileName)
     if (ViewRefresh) ViewRefresh();
 }
 
-void TImageIO::LoadPnmFile(const std::string& fileName, int32_t typeCode)
+void TImageIO::LoadWithCodec(const std::string& fileName, int32_t typeCode, TCodecRead read)
 {
     aborted_ = true;
     FinishGuard finish(*this);
+    if (!PrepareBuffer()) return;
     params_->ClearMetadata();
     TFileStream file(fileName, TFileStream::OpenRead);
     TBufferedReadStream buffered(file, 65536);
     aborted_ = false;
     TProgressContext context = MakeContext();
     buffer_->RemoveAlphaChannel(false, 0);
-    ReadPnmStream(buffered, *buffer_, *params_, context);
+    params_->SetHorizontalDpi(0);
+    params_->SetVerticalDpi(0);
+    read(buffered, *buffer_, *params_, context);
     if (params_->HorizontalDpi < 2) params_->SetHorizontalDpi(DefaultHorizontalDpi);
     if (params_->VerticalDpi < 2) params_->SetVerticalDpi(DefaultVerticalDpi);
     params_->LastFileName = fileName;
@@ -204,8 +220,20 @@ void TImageIO::SaveFile(const std::string& fileName)
         SaveJpegFile(fileName);
         return;
     }
+    if (ext == ".tif" || ext == ".tiff" || ext == ".fax" || ext == ".g3f" || ext == ".g3n") {
+        SaveWithCodec(fileName, kTypeTiff, WriteTiffStream);
+        return;
+    }
+    if (ext == ".png") {
+        SaveWithCodec(fileName, kTypePng, WritePngStream);
+        return;
+    }
+    if (ext == ".bmp" || ext == ".dib" || ext == ".rle") {
+        SaveWithCodec(fileName, kTypeBmp, WriteBmpStream);
+        return;
+    }
     if (ext == ".pxm" || ext == ".pbm" || ext == ".pgm" || ext == ".ppm") {
-        SavePnmFile(fileName);
+        SaveWithCodec(fileName, kTypePnm, WritePnmStream);
         return;
     }
     const TFileFormatInfo* entry = FindFormatByExtension(ext);
@@ -227,7 +255,7 @@ void TImageIO::SaveFile(const std::string& fileName)
     if (!aborted_ && !file.Commit()) aborted_ = true;
 }
 
-void TImageIO::SavePnmFile(const std::string& fileName)
+void TImageIO::SaveWithCodec(const std::string& fileName, int32_t typeCode, TCodecWrite write)
 {
     aborted_ = true;
     FinishGuard finish(*this);
@@ -235,10 +263,10 @@ void TImageIO::SavePnmFile(const std::string& fileName)
     TAtomicFile file(fileName);
     aborted_ = false;
     TProgressContext context = MakeContext();
-    WritePnmStream(file.Stream(), *buffer_, *params_, context);
+    write(file.Stream(), *buffer_, *params_, context);
     if (!aborted_ && !file.Commit()) aborted_ = true;
     params_->LastFileName = fileName;
-    params_->LastFileType = kTypePnm;
+    params_->LastFileType = typeCode;
 }
 
 void TImageIO::SaveJpegFile(const std::string& fileName)

@@ -46,8 +46,11 @@ private:
     bool PrepareBuffer() const { return buffer_ != nullptr; }
     TProgressContext MakeContext();
     void AdjustDpi();
-    void LoadPnmFile(const std::string& fileName, int32_t typeCode);
-    void SavePnmFile(const std::string& fileName);
+    using TCodecRead = void (*)(TStream&, TImageBuffer&, TIOParams&, TProgressContext&);
+    using TCodecWrite = void (*)(TStream&, TImageBuffer&, TIOParams&, TProgressContext&);
+    // The frame of the built-in codecs other than JPEG: open, decode or encode, finish.
+    void LoadWithCodec(const std::string& fileName, int32_t typeCode, TCodecRead read);
+    void SaveWithCodec(const std::string& fileName, int32_t typeCode, TCodecWrite write);
 
     std::unique_ptr<TImageBuffer> ownBuffer_;
     TImageBuffer* buffer_;

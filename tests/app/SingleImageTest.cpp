@@ -1,1 +1,196 @@
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+#include "AppTestSupport.h"
+#include "app/Hlavni.h"
+#include "app/LView.h"
+#include "imageio/ImageIO.h"
+
+using namespace velorin;
+using velorin::test::ScriptedDialogs;
+
+namespace {
+
+void MakeJpeg(const QString& path, int w, int h)
+{
+    TImageIO io;
+    io.Buffer()->Allocate(w, h, pf24RGB);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w * 3; ++x) io.Buffer()->Row(y)[x] = static_cast<uint8_t>((3 * x + y) & 255);
+    io.SaveFile(path.toStdString());
+}
+
+QByteArray Bytes(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+class SingleImage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        velorin::test::App();
+        SetDialogs(&dialogs);
+        QDir(dir.path()).mkdir(QStringLiteral("src"));
+        QDir(dir.path()).mkdir(QStringLiteral("other"));
+        src = dir.filePath(QStringLiteral("src"));
+        MakeJpeg(src + QStringLiteral("/big.jpg"), 4000, 3000);
+        MakeJpeg(src + QStringLiteral("/small.jpg"), 320, 240);
+        window = std::make_unique<THlavni>(dir.filePath(QStringLiteral("Velorin.ini")));
+        dialogs.folders = {src};
+        window->Dir1->click();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        SetDialogs(nullptr);
+    }
+    void Select(const QString& name)
+    {
+        for (int i = 0; i < window->FLBox1->count(); ++i)
+            if (window->FLBox1->item(i)->text() == name) window->FLBox1->setCurrentRow(i);
+    }
+    QString LastLog() { return LogLines(window->VypisProcesu).last().text; }
+
+    QTemporaryDir dir;
+    QString src;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<THlavni> window;
+};
+
+}  // namespace
+
+TEST_F(SingleImage, NothingSelectedAndTheMenuRule)
+{
+    window->FLBox1->setCurrentRow(-1);
+    window->MenuObrazekPopup();
+    EXPECT_FALSE(window->Akce_Resize->isEnabled());
+    window->Akce_ResizeExecute();
+    EXPECT_EQ(dialogs.messages.back().text, QStringLiteral("Není vybrán žádný soubor ..."));
+    Select(QStringLiteral("small.jpg"));
+    window->MenuObrazekPopup();
+    EXPECT_TRUE(window->Akce_OdstranitSoubor->isEnabled());
+}
+
+TEST_F(SingleImage, ResizeOfAFittingFileOntoItself)
+{
+    Select(QStringLiteral("small.jpg"));
+    const QByteArray before = Bytes(src + QStringLiteral("/small.jpg"));
+    dialogs.saveNames = {src + QStringLiteral("/small.jpg")};
+    window->Akce_ResizeExecute();
+    EXPECT_EQ(LastLog(), QStringLiteral("Soubor \"small.jpg\" zůstal bez změny rozměrů"));
+    EXPECT_EQ(dialogs.messages.back().text, QStringLiteral("Soubor \"small.jpg\" zůstal bez změny rozměrů."));
+    EXPECT_EQ(Bytes(src + QStringLiteral("/small.jpg")), before);
+}
+
+TEST_F(SingleImage, ResizeIntoTheSameFolderRereadsAndSelects)
+{
+    Select(QStringLiteral("big.jpg"));
+    window->VolbaOdstranEXIF->setChecked(true);  // does not apply to this command
+    dialogs.saveNames = {src + QStringLiteral("/big-small.jpg")};
+    window->Akce_ResizeExecute();
+    EXPECT_EQ(LastLog(), QStringLiteral("Soubor \"big.jpg\" byl úspěšně zpracován (640x480)"));
+    EXPECT_EQ(dialogs.messages.back().text,
+              QStringLiteral("Soubor \"") + src + QStringLiteral("/big.jpg\" byl úpěšně zpracován (640x480)."));
+    EXPECT_EQ(window->FLBox1->count(), 3);
+    EXPECT_EQ(window->FLBox1->currentItem()->text(), QStringLiteral("big-small.jpg"));
+    EXPECT_TRUE(window->La_Rozmery->text().startsWith(QStringLiteral("1 z 3, 640x480")));
+
+    Select(QStringLiteral("big.jpg"));
+    dialogs.saveNames = {dir.filePath(QStringLiteral("other/elsewhere.jpg"))};
+    window->Akce_ResizeExecute();
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("other/elsewhere.jpg"))));
+    EXPECT_EQ(window->FLBox1->count(), 3);  // not re-read
+    EXPECT_EQ(window->FLBox1->currentItem()->text(), QStringLiteral("big.jpg"));
+}
+
+TEST_F(SingleImage, DeleteTheLastAndTheOnlyItem)
+{
+    Select(QStringLiteral("small.jpg"));
+    dialogs.answers = {QMessageBox::No};
+    window->Akce_OdstranitSouborExecute();
+    EXPECT_EQ(dialogs.questions.back().caption, QStringLiteral("Varování"));
+    EXPECT_EQ(dialogs.questions.back().text, QStringLiteral("Opravdu chcete obrázek  small.jpg  odstranit?"));
+    EXPECT_TRUE(QFileInfo::exists(src + QStringLiteral("/small.jpg")));
+    const int lines = window->VypisProcesu->topLevelItemCount();
+
+    dialogs.answers = {QMessageBox::Yes};
+    window->Akce_OdstranitSouborExecute();
+    EXPECT_FALSE(QFileInfo::exists(src + QStringLiteral("/small.jpg")));
+    EXPECT_EQ(window->FLBox1->count(), 1);
+    EXPECT_EQ(window->FLBox1->currentRow(), 0);
+    EXPECT_EQ(LastLog(), QStringLiteral("Soubor \"") + src + QStringLiteral("/small.jpg\" byl odstraněn"));
+    EXPECT_EQ(window->VypisProcesu->topLevelItemCount(), lines + 1);
+
+    dialogs.answers = {QMessageBox::Yes};
+    window->Akce_OdstranitSouborExecute();
+    EXPECT_EQ(window->FLBox1->count(), 0);
+    EXPECT_EQ(window->FLBox1->currentRow(), -1);
+}
+
+TEST_F(SingleImage, SaveAsOtherFormatsAndClipboard)
+{
+    Select(QStringLiteral("small.jpg"));
+    dialogs.saveNames = {src + QStringLiteral("/copy.png")};
+    window->Akce_UlozitJakoExecute();
+    TImageIO back;
+    back.LoadFile((src + QStringLiteral("/copy.png")).toStdString());
+    EXPECT_FALSE(back.Aborted());
+    EXPECT_EQ(back.Buffer()->Width(), 320);
+    window->Akce_ZkopirovatDoSchrankyExecute();
+    EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(320, 240));
+}
+
+TEST_F(SingleImage, LogSavedAsDotLogWithItsExactContentAndPrinted)
+{
+    window->LogEvent(QStringLiteral("první"), Info);
+    window->LogEvent(QStringLiteral("chyba"), Error);
+    dialogs.saveNames = {dir.filePath(QStringLiteral("zprava.txt"))};
+    window->Akce_UlozitExecute();
+    const QString saved = dir.filePath(QStringLiteral("zprava.log"));
+    ASSERT_TRUE(QFileInfo::exists(saved));
+    const QString text = QString::fromUtf8(Bytes(saved));
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines[0], QStringLiteral("Výpis procesu"));
+    EXPECT_EQ(lines[1], QString(13, QLatin1Char('=')));
+    EXPECT_TRUE(lines[6].endsWith(QStringLiteral("\tprvní")));
+    EXPECT_TRUE(lines[7].endsWith(QStringLiteral("\tChyba!!!  chyba")));
+    EXPECT_EQ(lines[10], QStringLiteral("Počet chyb:  1"));
+
+    dialogs.saveNames = {dir.filePath(QStringLiteral("zprava"))};
+    dialogs.answers = {QMessageBox::No};
+    window->LogEvent(QStringLiteral("další"), Info);
+    window->Akce_UlozitExecute();
+    EXPECT_EQ(dialogs.questions.back().text, QStringLiteral("Soubor ") + saved +
+                                                 QStringLiteral(" již existuje.\r\nChcete jej přepsat?"));
+    EXPECT_EQ(QString::fromUtf8(Bytes(saved)), text);
+
+    const QString pdf = dir.filePath(QStringLiteral("vypis.pdf"));
+    dialogs.printFile = pdf;
+    window->Akce_TiskExecute();
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    FILE* p = popen(("pdftotext -layout '" + pdf.toStdString() + "' - 2>/dev/null").c_str(), "r");
+    if (!p) GTEST_SKIP() << "pdftotext not available";
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof(buf), p)) > 0) out.append(buf, n);
+    pclose(p);
+    if (out.empty()) GTEST_SKIP() << "pdftotext not available";
+    // The text extractor folds runs of spaces; compare with single ones.
+    std::string folded;
+    for (char c : out)
+        if (!(c == ' ' && !folded.empty() && folded.back() == ' ')) folded.push_back(c);
+    EXPECT_NE(folded.find("Výpis procesu\n============="), std::string::npos) << out;
+    EXPECT_NE(folded.find("Uživatel: "), std::string::npos) << out;
+    EXPECT_NE(folded.find("Chyba!!! chyba"), std::string::npos) << out;
+    EXPECT_NE(folded.find("==============\nPočet chyb: 1\n=============="), std::string::npos) << out;
+}

@@ -160,7 +160,9 @@ TEST(Exif, BigEndianBlockIsRebuiltLittleEndianWithGpsAsAWhole)
     EXPECT_EQ(std::get<1>(r.exif.at(37510)), 12u);
     EXPECT_EQ(std::get<2>(r.exif.at(37510)), (std::vector<uint8_t>{'A', 'S', 'C', 'I', 'I', 0, 0, 0, 'a', 'b', 'c', 0}));
     for (uint16_t tag = 0; tag <= 26; ++tag)
-        if (tag != 8 && tag != 18) EXPECT_TRUE(r.gps.count(tag)) << tag;  // texts only when not empty
+        if (tag != 8 && tag != 18) {
+            EXPECT_TRUE(r.gps.count(tag)) << tag;  // texts only when not empty
+        }
     EXPECT_EQ(std::get<1>(r.gps.at(1)), 0u);  // missing reference: count 0
     EXPECT_EQ(std::get<2>(r.gps.at(6)), Rat(0, 1));
     EXPECT_EQ(std::get<2>(r.gps.at(0)), (std::vector<uint8_t>{2, 2, 0, 0}));

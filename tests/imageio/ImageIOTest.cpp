@@ -160,6 +160,38 @@ TEST_F(ImageIOFiles, PortablePixmapRoundTripIsExact)
     }
 }
 
+TEST_F(ImageIOFiles, PngTiffAndBmpRoundTripsKeepPixelsResolutionAndAlpha)
+{
+    struct Case { const char* name; int32_t type; bool alpha; } cases[] = {
+        {"a.png", 8, true}, {"b.TIF", 1, true}, {"c.bmp", 5, false}, {"d.tiff", 1, false}, {"e.png", 8, false}};
+    for (auto c : cases) {
+        TImageIO io;
+        io.Buffer()->Allocate(37, 21, pf24RGB);
+        FillPattern(*io.Buffer(), 6);
+        if (c.alpha) FillPattern(*io.Buffer()->AlphaChannel(), 7);
+        io.IOParams().SetResolution(150);
+        io.SaveFile(Path(c.name));
+        ASSERT_FALSE(io.Aborted()) << c.name;
+        TImageIO back;
+        back.LoadFile(Path(c.name));
+        ASSERT_FALSE(back.Aborted()) << c.name;
+        EXPECT_EQ(back.IOParams().LastFileType, c.type) << c.name;
+        EXPECT_EQ(back.IOParams().HorizontalDpi, 150) << c.name;
+        ASSERT_EQ(back.Buffer()->Width(), 37);
+        ASSERT_EQ(back.Buffer()->PixelFormat(), pf24RGB);
+        for (int y = 0; y < 21; ++y)
+            ASSERT_EQ(0, memcmp(back.Buffer()->Row(y), io.Buffer()->Row(y), 37 * 3)) << c.name << " row " << y;
+        EXPECT_EQ(back.Buffer()->HasAlphaChannel(), c.alpha) << c.name;
+        if (c.alpha) {
+            EXPECT_EQ(0, memcmp(back.Buffer()->AlphaChannel()->Row(5), io.Buffer()->AlphaChannel()->Row(5), 37));
+        }
+    }
+    WriteFile(Path("bad.png"), {0x89, 'P', 'N', 'G', 1, 2, 3});
+    TImageIO broken;
+    broken.LoadFile(Path("bad.png"));
+    EXPECT_TRUE(broken.Aborted());
+}
+
 TEST_F(ImageIOFiles, LoadAndSaveKeepTheSegments)
 {
     struct Case { const char* file; TJpegColorSpace space; } cases[] = {

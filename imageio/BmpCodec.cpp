@@ -1,0 +1,140 @@
+#include "imageio/BmpCodec.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "imageio/ByteView.h"
+
+namespace velorin {
+
+namespace {
+
+uint32_t Le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
+uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+void Put32(uint8_t* p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
+}
+void Put16(uint8_t* p, uint16_t v) { p[0] = uint8_t(v), p[1] = uint8_t(v >> 8); }
+
+}  // namespace
+
+void ReadBmpStream(TStream& stream, TImageBuffer& image, TIOParams& params, TProgressContext& context)
+{
+    bool localAbort = false;
+    bool& aborted = context.AbortFlag ? *context.AbortFlag : localAbort;
+    uint8_t head[54];
+    if (stream.Read(head, sizeof(head)) != sizeof(head) || head[0] != 'B' || head[1] != 'M') {
+        aborted = true;
+        return;
+    }
+    const uint32_t dataOffset = Le32(head + 10), headerSize = Le32(head + 14);
+    const int32_t width = static_cast<int32_t>(Le32(head + 18));
+    const int32_t rawHeight = static_cast<int32_t>(Le32(head + 22));
+    const uint16_t bits = Le16(head + 28);
+    const uint32_t compression = Le32(head + 30);
+    const bool topDown = rawHeight < 0;
+    const int64_t height = topDown ? -static_cast<int64_t>(rawHeight) : rawHeight;
+    if (headerSize < 40 || width <= 0 || height <= 0 || width > 65535 || height > 65535 || compression != 0 ||
+        (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)) {
+        aborted = true;
+        return;
+    }
+    uint32_t colours = Le32(head + 46);
+    if (bits <= 8 && (colours == 0 || colours > (1u << bits))) colours = 1u << bits;
+    std::vector<uint8_t> palette(static_cast<size_t>(bits <= 8 ? colours : 0) * 4);
+    stream.SetPosition(14 + static_cast<int64_t>(headerSize));
+    if (!palette.empty() && stream.Read(palette.data(), palette.size()) != palette.size()) {
+        aborted = true;
+        return;
+    }
+    if (!image.Allocate(width, static_cast<int32_t>(height), pf24RGB)) {
+        aborted = true;
+        return;
+    }
+    const size_t stride = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
+    std::vector<uint8_t> row(stride);
+    stream.SetPosition(dataOffset);
+    for (int64_t i = 0; i < height; ++i) {
+        if (stream.Read(row.data(), stride) != stride) {
+            aborted = true;
+            return;
+        }
+        uint8_t* d = image.Row(static_cast<int32_t>(topDown ? i : height - 1 - i));
+        for (int32_t x = 0; x < width; ++x) {
+            if (bits == 24) {
+                std::memcpy(d + 3 * x, row.data() + 3 * x, 3);
+            } else if (bits == 32) {
+                std::memcpy(d + 3 * x, row.data() + 4 * x, 3);
+            } else {
+                const uint32_t bitPos = static_cast<uint32_t>(x) * bits;
+                const uint32_t index = (row[bitPos / 8] >> (8 - bits - bitPos % 8)) & ((1u << bits) - 1);
+                const uint8_t* c = index < colours ? palette.data() + 4 * index : palette.data();
+                std::memcpy(d + 3 * x, c, 3);
+            }
+        }
+    }
+    const uint32_t xppm = Le32(head + 38), yppm = Le32(head + 42);
+    if (xppm && yppm) {
+        params.SetHorizontalDpi(static_cast<int32_t>(std::lround(xppm * 0.0254)));
+        params.SetVerticalDpi(static_cast<int32_t>(std::lround(yppm * 0.0254)));
+    }
+    params.ImageWidth = params.SourceWidth = width;
+    params.ImageHeight = params.SourceHeight = static_cast<int32_t>(height);
+    params.SamplesPerPixel = 3;
+    params.BitsPerSample = 8;
+    params.SetPageCount(1);
+    if (context.Callback) context.Callback(100);
+}
+
+void WriteBmpStream(TStream& stream, TImageBuffer& image, TIOParams& params, TProgressContext& context)
+{
+    bool localAbort = false;
+    bool& aborted = context.AbortFlag ? *context.AbortFlag : localAbort;
+    if (image.IsEmpty()) {
+        aborted = true;
+        return;
+    }
+    std::unique_ptr<TImageBuffer> converted;
+    TImageBuffer* src = &image;
+    if (image.PixelFormat() != pf24RGB && image.PixelFormat() != pf8g) {
+        converted = std::make_unique<TImageBuffer>();
+        converted->Assign(image);
+        converted->SetPixelFormat(pf24RGB);
+        src = converted.get();
+    }
+    const bool gray = src->PixelFormat() == pf8g;
+    const uint16_t bits = gray ? 8 : 24;
+    const uint32_t w = static_cast<uint32_t>(src->Width()), h = static_cast<uint32_t>(src->Height());
+    const uint32_t stride = ((w * bits + 31) / 32) * 4;
+    const uint32_t paletteSize = gray ? 1024 : 0;
+    uint8_t head[54] = {'B', 'M'};
+    Put32(head + 2, 54 + paletteSize + stride * h);
+    Put32(head + 10, 54 + paletteSize);
+    Put32(head + 14, 40);
+    Put32(head + 18, w);
+    Put32(head + 22, h);
+    Put16(head + 26, 1);
+    Put16(head + 28, bits);
+    Put32(head + 34, stride * h);
+    const uint32_t ppm = params.HorizontalDpi > 0 ? static_cast<uint32_t>(std::lround(params.HorizontalDpi / 0.0254)) : 0;
+    Put32(head + 38, ppm);
+    Put32(head + 42, ppm);
+    bool ok = stream.Write(head, sizeof(head)) == sizeof(head);
+    if (gray)
+        for (int i = 0; i < 256 && ok; ++i) {
+            const uint8_t entry[4] = {uint8_t(i), uint8_t(i), uint8_t(i), 0};
+            ok = stream.Write(entry, 4) == 4;
+        }
+    std::vector<uint8_t> row(stride, 0);
+    for (int64_t y = static_cast<int64_t>(h) - 1; y >= 0 && ok; --y) {
+        std::memcpy(row.data(), src->Row(static_cast<int32_t>(y)), static_cast<size_t>(w) * bits / 8);
+        ok = stream.Write(row.data(), stride) == stride;
+    }
+    if (!ok) aborted = true;
+    if (context.Callback) context.Callback(100);
+}
+
+}  // namespace velorin
