@@ -1,17 +1,45 @@
 #include "batch/SourceFiles.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace velorin {
 
 QStringList ListSourceFiles(const QString& folder, const QString& mask)
 {
-    QDir dir(folder);
-    dir.setNameFilters(mask.split(QLatin1Char(';'), Qt::SkipEmptyParts));
-    dir.setFilter(QDir::Files | QDir::NoDotAndDotDot);
-    dir.setSorting(QDir::Name | QDir::IgnoreCase);
+    // Read with readdir so that every name appears, also one that is not valid UTF-8: such a
+    // file is then reported by the run instead of silently missing from the list.
+    QList<QRegularExpression> patterns;
+    for (const QString& m : mask.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        patterns.append(QRegularExpression(QRegularExpression::wildcardToRegularExpression(m),
+                                           QRegularExpression::CaseInsensitiveOption));
     QStringList names;
-    for (const QString& n : dir.entryList()) names.append(n);
+    const QByteArray path = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
+    DIR* dir = opendir(path.constData());
+    if (!dir) return names;
+    while (const dirent* e = readdir(dir)) {
+        if (e->d_name[0] == '.') continue;  // hidden, and the folder's own entries
+        struct stat st;
+        const QByteArray full = path + '/' + e->d_name;
+        if (stat(full.constData(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        const QString name = QFile::decodeName(e->d_name);
+        for (const QRegularExpression& p : patterns)
+            if (p.match(name).hasMatch()) {
+                names.append(name);
+                break;
+            }
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
     return names;
 }
 

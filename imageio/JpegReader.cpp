@@ -1,5 +1,10 @@
 #include "imageio/JpegReader.h"
 
+#include <cstdio>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -16,7 +21,26 @@
 
 namespace velorin {
 
+int64_t MaxDecodePixels = 400000000;
+int MaxProgressiveScans = 1000;
+
 namespace {
+
+// Counts the scans of a progressive file as libjpeg reads them and stops a file with too many.
+struct ScanLimit {
+    jpeg_progress_mgr pub;
+    int maxScans;
+};
+
+void CheckScans(j_common_ptr cinfo)
+{
+    auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    auto* limit = reinterpret_cast<ScanLimit*>(cinfo->progress);
+    if (d->input_scan_number > limit->maxScans) {
+        cinfo->err->msg_code = JERR_NOTIMPL;  // reported as the abort of this file
+        cinfo->err->error_exit(cinfo);
+    }
+}
 
 // Plain functions run under CallJpeg; they hold nothing that needs destroying.
 struct HeaderCall {
@@ -185,6 +209,11 @@ int32_t ReadJpegStream(TStream& input, TStream* tablesStream, TImageBuffer& imag
     jpeg_CreateDecompress(&cinfo, JPEG_LIB_VERSION, sizeof(cinfo));
     dec->created = true;
 
+    ScanLimit scanLimit{};
+    scanLimit.pub.progress_monitor = CheckScans;
+    scanLimit.maxScans = MaxProgressiveScans;
+    cinfo.progress = &scanLimit.pub;
+
     int32_t rows = 0;
     std::vector<uint8_t> workRow;
     bool headerRead = false;
@@ -263,8 +292,9 @@ int32_t ReadJpegStream(TStream& input, TStream* tablesStream, TImageBuffer& imag
             if (options.HeaderOnly) {
                 params.ImageWidth = params.SourceWidth;
                 params.ImageHeight = params.SourceHeight;
-            } else if (cinfo.out_color_space == JCS_UNKNOWN) {
-                aborted = true;  // two components or more than four: nothing we can show
+            } else if (cinfo.out_color_space == JCS_UNKNOWN ||
+                       static_cast<int64_t>(cinfo.image_width) * cinfo.image_height > MaxDecodePixels) {
+                aborted = true;  // nothing we can show, or more pixels than any photograph has
             } else {
                 CallJpeg(dec->errors, DoStartDecompress, &cinfo);
                 if (!aborted) {

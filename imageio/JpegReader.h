@@ -19,6 +19,11 @@ struct TJpegReadOptions {
     bool InvertCmyk = false;
 };
 
+// Files larger than this many pixels, or with more progressive scans than this, are refused with
+// the abort flag: they would cost more memory and time than any photograph needs.
+extern int64_t MaxDecodePixels;  // 400 megapixels
+extern int MaxProgressiveScans;  // 1000
+
 // Returns the number of rows decoded; failures set *context.AbortFlag.
 int32_t ReadJpegStream(TStream& input, TStream* tablesStream, TImageBuffer& image, TIOParams& params,
                        TProgressContext& context, const TJpegReadOptions& options);

@@ -210,3 +210,20 @@ TEST_F(BatchRunFixture, ParallelRunGivesTheSequentialLinesAndFiles)
     for (const QString& n : QDir(dst.path()).entryList(QDir::Files))
         EXPECT_EQ(Bytes(dst.filePath(n)), Bytes(dst2.filePath(n))) << n.toStdString();
 }
+
+TEST_F(BatchRunFixture, HostileFolderThroughTheWindowsEngine)
+{
+    const QString make = QStringLiteral(VELORIN_SOURCE_DIR) + QStringLiteral("/scripts/make-hostile-files");
+    const QString cmd = QStringLiteral("python3 '%1' '%2' '%3' >/dev/null")
+                            .arg(make, src.path(), QStringLiteral(VELORIN_TEST_DATA) + QStringLiteral("/iptc-before-exif.jpg"));
+    ASSERT_EQ(std::system(cmd.toUtf8().constData()), 0);
+    host.ListFiles();
+    host.width = host.height = 32;
+    StartClick(host);
+    const QStringList t = host.Texts();
+    ASSERT_EQ(t.last(), QStringLiteral("Proces zmenšení obrázků ukončen"));
+    // The header lines, one line per listed file, and the closing line.
+    EXPECT_EQ(t.size(), 3 + host.FileCount() + 1) << t.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Chyba při zpracování souboru \"declares-65500x65500.jpg\"")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Soubor \"iptc-before-exif.jpg\" byl úpěšně zpracován (32x24)")));
+}

@@ -1,0 +1,168 @@
+// Hostile files, a full disk and a killed run: nothing crashes, every file gets its line, and a
+// photo written over its source is always either the whole old file or the whole new one.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "imageio/AtomicFile.h"
+#include "imageio/ImageIO.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int status;
+    std::string out;
+};
+
+Result Shell(const std::string& command)
+{
+    Result r{-1, {}};
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof(buf), p)) > 0) r.out.append(buf, n);
+    const int s = pclose(p);
+    r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+    return r;
+}
+
+std::string Slurp(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+fs::path Numbered(const fs::path& folder, int i)
+{
+    char name[16];
+    std::snprintf(name, sizeof(name), "p%d.jpg", i);
+    return folder / name;
+}
+
+std::string Quote(const fs::path& p)
+{
+    std::string q(1, '\'');
+    q.append(p.string()).push_back('\'');
+    return q;
+}
+
+class Robustness : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root_ = fs::temp_directory_path() / ("velorin-robust-" + std::to_string(getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "out");
+    }
+    void TearDown() override
+    {
+        Shell("chmod -R u+rwX " + Quote(root_));
+        fs::remove_all(root_);
+    }
+    int LinesMentioning(const std::string& log, const std::string& name)
+    {
+        int n = 0;
+        for (size_t at = log.find("\"" + name + "\""); at != std::string::npos; at = log.find("\"" + name + "\"", at + 1)) ++n;
+        return n;
+    }
+    fs::path root_;
+};
+
+}  // namespace
+
+TEST_F(Robustness, HostileFolderGivesOneLinePerFileUnderAMemoryCeiling)
+{
+    const std::string make = std::string(VELORIN_SOURCE_DIR) + "/scripts/make-hostile-files";
+    const fs::path data(VELORIN_TEST_DATA);
+    ASSERT_EQ(Shell("python3 '" + make + "' " + Quote(root_ / "in") + " " + Quote(data / "iptc-before-exif.jpg") + " " +
+                    Quote(data / "gray-jfif-com.jpg") + " >/dev/null").status, 0);
+    // 2 GiB of address space at most: a file that asks for more must be refused, not attempted.
+    const Result r = Shell("ulimit -v 2097152; " + std::string(VELORIN_BATCH_EXE) + " " + Quote(root_ / "in") + " " +
+                           Quote(root_ / "out") + " --width 32 --height 32 --jobs 2 2>&1");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("Proces zmenšení obrázků ukončen"), std::string::npos) << r.out;
+    for (const char* bad : {"zero-byte.jpg", "png-named.jpg", "text-named.jpg", "cut-in-header.jpg", "bad-huffman.jpg",
+                            "declares-65500x65500.jpg", "progressive-5000-scans.jpg"}) {
+        EXPECT_EQ(LinesMentioning(r.out, bad), 1) << bad;
+        EXPECT_NE(r.out.find("Chyba při zpracování souboru \"" + std::string(bad) + "\""), std::string::npos) << bad;
+    }
+    for (const char* good : {"iptc-before-exif.jpg", "good tiny, with spaces.jpg", "příliš žluťoučký kůň.jpg",
+                             "exif-ifd-loop.jpg", "exif-offsets-past-end.jpg", "iptc-extended-past-end.jpg",
+                             "photoshop-name-wraps.jpg", "makernote-5000-entries.jpg", "icc-300-chunks.jpg",
+                             "cut-in-data-iptc-before-exif.jpg"}) {
+        EXPECT_EQ(LinesMentioning(r.out, good), 1) << good;
+        EXPECT_TRUE(fs::exists(root_ / "out" / good)) << good;
+    }
+    EXPECT_NE(r.out.find("invalid-"), std::string::npos) << "a name that is not UTF-8 still gets its line";
+}
+
+TEST_F(Robustness, FullDiskGivesTheSaveErrorAndLeavesTheSourceIntact)
+{
+    for (const char* name : {"a.jpg", "b.jpg"}) {
+        velorin::TImageIO io;
+        io.Buffer()->Allocate(900, 700, velorin::pf24RGB);
+        for (int y = 0; y < 700; ++y)
+            for (int x = 0; x < 2700; ++x) io.Buffer()->Row(y)[x] = static_cast<uint8_t>((x * 13) ^ (y * 7));
+        io.IOParams().JpegQuality = 100;
+        io.SaveFile((root_ / "out" / name).string());
+    }
+    const std::string before = Slurp(root_ / "out" / "a.jpg");
+    // Files may grow to 8 KiB only: every save over its source fails as on a full disk.
+    const Result r = Shell("ulimit -f 16; trap '' XFSZ; " + std::string(VELORIN_BATCH_EXE) + " " + Quote(root_ / "out") +
+                           " " + Quote(root_ / "out") + " --quality 100 --jobs 1 2>&1");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("Chyba při ukládání souboru \"a.jpg\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Chyba při ukládání souboru \"b.jpg\""), std::string::npos) << r.out;
+    EXPECT_EQ(Slurp(root_ / "out" / "a.jpg"), before);
+    for (const auto& e : fs::directory_iterator(root_ / "out"))
+        EXPECT_EQ(e.path().filename().string().rfind(velorin::TAtomicFile::kPrefix, 0), std::string::npos);
+}
+
+TEST_F(Robustness, KilledWhileOverwritingLeavesOldOrNewFilesOnly)
+{
+    const fs::path fixtures(VELORIN_FIXTURES);
+    const fs::path photo = fixtures / "photo-3264x2448-sony-h9.jpg";
+    if (!fs::exists(photo)) GTEST_SKIP() << "fixture collection not present";
+    const std::string original = Slurp(photo);
+    for (int round = 0; round < 12; ++round) {
+        fs::remove_all(root_ / "in");
+        fs::create_directories(root_ / "in");
+        for (int i = 0; i < 3; ++i) fs::copy_file(photo, Numbered(root_ / "in", i));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            execl(VELORIN_BATCH_EXE, VELORIN_BATCH_EXE, (root_ / "in").c_str(), (root_ / "in").c_str(), "--jobs", "1",
+                  "--method", "lanczos3", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(40 * round));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        for (int i = 0; i < 3; ++i) {
+            const fs::path file = Numbered(root_ / "in", i);
+            const std::string now = Slurp(file);
+            if (now == original) continue;
+            velorin::TImageIO check;
+            check.LoadFile(file.string());
+            EXPECT_FALSE(check.Aborted()) << "round " << round << ": " << file << " is neither old nor whole";
+            EXPECT_EQ(check.IOParams().ImageWidth, 640) << "round " << round;
+        }
+    }
+    // Whatever a killed run left behind is cleared by the next run in that folder.
+    Shell(std::string(VELORIN_BATCH_EXE) + " " + Quote(root_ / "in") + " " + Quote(root_ / "in") + " >/dev/null 2>&1");
+    for (const auto& e : fs::directory_iterator(root_ / "in"))
+        EXPECT_EQ(e.path().filename().string().rfind(velorin::TAtomicFile::kPrefix, 0), std::string::npos) << e.path();
+}
