@@ -251,12 +251,22 @@ TEST_F(MainWindow, WholeRunFromTheStartButtonAndAStopPress)
 
 TEST_F(MainWindow, ErrorsReachingTheEventLoopAreShownAndTheProgramGoesOn)
 {
-    THlavni w(ini);
-    QObject::connect(w.Tl_Konec, &QPushButton::pressed, &w, [] { throw std::runtime_error("Cannot create file \"x\"."); });
-    QTest::mousePress(w.Tl_Konec, Qt::LeftButton);
+    // An object whose event handler fails, as a handler whose file cannot be created does.
+    class Thrower : public QObject {
+    public:
+        bool event(QEvent* e) override
+        {
+            if (e->type() == QEvent::User) throw std::runtime_error("Cannot create file \"x\".");
+            return QObject::event(e);
+        }
+    } thrower;
+    QEvent failing(QEvent::User);
+    EXPECT_FALSE(QCoreApplication::sendEvent(&thrower, &failing));
     ASSERT_FALSE(dialogs.messages.empty());
     EXPECT_EQ(dialogs.messages.back().icon, QMessageBox::Critical);
     EXPECT_EQ(dialogs.messages.back().text, QStringLiteral("Cannot create file \"x\"."));
+    THlavni w(ini);  // and the program goes on
+    EXPECT_EQ(w.Tl_Start->text(), QStringLiteral("Start"));
 }
 
 TEST_F(MainWindow, HelpAboutAndTheWindowPicture)
