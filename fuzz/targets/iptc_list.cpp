@@ -1,0 +1,28 @@
+// TIptcInfoList: load, save with the Photoshop header, load again: the same datasets.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "imageio/IptcInfoList.h"
+
+using namespace velorin;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    TIptcInfoList first;
+    first.LoadFromBuffer(data, size);
+    const auto saved = first.SaveToBuffer(true);
+    TIptcInfoList second;
+    second.LoadFromBuffer(saved.data(), saved.size());
+    int32_t j = 0;
+    for (int32_t i = 0; i < first.Count(); ++i) {
+        const auto& a = first[i];
+        if ((a.record & 255) == 2 && (a.dataset & 255) == 0) continue;  // record version: not written
+        if (a.data.empty()) continue;
+        if (j >= second.Count()) std::abort();
+        const auto& b = second[j++];
+        if ((a.record & 255) != b.record || (a.dataset & 255) != b.dataset || a.data != b.data) std::abort();
+    }
+    if (j != second.Count()) std::abort();
+    return 0;
+}

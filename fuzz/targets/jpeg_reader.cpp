@@ -1,0 +1,25 @@
+// The JPEG reader with metadata on arbitrary bytes; the first byte picks thumbnail or native mode.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "imageio/JpegReader.h"
+
+using namespace velorin;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    MaxDecodePixels = 4000000;
+    if (size < 1) return 0;
+    TMemoryStream in(std::vector<uint8_t>(data + 1, data + size));
+    TImageBuffer image;
+    TIOParams params;
+    params.JpegLoadExifThumbnail = data[0] & 1;
+    bool aborted = false;
+    TProgressContext context;
+    context.AbortFlag = &aborted;
+    TJpegReadOptions options;
+    options.KeepNativeFormat = data[0] & 2;
+    ReadJpegStream(in, nullptr, image, params, context, options);
+    return 0;
+}
