@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "imaging/ExactMath.h"
+#include "imaging/RowWindow.h"
 
 namespace velorin {
 
@@ -33,11 +34,10 @@ void Run(TImageBuffer& source, TImageBuffer& target, const TProgressFn& progress
         steps[i] = {std::min(q, W - 1), phi, std::clamp(r, 0, W - 1)};
     }
 
+    // Horizontal pass on demand: only the source rows the current target row reads are held.
     const int32_t scratchRow = ((w * N * 8 + 31) / 32) * 4;
-    std::vector<uint8_t> scratch(static_cast<size_t>(scratchRow) * H);
-    for (int32_t y = 0; y < H; ++y) {
+    TRowWindow window(scratchRow, [&](int32_t y, uint8_t* d) {
         const uint8_t* s = source.Row(y);
-        uint8_t* d = scratch.data() + static_cast<size_t>(scratchRow) * y;
         if (fx > 1.0) {
             for (int32_t i = 0; i < w; ++i) {
                 const ColumnStep& st = steps[i];
@@ -55,32 +55,37 @@ void Run(TImageBuffer& source, TImageBuffer& target, const TProgressFn& progress
                 for (int c = 0; c < N; ++c) d[N * i + c] = static_cast<uint8_t>(sum[c] / count);
             }
         }
-        if (progress) progress(static_cast<int>(y * F));
-    }
+    });
 
-    auto scratchLine = [&](int32_t y) { return scratch.data() + static_cast<size_t>(scratchRow) * y; };
     std::vector<int32_t> sum(static_cast<size_t>(w) * N);
+    int last = -1;
     for (int32_t k = 0; k < h; ++k) {
         uint8_t* d = target.Row(k);
         if (fy > 1.0) {
             double p = k / fy;
             int32_t q = std::min(TruncToInt32(p), H - 1);
             int32_t phi = TruncToInt32((p - q) * kOne);
-            const uint8_t* a = scratchLine(q);
-            const uint8_t* b = scratchLine(std::min(q + 1, H - 1));
+            const int32_t q1 = std::min(q + 1, H - 1);
+            window.Cover(q, q1);
+            const uint8_t* a = window.Row(q);
+            const uint8_t* b = window.Row(q1);
             for (int32_t i = 0; i < w * N; ++i) d[i] = static_cast<uint8_t>(a[i] + (((b[i] - a[i]) * phi) >> 17));
         } else {
             int32_t from = std::min(TruncToInt32(k / fy), H - 1);
             int32_t to = std::clamp(TruncToInt32(std::min(k + 1, h - 1) / fy), from, H - 1);
+            window.Cover(from, to);
             std::fill(sum.begin(), sum.end(), 0);
             for (int32_t y = from; y <= to; ++y) {
-                const uint8_t* s = scratchLine(y);
+                const uint8_t* s = window.Row(y);
                 for (int32_t i = 0; i < w * N; ++i) sum[i] += s[i];
             }
             const int32_t count = to - from + 1;
             for (int32_t i = 0; i < w * N; ++i) d[i] = static_cast<uint8_t>(sum[i] / count);
         }
-        if (progress) progress(static_cast<int>((H + k) * F));
+        if (progress) {
+            const int p = static_cast<int>((H + h) * (static_cast<double>(k + 1) / h) * F);
+            if (p != last) progress(last = p);
+        }
     }
 }
 

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
+#include <functional>
 #include <cmath>
 #include <cstring>
 #include <thread>
 
 #include "imaging/ExactMath.h"
+#include "imaging/RowWindow.h"
 
 namespace velorin {
 
@@ -71,6 +74,23 @@ void VerticalRow(TWorkBitmap& scratch, const TContributorList& rows, int32_t k, 
     for (int32_t i = 0; i < count; ++i) dst[i] = ClampByte(a[i] / div);
 }
 
+template <typename Rows>
+void VerticalRowFrom(const Rows& scratch, const TContributorList& rows, int32_t k, int32_t count, uint8_t* dst,
+                     std::vector<int32_t>& acc)
+{
+    std::fill(acc.begin(), acc.begin() + count, 0);
+    int32_t* a = acc.data();
+    for (int32_t n = rows.first[k]; n < rows.first[k + 1]; ++n) {
+        const TContributor e = rows.entries[n];
+        const uint8_t* p = scratch.Row(e.index);
+        const int32_t wgt = e.weight;
+        for (int32_t i = 0; i < count; ++i) a[i] += wgt * p[i];
+    }
+    const int32_t s = rows.weightSum[k];
+    const int32_t div = s != 0 ? s : 256;
+    for (int32_t i = 0; i < count; ++i) dst[i] = ClampByte(a[i] / div);
+}
+
 }  // namespace
 
 TContributorList BuildContributors(int32_t sourceLength, int32_t targetLength, TResampleFilter filter)
@@ -107,62 +127,69 @@ TContributorList BuildContributors(int32_t sourceLength, int32_t targetLength, T
     return list;
 }
 
+namespace {
+
+// The rows a target row reads, as an inclusive range.
+void SourceSpan(const TContributorList& rows, int32_t k, int32_t& lo, int32_t& hi)
+{
+    lo = INT32_MAX;
+    hi = INT32_MIN;
+    for (int32_t n = rows.first[k]; n < rows.first[k + 1]; ++n) {
+        lo = std::min(lo, rows.entries[n].index);
+        hi = std::max(hi, rows.entries[n].index);
+    }
+}
+
+// One band of target rows: both passes, the first only for the source rows the band reads.
+template <int N>
+void KernelBand(TImageBuffer& source, TImageBuffer& target, const TContributorList& cols, const TContributorList& rows,
+                int32_t from, int32_t to, const std::function<void(int32_t)>& done)
+{
+    const int32_t w = target.Width();
+    const int32_t rowBytes = ((w * N * 8 + 31) / 32) * 4;
+    TRowWindow window(rowBytes, [&](int32_t y, uint8_t* dst) { HorizontalRow<N>(source.Row(y), dst, cols, w); });
+    std::vector<int32_t> acc(static_cast<size_t>(w) * N);
+    for (int32_t k = from; k < to; ++k) {
+        int32_t lo, hi;
+        SourceSpan(rows, k, lo, hi);
+        if (lo > hi) {  // no contributor: the row is all zero, as an empty sum gives
+            std::memset(target.Row(k), 0, static_cast<size_t>(w) * N);
+        } else {
+            window.Cover(lo, hi);
+            VerticalRowFrom(window, rows, k, w * N, target.Row(k), acc);
+        }
+        if (done) done(k - from + 1);
+    }
+}
+
+}  // namespace
+
 void KernelResample24(TImageBuffer& source, TImageBuffer& target, TResampleFilter filter, int workers,
                       const TProgressFn& progress)
 {
     const int32_t W = source.Width(), H = source.Height(), w = target.Width(), h = target.Height();
     if (W <= 0 || H <= 0 || w <= 0 || h <= 0) return;
     const TContributorList cols = BuildContributors(W, w, filter);
-    TWorkBitmap scratch;
-    scratch.Allocate(w, H, 3);
-
-    const int T = source.Location() == slTempFile ? 1 : std::max(1, workers);
-    const double F = 100.0 / (H + h + 0.5);
-    std::atomic<int> lastReported{-1};
-    auto report = [&](double rowsDone) {
-        if (!progress) return;
-        int p = static_cast<int>(rowsDone * F);
-        if (p != lastReported.exchange(p)) progress(p);
-    };
-
-    // First pass: rows split into T ranges, the last taking the remainder.
-    auto firstPass = [&](int t, int32_t from, int32_t to) {
-        for (int32_t y = from; y < to; ++y) {
-            HorizontalRow<3>(source.Row(y), scratch.Row(y), cols, w);
-            if (t == 0) report(static_cast<double>(y - from) * T + 1);
-        }
-    };
-    const int32_t q = H / T;
-    {
-        std::vector<std::thread> pool;
-        for (int t = 0; t < T; ++t) {
-            int32_t from = t * q, to = (t == T - 1) ? H : from + q;
-            pool.emplace_back(firstPass, t, from, to);
-        }
-        for (auto& th : pool) th.join();
-    }
-
     const TContributorList rows = BuildContributors(H, h, filter);
-    // The second pass writes disjoint target rows, so it may be spread too when the target allows it.
-    const int T2 = target.Location() == slTempFile ? 1 : std::min<int>(std::max(1, workers), h);
-    auto secondPass = [&](int t, int32_t from, int32_t to) {
-        std::vector<int32_t> acc(static_cast<size_t>(w) * 3);
-        for (int32_t k = from; k < to; ++k) {
-            VerticalRow(scratch, rows, k, w * 3, target.Row(k), acc);
-            if (t == 0) report(H + static_cast<double>(k - from) * T2 + 1);
-        }
+    // Rows of a file store can only be reached one at a time: one worker then.
+    const bool single = source.Location() == slTempFile || target.Location() == slTempFile;
+    const int T = single ? 1 : std::clamp(workers, 1, std::max(1, h));
+    const double F = 100.0 / (H + h + 0.5);
+    int last = -1;
+    auto report = [&](int32_t bandRowsDone, int32_t bandRows) {
+        if (!progress) return;
+        const int p = static_cast<int>((H + h) * (static_cast<double>(bandRowsDone) / bandRows) * F);
+        if (p != last) progress(last = p);
     };
-    if (T2 == 1) {
-        secondPass(0, 0, h);
-    } else {
-        const int32_t q2 = h / T2;
-        std::vector<std::thread> pool;
-        for (int t = 0; t < T2; ++t) {
-            int32_t from = t * q2, to = (t == T2 - 1) ? h : from + q2;
-            pool.emplace_back(secondPass, t, from, to);
-        }
-        for (auto& th : pool) th.join();
+    const int32_t q = h / T;
+    std::vector<std::thread> pool;
+    for (int t = 0; t < T; ++t) {
+        const int32_t from = t * q, to = (t == T - 1) ? h : from + q;
+        std::function<void(int32_t)> done;
+        if (t == 0) done = [&, n = to - from](int32_t k) { report(k, n); };  // the first worker reports
+        pool.emplace_back([&, from, to, done] { KernelBand<3>(source, target, cols, rows, from, to, done); });
     }
+    for (auto& th : pool) th.join();
 }
 
 void KernelResample8(TImageBuffer& source, TImageBuffer& target, TResampleFilter filter,
