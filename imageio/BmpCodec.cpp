@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "imageio/ByteView.h"
+#include "imageio/WritableImage.h"
 
 namespace velorin {
 
@@ -98,13 +98,7 @@ void WriteBmpStream(TStream& stream, TImageBuffer& image, TIOParams& params, TPr
         return;
     }
     std::unique_ptr<TImageBuffer> converted;
-    TImageBuffer* src = &image;
-    if (image.PixelFormat() != pf24RGB && image.PixelFormat() != pf8g) {
-        converted = std::make_unique<TImageBuffer>();
-        converted->Assign(image);
-        converted->SetPixelFormat(pf24RGB);
-        src = converted.get();
-    }
+    TImageBuffer* src = &WritableImage(image, converted, {pf24RGB, pf8g});
     const bool gray = src->PixelFormat() == pf8g;
     const uint16_t bits = gray ? 8 : 24;
     const uint32_t w = static_cast<uint32_t>(src->Width()), h = static_cast<uint32_t>(src->Height());

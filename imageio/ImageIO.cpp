@@ -145,6 +145,12 @@ void TImageIO::LoadFile(const std::string& fileName)
     if (ViewRefresh) ViewRefresh();
 }
 
+void TImageIO::SubstituteDefaultDpi()
+{
+    if (params_->HorizontalDpi < 2) params_->SetHorizontalDpi(DefaultHorizontalDpi);
+    if (params_->VerticalDpi < 2) params_->SetVerticalDpi(DefaultVerticalDpi);
+}
+
 void TImageIO::LoadWithCodec(const std::string& fileName, int32_t typeCode, TCodecRead read)
 {
     aborted_ = true;
@@ -159,8 +165,7 @@ void TImageIO::LoadWithCodec(const std::string& fileName, int32_t typeCode, TCod
     params_->SetHorizontalDpi(0);
     params_->SetVerticalDpi(0);
     read(buffered, *buffer_, *params_, context);
-    if (params_->HorizontalDpi < 2) params_->SetHorizontalDpi(DefaultHorizontalDpi);
-    if (params_->VerticalDpi < 2) params_->SetVerticalDpi(DefaultVerticalDpi);
+    SubstituteDefaultDpi();
     params_->LastFileName = fileName;
     params_->LastFileType = typeCode;
     PushResolutionToView();
@@ -181,8 +186,7 @@ void TImageIO::LoadJpegFile(const std::string& fileName)
     TJpegReadOptions options;
     options.KeepNativeFormat = params_->NativePixelFormat;
     ReadJpegStream(buffered, nullptr, *buffer_, *params_, context, options);
-    if (params_->HorizontalDpi < 2) params_->SetHorizontalDpi(DefaultHorizontalDpi);
-    if (params_->VerticalDpi < 2) params_->SetVerticalDpi(DefaultVerticalDpi);
+    SubstituteDefaultDpi();
     if (AutoAdjustDPI) AdjustDpi();
     params_->LastFileName = fileName;
     params_->LastFileType = kTypeJpeg;

@@ -46,6 +46,7 @@ private:
     bool PrepareBuffer() const { return buffer_ != nullptr; }
     TProgressContext MakeContext();
     void AdjustDpi();
+    void SubstituteDefaultDpi();  // a resolution below 2 becomes the process-wide default
     using TCodecRead = void (*)(TStream&, TImageBuffer&, TIOParams&, TProgressContext&);
     using TCodecWrite = void (*)(TStream&, TImageBuffer&, TIOParams&, TProgressContext&);
     // The frame of the built-in codecs other than JPEG: open, decode or encode, finish.

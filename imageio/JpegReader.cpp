@@ -71,6 +71,20 @@ void DoReadScanline(void* p)
 }
 void DoFinishDecompress(void* p) { jpeg_finish_decompress(static_cast<j_decompress_ptr>(p)); }
 
+// How each colour space of a file is read: the member's value, samples, and the decoder's output
+// (RGB and YCbCr straight into the buffer's blue, green, red order).
+struct ColourSpaceRow {
+    J_COLOR_SPACE file;
+    TJpegColorSpace member;
+    int32_t samples;
+    J_COLOR_SPACE output;
+};
+const ColourSpaceRow kColourSpaces[] = {
+    {JCS_GRAYSCALE, jcGrayScale, 1, JCS_GRAYSCALE}, {JCS_RGB, jcRGB, 3, JCS_EXT_BGR},
+    {JCS_YCbCr, jcYCbCr, 3, JCS_EXT_BGR},          {JCS_CMYK, jcCMYK, 4, JCS_CMYK},
+    {JCS_YCCK, jcYCbCrK, 4, JCS_CMYK},
+};
+
 // Owns one decoder for the length of a read; destroys it however the read ends.
 struct Decoder {
     jpeg_decompress_struct cinfo{};
@@ -237,36 +251,13 @@ int32_t ReadJpegStream(TStream& input, TStream* tablesStream, TImageBuffer& imag
             params.SetPageCount(1);
             params.BitsPerSample = 8;
             fileSpace = cinfo.jpeg_color_space;
-            switch (fileSpace) {
-            case JCS_GRAYSCALE:
-                params.JpegColorSpace = jcGrayScale;
-                params.SamplesPerPixel = 1;
-                cinfo.out_color_space = JCS_GRAYSCALE;
-                break;
-            case JCS_RGB:
-                params.JpegColorSpace = jcRGB;
-                params.SamplesPerPixel = 3;
-                cinfo.out_color_space = JCS_EXT_BGR;  // the buffer's blue, green, red order
-                break;
-            case JCS_YCbCr:
-                params.JpegColorSpace = jcYCbCr;
-                params.SamplesPerPixel = 3;
-                cinfo.out_color_space = JCS_EXT_BGR;
-                break;
-            case JCS_CMYK:
-                params.JpegColorSpace = jcCMYK;
-                params.SamplesPerPixel = 4;
-                cinfo.out_color_space = JCS_CMYK;
-                break;
-            case JCS_YCCK:
-                params.JpegColorSpace = jcYCbCrK;
-                params.SamplesPerPixel = 4;
-                cinfo.out_color_space = JCS_CMYK;
-                break;
-            default:
-                cinfo.out_color_space = JCS_UNKNOWN;
-                break;
-            }
+            cinfo.out_color_space = JCS_UNKNOWN;
+            for (const ColourSpaceRow& row : kColourSpaces)
+                if (row.file == fileSpace) {
+                    params.JpegColorSpace = row.member;
+                    params.SamplesPerPixel = row.samples;
+                    cinfo.out_color_space = row.output;
+                }
             if (options.RawYCbCr) cinfo.out_color_space = JCS_YCbCr;
             switch (params.JpegDctMethod) {
             case jdmISLOW: cinfo.dct_method = JDCT_ISLOW; break;

@@ -6,6 +6,7 @@
 #include "imageio/CmykColour.h"
 #include "imageio/JpegErrorManager.h"
 #include "imageio/JpegStreamSource.h"
+#include "imageio/WritableImage.h"
 
 namespace velorin {
 
@@ -87,18 +88,12 @@ void WriteJpegStream(TStream& output, TImageBuffer& image, TIOParams& params, TP
     bool localAbort = false;
     bool& aborted = context.AbortFlag ? *context.AbortFlag : localAbort;
 
-    std::unique_ptr<TImageBuffer> converted;
-    TImageBuffer* source = &image;
-    if (image.PixelFormat() != pf24RGB && !image.IsEmpty()) {
-        converted = std::make_unique<TImageBuffer>();
-        converted->Assign(image);
-        converted->SetPixelFormat(pf24RGB);
-        source = converted.get();
-    }
     if (image.Width() == 0 || image.Height() == 0) {
         aborted = true;
         return;
     }
+    std::unique_ptr<TImageBuffer> converted;
+    TImageBuffer* source = &WritableImage(image, converted, {pf24RGB});
 
     auto enc = std::make_unique<Encoder>();
     jpeg_compress_struct& cinfo = enc->cinfo;

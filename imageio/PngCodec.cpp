@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "imageio/WritableImage.h"
+
 namespace velorin {
 
 namespace {
@@ -158,13 +160,7 @@ void WritePngStream(TStream& stream, TImageBuffer& image, TIOParams& params, TPr
         return;
     }
     std::unique_ptr<TImageBuffer> converted;
-    TImageBuffer* src = &image;
-    if (image.PixelFormat() != pf24RGB && image.PixelFormat() != pf8g) {
-        converted = std::make_unique<TImageBuffer>();
-        converted->Assign(image);
-        converted->SetPixelFormat(pf24RGB);
-        src = converted.get();
-    }
+    TImageBuffer* src = &WritableImage(image, converted, {pf24RGB, pf8g});
     const bool gray = src->PixelFormat() == pf8g;
     const bool alpha = image.HasAlphaChannel() && !gray;
     const int channels = gray ? 1 : (alpha ? 4 : 3);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "imageio/WritableImage.h"
+
 namespace velorin {
 
 namespace {
@@ -140,13 +142,7 @@ void WritePnmStream(TStream& stream, TImageBuffer& image, TIOParams&, TProgressC
         return;
     }
     std::unique_ptr<TImageBuffer> converted;
-    TImageBuffer* src = &image;
-    if (image.PixelFormat() != pf1g && image.PixelFormat() != pf8g && image.PixelFormat() != pf24RGB) {
-        converted = std::make_unique<TImageBuffer>();
-        converted->Assign(image);
-        converted->SetPixelFormat(pf24RGB);
-        src = converted.get();
-    }
+    TImageBuffer* src = &WritableImage(image, converted, {pf1g, pf8g, pf24RGB});
     const int32_t w = src->Width(), h = src->Height();
     const TPixelFormat f = src->PixelFormat();
     std::string header = std::string(f == pf1g ? "P4" : (f == pf8g ? "P5" : "P6")) + "\n" + std::to_string(w) +

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "imageio/WritableImage.h"
+
 namespace velorin {
 
 namespace {
@@ -146,13 +148,7 @@ void WriteTiffStream(TStream& stream, TImageBuffer& image, TIOParams& params, TP
         return;
     }
     std::unique_ptr<TImageBuffer> converted;
-    TImageBuffer* src = &image;
-    if (image.PixelFormat() != pf24RGB) {
-        converted = std::make_unique<TImageBuffer>();
-        converted->Assign(image);
-        converted->SetPixelFormat(pf24RGB);
-        src = converted.get();
-    }
+    TImageBuffer* src = &WritableImage(image, converted, {pf24RGB});
     std::unique_ptr<TIFF, TiffCloser> tif(TIFFClientOpen("velorin", "w", &stream, ReadProc, WriteProc, SeekProc,
                                                          CloseProc, SizeProc, MapProc, UnmapProc));
     if (!tif) {

@@ -32,6 +32,7 @@ int32_t MirrorIndex(int64_t j, int32_t length)
 struct TWorkBitmap {
     int32_t rowLength = 0;
     std::vector<uint8_t> bits;
+    const uint8_t* Row(int32_t y) const { return bits.data() + static_cast<size_t>(rowLength) * y; }
     uint8_t* Row(int32_t y) { return bits.data() + static_cast<size_t>(rowLength) * y; }
     void Allocate(int32_t width, int32_t height, int channels)
     {
@@ -58,22 +59,6 @@ void HorizontalRow(const uint8_t* src, uint8_t* dst, const TContributorList& col
 }
 
 // One target row of the vertical pass: entries outer, columns inner, so the inner loop vectorises.
-void VerticalRow(TWorkBitmap& scratch, const TContributorList& rows, int32_t k, int32_t count, uint8_t* dst,
-                 std::vector<int32_t>& acc)
-{
-    std::fill(acc.begin(), acc.begin() + count, 0);
-    int32_t* a = acc.data();
-    for (int32_t n = rows.first[k]; n < rows.first[k + 1]; ++n) {
-        const TContributor e = rows.entries[n];
-        const uint8_t* p = scratch.Row(e.index);
-        const int32_t wgt = e.weight;
-        for (int32_t i = 0; i < count; ++i) a[i] += wgt * p[i];
-    }
-    const int32_t s = rows.weightSum[k];
-    const int32_t div = s != 0 ? s : 256;
-    for (int32_t i = 0; i < count; ++i) dst[i] = ClampByte(a[i] / div);
-}
-
 template <typename Rows>
 void VerticalRowFrom(const Rows& scratch, const TContributorList& rows, int32_t k, int32_t count, uint8_t* dst,
                      std::vector<int32_t>& acc)
@@ -214,7 +199,7 @@ void KernelResample8(TImageBuffer& source, TImageBuffer& target, TResampleFilter
     const TContributorList rows = BuildContributors(H, h, filter);
     std::vector<int32_t> acc(static_cast<size_t>(w));
     for (int32_t k = 0; k < h; ++k) {
-        VerticalRow(scratch, rows, k, w, target.Row(k), acc);
+        VerticalRowFrom(scratch, rows, k, w, target.Row(k), acc);
         report(H + k + 1);
     }
 }
