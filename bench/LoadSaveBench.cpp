@@ -1,0 +1,82 @@
+// Load and save of a large real photo through TImageIO (metadata kept), against the floor: the same
+// file decoded and encoded with plain libjpeg-turbo calls in the same process.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "imageio/ImageIO.h"
+
+using namespace velorin;
+
+namespace {
+
+const std::string kPhoto = std::string(VELORIN_FIXTURES) + "/photo-4288x2848-nikon-d90.jpg";
+const std::string kOut = (std::filesystem::temp_directory_path() / "velorin-bench-save.jpg").string();
+
+void BM_TImageIOLoadSave(benchmark::State& state)
+{
+    TImageIO io;
+    for (auto _ : state) {
+        io.LoadFile(kPhoto);
+        io.IOParams().JpegQuality = 75;
+        io.SaveFile(kOut);
+        if (io.Aborted()) state.SkipWithError("save failed");
+    }
+}
+
+void BM_LibjpegFloor(benchmark::State& state)
+{
+    std::ifstream in(kPhoto, std::ios::binary);
+    const std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), {});
+    for (auto _ : state) {
+        jpeg_decompress_struct d;
+        jpeg_error_mgr de;
+        d.err = jpeg_std_error(&de);
+        jpeg_create_decompress(&d);
+        jpeg_mem_src(&d, file.data(), file.size());
+        jpeg_read_header(&d, TRUE);
+        d.out_color_space = JCS_EXT_BGR;
+        jpeg_start_decompress(&d);
+        std::vector<unsigned char> pixels(static_cast<size_t>(d.output_width) * d.output_height * 3);
+        while (d.output_scanline < d.output_height) {
+            JSAMPROW row = pixels.data() + static_cast<size_t>(d.output_scanline) * d.output_width * 3;
+            jpeg_read_scanlines(&d, &row, 1);
+        }
+        jpeg_finish_decompress(&d);
+        jpeg_compress_struct c;
+        jpeg_error_mgr ce;
+        c.err = jpeg_std_error(&ce);
+        jpeg_create_compress(&c);
+        FILE* out = std::fopen(kOut.c_str(), "wb");
+        jpeg_stdio_dest(&c, out);
+        c.image_width = d.output_width;
+        c.image_height = d.output_height;
+        c.input_components = 3;
+        c.in_color_space = JCS_EXT_BGR;
+        jpeg_set_defaults(&c);
+        jpeg_set_quality(&c, 75, TRUE);
+        jpeg_start_compress(&c, TRUE);
+        while (c.next_scanline < c.image_height) {
+            JSAMPROW row = pixels.data() + static_cast<size_t>(c.next_scanline) * c.image_width * 3;
+            jpeg_write_scanlines(&c, &row, 1);
+        }
+        jpeg_finish_compress(&c);
+        std::fclose(out);
+        jpeg_destroy_compress(&c);
+        jpeg_destroy_decompress(&d);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_TImageIOLoadSave)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LibjpegFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();
