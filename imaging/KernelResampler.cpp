@@ -8,6 +8,10 @@
 #include <cstring>
 #include <thread>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "imaging/ExactMath.h"
 #include "imaging/RowWindow.h"
 
@@ -40,6 +44,97 @@ struct TWorkBitmap {
         bits.assign(static_cast<size_t>(rowLength) * height, 0);
     }
 };
+
+// Columns whose contributors are consecutive source pixels (all but a few at the mirrored edges)
+// get their weights laid out densely, zeros filling any dropped entry, so a row can be summed as
+// dot products of 16-bit planes. Integer sums do not depend on their order: the bytes are those of
+// the plain loop.
+struct TDenseColumns {
+    std::vector<int32_t> start, taps, offset;  // per column; taps 0 means "use the plain entries"
+    std::vector<int16_t> weights;              // each column's run padded to a multiple of 8
+    int32_t maxEnd = 0;
+};
+
+TDenseColumns MakeDenseColumns(const TContributorList& cols, int32_t w)
+{
+    TDenseColumns d;
+    d.start.assign(static_cast<size_t>(w), 0);
+    d.taps.assign(static_cast<size_t>(w), 0);
+    d.offset.assign(static_cast<size_t>(w), 0);
+    for (int32_t i = 0; i < w; ++i) {
+        const int32_t a = cols.first[i], b = cols.first[i + 1];
+        if (a == b) continue;
+        bool dense = true;
+        for (int32_t n = a; n < b; ++n) {
+            const TContributor e = cols.entries[n];
+            if ((n > a && e.index <= cols.entries[n - 1].index) || e.weight < -32768 || e.weight > 32767) dense = false;
+        }
+        if (!dense) continue;
+        const int32_t first = cols.entries[a].index, span = cols.entries[b - 1].index - first + 1;
+        const int32_t padded = (span + 7) / 8 * 8;
+        d.start[i] = first;
+        d.taps[i] = padded;
+        d.offset[i] = static_cast<int32_t>(d.weights.size());
+        d.weights.resize(d.weights.size() + static_cast<size_t>(padded), 0);
+        for (int32_t n = a; n < b; ++n)
+            d.weights[static_cast<size_t>(d.offset[i] + cols.entries[n].index - first)] = static_cast<int16_t>(cols.entries[n].weight);
+        d.maxEnd = std::max(d.maxEnd, first + padded);
+    }
+    return d;
+}
+
+#if defined(__x86_64__)
+int32_t Dot16(const int16_t* a, const int16_t* b, int32_t n)
+{
+    __m128i acc = _mm_setzero_si128();
+    for (int32_t k = 0; k < n; k += 8)
+        acc = _mm_add_epi32(acc, _mm_madd_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k)),
+                                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k))));
+    acc = _mm_add_epi32(acc, _mm_shuffle_epi32(acc, _MM_SHUFFLE(1, 0, 3, 2)));
+    acc = _mm_add_epi32(acc, _mm_shuffle_epi32(acc, _MM_SHUFFLE(2, 3, 0, 1)));
+    return _mm_cvtsi128_si32(acc);
+}
+#else
+int32_t Dot16(const int16_t* a, const int16_t* b, int32_t n)
+{
+    int32_t sum = 0;
+    for (int32_t k = 0; k < n; ++k) sum += a[k] * b[k];
+    return sum;
+}
+#endif
+
+// One source row of three channels through the dense columns; `planes` is scratch of 3 x stride.
+void HorizontalRow3Dense(const uint8_t* src, uint8_t* dst, const TContributorList& cols, const TDenseColumns& dense,
+                         int32_t w, int32_t W, std::vector<int16_t>& planes)
+{
+    const int32_t stride = std::max(W, dense.maxEnd) + 8;
+    // Pixels overwrite the first W entries of each plane every row; the zero padding behind stays.
+    if (planes.size() != static_cast<size_t>(3) * stride) planes.assign(static_cast<size_t>(3) * stride, 0);
+    int16_t* plane[3] = {planes.data(), planes.data() + stride, planes.data() + 2 * stride};
+    int16_t* b = plane[0];
+    int16_t* g = plane[1];
+    int16_t* r = plane[2];
+    for (int32_t x = 0; x < W; ++x) {
+        b[x] = src[3 * x];
+        g[x] = src[3 * x + 1];
+        r[x] = src[3 * x + 2];
+    }
+    for (int32_t i = 0; i < w; ++i) {
+        int32_t sum[3] = {};
+        if (dense.taps[i] > 0) {
+            const int16_t* wt = dense.weights.data() + dense.offset[i];
+            for (int c = 0; c < 3; ++c) sum[c] = Dot16(plane[c] + dense.start[i], wt, dense.taps[i]);
+        } else {
+            for (int32_t n = cols.first[i]; n < cols.first[i + 1]; ++n) {
+                const TContributor e = cols.entries[n];
+                for (int c = 0; c < 3; ++c) sum[c] += e.weight * src[3 * e.index + c];
+            }
+        }
+        int32_t s = cols.weightSum[i];
+        if (s == 0) s = 256;
+        for (int c = 0; c < 3; ++c) dst[3 * i + c] = ClampByte(sum[c] / s);
+    }
+}
 
 template <int N>
 void HorizontalRow(const uint8_t* src, uint8_t* dst, const TContributorList& cols, int32_t w)
@@ -132,7 +227,12 @@ void KernelBand(TImageBuffer& source, TImageBuffer& target, const TContributorLi
 {
     const int32_t w = target.Width();
     const int32_t rowBytes = ((w * N * 8 + 31) / 32) * 4;
-    TRowWindow window(rowBytes, [&](int32_t y, uint8_t* dst) { HorizontalRow<N>(source.Row(y), dst, cols, w); });
+    const TDenseColumns dense = N == 3 ? MakeDenseColumns(cols, w) : TDenseColumns{};
+    std::vector<int16_t> planes;
+    TRowWindow window(rowBytes, [&](int32_t y, uint8_t* dst) {
+        if (N == 3) HorizontalRow3Dense(source.Row(y), dst, cols, dense, w, source.Width(), planes);
+        else HorizontalRow<N>(source.Row(y), dst, cols, w);
+    });
     std::vector<int32_t> acc(static_cast<size_t>(w) * N);
     for (int32_t k = from; k < to; ++k) {
         int32_t lo, hi;

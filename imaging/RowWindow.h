@@ -6,32 +6,36 @@
 
 namespace velorin {
 
-// Horizontally resampled source rows [first, first + count), kept while target rows need them.
-// Rows are made on demand and slid down the image, so only a window of rows is ever held.
+// Horizontally resampled source rows, made on demand for the target rows that read them and slid
+// down the image, so only a window of rows is ever held.
 class TRowWindow {
 public:
     TRowWindow(int32_t rowBytes, std::function<void(int32_t, uint8_t*)> make) : rowBytes_(rowBytes), make_(std::move(make)) {}
-    void Cover(int32_t lo, int32_t hi)  // rows lo..hi inclusive become available
+
+    // Rows lo..hi (inclusive) become available. Rows sit in a ring by their number, so the rows
+    // kept from the last cover stay where they are and only new ones are made.
+    void Cover(int32_t lo, int32_t hi)
     {
-        if (lo >= first_ && hi < first_ + count_) return;
-        const int32_t newCount = hi - lo + 1;
-        std::vector<uint8_t> next(static_cast<size_t>(newCount) * rowBytes_);
-        for (int32_t y = lo; y <= hi; ++y) {
-            uint8_t* dst = next.data() + static_cast<size_t>(y - lo) * rowBytes_;
-            if (y >= first_ && y < first_ + count_) std::memcpy(dst, Row(y), static_cast<size_t>(rowBytes_));
-            else make_(y, dst);
+        const int32_t n = hi - lo + 1;
+        if (n > capacity_) {
+            capacity_ = n + n / 2 + 1;
+            rows_.assign(static_cast<size_t>(capacity_) * rowBytes_, 0);
+            count_ = 0;
         }
-        rows_.swap(next);
+        for (int32_t y = lo; y <= hi; ++y)
+            if (y < first_ || y >= first_ + count_) make_(y, Slot(y));
         first_ = lo;
-        count_ = newCount;
+        count_ = n;
     }
-    const uint8_t* Row(int32_t y) const { return rows_.data() + static_cast<size_t>(y - first_) * rowBytes_; }
+    const uint8_t* Row(int32_t y) const { return rows_.data() + static_cast<size_t>(y % capacity_) * rowBytes_; }
 
 private:
+    uint8_t* Slot(int32_t y) { return rows_.data() + static_cast<size_t>(y % capacity_) * rowBytes_; }
+
     int32_t rowBytes_;
     std::function<void(int32_t, uint8_t*)> make_;
     std::vector<uint8_t> rows_;
-    int32_t first_ = 0, count_ = 0;
+    int32_t capacity_ = 0, first_ = 0, count_ = 0;
 };
 
 }  // namespace velorin
