@@ -160,7 +160,31 @@ void VerticalRowFrom(const Rows& scratch, const TContributorList& rows, int32_t 
 {
     std::fill(acc.begin(), acc.begin() + count, 0);
     int32_t* a = acc.data();
-    for (int32_t n = rows.first[k]; n < rows.first[k + 1]; ++n) {
+    int32_t n = rows.first[k];
+    const int32_t end = rows.first[k + 1];
+#if defined(__x86_64__)
+    // Two contributing rows at a time: their bytes interleaved as 16-bit pairs, multiplied by the
+    // two weights and summed per pixel in one step. Integer sums: the bytes are the plain loop's.
+    for (; n + 1 < end; n += 2) {
+        const TContributor e1 = rows.entries[n], e2 = rows.entries[n + 1];
+        if (e1.weight < -32768 || e1.weight > 32767 || e2.weight < -32768 || e2.weight > 32767) break;
+        const uint8_t* p1 = scratch.Row(e1.index);
+        const uint8_t* p2 = scratch.Row(e2.index);
+        const __m128i weights = _mm_set1_epi32(static_cast<int32_t>((static_cast<uint32_t>(e2.weight) << 16) |
+                                                                    (static_cast<uint32_t>(e1.weight) & 0xFFFF)));
+        const __m128i zero = _mm_setzero_si128();
+        int32_t i = 0;
+        for (; i + 8 <= count; i += 8) {
+            const __m128i x1 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1 + i)), zero);
+            const __m128i x2 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p2 + i)), zero);
+            __m128i* out = reinterpret_cast<__m128i*>(a + i);
+            _mm_storeu_si128(out, _mm_add_epi32(_mm_loadu_si128(out), _mm_madd_epi16(_mm_unpacklo_epi16(x1, x2), weights)));
+            _mm_storeu_si128(out + 1, _mm_add_epi32(_mm_loadu_si128(out + 1), _mm_madd_epi16(_mm_unpackhi_epi16(x1, x2), weights)));
+        }
+        for (; i < count; ++i) a[i] += e1.weight * p1[i] + e2.weight * p2[i];
+    }
+#endif
+    for (; n < end; ++n) {
         const TContributor e = rows.entries[n];
         const uint8_t* p = scratch.Row(e.index);
         const int32_t wgt = e.weight;
