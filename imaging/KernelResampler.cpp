@@ -83,25 +83,34 @@ TDenseColumns MakeDenseColumns(const TContributorList& cols, int32_t w)
     return d;
 }
 
+// Three dot products of the same weights with the three channel planes.
+void Dot16x3(const int16_t* b, const int16_t* g, const int16_t* r, const int16_t* w, int32_t n, int32_t sum[3])
+{
 #if defined(__x86_64__)
-int32_t Dot16(const int16_t* a, const int16_t* b, int32_t n)
-{
-    __m128i acc = _mm_setzero_si128();
-    for (int32_t k = 0; k < n; k += 8)
-        acc = _mm_add_epi32(acc, _mm_madd_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k)),
-                                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k))));
-    acc = _mm_add_epi32(acc, _mm_shuffle_epi32(acc, _MM_SHUFFLE(1, 0, 3, 2)));
-    acc = _mm_add_epi32(acc, _mm_shuffle_epi32(acc, _MM_SHUFFLE(2, 3, 0, 1)));
-    return _mm_cvtsi128_si32(acc);
-}
+    __m128i ab = _mm_setzero_si128(), ag = _mm_setzero_si128(), ar = _mm_setzero_si128();
+    for (int32_t k = 0; k < n; k += 8) {
+        const __m128i wk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + k));
+        ab = _mm_add_epi32(ab, _mm_madd_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k)), wk));
+        ag = _mm_add_epi32(ag, _mm_madd_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(g + k)), wk));
+        ar = _mm_add_epi32(ar, _mm_madd_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r + k)), wk));
+    }
+    auto total = [](__m128i v) {
+        v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+        v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
+        return _mm_cvtsi128_si32(v);
+    };
+    sum[0] = total(ab);
+    sum[1] = total(ag);
+    sum[2] = total(ar);
 #else
-int32_t Dot16(const int16_t* a, const int16_t* b, int32_t n)
-{
-    int32_t sum = 0;
-    for (int32_t k = 0; k < n; ++k) sum += a[k] * b[k];
-    return sum;
-}
+    sum[0] = sum[1] = sum[2] = 0;
+    for (int32_t k = 0; k < n; ++k) {
+        sum[0] += b[k] * w[k];
+        sum[1] += g[k] * w[k];
+        sum[2] += r[k] * w[k];
+    }
 #endif
+}
 
 // One source row of three channels through the dense columns; `planes` is scratch of 3 x stride.
 void HorizontalRow3Dense(const uint8_t* src, uint8_t* dst, const TContributorList& cols, const TDenseColumns& dense,
@@ -122,8 +131,8 @@ void HorizontalRow3Dense(const uint8_t* src, uint8_t* dst, const TContributorLis
     for (int32_t i = 0; i < w; ++i) {
         int32_t sum[3] = {};
         if (dense.taps[i] > 0) {
-            const int16_t* wt = dense.weights.data() + dense.offset[i];
-            for (int c = 0; c < 3; ++c) sum[c] = Dot16(plane[c] + dense.start[i], wt, dense.taps[i]);
+            const int32_t at = dense.start[i];
+            Dot16x3(b + at, g + at, r + at, dense.weights.data() + dense.offset[i], dense.taps[i], sum);
         } else {
             for (int32_t n = cols.first[i]; n < cols.first[i + 1]; ++n) {
                 const TContributor e = cols.entries[n];
