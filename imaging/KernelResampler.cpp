@@ -112,6 +112,49 @@ void Dot16x3(const int16_t* b, const int16_t* g, const int16_t* r, const int16_t
 #endif
 }
 
+#if defined(__x86_64__)
+__attribute__((target("ssse3"))) inline void StorePlane(int16_t* out, __m128i p0, __m128i p1, __m128i p2, __m128i m0,
+                                                        __m128i m1, __m128i m2, __m128i zero)
+{
+    const __m128i v =
+        _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(p0, m0), _mm_shuffle_epi8(p1, m1)), _mm_shuffle_epi8(p2, m2));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(v, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(v, zero));
+}
+
+// Sixteen pixels at a time: three 16-byte loads shuffled into the blue, green and red planes.
+__attribute__((target("ssse3"))) int32_t SplitPlanesSsse3(const uint8_t* src, int16_t* b, int16_t* g, int16_t* r,
+                                                          int32_t W)
+{
+    const __m128i kB0 = _mm_setr_epi8(0, 3, 6, 9, 12, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i kB1 = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, 2, 5, 8, 11, 14, -1, -1, -1, -1, -1);
+    const __m128i kB2 = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1, 4, 7, 10, 13);
+    const __m128i kG0 = _mm_setr_epi8(1, 4, 7, 10, 13, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i kG1 = _mm_setr_epi8(-1, -1, -1, -1, -1, 0, 3, 6, 9, 12, 15, -1, -1, -1, -1, -1);
+    const __m128i kG2 = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, 5, 8, 11, 14);
+    const __m128i kR0 = _mm_setr_epi8(2, 5, 8, 11, 14, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i kR1 = _mm_setr_epi8(-1, -1, -1, -1, -1, 1, 4, 7, 10, 13, -1, -1, -1, -1, -1, -1);
+    const __m128i kR2 = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 3, 6, 9, 12, 15);
+    const __m128i zero = _mm_setzero_si128();
+    int32_t x = 0;
+    for (; x + 16 <= W; x += 16) {
+        const __m128i p0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 3 * x));
+        const __m128i p1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 3 * x + 16));
+        const __m128i p2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 3 * x + 32));
+        StorePlane(b + x, p0, p1, p2, kB0, kB1, kB2, zero);
+        StorePlane(g + x, p0, p1, p2, kG0, kG1, kG2, zero);
+        StorePlane(r + x, p0, p1, p2, kR0, kR1, kR2, zero);
+    }
+    return x;
+}
+
+bool HasSsse3()
+{
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+#endif
+
 // One source row of three channels through the dense columns; `planes` is scratch of 3 x stride.
 void HorizontalRow3Dense(const uint8_t* src, uint8_t* dst, const TContributorList& cols, const TDenseColumns& dense,
                          int32_t w, int32_t W, std::vector<int16_t>& planes)
@@ -123,7 +166,11 @@ void HorizontalRow3Dense(const uint8_t* src, uint8_t* dst, const TContributorLis
     int16_t* b = plane[0];
     int16_t* g = plane[1];
     int16_t* r = plane[2];
-    for (int32_t x = 0; x < W; ++x) {
+    int32_t x = 0;
+#if defined(__x86_64__)
+    if (HasSsse3()) x = SplitPlanesSsse3(src, b, g, r, W);
+#endif
+    for (; x < W; ++x) {
         b[x] = src[3 * x];
         g[x] = src[3 * x + 1];
         r[x] = src[3 * x + 2];

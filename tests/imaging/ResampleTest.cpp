@@ -2,6 +2,8 @@
 
 #include "imaging/ImageProc.h"
 #include "imaging/KernelResampler.h"
+
+#include <algorithm>
 #include "TestImages.h"
 
 using namespace velorin;
@@ -151,4 +153,38 @@ TEST(Resample, ProgressIsReportedInChangedWholePercents)
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), 100);
     for (size_t i = 1; i < seen.size(); ++i) EXPECT_NE(seen[i], seen[i - 1]);
+}
+
+TEST(Resample, KernelEngineEqualsThePlainTwoPassDefinition)
+{
+    // Widths that leave tails in every vector loop, shrinking and enlarging.
+    struct Case { int W, H, w, h; TResampleFilter f; } cases[] = {
+        {301, 53, 97, 17, rfLanczos3}, {37, 29, 113, 71, rfMitchell}, {1003, 7, 64, 5, rfLanczos3}, {19, 19, 18, 18, rfBell}};
+    for (auto c : cases) {
+        TImageBuffer src(c.W, c.H, pf24RGB);
+        test::FillPattern(src, static_cast<uint32_t>(c.W));
+        TImageBuffer out;
+        TImageProc proc(&src);
+        proc.WorkerCount = 2;
+        proc.ResampleTo(out, c.w, c.h, c.f);
+        const TContributorList cols = BuildContributors(c.W, c.w, c.f), rows = BuildContributors(c.H, c.h, c.f);
+        std::vector<uint8_t> mid(static_cast<size_t>(c.w) * c.H * 3);
+        for (int y = 0; y < c.H; ++y)
+            for (int i = 0; i < c.w; ++i)
+                for (int ch = 0; ch < 3; ++ch) {
+                    int32_t sum = 0;
+                    for (int32_t n = cols.first[i]; n < cols.first[i + 1]; ++n)
+                        sum += cols.entries[n].weight * src.Row(y)[3 * cols.entries[n].index + ch];
+                    const int32_t s = cols.weightSum[i] == 0 ? 256 : cols.weightSum[i];
+                    mid[(static_cast<size_t>(y) * c.w + i) * 3 + ch] = static_cast<uint8_t>(std::clamp(sum / s, 0, 255));
+                }
+        for (int k = 0; k < c.h; ++k)
+            for (int x = 0; x < c.w * 3; ++x) {
+                int32_t sum = 0;
+                for (int32_t n = rows.first[k]; n < rows.first[k + 1]; ++n)
+                    sum += rows.entries[n].weight * mid[static_cast<size_t>(rows.entries[n].index) * c.w * 3 + x];
+                const int32_t s = rows.weightSum[k] == 0 ? 256 : rows.weightSum[k];
+                ASSERT_EQ(out.Row(k)[x], std::clamp(sum / s, 0, 255)) << c.W << "->" << c.w << " row " << k << " byte " << x;
+            }
+    }
 }
