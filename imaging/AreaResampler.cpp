@@ -51,11 +51,12 @@ std::vector<XSegment> BuildXSegments(int32_t W, int32_t w, double gx)
     return segs;
 }
 
-template <typename T>
+// N channels of type T; N is a template parameter so the innermost loops unroll.
+template <typename T, int N>
 class AreaEngine {
 public:
-    AreaEngine(TImageBuffer& source, TImageBuffer& target, bool bicubic, int channels, double maxValue)
-        : src_(source), dst_(target), bicubic_(bicubic), n_(channels), max_(maxValue)
+    AreaEngine(TImageBuffer& source, TImageBuffer& target, bool bicubic, double maxValue)
+        : src_(source), dst_(target), bicubic_(bicubic), max_(maxValue)
     {
     }
 
@@ -165,7 +166,7 @@ private:
     TImageBuffer& src_;
     TImageBuffer& dst_;
     bool bicubic_;
-    int n_;
+    static constexpr int n_ = N;
     double max_;
     bool interpX_ = false, interpY_ = false;
     int32_t W_ = 0, H_ = 0;
@@ -178,10 +179,10 @@ void AreaResample(TImageBuffer& source, TImageBuffer& target, bool bicubic, cons
 {
     if (source.IsEmpty() || target.IsEmpty()) return;
     switch (source.PixelFormat()) {
-    case pf8g: AreaEngine<uint8_t>(source, target, bicubic, 1, 255.0).Run(progress); break;
-    case pf24RGB: AreaEngine<uint8_t>(source, target, bicubic, 3, 255.0).Run(progress); break;
-    case pfGray16: AreaEngine<uint16_t>(source, target, bicubic, 1, 65535.0).Run(progress); break;
-    case pfRGB48: AreaEngine<uint16_t>(source, target, bicubic, 3, 65535.0).Run(progress); break;
+    case pf8g: AreaEngine<uint8_t, 1>(source, target, bicubic, 255.0).Run(progress); break;
+    case pf24RGB: AreaEngine<uint8_t, 3>(source, target, bicubic, 255.0).Run(progress); break;
+    case pfGray16: AreaEngine<uint16_t, 1>(source, target, bicubic, 65535.0).Run(progress); break;
+    case pfRGB48: AreaEngine<uint16_t, 3>(source, target, bicubic, 65535.0).Run(progress); break;
     default: break;
     }
 }
