@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "imaging/ExactMath.h"
@@ -60,7 +61,9 @@ public:
     {
     }
 
-    void Run(const TProgressFn& progress)
+    // Target rows [from, to). The walk down the segments starts at the top every time, doing no pixel
+    // work before `from`, so each row's accumulators see exactly the operations of a whole-image walk.
+    void Run(const TProgressFn& progress, int32_t from, int32_t to)
     {
         const int32_t W = src_.Width(), H = src_.Height(), w = dst_.Width(), h = dst_.Height();
         const double gx = static_cast<double>(W) / w;
@@ -76,14 +79,20 @@ public:
 
         int32_t y = 0, row = 0;
         double pos = 0.0, b = 0.0;
-        LoadWindow(0);
-        for (int64_t k = 0; k < static_cast<int64_t>(H) + h && row < h; ++k) {
+        bool started = false;
+        for (int64_t k = 0; k < static_cast<int64_t>(H) + h && row < to; ++k) {
+            if (!started && row >= from) {
+                started = true;
+                LoadWindow(std::min(y, H - 1));
+            }
             const bool endsAtTarget = y + 1 + kTolerance >= b + gy;
             const double end = endsAtTarget ? b + gy : y + 1;
             const double ylen = end - pos;
             const double v = endsAtTarget ? end - y : 1.0;
             pos = end;
-            if (!interpX_ && !interpY_) {
+            if (!started) {
+                // before the band: only the walk
+            } else if (!interpX_ && !interpY_) {
                 // Shrinking on both axes: every piece samples its own source pixel.
                 const T* line = window_[1].data();
                 for (const XSegment& s : segs) {
@@ -103,17 +112,19 @@ public:
             }
             if (endsAtTarget) {
                 b = end;
-                T* out = reinterpret_cast<T*>(dst_.Row(row));
-                for (int32_t i = 0; i < w * n_; ++i) {
-                    int64_t r = RoundHalfEven(acc[i] * inv);
-                    out[i] = static_cast<T>(std::clamp<int64_t>(r, 0, static_cast<int64_t>(max_)));
-                    acc[i] = 0.0;
+                if (started) {
+                    T* out = reinterpret_cast<T*>(dst_.Row(row));
+                    for (int32_t i = 0; i < w * n_; ++i) {
+                        int64_t r = RoundHalfEven(acc[i] * inv);
+                        out[i] = static_cast<T>(std::clamp<int64_t>(r, 0, static_cast<int64_t>(max_)));
+                        acc[i] = 0.0;
+                    }
+                    if (progress) progress(static_cast<int>(static_cast<double>(row - from + 1) / (to - from) * 100.0));
                 }
                 ++row;
-                if (progress) progress(static_cast<int>(static_cast<double>(row) / h * 100.0));
             } else {
                 ++y;
-                if (y < H) LoadWindow(y);
+                if (started && y < H) LoadWindow(y);
             }
         }
     }
@@ -173,16 +184,39 @@ private:
     std::vector<T> window_[4];
 };
 
+template <typename T, int N>
+void RunBands(TImageBuffer& source, TImageBuffer& target, bool bicubic, double maxValue, const TProgressFn& progress,
+              int workers)
+{
+    const int32_t h = target.Height();
+    // Rows of a file store can only be reached one at a time.
+    const bool single = source.Location() == slTempFile || target.Location() == slTempFile;
+    const int T_ = single ? 1 : std::clamp(workers, 1, std::max(1, h));
+    if (T_ == 1) {
+        AreaEngine<T, N>(source, target, bicubic, maxValue).Run(progress, 0, h);
+        return;
+    }
+    const int32_t q = h / T_;
+    std::vector<std::thread> pool;
+    for (int t = 0; t < T_; ++t) {
+        const int32_t from = t * q, to = t == T_ - 1 ? h : from + q;
+        pool.emplace_back([&, t, from, to] {
+            AreaEngine<T, N>(source, target, bicubic, maxValue).Run(t == 0 ? progress : TProgressFn{}, from, to);
+        });
+    }
+    for (auto& th : pool) th.join();
+}
+
 }  // namespace
 
-void AreaResample(TImageBuffer& source, TImageBuffer& target, bool bicubic, const TProgressFn& progress)
+void AreaResample(TImageBuffer& source, TImageBuffer& target, bool bicubic, const TProgressFn& progress, int workers)
 {
     if (source.IsEmpty() || target.IsEmpty()) return;
     switch (source.PixelFormat()) {
-    case pf8g: AreaEngine<uint8_t, 1>(source, target, bicubic, 255.0).Run(progress); break;
-    case pf24RGB: AreaEngine<uint8_t, 3>(source, target, bicubic, 255.0).Run(progress); break;
-    case pfGray16: AreaEngine<uint16_t, 1>(source, target, bicubic, 65535.0).Run(progress); break;
-    case pfRGB48: AreaEngine<uint16_t, 3>(source, target, bicubic, 65535.0).Run(progress); break;
+    case pf8g: RunBands<uint8_t, 1>(source, target, bicubic, 255.0, progress, workers); break;
+    case pf24RGB: RunBands<uint8_t, 3>(source, target, bicubic, 255.0, progress, workers); break;
+    case pfGray16: RunBands<uint16_t, 1>(source, target, bicubic, 65535.0, progress, workers); break;
+    case pfRGB48: RunBands<uint16_t, 3>(source, target, bicubic, 65535.0, progress, workers); break;
     default: break;
     }
 }

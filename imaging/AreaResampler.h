@@ -7,6 +7,8 @@ namespace velorin {
 
 // Target already allocated in the source's pixel format: pf8g, pf24RGB (8-bit channels),
 // pfGray16, pfRGB48 (16-bit channels). Other formats are left alone.
-void AreaResample(TImageBuffer& source, TImageBuffer& target, bool bicubic, const TProgressFn& progress);
+// `workers` threads take bands of target rows; the result does not depend on their number.
+void AreaResample(TImageBuffer& source, TImageBuffer& target, bool bicubic, const TProgressFn& progress,
+                  int workers = 1);
 
 }  // namespace velorin

@@ -115,7 +115,7 @@ void TImageProc::ResamplePart(TImageBuffer& source, TImageBuffer& target, TResam
     const TPixelFormat pf = source.PixelFormat();
     if (filter == rfBilinear || filter == rfBicubic) {
         if (pf == pf24RGB || pf == pf8g || pf == pfRGB48 || pf == pfGray16) {
-            AreaResample(source, target, filter == rfBicubic, progress);
+            AreaResample(source, target, filter == rfBicubic, progress, workers);
             return;
         }
         filter = rfTriangle;

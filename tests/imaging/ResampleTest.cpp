@@ -110,25 +110,29 @@ TEST(Resample, LanczosWeightsVanishFrom513ColumnsToTwo)
     EXPECT_TRUE(BuildContributors(513, 2, rfLanczos3).entries.empty());
 }
 
-TEST(Resample, WorkerCountAndStoreDoNotChangeKernelResults)
+TEST(Resample, WorkerCountAndStoreDoNotChangeResults)
 {
     TImageBuffer src(301, 207, pf24RGB);
     test::FillPattern(src, 11);
-    auto run = [&](int workers, bool fileStore) {
-        TImageBuffer img;
-        if (fileStore) img.SetFileStoreThreshold(1);
-        img.Assign(src);
-        TImageProc proc(&img);
-        proc.WorkerCount = workers;
-        proc.Resample(97, 61, rfLanczos3);
-        std::vector<uint8_t> bytes;
-        for (int y = 0; y < img.Height(); ++y) bytes.insert(bytes.end(), img.Row(y), img.Row(y) + 97 * 3);
-        return bytes;
-    };
-    const auto one = run(1, false);
-    EXPECT_EQ(run(2, false), one);
-    EXPECT_EQ(run(3, false), one);
-    EXPECT_EQ(run(2, true), one);
+    struct Case { TResampleFilter f; int w, h; } cases[] = {
+        {rfLanczos3, 97, 61}, {rfBicubic, 97, 61}, {rfBilinear, 433, 250}, {rfBicubic, 433, 250}};
+    for (auto c : cases) {
+        auto run = [&](int workers, bool fileStore) {
+            TImageBuffer img;
+            if (fileStore) img.SetFileStoreThreshold(1);
+            img.Assign(src);
+            TImageProc proc(&img);
+            proc.WorkerCount = workers;
+            proc.Resample(c.w, c.h, c.f);
+            std::vector<uint8_t> bytes;
+            for (int y = 0; y < img.Height(); ++y) bytes.insert(bytes.end(), img.Row(y), img.Row(y) + c.w * 3);
+            return bytes;
+        };
+        const auto one = run(1, false);
+        EXPECT_EQ(run(2, false), one) << int(c.f) << " " << c.w;
+        EXPECT_EQ(run(3, false), one) << int(c.f) << " " << c.w;
+        EXPECT_EQ(run(2, true), one) << int(c.f) << " " << c.w;
+    }
 }
 
 TEST(Resample, AlphaChannelFollowsWithItsFullFlag)
