@@ -408,7 +408,7 @@ void TImageBuffer::ConvertRow(TImageBuffer& from, int32_t y, uint8_t* target)
                 d[0] = d[1] = d[2] = ClampByte(TruncToInt32(f * 255.0f));
                 break;
             }
-            case pfCIELab: d[0] = d[1] = d[2] = static_cast<uint8_t>(s[3 * x] * 255 / 255); break;
+            case pfCIELab: d[0] = d[1] = d[2] = s[3 * x]; break;  // lightness as gray
             default: d[0] = d[1] = d[2] = 0; break;
             }
         }
