@@ -2,6 +2,12 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGraphicsDropShadowEffect>
+#include <QGridLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QUrl>
@@ -39,6 +45,33 @@ public:
         dialog.selectFile(fileName);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
         return dialog.selectedFiles().first();
+    }
+    QString SaveImageFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& fileName,
+                              const QString& filter, const QImage& preview) override
+    {
+        QFileDialog dialog(parent, caption, folder, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);  // so the preview can stand beside the list
+        dialog.selectFile(fileName);
+        auto* shown = new QLabel(&dialog);
+        shown->setFrameShape(QFrame::StyledPanel);
+        shown->setAlignment(Qt::AlignCenter);
+        shown->setMinimumSize(200, 160);
+        shown->setPixmap(QPixmap::fromImage(preview.scaled(200, 160, Qt::KeepAspectRatio, Qt::FastTransformation)));
+        auto* shadow = new QGraphicsDropShadowEffect(shown);
+        shadow->setBlurRadius(8);
+        shadow->setOffset(3, 3);
+        shown->setGraphicsEffect(shadow);
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) grid->addWidget(shown, 0, grid->columnCount(), grid->rowCount(), 1);
+        dialog.setSizeGripEnabled(true);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+        // A name typed without an extension takes the one of the chosen format.
+        QString path = dialog.selectedFiles().first();
+        if (QFileInfo(path).suffix().isEmpty()) {
+            QString pattern = dialog.selectedNameFilter().section(QLatin1Char('*'), 1, 1).section(QLatin1Char(' '), 0, 0);
+            path += pattern.remove(QLatin1Char(')'));
+        }
+        return path;
     }
     bool PrintSetup(QWidget* parent, QPrinter& printer) override
     {

@@ -5,6 +5,7 @@
 
 class QWidget;
 class QPrinter;
+class QImage;
 
 namespace velorin {
 
@@ -20,6 +21,9 @@ public:
     virtual QString SaveFileName(QWidget* parent, const QString& caption, const QString& folder,
                                  const QString& fileName, const QString& filter, const QString& defaultSuffix,
                                  bool confirmOverwrite) = 0;
+    // A save dialog that also shows the image being saved; every writable format in `filter`.
+    virtual QString SaveImageFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                      const QString& fileName, const QString& filter, const QImage& preview) = 0;
     virtual bool PrintSetup(QWidget* parent, QPrinter& printer) = 0;
     virtual bool OpenDocument(const QString& path) = 0;
 };

@@ -619,12 +619,12 @@ void THlavni::Akce_UlozitJakoExecute()
     }
     auto work = std::make_unique<TWorkImage>();
     work->IO().LoadFile(QDir(listFolder_).filePath(FLBox1->currentItem()->text()).toStdString());
-    const QString path = Dialogs().SaveFileName(
+    const QString path = Dialogs().SaveImageFileName(
         this, QStringLiteral("Uložit obrázek jako"), listFolder_, FLBox1->currentItem()->text(),
         QStringLiteral("JPEG Bitmap (*.jpg *.jpeg *.jpe *.jif);;Portable Network Graphics (*.png);;"
                        "TIFF Bitmap (*.tif *.tiff);;Windows Bitmap (*.bmp *.dib);;"
                        "Portable Pixmap, GrayMap, BitMap (*.ppm *.pgm *.pbm *.pxm)"),
-        QString(), true);
+        TImageView::ToQImage(work->Buffer()));
     if (!path.isEmpty()) work->IO().SaveFile(path.toStdString());
 }
 

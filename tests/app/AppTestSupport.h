@@ -1,6 +1,7 @@
 #pragma once
 // A QApplication for the whole test binary and dialogs that answer from a script.
 #include <QDir>
+#include <QImage>
 #include <QLocale>
 #include <QPrinter>
 #include <QStringList>
@@ -59,6 +60,13 @@ public:
     {
         return Pop(saveNames);
     }
+    QString SaveImageFileName(QWidget*, const QString&, const QString&, const QString&, const QString&,
+                              const QImage& preview) override
+    {
+        previewSize = preview.size();
+        return Pop(saveNames);
+    }
+    QSize previewSize;
     bool PrintSetup(QWidget*, QPrinter& printer) override
     {
         if (printFile.isEmpty()) return false;

@@ -141,6 +141,7 @@ TEST_F(SingleImage, SaveAsOtherFormatsAndClipboard)
     Select(QStringLiteral("small.jpg"));
     dialogs.saveNames = {src + QStringLiteral("/copy.png")};
     window->Akce_UlozitJakoExecute();
+    EXPECT_EQ(dialogs.previewSize, QSize(320, 240));  // the dialog is shown the image being saved
     TImageIO back;
     back.LoadFile((src + QStringLiteral("/copy.png")).toStdString());
     EXPECT_FALSE(back.Aborted());
