@@ -52,3 +52,13 @@ TEST(LogFile, SavedAsUtf8WithCrLf)
     EXPECT_TRUE(bytes.endsWith("==============\r\n"));
     EXPECT_EQ(bytes.count("\r\n"), bytes.count("\n"));
 }
+
+TEST(LogFile, TimeTextsShowNoTimeZone)
+{
+    const QDateTime when(QDate(2026, 12, 15), QTime(9, 5, 7));
+    const QLocale czech(QLocale::Czech, QLocale::CzechRepublic), english(QLocale::English, QLocale::UnitedStates);
+    EXPECT_EQ(LogTimeText(when, czech), QStringLiteral("9:05:07"));
+    EXPECT_EQ(LogTimeText(when, english), QStringLiteral("9:05:07 AM"));
+    EXPECT_EQ(LogDateTimeText(when, czech), QStringLiteral("15.12.26 9:05:07"));
+    EXPECT_EQ(LogDateTimeText(QDateTime(QDate(2026, 12, 15), QTime(0, 0)), czech), QStringLiteral("15.12.26"));
+}
