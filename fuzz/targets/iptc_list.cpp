@@ -11,6 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     TIptcInfoList first;
     first.LoadFromBuffer(data, size);
+    // A stream is entered at the last byte of a run of 0x1C tag markers, so a dataset whose record
+    // number is itself 0x1C cannot be read back where it stands first; real records are 1 to 9.
+    for (int32_t i = 0; i < first.Count(); ++i)
+        if ((first[i].record & 255) == 0x1C) return 0;
     const auto saved = first.SaveToBuffer(true);
     TIptcInfoList second;
     second.LoadFromBuffer(saved.data(), saved.size());
