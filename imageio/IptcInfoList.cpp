@@ -76,6 +76,14 @@ bool TIptcInfoList::LoadFromBuffer(const uint8_t* data, size_t size)
         static const uint8_t kTag[6] = {'8', 'B', 'I', 'M', 0x04, 0x04};
         size_t at = view.Find(0, kTag, sizeof(kTag));
         p = at == ByteView::npos ? size : at + 6;
+        // Step over the resource's name and size when they are whole: a size whose bytes include
+        // 0x1C would otherwise be taken for the first dataset's tag marker.
+        uint8_t nameLength;
+        if (at != ByteView::npos && view.U8(p, nameLength)) {
+            const size_t name = 1 + static_cast<size_t>(nameLength);
+            const size_t dataStart = p + name + (name & 1) + 4;
+            if (view.Has(dataStart, 0)) p = dataStart;
+        }
     }
     while (p < size && data[p] != 0x1C) ++p;
     while (p + 1 < size && data[p + 1] == 0x1C) ++p;

@@ -75,3 +75,18 @@ TEST(IptcInfoList, LoadStopsAtMalformedDataAndTracksModified)
     const uint8_t ext[] = {0x1C, 2, 5, 0x80, 0x04, 0xFF, 0xFF, 0xFF, 0xF0, 'a'};
     EXPECT_FALSE(l.LoadFromBuffer(ext, sizeof(ext)));
 }
+
+TEST(IptcInfoList, ASizeFieldHoldingTheTagMarkerByteReadsBack)
+{
+    // 28 bytes of datasets: the size field of the Photoshop header holds 00 00 00 1C.
+    TIptcInfoList l;
+    const std::string city = "Budapest, Hungary, 2026";  // 5 + 23 = 28 bytes
+    l.Add(2, 90, static_cast<int32_t>(city.size()), reinterpret_cast<const uint8_t*>(city.data()));
+    const auto b = l.SaveToBuffer(true);
+    ASSERT_EQ(b[25], 0x1C);
+    TIptcInfoList back;
+    ASSERT_TRUE(back.LoadFromBuffer(b.data(), b.size()));
+    ASSERT_EQ(back.Count(), 1);
+    EXPECT_EQ(back[0].dataset, 90);
+    EXPECT_EQ(std::string(back[0].data.begin(), back[0].data.end()), city);
+}
