@@ -1,6 +1,7 @@
 #include "imaging/ImageBuffer.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -76,7 +77,59 @@ private:
     uint8_t sourceHint_, targetHint_;
 };
 
+constexpr size_t kHugePage = 2u << 20;
+constexpr size_t kMapFrom = 4u << 20;  // smaller blocks come from the heap
+
 }  // namespace
+
+TImageBuffer::Block& TImageBuffer::Block::operator=(Block&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        start = other.start;
+        heap_ = std::move(other.heap_);
+        mapped_ = other.mapped_;
+        mappedBytes_ = other.mappedBytes_;
+        other.start = nullptr;
+        other.mapped_ = nullptr;
+        other.mappedBytes_ = 0;
+    }
+    return *this;
+}
+
+bool TImageBuffer::Block::Reserve(size_t bytes)
+{
+    Release();
+    if (bytes >= kMapFrom && bytes <= SIZE_MAX - 2 * kHugePage) {
+        // A photo's rows are touched once each right after allocation; with huge pages that costs a
+        // few dozen page faults instead of one per 4 KiB, which matters most on virtual machines.
+        const size_t span = (bytes + kHugePage - 1) / kHugePage * kHugePage + kHugePage;
+        void* p = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (p != MAP_FAILED) {
+            uintptr_t aligned = (reinterpret_cast<uintptr_t>(p) + kHugePage - 1) & ~static_cast<uintptr_t>(kHugePage - 1);
+            madvise(reinterpret_cast<void*>(aligned), span - (aligned - reinterpret_cast<uintptr_t>(p)), MADV_HUGEPAGE);
+            mapped_ = p;
+            mappedBytes_ = span;
+            start = reinterpret_cast<uint8_t*>(aligned);
+            return true;
+        }
+    }
+    if (bytes > SIZE_MAX - 128) return false;
+    heap_.reset(new (std::nothrow) uint8_t[bytes + 128]);
+    if (!heap_) return false;
+    uintptr_t p = reinterpret_cast<uintptr_t>(heap_.get());
+    start = reinterpret_cast<uint8_t*>((p + 63) & ~static_cast<uintptr_t>(63));
+    return true;
+}
+
+void TImageBuffer::Block::Release()
+{
+    if (mapped_) munmap(mapped_, mappedBytes_);
+    mapped_ = nullptr;
+    mappedBytes_ = 0;
+    heap_.reset();
+    start = nullptr;
+}
 
 uint64_t TImageBuffer::DefaultFileStoreThreshold()
 {
@@ -173,10 +226,7 @@ bool TImageBuffer::AllocateInMemory(uint64_t imageSize)
 {
     if (imageSize > SIZE_MAX - 128) return false;
     Block one;
-    one.raw.reset(new (std::nothrow) uint8_t[imageSize + 128]);
-    if (one.raw) {
-        uintptr_t p = reinterpret_cast<uintptr_t>(one.raw.get());
-        one.start = reinterpret_cast<uint8_t*>((p + 63) & ~static_cast<uintptr_t>(63));
+    if (one.Reserve(static_cast<size_t>(imageSize))) {
         blocks_.push_back(std::move(one));
         rowsPerBlock_ = height_;
         return true;
@@ -190,9 +240,7 @@ bool TImageBuffer::AllocateInMemory(uint64_t imageSize)
         bool ok = true;
         for (int64_t first = 0; first < height_; first += rows) {
             Block b;
-            b.raw.reset(new (std::nothrow) uint8_t[blockSize]);
-            if (!b.raw) { ok = false; break; }
-            b.start = b.raw.get();
+            if (!b.Reserve(static_cast<size_t>(blockSize))) { ok = false; break; }
             parts.push_back(std::move(b));
         }
         if (ok) {
@@ -249,9 +297,7 @@ bool TImageBuffer::AllocatePlatform(uint64_t imageSize)
     if (imageSize > SIZE_MAX) return false;
     // The stand-in for a platform bitmap: one owned top-down raster with a row table.
     Block b;
-    b.raw.reset(new (std::nothrow) uint8_t[imageSize]);
-    if (!b.raw) return false;
-    b.start = b.raw.get();
+    if (!b.Reserve(static_cast<size_t>(imageSize))) return false;
     platformRows_.resize(static_cast<size_t>(height_));
     for (int32_t y = 0; y < height_; ++y) platformRows_[y] = b.start + static_cast<size_t>(rowLength_) * y;
     blocks_.push_back(std::move(b));

@@ -80,9 +80,20 @@ public:
     static uint32_t ResolveColour(int32_t colour);
 
 private:
+    // One allocation of pixel rows: from the heap, or mapped with huge pages when large.
     struct Block {
-        std::unique_ptr<uint8_t[]> raw;
+        Block() = default;
+        Block(Block&& other) noexcept { *this = std::move(other); }
+        Block& operator=(Block&& other) noexcept;
+        ~Block() { Release(); }
+        bool Reserve(size_t bytes);  // start aligned to 64 bytes; false when no memory
+        void Release();
         uint8_t* start = nullptr;
+
+    private:
+        std::unique_ptr<uint8_t[]> heap_;
+        void* mapped_ = nullptr;
+        size_t mappedBytes_ = 0;
     };
 
     uint8_t* RowSlow(int32_t y);
