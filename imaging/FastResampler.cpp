@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "imaging/ExactMath.h"
@@ -17,8 +18,9 @@ struct ColumnStep {
     int32_t q, phi, r;
 };
 
+// Target rows [from, to): each band makes the source rows it reads, so bands are independent.
 template <int N>
-void Run(TImageBuffer& source, TImageBuffer& target, const TProgressFn& progress)
+void RunBand(TImageBuffer& source, TImageBuffer& target, const TProgressFn& progress, int32_t from, int32_t to)
 {
     const int32_t W = source.Width(), H = source.Height(), w = target.Width(), h = target.Height();
     const double fx = static_cast<double>(w) / W;
@@ -59,7 +61,7 @@ void Run(TImageBuffer& source, TImageBuffer& target, const TProgressFn& progress
 
     std::vector<int32_t> sum(static_cast<size_t>(w) * N);
     int last = -1;
-    for (int32_t k = 0; k < h; ++k) {
+    for (int32_t k = from; k < to; ++k) {
         uint8_t* d = target.Row(k);
         if (fy > 1.0) {
             double p = k / fy;
@@ -83,23 +85,42 @@ void Run(TImageBuffer& source, TImageBuffer& target, const TProgressFn& progress
             for (int32_t i = 0; i < w * N; ++i) d[i] = static_cast<uint8_t>(sum[i] / count);
         }
         if (progress) {
-            const int p = static_cast<int>((H + h) * (static_cast<double>(k + 1) / h) * F);
+            const int p = static_cast<int>((H + h) * (static_cast<double>(k + 1 - from) / (to - from)) * F);
             if (p != last) progress(last = p);
         }
     }
 }
 
+template <int N>
+void Run(TImageBuffer& source, TImageBuffer& target, const TProgressFn& progress, int workers)
+{
+    const int32_t h = target.Height();
+    const bool single = source.Location() == slTempFile || target.Location() == slTempFile;
+    const int T = single ? 1 : std::clamp(workers, 1, std::max(1, h));
+    if (T == 1) {
+        RunBand<N>(source, target, progress, 0, h);
+        return;
+    }
+    const int32_t q = h / T;
+    std::vector<std::thread> pool;
+    for (int t = 0; t < T; ++t) {
+        const int32_t from = t * q, to = t == T - 1 ? h : from + q;
+        pool.emplace_back([&, t, from, to] { RunBand<N>(source, target, t == 0 ? progress : TProgressFn{}, from, to); });
+    }
+    for (auto& th : pool) th.join();
+}
+
 }  // namespace
 
-void FastResample(TImageBuffer& source, TImageBuffer& target, const TProgressFn& progress)
+void FastResample(TImageBuffer& source, TImageBuffer& target, const TProgressFn& progress, int workers)
 {
     if (source.IsEmpty() || target.IsEmpty()) return;
     if (source.Width() == target.Width() && source.Height() == target.Height()) {
         target.Assign(source);
         return;
     }
-    if (source.PixelFormat() == pf8g) Run<1>(source, target, progress);
-    else Run<3>(source, target, progress);
+    if (source.PixelFormat() == pf8g) Run<1>(source, target, progress, workers);
+    else Run<3>(source, target, progress, workers);
 }
 
 }  // namespace velorin

@@ -6,6 +6,7 @@
 namespace velorin {
 
 // Target allocated in the source's format: pf24RGB, or pf8g for the single-channel twin.
-void FastResample(TImageBuffer& source, TImageBuffer& target, const TProgressFn& progress);
+// `workers` threads take bands of target rows; the result does not depend on their number.
+void FastResample(TImageBuffer& source, TImageBuffer& target, const TProgressFn& progress, int workers = 1);
 
 }  // namespace velorin

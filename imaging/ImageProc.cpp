@@ -132,7 +132,7 @@ void TImageProc::ResamplePart(TImageBuffer& source, TImageBuffer& target, TResam
         ResamplePart(wide, target, filter, progress);
         return;
     }
-    if (filter == rfFastLinear) FastResample(source, target, progress);
+    if (filter == rfFastLinear) FastResample(source, target, progress, workers);
     else if (filter == rfProjectBW || filter == rfProjectWB) ProjectionResample(source, target, filter == rfProjectBW);
     else KernelResample24(source, target, filter, workers, progress);
 }

@@ -115,7 +115,8 @@ TEST(Resample, WorkerCountAndStoreDoNotChangeResults)
     TImageBuffer src(301, 207, pf24RGB);
     test::FillPattern(src, 11);
     struct Case { TResampleFilter f; int w, h; } cases[] = {
-        {rfLanczos3, 97, 61}, {rfBicubic, 97, 61}, {rfBilinear, 433, 250}, {rfBicubic, 433, 250}};
+        {rfLanczos3, 97, 61}, {rfBicubic, 97, 61}, {rfBilinear, 433, 250}, {rfBicubic, 433, 250},
+        {rfFastLinear, 97, 61}, {rfFastLinear, 433, 250}};
     for (auto c : cases) {
         auto run = [&](int workers, bool fileStore) {
             TImageBuffer img;
