@@ -90,7 +90,13 @@ TEST_F(Robustness, HostileFolderGivesOneLinePerFileUnderAMemoryCeiling)
     ASSERT_EQ(Shell("python3 '" + make + "' " + Quote(root_ / "in") + " " + Quote(data / "iptc-before-exif.jpg") + " " +
                     Quote(data / "gray-jfif-com.jpg") + " >/dev/null").status, 0);
     // 2 GiB of address space at most: a file that asks for more must be refused, not attempted.
-    const Result r = Shell("ulimit -v 2097152; " + std::string(VELORIN_BATCH_EXE) + " " + Quote(root_ / "in") + " " +
+    // (AddressSanitizer reserves terabytes of shadow address space, so its build runs without the ceiling.)
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string ceiling;
+#else
+    const std::string ceiling = "ulimit -v 2097152; ";
+#endif
+    const Result r = Shell(ceiling + std::string(VELORIN_BATCH_EXE) + " " + Quote(root_ / "in") + " " +
                            Quote(root_ / "out") + " --width 32 --height 32 --jobs 2 2>&1");
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(r.out.find("Proces zmenšení obrázků ukončen"), std::string::npos) << r.out;
