@@ -1,8 +1,25 @@
 #include "imaging/CpuInfo.h"
 
+#include <algorithm>
+#include <atomic>
 #include <thread>
 
 namespace velorin {
+
+namespace {
+
+std::atomic<TSimdLevel> simdLimit{TSimdLevel::Avx2};
+
+TSimdLevel DetectedSimd()
+{
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2")) return TSimdLevel::Avx2;
+    if (__builtin_cpu_supports("ssse3")) return TSimdLevel::Ssse3;
+#endif
+    return TSimdLevel::Baseline;
+}
+
+}  // namespace
 
 int ProcessorCoreCount()
 {
@@ -12,5 +29,13 @@ int ProcessorCoreCount()
     }();
     return cores;
 }
+
+TSimdLevel SimdLevel()
+{
+    static const TSimdLevel detected = DetectedSimd();
+    return std::min(detected, simdLimit.load(std::memory_order_relaxed));
+}
+
+void LimitSimd(TSimdLevel highest) { simdLimit.store(highest, std::memory_order_relaxed); }
 
 }  // namespace velorin

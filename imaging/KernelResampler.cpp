@@ -12,6 +12,7 @@
 #include <immintrin.h>
 #endif
 
+#include "imaging/CpuInfo.h"
 #include "imaging/ExactMath.h"
 #include "imaging/RowWindow.h"
 
@@ -52,6 +53,7 @@ struct TWorkBitmap {
 struct TDenseColumns {
     std::vector<int32_t> start, taps, offset;  // per column; taps 0 means "use the plain entries"
     std::vector<int16_t> weights;              // each column's run padded to a multiple of 8
+    std::vector<int32_t> plain;                // the columns left to the plain entries
     int32_t maxEnd = 0;
 };
 
@@ -63,13 +65,19 @@ TDenseColumns MakeDenseColumns(const TContributorList& cols, int32_t w)
     d.offset.assign(static_cast<size_t>(w), 0);
     for (int32_t i = 0; i < w; ++i) {
         const int32_t a = cols.first[i], b = cols.first[i + 1];
-        if (a == b) continue;
+        if (a == b) {
+            d.plain.push_back(i);
+            continue;
+        }
         bool dense = true;
         for (int32_t n = a; n < b; ++n) {
             const TContributor e = cols.entries[n];
             if ((n > a && e.index <= cols.entries[n - 1].index) || e.weight < -32768 || e.weight > 32767) dense = false;
         }
-        if (!dense) continue;
+        if (!dense) {
+            d.plain.push_back(i);
+            continue;
+        }
         const int32_t first = cols.entries[a].index, span = cols.entries[b - 1].index - first + 1;
         const int32_t padded = (span + 7) / 8 * 8;
         d.start[i] = first;
@@ -148,12 +156,61 @@ __attribute__((target("ssse3"))) int32_t SplitPlanesSsse3(const uint8_t* src, in
     return x;
 }
 
-bool HasSsse3()
+// The dense columns of one row, sixteen taps per step; other columns are left to the caller. The
+// three sums are reduced together and divided in double precision: every int32 is exact in a double
+// and a quotient of integers below 2^53 truncates to the integer quotient, so the bytes are those of
+// `sum / s`.
+__attribute__((target("avx2"))) void DenseRowAvx2(const int16_t* b, const int16_t* g, const int16_t* r,
+                                                  const TDenseColumns& dense, const TContributorList& cols, int32_t w,
+                                                  uint8_t* dst)
 {
-    static const bool has = __builtin_cpu_supports("ssse3");
-    return has;
+    for (int32_t i = 0; i < w; ++i) {
+        const int32_t n = dense.taps[i];
+        if (n == 0) continue;
+        const int16_t* wt = dense.weights.data() + dense.offset[i];
+        const int32_t at = dense.start[i];
+        const int16_t *pb = b + at, *pg = g + at, *pr = r + at;
+        __m256i ab = _mm256_setzero_si256(), ag = _mm256_setzero_si256(), ar = _mm256_setzero_si256();
+        int32_t k = 0;
+        for (; k + 16 <= n; k += 16) {
+            const __m256i wk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wt + k));
+            ab = _mm256_add_epi32(ab, _mm256_madd_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pb + k)), wk));
+            ag = _mm256_add_epi32(ag, _mm256_madd_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pg + k)), wk));
+            ar = _mm256_add_epi32(ar, _mm256_madd_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pr + k)), wk));
+        }
+        __m128i sb = _mm_add_epi32(_mm256_castsi256_si128(ab), _mm256_extracti128_si256(ab, 1));
+        __m128i sg = _mm_add_epi32(_mm256_castsi256_si128(ag), _mm256_extracti128_si256(ag, 1));
+        __m128i sr = _mm_add_epi32(_mm256_castsi256_si128(ar), _mm256_extracti128_si256(ar, 1));
+        if (k < n) {  // taps come in multiples of eight
+            const __m128i wk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(wt + k));
+            sb = _mm_add_epi32(sb, _mm_madd_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pb + k)), wk));
+            sg = _mm_add_epi32(sg, _mm_madd_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pg + k)), wk));
+            sr = _mm_add_epi32(sr, _mm_madd_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pr + k)), wk));
+        }
+        const __m128i sums = _mm_hadd_epi32(_mm_hadd_epi32(sb, sg), _mm_hadd_epi32(sr, sr));  // b, g, r, r
+        const int32_t s = cols.weightSum[i] != 0 ? cols.weightSum[i] : 256;
+        const __m128i q = _mm256_cvttpd_epi32(_mm256_div_pd(_mm256_cvtepi32_pd(sums), _mm256_set1_pd(s)));
+        const int32_t bytes = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(q, q), q));
+        uint8_t* out = dst + 3 * i;
+        out[0] = static_cast<uint8_t>(bytes);
+        out[1] = static_cast<uint8_t>(bytes >> 8);
+        out[2] = static_cast<uint8_t>(bytes >> 16);
+    }
 }
 #endif
+
+// A column whose contributors are not one run of source pixels, through its entries.
+void PlainColumn3(const uint8_t* src, uint8_t* dst, const TContributorList& cols, int32_t i)
+{
+    int32_t sum[3] = {};
+    for (int32_t n = cols.first[i]; n < cols.first[i + 1]; ++n) {
+        const TContributor e = cols.entries[n];
+        for (int c = 0; c < 3; ++c) sum[c] += e.weight * src[3 * e.index + c];
+    }
+    int32_t s = cols.weightSum[i];
+    if (s == 0) s = 256;
+    for (int c = 0; c < 3; ++c) dst[3 * i + c] = ClampByte(sum[c] / s);
+}
 
 // One source row of three channels through the dense columns; `planes` is scratch of 3 x stride.
 void HorizontalRow3Dense(const uint8_t* src, uint8_t* dst, const TContributorList& cols, const TDenseColumns& dense,
@@ -168,28 +225,30 @@ void HorizontalRow3Dense(const uint8_t* src, uint8_t* dst, const TContributorLis
     int16_t* r = plane[2];
     int32_t x = 0;
 #if defined(__x86_64__)
-    if (HasSsse3()) x = SplitPlanesSsse3(src, b, g, r, W);
+    if (SimdLevel() >= TSimdLevel::Ssse3) x = SplitPlanesSsse3(src, b, g, r, W);
 #endif
     for (; x < W; ++x) {
         b[x] = src[3 * x];
         g[x] = src[3 * x + 1];
         r[x] = src[3 * x + 2];
     }
+#if defined(__x86_64__)
+    if (SimdLevel() >= TSimdLevel::Avx2) {
+        DenseRowAvx2(b, g, r, dense, cols, w, dst);
+        for (const int32_t i : dense.plain) PlainColumn3(src, dst, cols, i);
+        return;
+    }
+#endif
     for (int32_t i = 0; i < w; ++i) {
-        int32_t sum[3] = {};
-        if (dense.taps[i] > 0) {
-            const int32_t at = dense.start[i];
-            Dot16x3(b + at, g + at, r + at, dense.weights.data() + dense.offset[i], dense.taps[i], sum);
-        } else {
-            for (int32_t n = cols.first[i]; n < cols.first[i + 1]; ++n) {
-                const TContributor e = cols.entries[n];
-                for (int c = 0; c < 3; ++c) sum[c] += e.weight * src[3 * e.index + c];
-            }
-        }
+        if (dense.taps[i] == 0) continue;
+        int32_t sum[3];
+        const int32_t at = dense.start[i];
+        Dot16x3(b + at, g + at, r + at, dense.weights.data() + dense.offset[i], dense.taps[i], sum);
         int32_t s = cols.weightSum[i];
         if (s == 0) s = 256;
         for (int c = 0; c < 3; ++c) dst[3 * i + c] = ClampByte(sum[c] / s);
     }
+    for (const int32_t i : dense.plain) PlainColumn3(src, dst, cols, i);
 }
 
 template <int N>

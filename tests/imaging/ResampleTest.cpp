@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "imaging/CpuInfo.h"
 #include "imaging/ImageProc.h"
 #include "imaging/KernelResampler.h"
 
@@ -165,13 +166,16 @@ TEST(Resample, KernelEngineEqualsThePlainTwoPassDefinition)
     // Widths that leave tails in every vector loop, shrinking and enlarging.
     struct Case { int W, H, w, h; TResampleFilter f; } cases[] = {
         {301, 53, 97, 17, rfLanczos3}, {37, 29, 113, 71, rfMitchell}, {1003, 7, 64, 5, rfLanczos3}, {19, 19, 18, 18, rfBell}};
+    for (const TSimdLevel level : {TSimdLevel::Avx2, TSimdLevel::Ssse3, TSimdLevel::Baseline})
     for (auto c : cases) {
         TImageBuffer src(c.W, c.H, pf24RGB);
         test::FillPattern(src, static_cast<uint32_t>(c.W));
         TImageBuffer out;
         TImageProc proc(&src);
         proc.WorkerCount = 2;
+        LimitSimd(level);
         proc.ResampleTo(out, c.w, c.h, c.f);
+        LimitSimd(TSimdLevel::Avx2);
         const TContributorList cols = BuildContributors(c.W, c.w, c.f), rows = BuildContributors(c.H, c.h, c.f);
         std::vector<uint8_t> mid(static_cast<size_t>(c.w) * c.H * 3);
         for (int y = 0; y < c.H; ++y)
@@ -189,7 +193,8 @@ TEST(Resample, KernelEngineEqualsThePlainTwoPassDefinition)
                 for (int32_t n = rows.first[k]; n < rows.first[k + 1]; ++n)
                     sum += rows.entries[n].weight * mid[static_cast<size_t>(rows.entries[n].index) * c.w * 3 + x];
                 const int32_t s = rows.weightSum[k] == 0 ? 256 : rows.weightSum[k];
-                ASSERT_EQ(out.Row(k)[x], std::clamp(sum / s, 0, 255)) << c.W << "->" << c.w << " row " << k << " byte " << x;
+                ASSERT_EQ(out.Row(k)[x], std::clamp(sum / s, 0, 255))
+                    << c.W << "->" << c.w << " row " << k << " byte " << x << " SIMD level " << static_cast<int>(level);
             }
     }
 }
