@@ -23,8 +23,7 @@ void Put16(uint8_t* p, uint16_t v) { p[0] = uint8_t(v), p[1] = uint8_t(v >> 8); 
 
 void ReadBmpStream(TStream& stream, TImageBuffer& image, TIOParams& params, TProgressContext& context)
 {
-    bool localAbort = false;
-    bool& aborted = context.AbortFlag ? *context.AbortFlag : localAbort;
+    bool& aborted = context.Aborted();
     uint8_t head[54];
     if (stream.Read(head, sizeof(head)) != sizeof(head) || head[0] != 'B' || head[1] != 'M') {
         aborted = true;
@@ -91,14 +90,10 @@ void ReadBmpStream(TStream& stream, TImageBuffer& image, TIOParams& params, TPro
 
 void WriteBmpStream(TStream& stream, TImageBuffer& image, TIOParams& params, TProgressContext& context)
 {
-    bool localAbort = false;
-    bool& aborted = context.AbortFlag ? *context.AbortFlag : localAbort;
-    if (image.IsEmpty()) {
-        aborted = true;
-        return;
-    }
+    bool& aborted = context.Aborted();
     std::unique_ptr<TImageBuffer> converted;
-    TImageBuffer* src = &WritableImage(image, converted, {pf24RGB, pf8g});
+    TImageBuffer* src = ImageToWrite(image, converted, {pf24RGB, pf8g}, aborted);
+    if (!src) return;
     const bool gray = src->PixelFormat() == pf8g;
     const uint16_t bits = gray ? 8 : 24;
     const uint32_t w = static_cast<uint32_t>(src->Width()), h = static_cast<uint32_t>(src->Height());

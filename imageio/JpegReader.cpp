@@ -179,8 +179,7 @@ void ReadIccProfileSegments(TStream& stream, TIOParams& params)
 int32_t ReadJpegStream(TStream& input, TStream* tablesStream, TImageBuffer& image, TIOParams& params,
                        TProgressContext& context, const TJpegReadOptions& options)
 {
-    bool localAbort = false;
-    bool& aborted = context.AbortFlag ? *context.AbortFlag : localAbort;
+    bool& aborted = context.Aborted();
 
     if (params.JpegLoadExifThumbnail) {
         // The EXIF thumbnail stands in for the picture when there is one: a header-only read finds it.

@@ -85,15 +85,10 @@ struct Encoder {
 
 void WriteJpegStream(TStream& output, TImageBuffer& image, TIOParams& params, TProgressContext& context)
 {
-    bool localAbort = false;
-    bool& aborted = context.AbortFlag ? *context.AbortFlag : localAbort;
-
-    if (image.Width() == 0 || image.Height() == 0) {
-        aborted = true;
-        return;
-    }
+    bool& aborted = context.Aborted();
     std::unique_ptr<TImageBuffer> converted;
-    TImageBuffer* source = &WritableImage(image, converted, {pf24RGB});
+    TImageBuffer* source = ImageToWrite(image, converted, {pf24RGB}, aborted);
+    if (!source) return;
 
     auto enc = std::make_unique<Encoder>();
     jpeg_compress_struct& cinfo = enc->cinfo;

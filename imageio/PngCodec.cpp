@@ -98,8 +98,7 @@ bool EncodePng(PngWrite* w)
 
 void ReadPngStream(TStream& stream, TImageBuffer& image, TIOParams& params, TProgressContext& context)
 {
-    bool localAbort = false;
-    bool& aborted = context.AbortFlag ? *context.AbortFlag : localAbort;
+    bool& aborted = context.Aborted();
     PngRead r;
     r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Silent, Silent);
     r.info = r.png ? png_create_info_struct(r.png) : nullptr;
@@ -153,14 +152,10 @@ void ReadPngStream(TStream& stream, TImageBuffer& image, TIOParams& params, TPro
 
 void WritePngStream(TStream& stream, TImageBuffer& image, TIOParams& params, TProgressContext& context)
 {
-    bool localAbort = false;
-    bool& aborted = context.AbortFlag ? *context.AbortFlag : localAbort;
-    if (image.IsEmpty()) {
-        aborted = true;
-        return;
-    }
+    bool& aborted = context.Aborted();
     std::unique_ptr<TImageBuffer> converted;
-    TImageBuffer* src = &WritableImage(image, converted, {pf24RGB, pf8g});
+    TImageBuffer* src = ImageToWrite(image, converted, {pf24RGB, pf8g}, aborted);
+    if (!src) return;
     const bool gray = src->PixelFormat() == pf8g;
     const bool alpha = image.HasAlphaChannel() && !gray;
     const int channels = gray ? 1 : (alpha ? 4 : 3);

@@ -52,8 +52,7 @@ constexpr uint32_t kMaxSide = 65535;
 
 void ReadPnmStream(TStream& stream, TImageBuffer& image, TIOParams& params, TProgressContext& context)
 {
-    bool localAbort = false;
-    bool& aborted = context.AbortFlag ? *context.AbortFlag : localAbort;
+    bool& aborted = context.Aborted();
     HeaderReader in(stream);
     int p, kind;
     uint32_t w = 0, h = 0, maxval = 1;
@@ -135,14 +134,10 @@ void ReadPnmStream(TStream& stream, TImageBuffer& image, TIOParams& params, TPro
 
 void WritePnmStream(TStream& stream, TImageBuffer& image, TIOParams&, TProgressContext& context)
 {
-    bool localAbort = false;
-    bool& aborted = context.AbortFlag ? *context.AbortFlag : localAbort;
-    if (image.IsEmpty()) {
-        aborted = true;
-        return;
-    }
+    bool& aborted = context.Aborted();
     std::unique_ptr<TImageBuffer> converted;
-    TImageBuffer* src = &WritableImage(image, converted, {pf1g, pf8g, pf24RGB});
+    TImageBuffer* src = ImageToWrite(image, converted, {pf1g, pf8g, pf24RGB}, aborted);
+    if (!src) return;
     const int32_t w = src->Width(), h = src->Height();
     const TPixelFormat f = src->PixelFormat();
     std::string header = std::string(f == pf1g ? "P4" : (f == pf8g ? "P5" : "P6")) + "\n" + std::to_string(w) +

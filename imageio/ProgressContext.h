@@ -10,6 +10,12 @@ struct TProgressContext {
     int32_t RowsDone = 0;
     double PercentPerRow = 0.0;
     bool* AbortFlag = nullptr;
+
+    // The flag a codec reports through: the caller's, or one of its own when none was given.
+    bool& Aborted() { return AbortFlag ? *AbortFlag : localAbort_; }
+
+private:
+    bool localAbort_ = false;
 };
 
 }  // namespace velorin

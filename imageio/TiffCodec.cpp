@@ -53,8 +53,7 @@ struct TiffCloser {
 void ReadTiffStream(TStream& stream, TImageBuffer& image, TIOParams& params, TProgressContext& context)
 {
     static Silence silence;
-    bool localAbort = false;
-    bool& aborted = context.AbortFlag ? *context.AbortFlag : localAbort;
+    bool& aborted = context.Aborted();
     std::unique_ptr<TIFF, TiffCloser> tif(TIFFClientOpen("velorin", "rm", &stream, ReadProc, WriteProc, SeekProc,
                                                          CloseProc, SizeProc, MapProc, UnmapProc));
     uint32_t w = 0, h = 0;
@@ -141,14 +140,10 @@ void ReadTiffStream(TStream& stream, TImageBuffer& image, TIOParams& params, TPr
 void WriteTiffStream(TStream& stream, TImageBuffer& image, TIOParams& params, TProgressContext& context)
 {
     static Silence silence;
-    bool localAbort = false;
-    bool& aborted = context.AbortFlag ? *context.AbortFlag : localAbort;
-    if (image.IsEmpty()) {
-        aborted = true;
-        return;
-    }
+    bool& aborted = context.Aborted();
     std::unique_ptr<TImageBuffer> converted;
-    TImageBuffer* src = &WritableImage(image, converted, {pf24RGB});
+    TImageBuffer* src = ImageToWrite(image, converted, {pf24RGB}, aborted);
+    if (!src) return;
     std::unique_ptr<TIFF, TiffCloser> tif(TIFFClientOpen("velorin", "w", &stream, ReadProc, WriteProc, SeekProc,
                                                          CloseProc, SizeProc, MapProc, UnmapProc));
     if (!tif) {

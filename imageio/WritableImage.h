@@ -19,4 +19,15 @@ inline TImageBuffer& WritableImage(TImageBuffer& image, std::unique_ptr<TImageBu
     return *copy;
 }
 
+// The buffer a writer encodes, or nullptr with the abort flag set when there is no image to write.
+inline TImageBuffer* ImageToWrite(TImageBuffer& image, std::unique_ptr<TImageBuffer>& copy,
+                                  std::initializer_list<TPixelFormat> accepted, bool& aborted)
+{
+    if (image.IsEmpty()) {
+        aborted = true;
+        return nullptr;
+    }
+    return &WritableImage(image, copy, accepted);
+}
+
 }  // namespace velorin
