@@ -93,19 +93,26 @@ void EndResizeRun(IBatchHost& host, int handled, std::exception_ptr escaped)
     if (escaped) std::rethrow_exception(escaped);
 }
 
+// The checks both buttons make before a run, each answered with its message.
+bool SourceReady(IBatchHost& host)
+{
+    if (host.FileCount() == 0) {
+        host.InfoBox(QStringLiteral("Zdrojový adresář neobsahuje žádný soubor."));
+        return false;
+    }
+    if (!FolderExists(host.SourceFolder())) {
+        host.InfoBox(QStringLiteral("Není zadán zdrojový adresář."));
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void StartClick(IBatchHost& host)
 {
     if (host.TestCaption() == kStop) return;
-    if (host.FileCount() == 0) {
-        host.InfoBox(QStringLiteral("Zdrojový adresář neobsahuje žádný soubor."));
-        return;
-    }
-    if (!FolderExists(host.SourceFolder())) {
-        host.InfoBox(QStringLiteral("Není zadán zdrojový adresář."));
-        return;
-    }
+    if (!SourceReady(host)) return;
     if (!FolderExists(host.DestinationFolder())) {
         host.InfoBox(QStringLiteral("Zadaný cílový adresář neexistuje."));
         return;
@@ -144,14 +151,7 @@ void RunBatchResize(IBatchHost& host)
 void TestClick(IBatchHost& host)
 {
     if (host.StartCaption() == kStop) return;
-    if (host.FileCount() == 0) {
-        host.InfoBox(QStringLiteral("Zdrojový adresář neobsahuje žádný soubor."));
-        return;
-    }
-    if (!FolderExists(host.SourceFolder())) {
-        host.InfoBox(QStringLiteral("Není zadán zdrojový adresář."));
-        return;
-    }
+    if (!SourceReady(host)) return;
     RunBatchTest(host);
 }
 
