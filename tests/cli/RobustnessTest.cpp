@@ -47,8 +47,8 @@ std::string Slurp(const fs::path& p)
 
 fs::path Numbered(const fs::path& folder, int i)
 {
-    char name[16];
-    std::snprintf(name, sizeof(name), "p%d.jpg", i);
+    std::string name = std::to_string(i);
+    name.insert(0, 1, 'p').append(".jpg");
     return folder / name;
 }
 
