@@ -93,14 +93,34 @@ public:
             if (!started) {
                 // before the band: only the walk
             } else if (!interpX_ && !interpY_) {
-                // Shrinking on both axes: every piece samples its own source pixel.
+                // Shrinking on both axes: every piece samples its own source pixel. A column's running
+                // sums stay in registers over its pieces; the additions and their order are unchanged.
                 const T* line = window_[1].data();
-                for (const XSegment& s : segs) {
-                    if (s.col >= w) continue;
-                    const double area = s.length * ylen;
-                    double* a = acc.data() + static_cast<size_t>(s.col) * n_;
-                    const T* p = line + static_cast<size_t>(s.x) * n_;
-                    for (int c = 0; c < n_; ++c) a[c] += area * static_cast<double>(p[c]);
+                const XSegment* sg = segs.data();
+                const XSegment* const end = sg + segs.size();
+                while (sg != end) {
+                    const int32_t col = sg->col;
+                    if (col >= w) {
+                        ++sg;
+                        continue;
+                    }
+                    double* a = acc.data() + static_cast<size_t>(col) * n_;
+                    // Named locals rather than an array: the compiler keeps an array's sums in memory.
+                    double s0 = a[0], s1 = n_ == 3 ? a[1] : 0.0, s2 = n_ == 3 ? a[2] : 0.0;
+                    for (; sg != end && sg->col == col; ++sg) {
+                        const double area = sg->length * ylen;
+                        const T* p = line + static_cast<size_t>(sg->x) * n_;
+                        s0 += area * static_cast<double>(p[0]);
+                        if constexpr (n_ == 3) {
+                            s1 += area * static_cast<double>(p[1]);
+                            s2 += area * static_cast<double>(p[2]);
+                        }
+                    }
+                    a[0] = s0;
+                    if constexpr (n_ == 3) {
+                        a[1] = s1;
+                        a[2] = s2;
+                    }
                 }
             } else {
                 for (const XSegment& s : segs) {
@@ -178,6 +198,7 @@ private:
     TImageBuffer& dst_;
     bool bicubic_;
     static constexpr int n_ = N;
+    static_assert(N == 1 || N == 3, "grey or three-channel pixels");
     double max_;
     bool interpX_ = false, interpY_ = false;
     int32_t W_ = 0, H_ = 0;

@@ -198,3 +198,28 @@ TEST(Resample, KernelEngineEqualsThePlainTwoPassDefinition)
             }
     }
 }
+
+TEST(Resample, EveryEngineKeepsTheBytesOfTheRecordedRun)
+{
+    // Checksums of a run made before the engines were tuned for speed; any change in the order of
+    // the arithmetic shows here first.
+    struct Case { TResampleFilter f; TPixelFormat pf; int w, h; uint64_t fnv; } cases[] = {
+        {rfLanczos3, pf24RGB, 97, 61, 0xe973cdcbcfe6101cull},   {rfLanczos3, pf24RGB, 433, 250, 0x374f7b46b05beefdull},
+        {rfMitchell, pf24RGB, 64, 300, 0x58ce4806796a0003ull},  {rfBilinear, pf24RGB, 97, 61, 0x56af2ceba041ca22ull},
+        {rfBicubic, pf24RGB, 97, 61, 0x56af2ceba041ca22ull},    {rfBilinear, pf24RGB, 433, 250, 0x44a148bc80a327eeull},
+        {rfBicubic, pf24RGB, 433, 250, 0x6d60043d30f07781ull},  {rfBicubic, pf8g, 97, 61, 0xea323d5c9be30a19ull},
+        {rfFastLinear, pf24RGB, 97, 61, 0xa13931596a4f5096ull}, {rfFastLinear, pf24RGB, 433, 250, 0xaadd684112f10ed0ull},
+        {rfLanczos3, pf8g, 97, 61, 0x4737589a702766b6ull}};
+    for (auto c : cases) {
+        TImageBuffer img(301, 207, c.pf);
+        test::FillPattern(img, 11);
+        TImageProc proc(&img);
+        proc.WorkerCount = 2;
+        proc.Resample(c.w, c.h, c.f);
+        uint64_t fnv = 1469598103934665603ull;
+        const int bytes = img.Width() * (c.pf == pf8g ? 1 : 3);
+        for (int y = 0; y < img.Height(); ++y)
+            for (int x = 0; x < bytes; ++x) fnv = (fnv ^ img.Row(y)[x]) * 1099511628211ull;
+        EXPECT_EQ(fnv, c.fnv) << "filter " << int(c.f) << " to " << c.w << " x " << c.h;
+    }
+}
