@@ -96,7 +96,19 @@ TEST_F(Robustness, HostileFolderGivesOneLinePerFileUnderAMemoryCeiling)
 #else
     const std::string ceiling = "ulimit -v 2097152; ";
 #endif
-    const Result r = Shell(ceiling + std::string(VELORIN_BATCH_EXE) + " " + Quote(root_ / "in") + " " +
+    // Root reads a file whatever its mode; the run then goes as an unprivileged user so that the
+    // file without read permission is really unreadable.
+    std::string user;
+    bool unreadable = geteuid() != 0;
+    if (!unreadable) {
+        const std::string nobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        if (Shell(nobody + "test -x " + Quote(VELORIN_BATCH_EXE) + " 2>/dev/null").status == 0) {
+            user = nobody;
+            unreadable = true;
+            fs::permissions(root_ / "out", fs::perms::all);
+        }
+    }
+    const Result r = Shell(ceiling + user + std::string(VELORIN_BATCH_EXE) + " " + Quote(root_ / "in") + " " +
                            Quote(root_ / "out") + " --width 32 --height 32 --jobs 2 2>&1");
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(r.out.find("Proces zmenšení obrázků ukončen"), std::string::npos) << r.out;
@@ -113,6 +125,9 @@ TEST_F(Robustness, HostileFolderGivesOneLinePerFileUnderAMemoryCeiling)
         EXPECT_TRUE(fs::exists(root_ / "out" / good)) << good;
     }
     EXPECT_NE(r.out.find("invalid-"), std::string::npos) << "a name that is not UTF-8 still gets its line";
+    if (unreadable) {
+        EXPECT_NE(r.out.find("Chyba při zpracování souboru \"no-read-permission.jpg\""), std::string::npos) << r.out;
+    }
 }
 
 TEST_F(Robustness, FullDiskGivesTheSaveErrorAndLeavesTheSourceIntact)
