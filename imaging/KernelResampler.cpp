@@ -268,6 +268,29 @@ void HorizontalRow(const uint8_t* src, uint8_t* dst, const TContributorList& col
     }
 }
 
+#if defined(__x86_64__)
+// Sixteen bytes of two contributing rows per step into the sums; returns how many it covered.
+__attribute__((target("avx2"))) int32_t VerticalPairAvx2(const uint8_t* p1, const uint8_t* p2, int32_t w1, int32_t w2,
+                                                         int32_t* a, int32_t count)
+{
+    const __m256i weights = _mm256_set1_epi32(
+        static_cast<int32_t>((static_cast<uint32_t>(w2) << 16) | (static_cast<uint32_t>(w1) & 0xFFFF)));
+    int32_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m256i x1 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p1 + i)));
+        const __m256i x2 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p2 + i)));
+        // Within each 128-bit lane: pixels 0-3 and 8-11 from unpacklo, 4-7 and 12-15 from unpackhi.
+        const __m256i lo = _mm256_madd_epi16(_mm256_unpacklo_epi16(x1, x2), weights);
+        const __m256i hi = _mm256_madd_epi16(_mm256_unpackhi_epi16(x1, x2), weights);
+        __m256i* out = reinterpret_cast<__m256i*>(a + i);
+        _mm256_storeu_si256(out, _mm256_add_epi32(_mm256_loadu_si256(out), _mm256_permute2x128_si256(lo, hi, 0x20)));
+        _mm256_storeu_si256(out + 1,
+                            _mm256_add_epi32(_mm256_loadu_si256(out + 1), _mm256_permute2x128_si256(lo, hi, 0x31)));
+    }
+    return i;
+}
+#endif
+
 // One target row of the vertical pass: entries outer, columns inner, so the inner loop vectorises.
 template <typename Rows>
 void VerticalRowFrom(const Rows& scratch, const TContributorList& rows, int32_t k, int32_t count, uint8_t* dst,
@@ -278,6 +301,7 @@ void VerticalRowFrom(const Rows& scratch, const TContributorList& rows, int32_t 
     int32_t n = rows.first[k];
     const int32_t end = rows.first[k + 1];
 #if defined(__x86_64__)
+    const bool avx2 = SimdLevel() >= TSimdLevel::Avx2;
     // Two contributing rows at a time: their bytes interleaved as 16-bit pairs, multiplied by the
     // two weights and summed per pixel in one step. Integer sums: the bytes are the plain loop's.
     for (; n + 1 < end; n += 2) {
@@ -288,7 +312,7 @@ void VerticalRowFrom(const Rows& scratch, const TContributorList& rows, int32_t 
         const __m128i weights = _mm_set1_epi32(static_cast<int32_t>((static_cast<uint32_t>(e2.weight) << 16) |
                                                                     (static_cast<uint32_t>(e1.weight) & 0xFFFF)));
         const __m128i zero = _mm_setzero_si128();
-        int32_t i = 0;
+        int32_t i = avx2 ? VerticalPairAvx2(p1, p2, e1.weight, e2.weight, a, count) : 0;
         for (; i + 8 <= count; i += 8) {
             const __m128i x1 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1 + i)), zero);
             const __m128i x2 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p2 + i)), zero);
