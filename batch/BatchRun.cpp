@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "batch/BatchFile.h"
+#include "batch/JobOrder.h"
 #include "imageio/AtomicFile.h"
 #include "imaging/CpuInfo.h"
 
@@ -215,7 +216,7 @@ void RunBatchResizeParallel(IBatchHost& host, int jobs)
     std::vector<Result> results(static_cast<size_t>(N));
     std::mutex mutex;
     std::condition_variable ready;
-    int next = 0;
+    TJobOrder order(N, 2 * jobs, [&](int k) { return static_cast<int64_t>(QFileInfo(work[k].sourcePath).size()); });
     bool stop = false;
     const int threadsPerJob = std::max(1, ProcessorCoreCount() / jobs);
 
@@ -226,8 +227,7 @@ void RunBatchResizeParallel(IBatchHost& host, int jobs)
             int k;
             {
                 std::lock_guard<std::mutex> lock(mutex);
-                if (stop || next >= N) return;
-                k = next++;
+                if (stop || (k = order.Next()) < 0) return;
             }
             Result r;
             try {
@@ -270,12 +270,16 @@ void RunBatchResizeParallel(IBatchHost& host, int jobs)
         stop = true;
     }
     for (auto& t : pool) t.join();
-    // Files already finished by the workers when the run stopped are reported too.
-    for (; i < N && results[i].done && !escaped; ++i) {
+    // Files the workers finished after the run stopped are reported too; near the end of the list
+    // they may not follow one another.
+    int handled = i;
+    for (; i < N && !escaped; ++i) {
+        if (!results[i].done) continue;
         for (const auto& [text, severity] : results[i].lines) host.LogEvent(text, severity);
         if (results[i].error) escaped = results[i].error;
+        ++handled;
     }
-    EndResizeRun(host, i, escaped);
+    EndResizeRun(host, handled, escaped);
 }
 
 }  // namespace velorin

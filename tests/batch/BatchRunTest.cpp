@@ -7,6 +7,7 @@
 
 #include "FakeHost.h"
 #include "batch/BatchRun.h"
+#include "batch/JobOrder.h"
 #include "imageio/ImageIO.h"
 #include "imaging/ImageBuffer.h"
 
@@ -209,6 +210,43 @@ TEST_F(BatchRunFixture, ParallelRunGivesTheSequentialLinesAndFiles)
     EXPECT_EQ(host.Texts(), sequential);
     for (const QString& n : QDir(dst.path()).entryList(QDir::Files))
         EXPECT_EQ(Bytes(dst.filePath(n)), Bytes(dst2.filePath(n))) << n.toStdString();
+}
+
+TEST(JobOrder, ListOrderThenTheTailLargestFirst)
+{
+    struct Case { std::vector<int64_t> sizes; int tail; std::vector<int> order; } cases[] = {
+        {{5, 1, 9, 3, 7, 2, 8}, 4, {0, 1, 2, 6, 4, 3, 5}},
+        {{1, 2, 3}, 4, {2, 1, 0}},
+        {{4, 4, 1, 4}, 2, {0, 1, 3, 2}},  // ties keep the list order
+        {{3, 1, 2}, 0, {0, 1, 2}},
+        {{}, 4, {}}};
+    for (const auto& c : cases) {
+        TJobOrder order(static_cast<int>(c.sizes.size()), c.tail, [&](int k) { return c.sizes[k]; });
+        std::vector<int> got;
+        for (int k; (k = order.Next()) >= 0;) got.push_back(k);
+        EXPECT_EQ(got, c.order) << "tail " << c.tail;
+        EXPECT_EQ(order.Next(), -1);
+    }
+}
+
+TEST_F(BatchRunFixture, StoppedParallelRunLogsEveryFileItWrote)
+{
+    // Files near the end of the list are taken out of order; whatever a stopped run wrote must
+    // still have its line.
+    for (int i = 0; i < 8; ++i) MakeJpeg(S(QStringLiteral("f%1.jpg").arg(i)), 700 + 90 * (i % 3), 500 + 60 * i);
+    host.ListFiles();
+    host.onLog = [&](const QString& text) {
+        if (text.startsWith(QStringLiteral("Soubor \"f0.jpg\""))) host.progress = false;
+    };
+    RunBatchResizeParallel(host, 3);
+    const QStringList t = host.Texts();
+    int written = 0;
+    for (const QString& n : QDir(dst.path()).entryList(QDir::Files)) {
+        ++written;
+        EXPECT_EQ(t.filter(QStringLiteral("\"%1\"").arg(n)).size(), 1) << n.toStdString();
+    }
+    EXPECT_TRUE(host.questions.last().contains(QStringLiteral("otestováno %1 souborů").arg(written)))
+        << host.questions.last().toStdString();
 }
 
 TEST_F(BatchRunFixture, HostileFolderThroughTheWindowsEngine)
