@@ -14,6 +14,8 @@
 #include "batch/BatchFile.h"
 #include "batch/JobOrder.h"
 #include "imageio/AtomicFile.h"
+#include "imageio/JpegReader.h"
+#include "imageio/Stream.h"
 #include "imaging/CpuInfo.h"
 
 namespace velorin {
@@ -92,6 +94,30 @@ void EndResizeRun(IBatchHost& host, int handled, std::exception_ptr escaped)
         host.ShowNewSourceFolder();
     }
     if (escaped) std::rethrow_exception(escaped);
+}
+
+// Width x height from a JPEG file's header, 0 for anything that cannot be read as one: what a
+// file costs to process goes with its pixels far better than with its bytes.
+int64_t PixelCount(const QString& path)
+{
+    try {
+        TFileStream file(path.toStdString(), TFileStream::OpenRead);
+        TBufferedReadStream input(file, 4096);
+        TImageBuffer none;
+        TIOParams params;
+        bool aborted = false;
+        TProgressContext context;
+        context.AbortFlag = &aborted;
+        TJpegReadOptions options;
+        options.HeaderOnly = true;
+        options.ReadMetadata = false;
+        options.ReadIccProfile = false;
+        ReadJpegStream(input, nullptr, none, params, context, options);
+        if (aborted) return 0;
+        return static_cast<int64_t>(params.ImageWidth) * params.ImageHeight;
+    } catch (const EFOpenError&) {
+        return 0;  // its error line comes from the job itself
+    }
 }
 
 // The checks both buttons make before a run, each answered with its message.
@@ -216,7 +242,7 @@ void RunBatchResizeParallel(IBatchHost& host, int jobs)
     std::vector<Result> results(static_cast<size_t>(N));
     std::mutex mutex;
     std::condition_variable ready;
-    TJobOrder order(N, 2 * jobs, [&](int k) { return static_cast<int64_t>(QFileInfo(work[k].sourcePath).size()); });
+    TJobOrder order(N, 2 * jobs, [&](int k) { return PixelCount(work[k].sourcePath); });
     bool stop = false;
     const int threadsPerJob = std::max(1, ProcessorCoreCount() / jobs);
 
