@@ -105,15 +105,13 @@ int64_t PixelCount(const QString& path)
         TBufferedReadStream input(file, 4096);
         TImageBuffer none;
         TIOParams params;
-        bool aborted = false;
         TProgressContext context;
-        context.AbortFlag = &aborted;
         TJpegReadOptions options;
         options.HeaderOnly = true;
         options.ReadMetadata = false;
         options.ReadIccProfile = false;
         ReadJpegStream(input, nullptr, none, params, context, options);
-        if (aborted) return 0;
+        if (context.Aborted()) return 0;
         return static_cast<int64_t>(params.ImageWidth) * params.ImageHeight;
     } catch (const EFOpenError&) {
         return 0;  // its error line comes from the job itself
