@@ -9,6 +9,7 @@
 #include "batch/SizeRules.h"
 #include "imageio/FileFormatRegistry.h"
 #include "imageio/Stream.h"
+#include "imaging/KernelResampler.h"
 
 namespace velorin {
 
@@ -37,6 +38,36 @@ LoadResult LoadSource(const TFileJob& job, TWorkImage& work, const TLogSink& log
     return LoadResult::Loaded;
 }
 
+// A kernel filter resamples a JPEG while it is decoded, so the whole photo never sits in memory;
+// other filters, crops and other formats take the decoded picture. The consumer stays with the
+// work image only for the length of one load.
+class TResampleWhileLoading {
+public:
+    TResampleWhileLoading(const TFileJob& job, TImageIO& io) : io_(io)
+    {
+        if (job.crop || !IsKernelFilter(job.filter)) return;
+        io_.JpegRowConsumer = [this, &job](int32_t W, int32_t H, const TRowSource& rowAt) {
+            if (W <= job.targetWidth && H <= job.targetHeight) return false;  // copied, not resized
+            const TSize size = FitIntoTarget(W, H, job.targetWidth, job.targetHeight);
+            if (size.w <= 0 || size.h <= 0 || !result_.Allocate(size.w, size.h, pf24RGB)) return false;
+            done_ = KernelResampleForward(W, H, rowAt, result_, job.filter);
+            return done_;
+        };
+    }
+    ~TResampleWhileLoading() { io_.JpegRowConsumer = nullptr; }
+    TResampleWhileLoading(const TResampleWhileLoading&) = delete;
+    TResampleWhileLoading& operator=(const TResampleWhileLoading&) = delete;
+
+    // True when the load left the resampled picture here instead of the photo in the work image.
+    bool Done() const { return done_; }
+    TImageBuffer& Result() { return result_; }
+
+private:
+    TImageIO& io_;
+    TImageBuffer result_;
+    bool done_ = false;
+};
+
 QString SizeText(int w, int h) { return QString::number(w) + QLatin1Char('x') + QString::number(h); }
 
 }  // namespace
@@ -54,6 +85,7 @@ TResampleFilter FilterFromMethodIndex(int index)
 
 bool ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log)
 {
+    TResampleWhileLoading streamed(job, work.IO());
     switch (LoadSource(job, work, log)) {
     case LoadResult::Missing: return true;
     case LoadResult::OpenFailed: return false;
@@ -82,7 +114,8 @@ bool ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log
         work.Proc().ImageResize(size.w, size.h, haCenter, vaCenter, 255);
     } else {
         size = FitIntoTarget(W, H, job.targetWidth, job.targetHeight);
-        if (size.w > 0 && size.h > 0) work.Proc().Resample(size.w, size.h, job.filter);
+        if (streamed.Done()) work.Buffer().Assign(streamed.Result());
+        else if (size.w > 0 && size.h > 0) work.Proc().Resample(size.w, size.h, job.filter);
     }
     params.JpegQuality = job.quality;
     if (job.dpi72) params.SetResolution(72);

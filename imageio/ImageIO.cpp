@@ -226,6 +226,7 @@ void TImageIO::LoadJpegFile(const std::string& fileName)
     buffer_->RemoveAlphaChannel(false, 0);
     TJpegReadOptions options;
     options.KeepNativeFormat = params_->NativePixelFormat;
+    if (!AutoAdjustDPI) options.RowConsumer = JpegRowConsumer;
     ReadJpegStream(buffered, nullptr, *buffer_, *params_, context, options);
     SubstituteDefaultDpi();
     if (AutoAdjustDPI) AdjustDpi();

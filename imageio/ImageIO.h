@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "imageio/IOParams.h"
+#include "imageio/JpegReader.h"
 #include "imageio/ProgressContext.h"
 #include "imaging/ImageBuffer.h"
 
@@ -39,6 +40,10 @@ public:
     // Set by an attached view: it takes the resolution and repaints on refresh.
     std::function<void(int horizontalDpi, int verticalDpi)> ViewSetResolution;
     std::function<void()> ViewRefresh;
+
+    // When set, a JPEG load offers the decoded rows to it instead of filling the buffer (see
+    // TJpegRowConsumer); not offered while the load adjusts the resolution, which needs the picture.
+    TJpegRowConsumer JpegRowConsumer;
 
     bool AutoAdjustDPI = false;
     bool FilteredAdjustDPI = false;

@@ -298,19 +298,17 @@ int32_t ReadJpegStream(TStream& input, TStream* tablesStream, TImageBuffer& imag
                         if (cinfo.out_color_space == JCS_GRAYSCALE) format = pf8g;
                         else if (cinfo.out_color_space == JCS_CMYK) format = pfCMYK;
                     }
-                    if (!image.Allocate(w, h, format)) aborted = true;
-                    const int32_t maxRows = options.MaxRows < 0 ? image.Height() : options.MaxRows;
                     context.PercentPerRow = h > 0 ? 100.0 / h : 0.0;
                     context.RowsDone = 0;
                     int lastPercent = -1;
                     ScanCall scan{&cinfo, nullptr, 0};
-                    while (!aborted && cinfo.output_scanline < cinfo.output_height && rows < maxRows) {
-                        uint8_t* target = image.Row(rows);
+                    // One scanline into `target` in the buffer's format; false when nothing more comes.
+                    auto readRow = [&](uint8_t* target) {
                         const bool viaWork = (cinfo.out_color_space == JCS_GRAYSCALE && format != pf8g) ||
                                              (cinfo.out_color_space == JCS_CMYK && format == pf24RGB);
                         scan.row = viaWork ? workRow.data() : target;
                         CallJpeg(dec->errors, DoReadScanline, &scan);
-                        if (aborted) break;
+                        if (aborted) return false;
                         if (cinfo.out_color_space == JCS_GRAYSCALE && format != pf8g) {
                             for (int32_t x = 0; x < w; ++x) std::memset(target + 3 * x, workRow[x], 3);
                         } else if (cinfo.out_color_space == JCS_CMYK && format == pf24RGB) {
@@ -327,9 +325,38 @@ int32_t ReadJpegStream(TStream& input, TStream* tablesStream, TImageBuffer& imag
                                 lastPercent = p;
                             }
                         }
-                        if (scan.got == 0) break;
+                        return scan.got != 0;
+                    };
+                    bool streamed = false;
+                    if (options.RowConsumer && format == pf24RGB && options.MaxRows < 0 && !params.JpegAutoOrient) {
+                        std::vector<uint8_t> line(static_cast<size_t>(w) * 3);
+                        struct RowsEnded {};  // the decoder stopped before the row asked for
+                        auto rowAt = [&](int32_t y) -> const uint8_t* {
+                            while (rows <= y)
+                                if (!readRow(line.data())) throw RowsEnded{};
+                            if (rows != y + 1) throw RowsEnded{};  // a row already let go
+                            return line.data();
+                        };
+                        try {
+                            streamed = options.RowConsumer(w, h, rowAt);
+                        } catch (const RowsEnded&) {
+                            streamed = true;
+                            aborted = true;
+                        }
+                        if (!streamed && rows > 0) aborted = true;  // declined after taking rows
+                        // The rows nobody asked for are decoded all the same: a damaged end fails
+                        // the file here exactly as it would fail a whole decode.
+                        while (streamed && !aborted && cinfo.output_scanline < cinfo.output_height)
+                            if (!readRow(line.data())) break;
+                        if (streamed && rows < h) aborted = true;
                     }
-                    if (rows < maxRows) aborted = true;
+                    if (!streamed && !aborted) {
+                        if (!image.Allocate(w, h, format)) aborted = true;
+                        const int32_t maxRows = options.MaxRows < 0 ? image.Height() : options.MaxRows;
+                        while (!aborted && cinfo.output_scanline < cinfo.output_height && rows < maxRows)
+                            if (!readRow(image.Row(rows))) break;
+                        if (rows < maxRows) aborted = true;
+                    }
                 }
             }
         }

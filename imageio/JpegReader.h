@@ -1,6 +1,7 @@
 #pragma once
 // Decodes a JPEG stream into an image buffer and fills the I/O parameters.
 #include <cstdint>
+#include <functional>
 
 #include "imageio/IOParams.h"
 #include "imageio/ProgressContext.h"
@@ -8,6 +9,12 @@
 #include "imaging/ImageBuffer.h"
 
 namespace velorin {
+
+// Takes a picture's rows as they are decoded instead of the image buffer: `rowAt(y)` decodes up to
+// row y (blue, green, red) and gives it; rows must be asked for in increasing order. Returns false,
+// having asked for no row, to have the picture decoded into the buffer as usual.
+using TJpegRowConsumer =
+    std::function<bool(int32_t width, int32_t height, const std::function<const uint8_t*(int32_t y)>& rowAt)>;
 
 struct TJpegReadOptions {
     bool HeaderOnly = false;
@@ -17,6 +24,8 @@ struct TJpegReadOptions {
     bool KeepNativeFormat = false;
     bool RawYCbCr = false;
     bool InvertCmyk = false;
+    // Offered 24-bit pictures decoded whole and unrotated; the image buffer is then left as it was.
+    TJpegRowConsumer RowConsumer;
 };
 
 // Files larger than this many pixels, or with more progressive scans than this, are refused with

@@ -383,19 +383,34 @@ void SourceSpan(const TContributorList& rows, int32_t k, int32_t& lo, int32_t& h
     }
 }
 
-// One band of target rows: both passes, the first only for the source rows the band reads.
+// The most rows one target row of the band reads.
+int32_t WidestSpan(const TContributorList& rows, int32_t from, int32_t to)
+{
+    int32_t widest = 0;
+    for (int32_t k = from; k < to; ++k) {
+        int32_t lo, hi;
+        SourceSpan(rows, k, lo, hi);
+        if (lo <= hi) widest = std::max(widest, hi - lo + 1);
+    }
+    return widest;
+}
+
+// One band of target rows: both passes, the first only for the source rows the band reads. The
+// window is sized for the widest span up front, so while the spans move down the image every
+// source row is asked for once, in increasing order.
 template <int N>
-void KernelBand(TImageBuffer& source, TImageBuffer& target, const TContributorList& cols, const TContributorList& rows,
-                int32_t from, int32_t to, const std::function<void(int32_t)>& done)
+void KernelBand(const TRowSource& sourceRow, int32_t W, TImageBuffer& target, const TContributorList& cols,
+                const TContributorList& rows, int32_t from, int32_t to, const std::function<void(int32_t)>& done)
 {
     const int32_t w = target.Width();
     const int32_t rowBytes = ((w * N * 8 + 31) / 32) * 4;
     const TDenseColumns dense = N == 3 ? MakeDenseColumns(cols, w) : TDenseColumns{};
     std::vector<int16_t> planes;
     TRowWindow window(rowBytes, [&](int32_t y, uint8_t* dst) {
-        if (N == 3) HorizontalRow3Dense(source.Row(y), dst, cols, dense, w, source.Width(), planes);
-        else HorizontalRow<N>(source.Row(y), dst, cols, w);
+        if (N == 3) HorizontalRow3Dense(sourceRow(y), dst, cols, dense, w, W, planes);
+        else HorizontalRow<N>(sourceRow(y), dst, cols, w);
     });
+    window.Reserve(WidestSpan(rows, from, to));
     std::vector<int32_t> acc(static_cast<size_t>(w) * N);
     for (int32_t k = from; k < to; ++k) {
         int32_t lo, hi;
@@ -435,9 +450,33 @@ void KernelResample24(TImageBuffer& source, TImageBuffer& target, TResampleFilte
         const int32_t from = t * q, to = (t == T - 1) ? h : from + q;
         std::function<void(int32_t)> done;
         if (t == 0) done = [&, n = to - from](int32_t k) { report(k, n); };  // the first worker reports
-        pool.emplace_back([&, from, to, done] { KernelBand<3>(source, target, cols, rows, from, to, done); });
+        pool.emplace_back([&, from, to, done] {
+            KernelBand<3>([&](int32_t y) -> const uint8_t* { return source.Row(y); }, W, target, cols, rows, from, to,
+                          done);
+        });
     }
     for (auto& th : pool) th.join();
+}
+
+bool KernelResampleForward(int32_t W, int32_t H, const TRowSource& sourceRow, TImageBuffer& target,
+                           TResampleFilter filter)
+{
+    const int32_t w = target.Width(), h = target.Height();
+    if (W <= 0 || H <= 0 || w <= 0 || h <= 0 || target.PixelFormat() != pf24RGB) return false;
+    const TContributorList rows = BuildContributors(H, h, filter);
+    // Spans that never move up keep the window from asking for a row it has let go.
+    int32_t lastLo = INT32_MIN, lastHi = INT32_MIN;
+    for (int32_t k = 0; k < h; ++k) {
+        int32_t lo, hi;
+        SourceSpan(rows, k, lo, hi);
+        if (lo > hi) continue;
+        if (lo < lastLo || hi < lastHi) return false;
+        lastLo = lo;
+        lastHi = hi;
+    }
+    const TContributorList cols = BuildContributors(W, w, filter);
+    KernelBand<3>(sourceRow, W, target, cols, rows, 0, h, {});
+    return true;
 }
 
 void KernelResample8(TImageBuffer& source, TImageBuffer& target, TResampleFilter filter,

@@ -12,6 +12,14 @@ class TRowWindow {
 public:
     TRowWindow(int32_t rowBytes, std::function<void(int32_t, uint8_t*)> make) : rowBytes_(rowBytes), make_(std::move(make)) {}
 
+    // Room for spans of up to `rows` rows, so no later cover has to start the ring afresh.
+    void Reserve(int32_t rows)
+    {
+        if (rows <= capacity_) return;
+        capacity_ = rows;
+        rows_.assign(static_cast<size_t>(capacity_) * rowBytes_, 0);
+        count_ = 0;
+    }
     // Rows lo..hi (inclusive) become available. Rows sit in a ring by their number, so the rows
     // kept from the last cover stay where they are and only new ones are made.
     void Cover(int32_t lo, int32_t hi)

@@ -6,8 +6,10 @@
 #include <QTemporaryDir>
 
 #include "FakeHost.h"
+#include "batch/BatchFile.h"
 #include "batch/BatchRun.h"
 #include "batch/JobOrder.h"
+#include "batch/SizeRules.h"
 #include "imageio/ImageIO.h"
 #include "imaging/ImageBuffer.h"
 
@@ -264,4 +266,43 @@ TEST_F(BatchRunFixture, HostileFolderThroughTheWindowsEngine)
     EXPECT_EQ(t.size(), 3 + host.FileCount() + 1) << t.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("Chyba při zpracování souboru \"declares-65500x65500.jpg\"")));
     EXPECT_TRUE(t.contains(QStringLiteral("Soubor \"iptc-before-exif.jpg\" byl úpěšně zpracován (32x24)")));
+}
+
+TEST_F(BatchRunFixture, ResamplingWhileLoadingWritesTheBytesOfTheWholePicture)
+{
+    // The kernel filters resample a JPEG as it is decoded; every other path loads the whole
+    // picture first. Both must write the same file, whatever the colour space and metadata.
+    MakeJpeg(S(QStringLiteral("made.jpg")), 900, 700);
+    const QString data = QStringLiteral(VELORIN_TEST_DATA) + QLatin1Char('/');
+    struct Case { QString path; int tw, th; TResampleFilter f; } cases[] = {
+        {S(QStringLiteral("made.jpg")), 640, 480, rfLanczos3},
+        {S(QStringLiteral("made.jpg")), 100, 100, rfMitchell},
+        {data + QStringLiteral("cmyk-adobe.jpg"), 100, 80, rfLanczos3},
+        {data + QStringLiteral("gray-jfif-com.jpg"), 50, 50, rfLanczos3},
+        {data + QStringLiteral("ycck-adobe-exif-xmp.jpg"), 64, 64, rfLanczos3},
+        {data + QStringLiteral("makernote-canon-mm-badoffsets-com.jpg"), 320, 320, rfLanczos3}};
+    for (const auto& c : cases) {
+        TFileJob job;
+        job.name = QFileInfo(c.path).fileName();
+        job.sourcePath = c.path;
+        job.targetPath = D(QStringLiteral("streamed.jpg"));
+        job.targetWidth = c.tw;
+        job.targetHeight = c.th;
+        job.filter = c.f;
+        job.quality = 80;
+        TWorkImage work;
+        QStringList lines;
+        ASSERT_TRUE(ProcessBatchFile(job, work, [&](const QString& t, LogSeverity) { lines << t; })) << job.name.toStdString();
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE(lines[0].contains(QStringLiteral("úpěšně"))) << lines[0].toStdString();
+
+        TWorkImage whole;
+        whole.IO().LoadFile(c.path.toStdString());
+        ASSERT_FALSE(whole.IO().Aborted());
+        const TSize size = FitIntoTarget(whole.Buffer().Width(), whole.Buffer().Height(), c.tw, c.th);
+        whole.Proc().Resample(size.w, size.h, c.f);
+        whole.IO().IOParams().JpegQuality = job.quality;
+        whole.IO().SaveFile(D(QStringLiteral("whole.jpg")).toStdString());
+        EXPECT_EQ(Bytes(D(QStringLiteral("streamed.jpg"))), Bytes(D(QStringLiteral("whole.jpg")))) << job.name.toStdString();
+    }
 }

@@ -264,3 +264,82 @@ TEST(JpegReader, CmykFileBecomesRgbOrStaysNative)
     Decode(bytes, out, p, aborted, native);
     EXPECT_EQ(out.PixelFormat(), pfCMYK);
 }
+
+TEST(JpegReader, RowConsumerSeesTheRowsOfAWholeDecode)
+{
+    TImageBuffer big(64, 200, pf24RGB);
+    FillPattern(big, 9);
+    TIOParams wp;
+    const auto full = Encode(big, wp);
+    const std::vector<uint8_t> cut(full.begin(), full.begin() + full.size() * 2 / 3);
+    struct Case { const char* name; std::vector<uint8_t> bytes; } cases[] = {
+        {"encoded", full}, {"cut short", cut}, {"gray", ReadFile(TestData("gray-jfif-com.jpg"))},
+        {"cmyk", ReadFile(TestData("cmyk-adobe.jpg"))}, {"ycck", ReadFile(TestData("ycck-adobe-exif-xmp.jpg"))},
+        {"progressive", ReadFile(Fixture("icc-multichunk-progressive.jpg"))}};
+    for (const auto& c : cases) {
+        TImageBuffer whole;
+        TIOParams wholeParams;
+        bool wholeAborted = false;
+        std::vector<int> wholeProgress;
+        const int32_t wholeRows = Decode(c.bytes, whole, wholeParams, wholeAborted, {}, &wholeProgress);
+
+        // Every third row is asked for; the others are decoded past.
+        TImageBuffer untouched(1, 1, pf24RGB);
+        TIOParams params;
+        bool aborted = false;
+        std::vector<int> progress;
+        std::vector<std::vector<uint8_t>> got;
+        TJpegReadOptions options;
+        options.RowConsumer = [&](int32_t w, int32_t h, const std::function<const uint8_t*(int32_t)>& rowAt) {
+            for (int32_t y = 0; y < h; y += 3) got.emplace_back(rowAt(y), rowAt(y) + 3 * w);
+            return true;
+        };
+        EXPECT_EQ(Decode(c.bytes, untouched, params, aborted, options, &progress), wholeRows) << c.name;
+        EXPECT_EQ(aborted, wholeAborted) << c.name;
+        EXPECT_EQ(progress, wholeProgress) << c.name;
+        EXPECT_EQ(params.JpegWarningCount, wholeParams.JpegWarningCount) << c.name;
+        EXPECT_EQ(params.JpegMarkers.Count(), wholeParams.JpegMarkers.Count()) << c.name;
+        EXPECT_EQ(untouched.Width(), 1) << c.name;
+        ASSERT_EQ(got.size(), static_cast<size_t>((whole.Height() + 2) / 3)) << c.name;
+        for (size_t i = 0; i < got.size(); ++i)
+            ASSERT_EQ(0, std::memcmp(got[i].data(), whole.Row(static_cast<int32_t>(3 * i)), got[i].size())) << c.name << " row " << 3 * i;
+    }
+}
+
+TEST(JpegReader, RowConsumerThatDeclinesOrIsStoppedLeavesNoHalfPicture)
+{
+    TImageBuffer big(64, 200, pf24RGB);
+    FillPattern(big, 4);
+    TIOParams wp;
+    const auto bytes = Encode(big, wp);
+
+    TImageBuffer img;
+    TIOParams p;
+    bool aborted = false;
+    TJpegReadOptions declining;
+    declining.RowConsumer = [](int32_t, int32_t, const std::function<const uint8_t*(int32_t)>&) { return false; };
+    EXPECT_EQ(Decode(bytes, img, p, aborted, declining), 200);
+    EXPECT_FALSE(aborted);
+    EXPECT_EQ(img.Height(), 200);
+
+    // The caller's stop half way through ends the rows the consumer waits for and fails the file.
+    TImageBuffer untouched;
+    TProgressContext ctx;
+    ctx.AbortFlag = &aborted;
+    ctx.Callback = [&](int percent) { if (percent >= 50) aborted = true; };
+    int32_t lastRow = -1;
+    TJpegReadOptions reading;
+    reading.RowConsumer = [&](int32_t, int32_t h, const std::function<const uint8_t*(int32_t)>& rowAt) {
+        for (int32_t y = 0; y < h; ++y) {
+            rowAt(y);
+            lastRow = y;
+        }
+        return true;
+    };
+    TMemoryStream in(bytes);
+    ReadJpegStream(in, nullptr, untouched, p, ctx, reading);
+    EXPECT_TRUE(aborted);
+    EXPECT_GE(lastRow, 98);
+    EXPECT_LT(lastRow, 199);
+    EXPECT_TRUE(untouched.IsEmpty());
+}

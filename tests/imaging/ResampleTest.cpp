@@ -5,6 +5,7 @@
 #include "imaging/KernelResampler.h"
 
 #include <algorithm>
+#include <cstring>
 #include "TestImages.h"
 
 using namespace velorin;
@@ -221,5 +222,38 @@ TEST(Resample, EveryEngineKeepsTheBytesOfTheRecordedRun)
         for (int y = 0; y < img.Height(); ++y)
             for (int x = 0; x < bytes; ++x) fnv = (fnv ^ img.Row(y)[x]) * 1099511628211ull;
         EXPECT_EQ(fnv, c.fnv) << "filter " << int(c.f) << " to " << c.w << " x " << c.h;
+    }
+}
+
+TEST(Resample, ForwardKernelEngineReadsEachRowOnceForTheBufferEnginesBytes)
+{
+    // Shrinking (what the batch run streams) must always be taken; enlarging may be declined, but
+    // then before a single row is read.
+    struct Case { int W, H, w, h; TResampleFilter f; bool shrinks; } cases[] = {
+        {301, 207, 97, 61, rfLanczos3, true}, {1003, 640, 64, 41, rfLanczos3, true}, {301, 207, 300, 206, rfLanczos3, true},
+        {301, 207, 97, 61, rfMitchell, true}, {300, 3, 100, 1, rfLanczos3, true},   {37, 29, 113, 71, rfLanczos3, false},
+        {19, 19, 18, 18, rfBell, true}};
+    for (auto c : cases) {
+        TImageBuffer src(c.W, c.H, pf24RGB);
+        test::FillPattern(src, static_cast<uint32_t>(c.W + c.h));
+        TImageBuffer expected;
+        TImageProc proc(&src);
+        proc.WorkerCount = 2;
+        proc.ResampleTo(expected, c.w, c.h, c.f);
+
+        TImageBuffer out(c.w, c.h, pf24RGB);
+        std::vector<int32_t> asked;
+        const bool taken = KernelResampleForward(c.W, c.H, [&](int32_t y) -> const uint8_t* {
+            asked.push_back(y);
+            return src.Row(y);
+        }, out, c.f);
+        if (c.shrinks) ASSERT_TRUE(taken) << c.W << "->" << c.w;
+        if (!taken) {
+            EXPECT_TRUE(asked.empty());
+            continue;
+        }
+        for (size_t i = 1; i < asked.size(); ++i) ASSERT_LT(asked[i - 1], asked[i]) << c.W << "->" << c.w;
+        for (int k = 0; k < c.h; ++k)
+            ASSERT_EQ(0, std::memcmp(out.Row(k), expected.Row(k), static_cast<size_t>(c.w) * 3)) << c.W << "->" << c.w << " row " << k;
     }
 }
