@@ -9,7 +9,7 @@
 #include "batch/SizeRules.h"
 #include "imageio/FileFormatRegistry.h"
 #include "imageio/Stream.h"
-#include "imaging/KernelResampler.h"
+#include "imaging/ForwardResample.h"
 
 namespace velorin {
 
@@ -38,19 +38,19 @@ LoadResult LoadSource(const TFileJob& job, TWorkImage& work, const TLogSink& log
     return LoadResult::Loaded;
 }
 
-// A kernel filter resamples a JPEG while it is decoded, so the whole photo never sits in memory;
-// other filters, crops and other formats take the decoded picture. The consumer stays with the
-// work image only for the length of one load.
+// A JPEG is resampled while it is decoded, so the whole photo never sits in memory; crops, other
+// formats and the engines that need the whole picture take the decoded picture. The consumer stays
+// with the work image only for the length of one load.
 class TResampleWhileLoading {
 public:
     TResampleWhileLoading(const TFileJob& job, TImageIO& io) : io_(io)
     {
-        if (job.crop || !IsKernelFilter(job.filter)) return;
+        if (job.crop) return;
         io_.JpegRowConsumer = [this, &job](int32_t W, int32_t H, const TRowSource& rowAt) {
             if (W <= job.targetWidth && H <= job.targetHeight) return false;  // copied, not resized
             const TSize size = FitIntoTarget(W, H, job.targetWidth, job.targetHeight);
             if (size.w <= 0 || size.h <= 0 || !result_.Allocate(size.w, size.h, pf24RGB)) return false;
-            done_ = KernelResampleForward(W, H, rowAt, result_, job.filter);
+            done_ = ResampleForward(W, H, rowAt, result_, job.filter);
             return done_;
         };
     }

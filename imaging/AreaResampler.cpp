@@ -56,8 +56,8 @@ std::vector<XSegment> BuildXSegments(int32_t W, int32_t w, double gx)
 template <typename T, int N>
 class AreaEngine {
 public:
-    AreaEngine(TImageBuffer& source, TImageBuffer& target, bool bicubic, double maxValue)
-        : src_(source), dst_(target), bicubic_(bicubic), max_(maxValue)
+    AreaEngine(const TRowSource& source, int32_t W, int32_t H, TImageBuffer& target, bool bicubic, double maxValue)
+        : src_(source), W_(W), H_(H), dst_(target), bicubic_(bicubic), max_(maxValue)
     {
     }
 
@@ -65,13 +65,11 @@ public:
     // work before `from`, so each row's accumulators see exactly the operations of a whole-image walk.
     void Run(const TProgressFn& progress, int32_t from, int32_t to)
     {
-        const int32_t W = src_.Width(), H = src_.Height(), w = dst_.Width(), h = dst_.Height();
+        const int32_t W = W_, H = H_, w = dst_.Width(), h = dst_.Height();
         const double gx = static_cast<double>(W) / w;
         const double gy = static_cast<double>(H) / h;
         interpX_ = gx < 1.0;
         interpY_ = gy < 1.0;
-        W_ = W;
-        H_ = H;
         const std::vector<XSegment> segs = BuildXSegments(W, w, gx);
         std::vector<double> acc(static_cast<size_t>(w) * n_, 0.0);
         for (auto& r : window_) r.assign(static_cast<size_t>(W) * n_, 0);
@@ -156,7 +154,7 @@ private:
         for (int i = 0; i < 4; ++i) {
             int32_t r = std::clamp(y - 1 + i, 0, H_ - 1);
             if (!interpY_ && i != 1) continue;
-            const T* p = reinterpret_cast<const T*>(src_.Row(r));
+            const T* p = reinterpret_cast<const T*>(src_(r));
             std::memcpy(window_[i].data(), p, sizeof(T) * static_cast<size_t>(W_) * n_);
         }
     }
@@ -194,14 +192,14 @@ private:
         return std::clamp(r, 0.0, max_);
     }
 
-    TImageBuffer& src_;
+    const TRowSource& src_;
+    int32_t W_, H_;
     TImageBuffer& dst_;
     bool bicubic_;
     static constexpr int n_ = N;
     static_assert(N == 1 || N == 3, "grey or three-channel pixels");
     double max_;
     bool interpX_ = false, interpY_ = false;
-    int32_t W_ = 0, H_ = 0;
     std::vector<T> window_[4];
 };
 
@@ -213,8 +211,10 @@ void RunBands(TImageBuffer& source, TImageBuffer& target, bool bicubic, double m
     // Rows of a file store can only be reached one at a time.
     const bool single = source.Location() == slTempFile || target.Location() == slTempFile;
     const int T_ = single ? 1 : std::clamp(workers, 1, std::max(1, h));
+    const int32_t W = source.Width(), H = source.Height();
+    const TRowSource rows = [&source](int32_t y) -> const uint8_t* { return source.Row(y); };
     if (T_ == 1) {
-        AreaEngine<T, N>(source, target, bicubic, maxValue).Run(progress, 0, h);
+        AreaEngine<T, N>(rows, W, H, target, bicubic, maxValue).Run(progress, 0, h);
         return;
     }
     const int32_t q = h / T_;
@@ -222,7 +222,7 @@ void RunBands(TImageBuffer& source, TImageBuffer& target, bool bicubic, double m
     for (int t = 0; t < T_; ++t) {
         const int32_t from = t * q, to = t == T_ - 1 ? h : from + q;
         pool.emplace_back([&, t, from, to] {
-            AreaEngine<T, N>(source, target, bicubic, maxValue).Run(t == 0 ? progress : TProgressFn{}, from, to);
+            AreaEngine<T, N>(rows, W, H, target, bicubic, maxValue).Run(t == 0 ? progress : TProgressFn{}, from, to);
         });
     }
     for (auto& th : pool) th.join();
@@ -240,6 +240,14 @@ void AreaResample(TImageBuffer& source, TImageBuffer& target, bool bicubic, cons
     case pfRGB48: RunBands<uint16_t, 3>(source, target, bicubic, 65535.0, progress, workers); break;
     default: break;
     }
+}
+
+bool AreaResampleForward(int32_t W, int32_t H, const TRowSource& sourceRow, TImageBuffer& target, bool bicubic)
+{
+    // Only a shrinking walk reads each row once: interpolating between rows reads ahead and back.
+    if (W <= 0 || H <= 0 || target.IsEmpty() || target.PixelFormat() != pf24RGB || H < target.Height()) return false;
+    AreaEngine<uint8_t, 3>(sourceRow, W, H, target, bicubic, 255.0).Run({}, 0, target.Height());
+    return true;
 }
 
 }  // namespace velorin

@@ -10,5 +10,8 @@ namespace velorin {
 // `workers` threads take bands of target rows; the result does not depend on their number.
 void AreaResample(TImageBuffer& source, TImageBuffer& target, bool bicubic, const TProgressFn& progress,
                   int workers = 1);
+// The 24-bit engine on the calling thread for a source read forward (a decoder), same bytes.
+// Returns false, having asked for no row, when the height grows.
+bool AreaResampleForward(int32_t W, int32_t H, const TRowSource& sourceRow, TImageBuffer& target, bool bicubic);
 
 }  // namespace velorin

@@ -1,6 +1,7 @@
 #include "imaging/FastResampler.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -18,11 +19,26 @@ struct ColumnStep {
     int32_t q, phi, r;
 };
 
-// Target rows [from, to): each band makes the source rows it reads, so bands are independent.
-template <int N>
-void RunBand(TImageBuffer& source, TImageBuffer& target, const TProgressFn& progress, int32_t from, int32_t to)
+// The source rows target row k reads: the two it interpolates between when enlarging, else the
+// box from its first row to the next target row's first row.
+void RowSpan(int32_t k, int32_t H, int32_t h, double fy, int32_t& lo, int32_t& hi)
 {
-    const int32_t W = source.Width(), H = source.Height(), w = target.Width(), h = target.Height();
+    if (fy > 1.0) {
+        lo = std::min(TruncToInt32(k / fy), H - 1);
+        hi = std::min(lo + 1, H - 1);
+    } else {
+        lo = std::min(TruncToInt32(k / fy), H - 1);
+        hi = std::clamp(TruncToInt32(std::min(k + 1, h - 1) / fy), lo, H - 1);
+    }
+}
+
+// Target rows [from, to): each band makes the source rows it reads, so bands are independent. The
+// window holds the widest span from the start, so while spans move down every row is made once.
+template <int N>
+void RunBand(const TRowSource& sourceRow, int32_t W, int32_t H, TImageBuffer& target, const TProgressFn& progress,
+             int32_t from, int32_t to)
+{
+    const int32_t w = target.Width(), h = target.Height();
     const double fx = static_cast<double>(w) / W;
     const double fy = static_cast<double>(h) / H;
     const double F = 100.0 / (H + h + 0.5);
@@ -39,7 +55,7 @@ void RunBand(TImageBuffer& source, TImageBuffer& target, const TProgressFn& prog
     // Horizontal pass on demand: only the source rows the current target row reads are held.
     const int32_t scratchRow = ((w * N * 8 + 31) / 32) * 4;
     TRowWindow window(scratchRow, [&](int32_t y, uint8_t* d) {
-        const uint8_t* s = source.Row(y);
+        const uint8_t* s = sourceRow(y);
         if (fx > 1.0) {
             for (int32_t i = 0; i < w; ++i) {
                 const ColumnStep& st = steps[i];
@@ -59,29 +75,37 @@ void RunBand(TImageBuffer& source, TImageBuffer& target, const TProgressFn& prog
         }
     });
 
+    int32_t widest = 0;
+    for (int32_t k = from; k < to; ++k) {
+        int32_t lo, hi;
+        RowSpan(k, H, h, fy, lo, hi);
+        widest = std::max(widest, hi - lo + 1);
+    }
+    window.Reserve(widest);
+
     std::vector<int32_t> sum(static_cast<size_t>(w) * N);
     int last = -1;
     for (int32_t k = from; k < to; ++k) {
         uint8_t* d = target.Row(k);
+        int32_t lo, hi;
+        RowSpan(k, H, h, fy, lo, hi);
         if (fy > 1.0) {
             double p = k / fy;
-            int32_t q = std::min(TruncToInt32(p), H - 1);
+            int32_t q = lo;
             int32_t phi = TruncToInt32((p - q) * kOne);
-            const int32_t q1 = std::min(q + 1, H - 1);
+            const int32_t q1 = hi;
             window.Cover(q, q1);
             const uint8_t* a = window.Row(q);
             const uint8_t* b = window.Row(q1);
             for (int32_t i = 0; i < w * N; ++i) d[i] = static_cast<uint8_t>(a[i] + (((b[i] - a[i]) * phi) >> 17));
         } else {
-            int32_t from = std::min(TruncToInt32(k / fy), H - 1);
-            int32_t to = std::clamp(TruncToInt32(std::min(k + 1, h - 1) / fy), from, H - 1);
-            window.Cover(from, to);
+            window.Cover(lo, hi);
             std::fill(sum.begin(), sum.end(), 0);
-            for (int32_t y = from; y <= to; ++y) {
+            for (int32_t y = lo; y <= hi; ++y) {
                 const uint8_t* s = window.Row(y);
                 for (int32_t i = 0; i < w * N; ++i) sum[i] += s[i];
             }
-            const int32_t count = to - from + 1;
+            const int32_t count = hi - lo + 1;
             for (int32_t i = 0; i < w * N; ++i) d[i] = static_cast<uint8_t>(sum[i] / count);
         }
         if (progress) {
@@ -97,15 +121,17 @@ void Run(TImageBuffer& source, TImageBuffer& target, const TProgressFn& progress
     const int32_t h = target.Height();
     const bool single = source.Location() == slTempFile || target.Location() == slTempFile;
     const int T = single ? 1 : std::clamp(workers, 1, std::max(1, h));
+    const int32_t W = source.Width(), H = source.Height();
+    const TRowSource rows = [&source](int32_t y) -> const uint8_t* { return source.Row(y); };
     if (T == 1) {
-        RunBand<N>(source, target, progress, 0, h);
+        RunBand<N>(rows, W, H, target, progress, 0, h);
         return;
     }
     const int32_t q = h / T;
     std::vector<std::thread> pool;
     for (int t = 0; t < T; ++t) {
         const int32_t from = t * q, to = t == T - 1 ? h : from + q;
-        pool.emplace_back([&, t, from, to] { RunBand<N>(source, target, t == 0 ? progress : TProgressFn{}, from, to); });
+        pool.emplace_back([&, t, from, to] { RunBand<N>(rows, W, H, target, t == 0 ? progress : TProgressFn{}, from, to); });
     }
     for (auto& th : pool) th.join();
 }
@@ -121,6 +147,23 @@ void FastResample(TImageBuffer& source, TImageBuffer& target, const TProgressFn&
     }
     if (source.PixelFormat() == pf8g) Run<1>(source, target, progress, workers);
     else Run<3>(source, target, progress, workers);
+}
+
+bool FastResampleForward(int32_t W, int32_t H, const TRowSource& sourceRow, TImageBuffer& target)
+{
+    const int32_t w = target.Width(), h = target.Height();
+    if (W <= 0 || H <= 0 || w <= 0 || h <= 0 || target.PixelFormat() != pf24RGB || (W == w && H == h)) return false;
+    const double fy = static_cast<double>(h) / H;
+    int32_t lastLo = INT32_MIN, lastHi = INT32_MIN;
+    for (int32_t k = 0; k < h; ++k) {
+        int32_t lo, hi;
+        RowSpan(k, H, h, fy, lo, hi);
+        if (lo < lastLo || hi < lastHi) return false;
+        lastLo = lo;
+        lastHi = hi;
+    }
+    RunBand<3>(sourceRow, W, H, target, {}, 0, h);
+    return true;
 }
 
 }  // namespace velorin

@@ -1,7 +1,6 @@
 #pragma once
 // The separable two-pass kernel engine with integer weights (1/256 units).
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "imaging/ImageBuffer.h"
@@ -27,9 +26,6 @@ TContributorList BuildContributors(int32_t sourceLength, int32_t targetLength, T
 // 24-bit kernel engine; the first pass runs on `workers` threads (1 when the source sits in a file store).
 void KernelResample24(TImageBuffer& source, TImageBuffer& target, TResampleFilter filter, int workers,
                       const TProgressFn& progress);
-// Gives source row y (blue, green, red); asked for rows in increasing order, each at most once.
-using TRowSource = std::function<const uint8_t*(int32_t y)>;
-
 // The 24-bit kernel engine on the calling thread for a source that can only go forward, such as a
 // decoder: the bytes of KernelResample24 without the whole source in memory. Returns false, having
 // asked for no row, when a target row would reach back above an earlier one's rows.

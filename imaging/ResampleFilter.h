@@ -28,4 +28,8 @@ double KernelValue(TResampleFilter f, double x);
 // Whole percent; engines may call it from a worker thread.
 using TProgressFn = std::function<void(int percent)>;
 
+// Gives source row y of a picture that can only be read forward, such as a decoder's: asked for
+// rows in increasing order, each at most once.
+using TRowSource = std::function<const uint8_t*(int32_t y)>;
+
 }  // namespace velorin

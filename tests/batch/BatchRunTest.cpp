@@ -270,8 +270,8 @@ TEST_F(BatchRunFixture, HostileFolderThroughTheWindowsEngine)
 
 TEST_F(BatchRunFixture, ResamplingWhileLoadingWritesTheBytesOfTheWholePicture)
 {
-    // The kernel filters resample a JPEG as it is decoded; every other path loads the whole
-    // picture first. Both must write the same file, whatever the colour space and metadata.
+    // The batch step resamples a JPEG as it is decoded; elsewhere the whole picture is loaded
+    // first. Both must write the same file, whatever the filter, colour space and metadata.
     MakeJpeg(S(QStringLiteral("made.jpg")), 900, 700);
     const QString data = QStringLiteral(VELORIN_TEST_DATA) + QLatin1Char('/');
     struct Case { QString path; int tw, th; TResampleFilter f; } cases[] = {
@@ -280,7 +280,11 @@ TEST_F(BatchRunFixture, ResamplingWhileLoadingWritesTheBytesOfTheWholePicture)
         {data + QStringLiteral("cmyk-adobe.jpg"), 100, 80, rfLanczos3},
         {data + QStringLiteral("gray-jfif-com.jpg"), 50, 50, rfLanczos3},
         {data + QStringLiteral("ycck-adobe-exif-xmp.jpg"), 64, 64, rfLanczos3},
-        {data + QStringLiteral("makernote-canon-mm-badoffsets-com.jpg"), 320, 320, rfLanczos3}};
+        {data + QStringLiteral("makernote-canon-mm-badoffsets-com.jpg"), 320, 320, rfLanczos3},
+        {S(QStringLiteral("made.jpg")), 640, 480, rfBicubic},
+        {data + QStringLiteral("cmyk-adobe.jpg"), 100, 80, rfBilinear},
+        {S(QStringLiteral("made.jpg")), 640, 480, rfFastLinear},
+        {data + QStringLiteral("gray-jfif-com.jpg"), 50, 50, rfFastLinear}};
     for (const auto& c : cases) {
         TFileJob job;
         job.name = QFileInfo(c.path).fileName();

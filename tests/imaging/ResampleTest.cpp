@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "imaging/CpuInfo.h"
+#include "imaging/ForwardResample.h"
 #include "imaging/ImageProc.h"
 #include "imaging/KernelResampler.h"
 
@@ -225,14 +226,17 @@ TEST(Resample, EveryEngineKeepsTheBytesOfTheRecordedRun)
     }
 }
 
-TEST(Resample, ForwardKernelEngineReadsEachRowOnceForTheBufferEnginesBytes)
+TEST(Resample, ForwardEnginesReadEachRowOnceForTheBufferEnginesBytes)
 {
     // Shrinking (what the batch run streams) must always be taken; enlarging may be declined, but
     // then before a single row is read.
     struct Case { int W, H, w, h; TResampleFilter f; bool shrinks; } cases[] = {
-        {301, 207, 97, 61, rfLanczos3, true}, {1003, 640, 64, 41, rfLanczos3, true}, {301, 207, 300, 206, rfLanczos3, true},
-        {301, 207, 97, 61, rfMitchell, true}, {300, 3, 100, 1, rfLanczos3, true},   {37, 29, 113, 71, rfLanczos3, false},
-        {19, 19, 18, 18, rfBell, true}};
+        {301, 207, 97, 61, rfLanczos3, true},   {1003, 640, 64, 41, rfLanczos3, true}, {301, 207, 300, 206, rfLanczos3, true},
+        {301, 207, 97, 61, rfMitchell, true},   {300, 3, 100, 1, rfLanczos3, true},    {37, 29, 113, 71, rfLanczos3, false},
+        {19, 19, 18, 18, rfBell, true},         {301, 207, 97, 61, rfBicubic, true},   {301, 207, 300, 206, rfBilinear, true},
+        {1003, 640, 64, 41, rfBicubic, true},   {37, 29, 113, 71, rfBicubic, false},   {301, 207, 97, 61, rfFastLinear, true},
+        {301, 207, 300, 206, rfFastLinear, true}, {1003, 640, 64, 41, rfFastLinear, true}, {37, 29, 113, 71, rfFastLinear, false},
+        {301, 207, 97, 61, rfNone, false}};
     for (auto c : cases) {
         TImageBuffer src(c.W, c.H, pf24RGB);
         test::FillPattern(src, static_cast<uint32_t>(c.W + c.h));
@@ -243,17 +247,18 @@ TEST(Resample, ForwardKernelEngineReadsEachRowOnceForTheBufferEnginesBytes)
 
         TImageBuffer out(c.w, c.h, pf24RGB);
         std::vector<int32_t> asked;
-        const bool taken = KernelResampleForward(c.W, c.H, [&](int32_t y) -> const uint8_t* {
+        const bool taken = ResampleForward(c.W, c.H, [&](int32_t y) -> const uint8_t* {
             asked.push_back(y);
             return src.Row(y);
         }, out, c.f);
-        if (c.shrinks) ASSERT_TRUE(taken) << c.W << "->" << c.w;
+        const std::string what = std::to_string(c.W) + "->" + std::to_string(c.w) + " filter " + std::to_string(c.f);
+        if (c.shrinks) ASSERT_TRUE(taken) << what;
         if (!taken) {
-            EXPECT_TRUE(asked.empty());
+            EXPECT_TRUE(asked.empty()) << what;
             continue;
         }
-        for (size_t i = 1; i < asked.size(); ++i) ASSERT_LT(asked[i - 1], asked[i]) << c.W << "->" << c.w;
+        for (size_t i = 1; i < asked.size(); ++i) ASSERT_LT(asked[i - 1], asked[i]) << what;
         for (int k = 0; k < c.h; ++k)
-            ASSERT_EQ(0, std::memcmp(out.Row(k), expected.Row(k), static_cast<size_t>(c.w) * 3)) << c.W << "->" << c.w << " row " << k;
+            ASSERT_EQ(0, std::memcmp(out.Row(k), expected.Row(k), static_cast<size_t>(c.w) * 3)) << what << " row " << k;
     }
 }
