@@ -8,7 +8,9 @@ namespace velorin {
 
 bool ResampleForward(int32_t W, int32_t H, const TRowSource& sourceRow, TImageBuffer& target, TResampleFilter filter)
 {
-    if (target.PixelFormat() != pf24RGB || (W <= 1 && H <= 1)) return false;
+    // A picture of the target's size is copied, not resampled, by TImageProc.
+    if (target.PixelFormat() != pf24RGB || (W <= 1 && H <= 1) || (W == target.Width() && H == target.Height()))
+        return false;
     // The dispatch of TImageProc for a 24-bit source.
     if (filter == rfBilinear || filter == rfBicubic) return AreaResampleForward(W, H, sourceRow, target, filter == rfBicubic);
     if (filter == rfFastLinear) return FastResampleForward(W, H, sourceRow, target);
