@@ -32,6 +32,28 @@ inline int32_t FloorDiv(int32_t a, int32_t b)
     return q;
 }
 
+// Truncating division of non-negative sums up to `maxSum` by a fixed divisor with one
+// multiplication by ceil(2^42 / d). With n = q d + r the product is n / d + n e / (d 2^42) for some
+// e < d, whose fraction stays below 1 while n d <= 2^42; beyond that it divides.
+class TExactDivider {
+public:
+    TExactDivider(uint32_t divisor, uint64_t maxSum)
+        : d_(divisor == 0 ? 1 : divisor),
+          m_(((uint64_t{1} << 42) + d_ - 1) / d_),
+          exact_(maxSum <= (uint64_t{1} << 42) / d_)
+    {
+    }
+    uint32_t operator()(uint32_t n) const
+    {
+        return exact_ ? static_cast<uint32_t>((static_cast<uint64_t>(n) * m_) >> 42) : n / d_;
+    }
+
+private:
+    uint32_t d_;
+    uint64_t m_;
+    bool exact_;
+};
+
 inline uint8_t ClampByte(int32_t v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 
 }  // namespace velorin

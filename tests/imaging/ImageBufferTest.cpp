@@ -20,6 +20,29 @@ TEST(ExactMath, RoundHalfEvenAndFloorDiv)
     EXPECT_EQ(FloorDiv(255, 256), 0);
 }
 
+TEST(ExactMath, DividerTruncatesLikeDivisionForEverySumOfABox)
+{
+    // Every sum a box of up to 600 pixels can make; for wider boxes, up to the widest the
+    // multiplication is used for, the sums beside every multiple of the divisor; then divisors too
+    // large for it, which must divide.
+    for (uint32_t d = 1; d <= 600; ++d) {
+        const TExactDivider divide(d, 255 * d);
+        for (uint32_t n = 0; n <= 255 * d; ++n) ASSERT_EQ(divide(n), n / d) << n << " / " << d;
+    }
+    for (uint32_t d = 601; d <= 131000; d = d * 9 / 8 + 1) {
+        const TExactDivider divide(d, 255 * d);
+        for (uint32_t q = 0; q <= 255; ++q)
+            for (uint32_t n : {q * d, q * d + d - 1}) {
+                if (n > 255 * d) continue;
+                ASSERT_EQ(divide(n), n / d) << n << " / " << d;
+            }
+    }
+    for (uint32_t d : {131072u, 400000u, 4000000u}) {
+        const TExactDivider divide(d, 255 * d);
+        for (uint32_t n : {0u, d - 1, d, 255 * d - 1, 255 * d}) ASSERT_EQ(divide(n), n / d) << n << " / " << d;
+    }
+}
+
 TEST(ImageBuffer, RowLengthPadsToFourBytes)
 {
     struct Case { int w; TPixelFormat f; int len; } cases[] = {

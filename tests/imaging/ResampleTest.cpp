@@ -262,3 +262,27 @@ TEST(Resample, ForwardEnginesReadEachRowOnceForTheBufferEnginesBytes)
             ASSERT_EQ(0, std::memcmp(out.Row(k), expected.Row(k), static_cast<size_t>(c.w) * 3)) << what << " row " << k;
     }
 }
+
+TEST(Resample, FastBoxGivesTheSameBytesAtEverySimdLevel)
+{
+    // Boxes of one or two pixels up to boxes of several sixteen-byte steps, on widths that leave a
+    // tail after the last sixteen pixels; the baseline path is the plain loop.
+    struct Case { int W, H, w, h; } cases[] = {{1003, 9, 20, 3}, {301, 207, 97, 61}, {64, 5, 63, 4}, {40, 3, 3, 1}, {35, 35, 2, 2}};
+    for (auto c : cases) {
+        TImageBuffer src(c.W, c.H, pf24RGB);
+        test::FillPattern(src, static_cast<uint32_t>(c.W * 3 + c.h));
+        std::vector<std::vector<uint8_t>> results;
+        for (const TSimdLevel level : {TSimdLevel::Baseline, TSimdLevel::Ssse3, TSimdLevel::Avx2}) {
+            LimitSimd(level);
+            TImageBuffer out;
+            TImageProc proc(&src);
+            proc.ResampleTo(out, c.w, c.h, rfFastLinear);
+            std::vector<uint8_t> bytes;
+            for (int y = 0; y < c.h; ++y) bytes.insert(bytes.end(), out.Row(y), out.Row(y) + c.w * 3);
+            results.push_back(bytes);
+        }
+        LimitSimd(TSimdLevel::Avx2);
+        EXPECT_EQ(results[1], results[0]) << c.W << "->" << c.w;
+        EXPECT_EQ(results[2], results[0]) << c.W << "->" << c.w;
+    }
+}
