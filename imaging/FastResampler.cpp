@@ -1,7 +1,6 @@
 #include "imaging/FastResampler.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -12,6 +11,7 @@
 
 #include "imaging/CpuInfo.h"
 #include "imaging/ExactMath.h"
+#include "imaging/PlaneSplit.h"
 #include "imaging/RowWindow.h"
 
 namespace velorin {
@@ -48,25 +48,11 @@ __attribute__((target("ssse3"))) void BoxRow3Ssse3(const uint8_t* s, int32_t W, 
     const size_t stride = static_cast<size_t>(W) + 16;
     if (planes.size() != 3 * stride) planes.assign(3 * stride, 0);
     uint8_t* plane[3] = {planes.data(), planes.data() + stride, planes.data() + 2 * stride};
-    const __m128i pick[3][3] = {
-        {_mm_setr_epi8(0, 3, 6, 9, 12, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1),
-         _mm_setr_epi8(-1, -1, -1, -1, -1, -1, 2, 5, 8, 11, 14, -1, -1, -1, -1, -1),
-         _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1, 4, 7, 10, 13)},
-        {_mm_setr_epi8(1, 4, 7, 10, 13, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1),
-         _mm_setr_epi8(-1, -1, -1, -1, -1, 0, 3, 6, 9, 12, 15, -1, -1, -1, -1, -1),
-         _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, 5, 8, 11, 14)},
-        {_mm_setr_epi8(2, 5, 8, 11, 14, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1),
-         _mm_setr_epi8(-1, -1, -1, -1, -1, 1, 4, 7, 10, 13, -1, -1, -1, -1, -1, -1),
-         _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 3, 6, 9, 12, 15)}};
     int32_t x = 0;
     for (; x + 16 <= W; x += 16) {
-        const __m128i p0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * x));
-        const __m128i p1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * x + 16));
-        const __m128i p2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * x + 32));
-        for (int c = 0; c < 3; ++c)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(plane[c] + x),
-                             _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(p0, pick[c][0]), _mm_shuffle_epi8(p1, pick[c][1])),
-                                          _mm_shuffle_epi8(p2, pick[c][2])));
+        __m128i split[3];
+        SplitSixteenPixels(s + 3 * x, split);
+        for (int c = 0; c < 3; ++c) _mm_storeu_si128(reinterpret_cast<__m128i*>(plane[c] + x), split[c]);
     }
     for (; x < W; ++x)
         for (int c = 0; c < 3; ++c) plane[c][x] = s[3 * x + c];
@@ -162,13 +148,7 @@ void RunBand(const TRowSource& sourceRow, int32_t W, int32_t H, TImageBuffer& ta
         }
     });
 
-    int32_t widest = 0;
-    for (int32_t k = from; k < to; ++k) {
-        int32_t lo, hi;
-        RowSpan(k, H, h, fy, lo, hi);
-        widest = std::max(widest, hi - lo + 1);
-    }
-    window.Reserve(widest);
+    window.Reserve(WalkSpans(from, to, [&](int32_t k, int32_t& lo, int32_t& hi) { RowSpan(k, H, h, fy, lo, hi); }).widest);
 
     std::vector<uint32_t> sum(static_cast<size_t>(w) * N);
     int last = -1;
@@ -242,14 +222,7 @@ bool FastResampleForward(int32_t W, int32_t H, const TRowSource& sourceRow, TIma
     const int32_t w = target.Width(), h = target.Height();
     if (W <= 0 || H <= 0 || w <= 0 || h <= 0 || target.PixelFormat() != pf24RGB || (W == w && H == h)) return false;
     const double fy = static_cast<double>(h) / H;
-    int32_t lastLo = INT32_MIN, lastHi = INT32_MIN;
-    for (int32_t k = 0; k < h; ++k) {
-        int32_t lo, hi;
-        RowSpan(k, H, h, fy, lo, hi);
-        if (lo < lastLo || hi < lastHi) return false;
-        lastLo = lo;
-        lastHi = hi;
-    }
+    if (!WalkSpans(0, h, [&](int32_t k, int32_t& lo, int32_t& hi) { RowSpan(k, H, h, fy, lo, hi); }).forward) return false;
     RunBand<3>(sourceRow, W, H, target, {}, 0, h);
     return true;
 }

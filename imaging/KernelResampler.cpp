@@ -14,6 +14,7 @@
 
 #include "imaging/CpuInfo.h"
 #include "imaging/ExactMath.h"
+#include "imaging/PlaneSplit.h"
 #include "imaging/RowWindow.h"
 
 namespace velorin {
@@ -121,37 +122,20 @@ void Dot16x3(const int16_t* b, const int16_t* g, const int16_t* r, const int16_t
 }
 
 #if defined(__x86_64__)
-__attribute__((target("ssse3"))) inline void StorePlane(int16_t* out, __m128i p0, __m128i p1, __m128i p2, __m128i m0,
-                                                        __m128i m1, __m128i m2, __m128i zero)
-{
-    const __m128i v =
-        _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(p0, m0), _mm_shuffle_epi8(p1, m1)), _mm_shuffle_epi8(p2, m2));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(v, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(v, zero));
-}
-
-// Sixteen pixels at a time: three 16-byte loads shuffled into the blue, green and red planes.
+// Sixteen pixels at a time into the blue, green and red planes, widened to 16 bits.
 __attribute__((target("ssse3"))) int32_t SplitPlanesSsse3(const uint8_t* src, int16_t* b, int16_t* g, int16_t* r,
                                                           int32_t W)
 {
-    const __m128i kB0 = _mm_setr_epi8(0, 3, 6, 9, 12, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-    const __m128i kB1 = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, 2, 5, 8, 11, 14, -1, -1, -1, -1, -1);
-    const __m128i kB2 = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1, 4, 7, 10, 13);
-    const __m128i kG0 = _mm_setr_epi8(1, 4, 7, 10, 13, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-    const __m128i kG1 = _mm_setr_epi8(-1, -1, -1, -1, -1, 0, 3, 6, 9, 12, 15, -1, -1, -1, -1, -1);
-    const __m128i kG2 = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, 5, 8, 11, 14);
-    const __m128i kR0 = _mm_setr_epi8(2, 5, 8, 11, 14, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-    const __m128i kR1 = _mm_setr_epi8(-1, -1, -1, -1, -1, 1, 4, 7, 10, 13, -1, -1, -1, -1, -1, -1);
-    const __m128i kR2 = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 3, 6, 9, 12, 15);
     const __m128i zero = _mm_setzero_si128();
+    int16_t* out[3] = {b, g, r};
     int32_t x = 0;
     for (; x + 16 <= W; x += 16) {
-        const __m128i p0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 3 * x));
-        const __m128i p1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 3 * x + 16));
-        const __m128i p2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 3 * x + 32));
-        StorePlane(b + x, p0, p1, p2, kB0, kB1, kB2, zero);
-        StorePlane(g + x, p0, p1, p2, kG0, kG1, kG2, zero);
-        StorePlane(r + x, p0, p1, p2, kR0, kR1, kR2, zero);
+        __m128i planes[3];
+        SplitSixteenPixels(src + 3 * x, planes);
+        for (int c = 0; c < 3; ++c) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out[c] + x), _mm_unpacklo_epi8(planes[c], zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out[c] + x + 8), _mm_unpackhi_epi8(planes[c], zero));
+        }
     }
     return x;
 }
@@ -383,18 +367,6 @@ void SourceSpan(const TContributorList& rows, int32_t k, int32_t& lo, int32_t& h
     }
 }
 
-// The most rows one target row of the band reads.
-int32_t WidestSpan(const TContributorList& rows, int32_t from, int32_t to)
-{
-    int32_t widest = 0;
-    for (int32_t k = from; k < to; ++k) {
-        int32_t lo, hi;
-        SourceSpan(rows, k, lo, hi);
-        if (lo <= hi) widest = std::max(widest, hi - lo + 1);
-    }
-    return widest;
-}
-
 // One band of target rows: both passes, the first only for the source rows the band reads. The
 // window is sized for the widest span up front, so while the spans move down the image every
 // source row is asked for once, in increasing order.
@@ -410,7 +382,7 @@ void KernelBand(const TRowSource& sourceRow, int32_t W, TImageBuffer& target, co
         if (N == 3) HorizontalRow3Dense(sourceRow(y), dst, cols, dense, w, W, planes);
         else HorizontalRow<N>(sourceRow(y), dst, cols, w);
     });
-    window.Reserve(WidestSpan(rows, from, to));
+    window.Reserve(WalkSpans(from, to, [&](int32_t k, int32_t& lo, int32_t& hi) { SourceSpan(rows, k, lo, hi); }).widest);
     std::vector<int32_t> acc(static_cast<size_t>(w) * N);
     for (int32_t k = from; k < to; ++k) {
         int32_t lo, hi;
@@ -464,16 +436,7 @@ bool KernelResampleForward(int32_t W, int32_t H, const TRowSource& sourceRow, TI
     const int32_t w = target.Width(), h = target.Height();
     if (W <= 0 || H <= 0 || w <= 0 || h <= 0 || target.PixelFormat() != pf24RGB) return false;
     const TContributorList rows = BuildContributors(H, h, filter);
-    // Spans that never move up keep the window from asking for a row it has let go.
-    int32_t lastLo = INT32_MIN, lastHi = INT32_MIN;
-    for (int32_t k = 0; k < h; ++k) {
-        int32_t lo, hi;
-        SourceSpan(rows, k, lo, hi);
-        if (lo > hi) continue;
-        if (lo < lastLo || hi < lastHi) return false;
-        lastLo = lo;
-        lastHi = hi;
-    }
+    if (!WalkSpans(0, h, [&](int32_t k, int32_t& lo, int32_t& hi) { SourceSpan(rows, k, lo, hi); }).forward) return false;
     const TContributorList cols = BuildContributors(W, w, filter);
     KernelBand<3>(sourceRow, W, target, cols, rows, 0, h, {});
     return true;

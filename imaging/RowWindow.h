@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -45,5 +47,30 @@ private:
     std::vector<uint8_t> rows_;
     int32_t capacity_ = 0, first_ = 0, count_ = 0;
 };
+
+// What a window needs to know of the spans of target rows [from, to): the widest, and whether they
+// only ever move down the image (each source row then made once, in order). `span(k, lo, hi)` gives
+// the rows target row k reads; lo > hi means none.
+struct TSpanWalk {
+    int32_t widest = 0;
+    bool forward = true;
+};
+
+template <typename Span>
+TSpanWalk WalkSpans(int32_t from, int32_t to, Span span)
+{
+    TSpanWalk walk;
+    int32_t lastLo = INT32_MIN, lastHi = INT32_MIN;
+    for (int32_t k = from; k < to; ++k) {
+        int32_t lo, hi;
+        span(k, lo, hi);
+        if (lo > hi) continue;
+        walk.widest = std::max(walk.widest, hi - lo + 1);
+        if (lo < lastLo || hi < lastHi) walk.forward = false;
+        lastLo = lo;
+        lastHi = hi;
+    }
+    return walk;
+}
 
 }  // namespace velorin
