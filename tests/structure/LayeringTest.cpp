@@ -1,0 +1,89 @@
+// Each folder builds only on the layers below it: imaging <- imageio <- batch <- cli, app.
+// The image layers know no Qt at all, the batch engine no widgets.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Layer {
+    std::string folder;
+    std::set<std::string> mayInclude;  // project folders whose headers it may include
+    bool mayUseQt;
+    bool mayUseWidgets;
+};
+
+const std::vector<Layer> kLayers = {
+    {"imaging", {"imaging"}, false, false},
+    {"imageio", {"imaging", "imageio"}, false, false},
+    {"batch", {"imaging", "imageio", "batch"}, true, false},
+    {"cli", {"imaging", "imageio", "batch", "cli"}, true, false},
+    {"app", {"imaging", "imageio", "batch", "app"}, true, true},
+};
+
+const std::set<std::string> kProjectFolders = {"imaging", "imageio", "batch", "cli", "app"};
+
+const std::set<std::string> kWidgetModules = {"QtWidgets", "QtPrintSupport", "QtGui"};
+
+bool IsSource(const fs::path& p) {
+    const auto ext = p.extension().string();
+    return ext == ".h" || ext == ".cpp" || ext == ".hpp" || ext == ".inc";
+}
+
+// Widget-side Qt classes that batch/ and cli/ must not reach, by header name.
+bool IsWidgetHeader(const std::string& header) {
+    const auto slash = header.find('/');
+    if (slash != std::string::npos) return kWidgetModules.count(header.substr(0, slash)) > 0;
+    static const std::set<std::string> guiClasses = {
+        "QWidget", "QApplication", "QGuiApplication", "QMainWindow", "QDialog", "QMessageBox",
+        "QImage", "QPixmap", "QPainter", "QPrinter", "QColor", "QIcon", "QFont"};
+    return guiClasses.count(header) > 0;
+}
+
+std::vector<std::string> Violations(const Layer& layer) {
+    std::vector<std::string> found;
+    const fs::path root = fs::path(VELORIN_SOURCE_DIR) / layer.folder;
+    const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file() || !IsSource(entry.path())) continue;
+        std::ifstream in(entry.path());
+        std::string line;
+        int number = 0;
+        while (std::getline(in, line)) {
+            ++number;
+            std::smatch m;
+            if (!std::regex_search(line, m, include)) continue;
+            const std::string header = m[2];
+            const std::string where =
+                fs::relative(entry.path(), VELORIN_SOURCE_DIR).string() + ":" + std::to_string(number) + " " + header;
+            const auto slash = header.find('/');
+            const std::string top = slash == std::string::npos ? "" : header.substr(0, slash);
+            if (m[1] == "\"" && kProjectFolders.count(top) && !layer.mayInclude.count(top)) {
+                found.push_back(where);
+            } else if (m[1] == "<" && header.rfind("Q", 0) == 0) {
+                if (!layer.mayUseQt || (!layer.mayUseWidgets && IsWidgetHeader(header))) found.push_back(where);
+            }
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+TEST(Layering, NoFolderIncludesALayerAboveIt) {
+    for (const auto& layer : kLayers) {
+        SCOPED_TRACE(layer.folder);
+        ASSERT_TRUE(fs::is_directory(fs::path(VELORIN_SOURCE_DIR) / layer.folder));
+        const auto found = Violations(layer);
+        std::string list;
+        for (const auto& v : found) list += "\n  " + v;
+        EXPECT_TRUE(found.empty()) << "includes across the layering:" << list;
+    }
+}
