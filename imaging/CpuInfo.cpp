@@ -15,8 +15,10 @@ TSimdLevel DetectedSimd()
 #if defined(__x86_64__)
     if (__builtin_cpu_supports("avx2")) return TSimdLevel::Avx2;
     if (__builtin_cpu_supports("ssse3")) return TSimdLevel::Ssse3;
-#endif
     return TSimdLevel::Baseline;
+#else
+    return TSimdLevel::Scalar;
+#endif
 }
 
 }  // namespace

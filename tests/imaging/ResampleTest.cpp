@@ -168,7 +168,7 @@ TEST(Resample, KernelEngineEqualsThePlainTwoPassDefinition)
     // Widths that leave tails in every vector loop, shrinking and enlarging.
     struct Case { int W, H, w, h; TResampleFilter f; } cases[] = {
         {301, 53, 97, 17, rfLanczos3}, {37, 29, 113, 71, rfMitchell}, {1003, 7, 64, 5, rfLanczos3}, {19, 19, 18, 18, rfBell}};
-    for (const TSimdLevel level : {TSimdLevel::Avx2, TSimdLevel::Ssse3, TSimdLevel::Baseline})
+    for (const TSimdLevel level : {TSimdLevel::Avx2, TSimdLevel::Ssse3, TSimdLevel::Baseline, TSimdLevel::Scalar})
     for (auto c : cases) {
         TImageBuffer src(c.W, c.H, pf24RGB);
         test::FillPattern(src, static_cast<uint32_t>(c.W));
@@ -266,13 +266,13 @@ TEST(Resample, ForwardEnginesReadEachRowOnceForTheBufferEnginesBytes)
 TEST(Resample, FastBoxGivesTheSameBytesAtEverySimdLevel)
 {
     // Boxes of one or two pixels up to boxes of several sixteen-byte steps, on widths that leave a
-    // tail after the last sixteen pixels; the baseline path is the plain loop.
+    // tail after the last sixteen pixels; the scalar level is the plain loop.
     struct Case { int W, H, w, h; } cases[] = {{1003, 9, 20, 3}, {301, 207, 97, 61}, {64, 5, 63, 4}, {40, 3, 3, 1}, {35, 35, 2, 2}};
     for (auto c : cases) {
         TImageBuffer src(c.W, c.H, pf24RGB);
         test::FillPattern(src, static_cast<uint32_t>(c.W * 3 + c.h));
         std::vector<std::vector<uint8_t>> results;
-        for (const TSimdLevel level : {TSimdLevel::Baseline, TSimdLevel::Ssse3, TSimdLevel::Avx2}) {
+        for (const TSimdLevel level : {TSimdLevel::Scalar, TSimdLevel::Baseline, TSimdLevel::Ssse3, TSimdLevel::Avx2}) {
             LimitSimd(level);
             TImageBuffer out;
             TImageProc proc(&src);
@@ -282,7 +282,7 @@ TEST(Resample, FastBoxGivesTheSameBytesAtEverySimdLevel)
             results.push_back(bytes);
         }
         LimitSimd(TSimdLevel::Avx2);
-        EXPECT_EQ(results[1], results[0]) << c.W << "->" << c.w;
-        EXPECT_EQ(results[2], results[0]) << c.W << "->" << c.w;
+        for (size_t level = 1; level < results.size(); ++level)
+            EXPECT_EQ(results[level], results[0]) << c.W << "->" << c.w << " SIMD level " << level;
     }
 }

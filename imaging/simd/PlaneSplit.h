@@ -1,15 +1,18 @@
 #pragma once
-// Interleaved blue, green, red bytes split into one register per channel, for the resamplers'
-// SSSE3 row passes.
+// Interleaved blue, green, red bytes split into one register per channel, for the row kernels of
+// the files compiled for SSSE3 or above.
 #include <cstdint>
-
-#if defined(__x86_64__)
 #include <immintrin.h>
 
-namespace velorin {
+#if !defined(__SSSE3__)
+#error "PlaneSplit.h needs a file compiled with -mssse3 or above"
+#endif
 
-// The blue, green and red bytes of the sixteen pixels at `src` (48 bytes).
-__attribute__((target("ssse3"))) inline void SplitSixteenPixels(const uint8_t* src, __m128i planes[3])
+namespace velorin::simd {
+
+// The blue, green and red bytes of the sixteen pixels at `src` (48 bytes). Internal linkage: each
+// file keeps the copy compiled for its own instruction set.
+static inline void SplitSixteenPixels(const uint8_t* src, __m128i planes[3])
 {
     const __m128i p0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
     const __m128i p1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 16));
@@ -30,5 +33,4 @@ __attribute__((target("ssse3"))) inline void SplitSixteenPixels(const uint8_t* s
         _mm_shuffle_epi8(p2, _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 3, 6, 9, 12, 15)));
 }
 
-}  // namespace velorin
-#endif
+}  // namespace velorin::simd

@@ -1,0 +1,30 @@
+#pragma once
+// Each instruction set's row kernels, as RowKernels combines them into its tables. A vector file
+// is compiled for its own instruction set and is only called on a processor that has it, so it
+// defines nothing that another file might share: no inline function of a common header.
+#include <cstdint>
+
+#include "imaging/simd/RowKernels.h"
+
+namespace velorin::simd {
+
+void SplitPlanes16Scalar(const uint8_t* src, int32_t width, int16_t* b, int16_t* g, int16_t* r);
+void DenseRowScalar(const TDenseRow& dense, const int16_t* b, const int16_t* g, const int16_t* r, uint8_t* dst);
+void AddRowPairScalar(const uint8_t* p1, const uint8_t* p2, int32_t w1, int32_t w2, int32_t* acc, int32_t count);
+void BoxSums3Scalar(const uint8_t* src, int32_t width, const TBoxSpan* boxes, int32_t count, uint32_t* sums,
+                    uint8_t* planes);
+
+#if defined(VELORIN_SIMD_X86)
+// Sse2Rows.cpp: the x86-64 baseline.
+void DenseRowSse2(const TDenseRow& dense, const int16_t* b, const int16_t* g, const int16_t* r, uint8_t* dst);
+void AddRowPairSse2(const uint8_t* p1, const uint8_t* p2, int32_t w1, int32_t w2, int32_t* acc, int32_t count);
+// Ssse3Rows.cpp, compiled with -mssse3.
+void SplitPlanes16Ssse3(const uint8_t* src, int32_t width, int16_t* b, int16_t* g, int16_t* r);
+void BoxSums3Ssse3(const uint8_t* src, int32_t width, const TBoxSpan* boxes, int32_t count, uint32_t* sums,
+                   uint8_t* planes);
+// Avx2Rows.cpp, compiled with -mavx2.
+void DenseRowAvx2(const TDenseRow& dense, const int16_t* b, const int16_t* g, const int16_t* r, uint8_t* dst);
+void AddRowPairAvx2(const uint8_t* p1, const uint8_t* p2, int32_t w1, int32_t w2, int32_t* acc, int32_t count);
+#endif
+
+}  // namespace velorin::simd

@@ -1,0 +1,46 @@
+#include "imaging/simd/RowKernels.h"
+
+#include "imaging/simd/LevelRows.h"
+
+namespace velorin {
+
+namespace {
+
+// Each level takes the kernels of the level below and replaces those it has faster. Only addresses
+// are taken here: no code of a vector file runs before a processor that has its instructions picks it.
+struct TRowKernelTables {
+    TRowKernels scalar, baseline, ssse3, avx2;
+
+    TRowKernelTables()
+    {
+        using namespace simd;
+        scalar = {SplitPlanes16Scalar, DenseRowScalar, AddRowPairScalar, BoxSums3Scalar};
+        baseline = ssse3 = avx2 = scalar;
+#if defined(VELORIN_SIMD_X86)
+        baseline.denseRow = DenseRowSse2;
+        baseline.addRowPair = AddRowPairSse2;
+        ssse3 = baseline;
+        ssse3.splitPlanes16 = SplitPlanes16Ssse3;
+        ssse3.boxSums3 = BoxSums3Ssse3;
+        avx2 = ssse3;
+        avx2.denseRow = DenseRowAvx2;
+        avx2.addRowPair = AddRowPairAvx2;
+#endif
+    }
+};
+
+}  // namespace
+
+const TRowKernels& RowKernels(TSimdLevel level)
+{
+    static const TRowKernelTables tables;
+    switch (level) {
+    case TSimdLevel::Scalar: return tables.scalar;
+    case TSimdLevel::Baseline: return tables.baseline;
+    case TSimdLevel::Ssse3: return tables.ssse3;
+    case TSimdLevel::Avx2: break;
+    }
+    return tables.avx2;
+}
+
+}  // namespace velorin

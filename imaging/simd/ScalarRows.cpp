@@ -1,0 +1,50 @@
+// The plain C++ rows: what every vector kernel must equal byte for byte, and the rows of a build
+// without one.
+#include "imaging/ExactMath.h"
+#include "imaging/simd/LevelRows.h"
+
+namespace velorin::simd {
+
+void SplitPlanes16Scalar(const uint8_t* src, int32_t width, int16_t* b, int16_t* g, int16_t* r)
+{
+    for (int32_t x = 0; x < width; ++x) {
+        b[x] = src[3 * x];
+        g[x] = src[3 * x + 1];
+        r[x] = src[3 * x + 2];
+    }
+}
+
+void DenseRowScalar(const TDenseRow& dense, const int16_t* b, const int16_t* g, const int16_t* r, uint8_t* dst)
+{
+    for (int32_t i = 0; i < dense.width; ++i) {
+        const int32_t n = dense.taps[i];
+        if (n == 0) continue;
+        const int16_t* wt = dense.weights + dense.offset[i];
+        const int32_t at = dense.start[i];
+        int32_t sum[3] = {};
+        for (int32_t k = 0; k < n; ++k) {
+            sum[0] += b[at + k] * wt[k];
+            sum[1] += g[at + k] * wt[k];
+            sum[2] += r[at + k] * wt[k];
+        }
+        const int32_t s = dense.weightSum[i] != 0 ? dense.weightSum[i] : 256;
+        for (int c = 0; c < 3; ++c) dst[3 * i + c] = ClampByte(sum[c] / s);
+    }
+}
+
+void AddRowPairScalar(const uint8_t* p1, const uint8_t* p2, int32_t w1, int32_t w2, int32_t* acc, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i) acc[i] += w1 * p1[i] + w2 * p2[i];
+}
+
+void BoxSums3Scalar(const uint8_t* src, int32_t, const TBoxSpan* boxes, int32_t count, uint32_t* sums, uint8_t*)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        uint32_t sum[3] = {};
+        for (int32_t x = boxes[i].first; x <= boxes[i].last; ++x)
+            for (int c = 0; c < 3; ++c) sum[c] += src[3 * x + c];
+        for (int c = 0; c < 3; ++c) sums[3 * i + c] = sum[c];
+    }
+}
+
+}  // namespace velorin::simd
