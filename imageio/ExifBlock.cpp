@@ -8,8 +8,6 @@
 
 #include "imageio/ByteView.h"
 #include "imageio/ExifOrientation.h"
-#include "imageio/JpegReader.h"
-#include "imageio/JpegWriter.h"
 #include "imageio/MetadataBlocks.h"
 
 namespace velorin {
@@ -401,7 +399,7 @@ void ReadUserComment(const TiffReader& r, const Entry& e, TExifTags& tags)
 }
 
 // The JPEG stream of IFD1 decoded into the thumbnail buffer; false when there is none or it fails.
-bool DecodeThumbnail(const TiffReader& r, uint32_t ifd0, TImageBuffer& thumbnail)
+bool DecodeThumbnail(const TiffReader& r, uint32_t ifd0, const IExifThumbnailCodec& codec, TImageBuffer& thumbnail)
 {
     const uint32_t ifd1 = r.NextIfd(ifd0);
     if (ifd1 == 0) return false;
@@ -422,15 +420,7 @@ bool DecodeThumbnail(const TiffReader& r, uint32_t ifd0, TImageBuffer& thumbnail
     TMemoryStream rest(std::vector<uint8_t>(r.Data() + start, r.Data() + r.Size()));
     const int32_t length = MeasureJpegStream(rest);
     if (length <= 0 || static_cast<uint64_t>(start) + static_cast<uint64_t>(length) > r.Size()) return false;
-    TMemoryStream jpeg(std::vector<uint8_t>(r.Data() + start, r.Data() + start + length));
-    TIOParams params;
-    bool aborted = false;
-    TProgressContext context;
-    context.AbortFlag = &aborted;
-    TJpegReadOptions options;
-    options.ReadMetadata = false;
-    ReadJpegStream(jpeg, nullptr, thumbnail, params, context, options);
-    return !aborted && !thumbnail.IsEmpty();
+    return codec.Decode(r.Data() + start, static_cast<size_t>(length), thumbnail);
 }
 
 // --- building ---------------------------------------------------------------------------------
@@ -644,18 +634,10 @@ void AddUserComment(BlockWriter& w, std::vector<Entry>& out, const TExifTags& ta
     out.push_back(OutOfLine(w, 37510, tUndefined, static_cast<uint32_t>(data.size()), data.data(), data.size()));
 }
 
-void AddThumbnail(BlockWriter& w, uint32_t ifd0, TImageBuffer& thumbnail)
+void AddThumbnail(BlockWriter& w, uint32_t ifd0, TImageBuffer& thumbnail, const IExifThumbnailCodec& codec)
 {
-    TIOParams fresh;
-    fresh.JpegQuality = 80;
-    fresh.JpegColorSpace = jcYCbCr;
-    TMemoryStream jpegStream;
-    bool aborted = false;
-    TProgressContext context;
-    context.AbortFlag = &aborted;
-    WriteJpegStream(jpegStream, thumbnail, fresh, context);
-    if (aborted) return;
-    const std::vector<uint8_t>& jpeg = jpegStream.Bytes();
+    std::vector<uint8_t> jpeg;
+    if (!codec.Encode(thumbnail, jpeg)) return;
     size_t sos = 0;
     while (sos + 1 < jpeg.size() && !(jpeg[sos] == 0xFF && jpeg[sos + 1] == 0xDA)) ++sos;
 
@@ -754,7 +736,7 @@ int32_t MeasureJpegStream(TStream& stream)
     return static_cast<int32_t>(std::min<int64_t>(end - start, std::numeric_limits<int32_t>::max()));
 }
 
-bool ParseExifBlock(const uint8_t* payload, size_t size, TIOParams& params)
+bool ParseExifBlock(const uint8_t* payload, size_t size, TIOParams& params, const IExifThumbnailCodec& thumbnails)
 {
     if (!IsExifBlock(payload, size)) return false;
     TExifTags tags;
@@ -807,12 +789,13 @@ bool ParseExifBlock(const uint8_t* payload, size_t size, TIOParams& params)
 
     if (!params.ExifThumbnail) params.ExifThumbnail = std::make_unique<TImageBuffer>();
     params.ExifThumbnail->FreeImage(true);
-    if (main.empty() || !DecodeThumbnail(r, ifd0, *params.ExifThumbnail)) params.ExifThumbnail->FreeImage(true);
+    if (main.empty() || !DecodeThumbnail(r, ifd0, thumbnails, *params.ExifThumbnail)) params.ExifThumbnail->FreeImage(true);
     ApplyExifOrientation(*params.ExifThumbnail, params.TiffOrientation);
     return true;
 }
 
-std::vector<uint8_t> BuildExifBlock(TIOParams& params, const TExifBuildOptions& options)
+std::vector<uint8_t> BuildExifBlock(TIOParams& params, const IExifThumbnailCodec& thumbnails,
+                                    const TExifBuildOptions& options)
 {
     BlockWriter w;
     w.bytes.assign(8, 0);
@@ -879,7 +862,7 @@ std::vector<uint8_t> BuildExifBlock(TIOParams& params, const TExifBuildOptions& 
     Store16(w.bytes.data() + 2, 42, kWritten);
     Store32(w.bytes.data() + 4, ifd0At, kWritten);
     if (options.thumbnail && params.ExifThumbnail && !params.ExifThumbnail->IsEmpty())
-        AddThumbnail(w, ifd0At, *params.ExifThumbnail);
+        AddThumbnail(w, ifd0At, *params.ExifThumbnail, thumbnails);
 
     static const uint8_t kHeader[6] = {'E', 'x', 'i', 'f', 0, 0};
     std::vector<uint8_t> block(sizeof(kHeader) + w.bytes.size());

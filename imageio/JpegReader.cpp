@@ -17,6 +17,7 @@
 #include "imageio/JpegErrorManager.h"
 #include "imageio/JpegException.h"
 #include "imageio/JpegStreamSource.h"
+#include "imageio/JpegThumbnailCodec.h"
 #include "imageio/MetadataBlocks.h"
 
 namespace velorin {
@@ -397,7 +398,7 @@ int32_t ReadJpegStream(TStream& input, TStream* tablesStream, TImageBuffer& imag
                 break;
         for (int32_t i = 0; i < params.JpegMarkers.Count(); ++i) {
             if (params.JpegMarkers.Code(i) != 0xE1 ||
-                !ParseExifBlock(params.JpegMarkers.Data(i), params.JpegMarkers.Size(i), params))
+                !ParseExifBlock(params.JpegMarkers.Data(i), params.JpegMarkers.Size(i), params, TJpegThumbnailCodec()))
                 continue;
             if (params.HorizontalDpi == 1 && params.VerticalDpi == 1) {
                 const double factor = params.ExifResolutionUnit == 3 ? 2.54 : 1.0;
