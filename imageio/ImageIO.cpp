@@ -228,6 +228,7 @@ void TImageIO::LoadJpegFile(const std::string& fileName)
     TJpegReadOptions options;
     options.KeepNativeFormat = params_->NativePixelFormat;
     if (!AutoAdjustDPI) options.RowConsumer = JpegRowConsumer;
+    options.Limits = JpegLimits;
     ReadJpegStream(buffered, nullptr, *buffer_, *params_, context, options);
     SubstituteDefaultDpi();
     if (AutoAdjustDPI) AdjustDpi();

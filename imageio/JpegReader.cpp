@@ -22,9 +22,6 @@
 
 namespace velorin {
 
-int64_t MaxDecodePixels = 400000000;
-int MaxProgressiveScans = 1000;
-
 namespace {
 
 // Counts the scans of a progressive file as libjpeg reads them and stops a file with too many.
@@ -225,7 +222,7 @@ int32_t ReadJpegStream(TStream& input, TStream* tablesStream, TImageBuffer& imag
 
     ScanLimit scanLimit{};
     scanLimit.pub.progress_monitor = CheckScans;
-    scanLimit.maxScans = MaxProgressiveScans;
+    scanLimit.maxScans = options.Limits.MaxProgressiveScans;
     cinfo.progress = &scanLimit.pub;
 
     int32_t rows = 0;
@@ -284,7 +281,7 @@ int32_t ReadJpegStream(TStream& input, TStream* tablesStream, TImageBuffer& imag
                 params.ImageWidth = params.SourceWidth;
                 params.ImageHeight = params.SourceHeight;
             } else if (cinfo.out_color_space == JCS_UNKNOWN ||
-                       static_cast<int64_t>(cinfo.image_width) * cinfo.image_height > MaxDecodePixels) {
+                       static_cast<int64_t>(cinfo.image_width) * cinfo.image_height > options.Limits.MaxDecodePixels) {
                 aborted = true;  // nothing we can show, or more pixels than any photograph has
             } else {
                 CallJpeg(dec->errors, DoStartDecompress, &cinfo);
@@ -398,7 +395,7 @@ int32_t ReadJpegStream(TStream& input, TStream* tablesStream, TImageBuffer& imag
                 break;
         for (int32_t i = 0; i < params.JpegMarkers.Count(); ++i) {
             if (params.JpegMarkers.Code(i) != 0xE1 ||
-                !ParseExifBlock(params.JpegMarkers.Data(i), params.JpegMarkers.Size(i), params, TJpegThumbnailCodec()))
+                !ParseExifBlock(params.JpegMarkers.Data(i), params.JpegMarkers.Size(i), params, TJpegThumbnailCodec(options.Limits)))
                 continue;
             if (params.HorizontalDpi == 1 && params.VerticalDpi == 1) {
                 const double factor = params.ExifResolutionUnit == 3 ? 2.54 : 1.0;

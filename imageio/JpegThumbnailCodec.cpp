@@ -1,6 +1,5 @@
 #include "imageio/JpegThumbnailCodec.h"
 
-#include "imageio/JpegReader.h"
 #include "imageio/JpegWriter.h"
 
 namespace velorin {
@@ -14,6 +13,7 @@ bool TJpegThumbnailCodec::Decode(const uint8_t* jpeg, size_t size, TImageBuffer&
     context.AbortFlag = &aborted;
     TJpegReadOptions options;
     options.ReadMetadata = false;
+    options.Limits = limits_;
     ReadJpegStream(stream, nullptr, thumbnail, params, context, options);
     return !aborted && !thumbnail.IsEmpty();
 }
