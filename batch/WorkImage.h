@@ -8,7 +8,11 @@ namespace velorin {
 
 class TWorkImage {
 public:
-    TWorkImage() : io_(&buffer_), proc_(&buffer_) { proc_.Background = kButtonFace; }
+    TWorkImage() : io_(&buffer_), proc_(&buffer_)
+    {
+        proc_.Background = kButtonFace;
+        io_.JpegLimits = TJpegLimits{};  // photographs: the reader's own limits fit them
+    }
     TImageBuffer& Buffer() { return buffer_; }
     TImageIO& IO() { return io_; }
     TImageProc& Proc() { return proc_; }

@@ -5,21 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include "imageio/ByteView.h"
 #include "imageio/WritableImage.h"
 
 namespace velorin {
 
-namespace {
-
-uint32_t Le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-void Put32(uint8_t* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
-void Put16(uint8_t* p, uint16_t v) { p[0] = uint8_t(v), p[1] = uint8_t(v >> 8); }
-
-}  // namespace
+constexpr ByteOrder kBmp = ByteOrder::Little;  // every number of the format
 
 void ReadBmpStream(TStream& stream, TImageBuffer& image, TIOParams& params, TProgressContext& context)
 {
@@ -29,11 +20,11 @@ void ReadBmpStream(TStream& stream, TImageBuffer& image, TIOParams& params, TPro
         aborted = true;
         return;
     }
-    const uint32_t dataOffset = Le32(head + 10), headerSize = Le32(head + 14);
-    const int32_t width = static_cast<int32_t>(Le32(head + 18));
-    const int32_t rawHeight = static_cast<int32_t>(Le32(head + 22));
-    const uint16_t bits = Le16(head + 28);
-    const uint32_t compression = Le32(head + 30);
+    const uint32_t dataOffset = Load32(head + 10, kBmp), headerSize = Load32(head + 14, kBmp);
+    const int32_t width = static_cast<int32_t>(Load32(head + 18, kBmp));
+    const int32_t rawHeight = static_cast<int32_t>(Load32(head + 22, kBmp));
+    const uint16_t bits = Load16(head + 28, kBmp);
+    const uint32_t compression = Load32(head + 30, kBmp);
     const bool topDown = rawHeight < 0;
     const int64_t height = topDown ? -static_cast<int64_t>(rawHeight) : rawHeight;
     if (headerSize < 40 || width <= 0 || height <= 0 || width > 65535 || height > 65535 || compression != 0 ||
@@ -41,7 +32,7 @@ void ReadBmpStream(TStream& stream, TImageBuffer& image, TIOParams& params, TPro
         aborted = true;
         return;
     }
-    uint32_t colours = Le32(head + 46);
+    uint32_t colours = Load32(head + 46, kBmp);
     if (bits <= 8 && (colours == 0 || colours > (1u << bits))) colours = 1u << bits;
     std::vector<uint8_t> palette(static_cast<size_t>(bits <= 8 ? colours : 0) * 4);
     stream.SetPosition(14 + static_cast<int64_t>(headerSize));
@@ -75,7 +66,7 @@ void ReadBmpStream(TStream& stream, TImageBuffer& image, TIOParams& params, TPro
             }
         }
     }
-    const uint32_t xppm = Le32(head + 38), yppm = Le32(head + 42);
+    const uint32_t xppm = Load32(head + 38, kBmp), yppm = Load32(head + 42, kBmp);
     if (xppm && yppm) {
         params.SetHorizontalDpi(static_cast<int32_t>(std::lround(xppm * 0.0254)));
         params.SetVerticalDpi(static_cast<int32_t>(std::lround(yppm * 0.0254)));
@@ -100,17 +91,17 @@ void WriteBmpStream(TStream& stream, TImageBuffer& image, TIOParams& params, TPr
     const uint32_t stride = ((w * bits + 31) / 32) * 4;
     const uint32_t paletteSize = gray ? 1024 : 0;
     uint8_t head[54] = {'B', 'M'};
-    Put32(head + 2, 54 + paletteSize + stride * h);
-    Put32(head + 10, 54 + paletteSize);
-    Put32(head + 14, 40);
-    Put32(head + 18, w);
-    Put32(head + 22, h);
-    Put16(head + 26, 1);
-    Put16(head + 28, bits);
-    Put32(head + 34, stride * h);
+    Store32(head + 2, 54 + paletteSize + stride * h, kBmp);
+    Store32(head + 10, 54 + paletteSize, kBmp);
+    Store32(head + 14, 40, kBmp);
+    Store32(head + 18, w, kBmp);
+    Store32(head + 22, h, kBmp);
+    Store16(head + 26, 1, kBmp);
+    Store16(head + 28, bits, kBmp);
+    Store32(head + 34, stride * h, kBmp);
     const uint32_t ppm = params.HorizontalDpi > 0 ? static_cast<uint32_t>(std::lround(params.HorizontalDpi / 0.0254)) : 0;
-    Put32(head + 38, ppm);
-    Put32(head + 42, ppm);
+    Store32(head + 38, ppm, kBmp);
+    Store32(head + 42, ppm, kBmp);
     bool ok = stream.Write(head, sizeof(head)) == sizeof(head);
     if (gray)
         for (int i = 0; i < 256 && ok; ++i) {

@@ -8,8 +8,6 @@
 
 #include "imageio/ByteView.h"
 #include "imageio/ExifOrientation.h"
-#include "imageio/JpegReader.h"
-#include "imageio/JpegWriter.h"
 #include "imageio/MetadataBlocks.h"
 
 namespace velorin {
@@ -148,36 +146,31 @@ public:
 
     bool Header(uint32_t& ifd0)
     {
-        if (view_.Equals(0, "II", 2)) little_ = true;
-        else if (view_.Equals(0, "MM", 2)) little_ = false;
+        if (view_.Equals(0, "II", 2)) order_ = ByteOrder::Little;
+        else if (view_.Equals(0, "MM", 2)) order_ = ByteOrder::Big;
         else return false;
         ifd0 = U32(4);
         return ifd0 != 0 && view_.Has(4, 4);
     }
-    bool Little() const { return little_; }
+    ByteOrder Order() const { return order_; }
     size_t Size() const { return view_.Size(); }
     const uint8_t* Data() const { return view_.Data(); }
 
+    // 0 where the number does not lie wholly inside the block.
     uint16_t U16(size_t at) const
     {
-        if (!view_.Has(at, 2)) return 0;
-        const uint8_t* p = view_.Data() + at;
-        return little_ ? uint16_t(p[0] | p[1] << 8) : uint16_t(p[0] << 8 | p[1]);
+        uint16_t v = 0;
+        view_.U16(at, order_, v);
+        return v;
     }
     uint32_t U32(size_t at) const
     {
-        if (!view_.Has(at, 4)) return 0;
-        const uint8_t* p = view_.Data() + at;
-        return little_ ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24
-                       : uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+        uint32_t v = 0;
+        view_.U32(at, order_, v);
+        return v;
     }
-    uint16_t FieldU16(const Entry& e) const { return little_ ? uint16_t(e.field[0] | e.field[1] << 8) : uint16_t(e.field[0] << 8 | e.field[1]); }
-    uint32_t FieldU32(const Entry& e) const
-    {
-        const uint8_t* p = e.field;
-        return little_ ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24
-                       : uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
-    }
+    uint16_t FieldU16(const Entry& e) const { return Load16(e.field, order_); }
+    uint32_t FieldU32(const Entry& e) const { return Load32(e.field, order_); }
 
     // Entries of the IFD at `offset`; only those lying wholly inside the block.
     std::vector<Entry> ReadIfd(uint32_t offset) const
@@ -221,7 +214,7 @@ public:
 
 private:
     ByteView view_;
-    bool little_ = true;
+    ByteOrder order_ = ByteOrder::Little;
 };
 
 const Entry* FindEntry(const std::vector<Entry>& entries, uint16_t tag)
@@ -274,14 +267,14 @@ std::u16string Utf16LittleEndian(const uint8_t* data, size_t units)
 {
     std::u16string s;
     s.reserve(units);
-    for (size_t i = 0; i < units; ++i) s.push_back(static_cast<char16_t>(data[2 * i] | data[2 * i + 1] << 8));
+    for (size_t i = 0; i < units; ++i) s.push_back(static_cast<char16_t>(Load16(data + 2 * i, ByteOrder::Little)));
     return s;
 }
 
 bool ReadWide(const TiffReader& r, const Entry& e, std::u16string& out)
 {
     if (e.count <= 4) {
-        out.assign(1, static_cast<char16_t>(e.field[0] | e.field[1] << 8));
+        out.assign(1, static_cast<char16_t>(Load16(e.field, ByteOrder::Little)));
         return true;
     }
     if (e.count > kMaxTextCount) return false;
@@ -362,7 +355,7 @@ void ReadTag(const TiffReader& r, const Entry& e, const TagDef& d, TExifTags& ta
         if (!r.ValueBytes(e, 2, data, length)) break;
         auto* iso = static_cast<int32_t*>(m);
         for (uint32_t i = 0; i < 2 && i < e.count; ++i)
-            iso[i] = r.Little() ? (data[2 * i] | data[2 * i + 1] << 8) : (data[2 * i] << 8 | data[2 * i + 1]);
+            iso[i] = Load16(data + 2 * i, r.Order());
         break;
     }
     case Kind::GpsVersion: {
@@ -406,7 +399,7 @@ void ReadUserComment(const TiffReader& r, const Entry& e, TExifTags& tags)
 }
 
 // The JPEG stream of IFD1 decoded into the thumbnail buffer; false when there is none or it fails.
-bool DecodeThumbnail(const TiffReader& r, uint32_t ifd0, TImageBuffer& thumbnail)
+bool DecodeThumbnail(const TiffReader& r, uint32_t ifd0, const IExifThumbnailCodec& codec, TImageBuffer& thumbnail)
 {
     const uint32_t ifd1 = r.NextIfd(ifd0);
     if (ifd1 == 0) return false;
@@ -421,26 +414,18 @@ bool DecodeThumbnail(const TiffReader& r, uint32_t ifd0, TImageBuffer& thumbnail
             const uint8_t* data;
             size_t length;
             if (r.ValueBytes(*s, s->type == tShort ? 2 : 4, data, length) && s->count > 0)
-                start = s->type == tShort ? (r.Little() ? (data[0] | data[1] << 8) : (data[0] << 8 | data[1]))
-                                          : static_cast<uint32_t>(r.Little() ? (data[0] | data[1] << 8 | data[2] << 16 | uint32_t(data[3]) << 24)
-                                                                            : (uint32_t(data[0]) << 24 | data[1] << 16 | data[2] << 8 | data[3]));
+                start = s->type == tShort ? Load16(data, r.Order()) : Load32(data, r.Order());
         }
     if (start == 0 || start >= r.Size()) return false;
     TMemoryStream rest(std::vector<uint8_t>(r.Data() + start, r.Data() + r.Size()));
     const int32_t length = MeasureJpegStream(rest);
     if (length <= 0 || static_cast<uint64_t>(start) + static_cast<uint64_t>(length) > r.Size()) return false;
-    TMemoryStream jpeg(std::vector<uint8_t>(r.Data() + start, r.Data() + start + length));
-    TIOParams params;
-    bool aborted = false;
-    TProgressContext context;
-    context.AbortFlag = &aborted;
-    TJpegReadOptions options;
-    options.ReadMetadata = false;
-    ReadJpegStream(jpeg, nullptr, thumbnail, params, context, options);
-    return !aborted && !thumbnail.IsEmpty();
+    return codec.Decode(r.Data() + start, static_cast<size_t>(length), thumbnail);
 }
 
 // --- building ---------------------------------------------------------------------------------
+
+constexpr ByteOrder kWritten = ByteOrder::Little;  // the order every rebuilt block is written in
 
 class BlockWriter {
 public:
@@ -459,23 +444,18 @@ public:
         bytes.insert(bytes.end(), p, p + size);
         return at;
     }
-    static void Le16(uint8_t* p, uint16_t v) { p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); }
-    static void Le32(uint8_t* p, uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-    }
     uint32_t WriteIfd(std::vector<Entry> entries)
     {
         std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.tag < b.tag; });
         AlignEven();
         const uint32_t at = Position();
         bytes.resize(bytes.size() + 2 + 12 * entries.size() + 4, 0);
-        Le16(bytes.data() + at, static_cast<uint16_t>(entries.size()));
+        Store16(bytes.data() + at, static_cast<uint16_t>(entries.size()), kWritten);
         for (size_t i = 0; i < entries.size(); ++i) {
             uint8_t* e = bytes.data() + at + 2 + 12 * i;
-            Le16(e, entries[i].tag);
-            Le16(e + 2, entries[i].type);
-            Le32(e + 4, entries[i].count);
+            Store16(e, entries[i].tag, kWritten);
+            Store16(e + 2, entries[i].type, kWritten);
+            Store32(e + 4, entries[i].count, kWritten);
             std::memcpy(e + 8, entries[i].field, 4);
         }
         return at;
@@ -492,14 +472,14 @@ Entry Inline(uint16_t tag, uint16_t type, uint32_t count, const void* data = nul
 Entry Short(uint16_t tag, uint32_t v)
 {
     Entry e = Inline(tag, tShort, 1);
-    BlockWriter::Le16(e.field, static_cast<uint16_t>(v));
+    Store16(e.field, static_cast<uint16_t>(v), kWritten);
     return e;
 }
 
 Entry Long(uint16_t tag, uint32_t v)
 {
     Entry e = Inline(tag, tLong, 1);
-    BlockWriter::Le32(e.field, v);
+    Store32(e.field, v, kWritten);
     return e;
 }
 
@@ -507,7 +487,7 @@ Entry OutOfLine(BlockWriter& w, uint16_t tag, uint16_t type, uint32_t count, con
 {
     if (size <= 4) return Inline(tag, type, count, data, size);
     Entry e = Inline(tag, type, count);
-    BlockWriter::Le32(e.field, w.PutData(data, size));
+    Store32(e.field, w.PutData(data, size), kWritten);
     return e;
 }
 
@@ -516,8 +496,8 @@ Entry Rationals(BlockWriter& w, uint16_t tag, const double* values, int n, bool 
     std::vector<uint8_t> data(8 * static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const TRational r = RationalFromDouble(values[i]);
-        BlockWriter::Le32(data.data() + 8 * i, static_cast<uint32_t>(r.numerator));
-        BlockWriter::Le32(data.data() + 8 * i + 4, static_cast<uint32_t>(r.denominator));
+        Store32(data.data() + 8 * i, static_cast<uint32_t>(r.numerator), kWritten);
+        Store32(data.data() + 8 * i + 4, static_cast<uint32_t>(r.denominator), kWritten);
     }
     return OutOfLine(w, tag, isSigned ? tSRational : tRational, static_cast<uint32_t>(n), data.data(), data.size());
 }
@@ -602,8 +582,8 @@ void AddTag(BlockWriter& w, std::vector<Entry>& out, const TagDef& d, TExifTags&
     case Kind::IsoPair: {
         const auto* iso = static_cast<int32_t*>(m);
         uint8_t field[4] = {};
-        BlockWriter::Le16(field, static_cast<uint16_t>(iso[0]));
-        BlockWriter::Le16(field + 2, static_cast<uint16_t>(iso[1]));
+        Store16(field, static_cast<uint16_t>(iso[0]), kWritten);
+        Store16(field + 2, static_cast<uint16_t>(iso[1]), kWritten);
         if (iso[1] != 0) out.push_back(Inline(d.tag, tShort, 2, field, 4));
         else if (iso[0] != 0) out.push_back(Inline(d.tag, tShort, 1, field, 4));
         break;
@@ -654,18 +634,10 @@ void AddUserComment(BlockWriter& w, std::vector<Entry>& out, const TExifTags& ta
     out.push_back(OutOfLine(w, 37510, tUndefined, static_cast<uint32_t>(data.size()), data.data(), data.size()));
 }
 
-void AddThumbnail(BlockWriter& w, uint32_t ifd0, TImageBuffer& thumbnail)
+void AddThumbnail(BlockWriter& w, uint32_t ifd0, TImageBuffer& thumbnail, const IExifThumbnailCodec& codec)
 {
-    TIOParams fresh;
-    fresh.JpegQuality = 80;
-    fresh.JpegColorSpace = jcYCbCr;
-    TMemoryStream jpegStream;
-    bool aborted = false;
-    TProgressContext context;
-    context.AbortFlag = &aborted;
-    WriteJpegStream(jpegStream, thumbnail, fresh, context);
-    if (aborted) return;
-    const std::vector<uint8_t>& jpeg = jpegStream.Bytes();
+    std::vector<uint8_t> jpeg;
+    if (!codec.Encode(thumbnail, jpeg)) return;
     size_t sos = 0;
     while (sos + 1 < jpeg.size() && !(jpeg[sos] == 0xFF && jpeg[sos + 1] == 0xDA)) ++sos;
 
@@ -692,8 +664,8 @@ void AddThumbnail(BlockWriter& w, uint32_t ifd0, TImageBuffer& thumbnail)
     uint8_t sub[4] = {2, 0, 2, 0};
     e.push_back(Inline(530, tShort, 2, sub, 4));
     const uint32_t ifd1 = w.WriteIfd(e);
-    const size_t link = ifd0 + 2 + 12 * static_cast<size_t>(w.bytes[ifd0] | w.bytes[ifd0 + 1] << 8);
-    BlockWriter::Le32(w.bytes.data() + link, ifd1);
+    const size_t link = ifd0 + 2 + 12 * static_cast<size_t>(Load16(w.bytes.data() + ifd0, kWritten));
+    Store32(w.bytes.data() + link, ifd1, kWritten);
 }
 
 }  // namespace
@@ -764,7 +736,7 @@ int32_t MeasureJpegStream(TStream& stream)
     return static_cast<int32_t>(std::min<int64_t>(end - start, std::numeric_limits<int32_t>::max()));
 }
 
-bool ParseExifBlock(const uint8_t* payload, size_t size, TIOParams& params)
+bool ParseExifBlock(const uint8_t* payload, size_t size, TIOParams& params, const IExifThumbnailCodec& thumbnails)
 {
     if (!IsExifBlock(payload, size)) return false;
     TExifTags tags;
@@ -803,7 +775,7 @@ bool ParseExifBlock(const uint8_t* payload, size_t size, TIOParams& params)
             if (e->count > 4 && ByteView(r.Data(), r.Size()).Has(at, e->count)) {
                 TMemoryStream block(std::vector<uint8_t>(r.Data(), r.Data() + r.Size()));
                 block.SetPosition(at);
-                tags.ExifMakerNote.ParseMakerNote(block, e->count, r.Little());
+                tags.ExifMakerNote.ParseMakerNote(block, e->count, r.Order() == ByteOrder::Little);
             }
         }
     }
@@ -817,12 +789,13 @@ bool ParseExifBlock(const uint8_t* payload, size_t size, TIOParams& params)
 
     if (!params.ExifThumbnail) params.ExifThumbnail = std::make_unique<TImageBuffer>();
     params.ExifThumbnail->FreeImage(true);
-    if (main.empty() || !DecodeThumbnail(r, ifd0, *params.ExifThumbnail)) params.ExifThumbnail->FreeImage(true);
+    if (main.empty() || !DecodeThumbnail(r, ifd0, thumbnails, *params.ExifThumbnail)) params.ExifThumbnail->FreeImage(true);
     ApplyExifOrientation(*params.ExifThumbnail, params.TiffOrientation);
     return true;
 }
 
-std::vector<uint8_t> BuildExifBlock(TIOParams& params, const TExifBuildOptions& options)
+std::vector<uint8_t> BuildExifBlock(TIOParams& params, const IExifThumbnailCodec& thumbnails,
+                                    const TExifBuildOptions& options)
 {
     BlockWriter w;
     w.bytes.assign(8, 0);
@@ -861,13 +834,13 @@ std::vector<uint8_t> BuildExifBlock(TIOParams& params, const TExifBuildOptions& 
         if (count > 0) {
             const uint32_t at = w.PutData(note.Bytes().data() + pad.size(), static_cast<size_t>(count));
             Entry e = Inline(37500, tUndefined, static_cast<uint32_t>(count));
-            BlockWriter::Le32(e.field, at);
+            Store32(e.field, at, kWritten);
             exif.push_back(e);
         }
     }
     const uint32_t exifAt = w.WriteIfd(exif);
     uint8_t position[4];
-    BlockWriter::Le32(position, exifAt);
+    Store32(position, exifAt, kWritten);
     w.bytes.insert(w.bytes.end(), position, position + 4);
     ifd0.push_back(Long(34665, exifAt));
 
@@ -878,7 +851,7 @@ std::vector<uint8_t> BuildExifBlock(TIOParams& params, const TExifBuildOptions& 
         for (const TagDef& d : kTags)
             if (d.group == Group::Gps && (d.tag != 0 || !tags.ExifGpsVersionID.empty())) AddTag(w, gps, d, tags);
         const uint32_t gpsAt = w.WriteIfd(gps);
-        BlockWriter::Le32(position, gpsAt);
+        Store32(position, gpsAt, kWritten);
         w.bytes.insert(w.bytes.end(), position, position + 4);
         ifd0.push_back(Long(34853, gpsAt));
     }
@@ -886,10 +859,10 @@ std::vector<uint8_t> BuildExifBlock(TIOParams& params, const TExifBuildOptions& 
     const uint32_t ifd0At = w.WriteIfd(ifd0);
     w.bytes[0] = 'I';
     w.bytes[1] = 'I';
-    BlockWriter::Le16(w.bytes.data() + 2, 42);
-    BlockWriter::Le32(w.bytes.data() + 4, ifd0At);
+    Store16(w.bytes.data() + 2, 42, kWritten);
+    Store32(w.bytes.data() + 4, ifd0At, kWritten);
     if (options.thumbnail && params.ExifThumbnail && !params.ExifThumbnail->IsEmpty())
-        AddThumbnail(w, ifd0At, *params.ExifThumbnail);
+        AddThumbnail(w, ifd0At, *params.ExifThumbnail, thumbnails);
 
     static const uint8_t kHeader[6] = {'E', 'x', 'i', 'f', 0, 0};
     std::vector<uint8_t> block(sizeof(kHeader) + w.bytes.size());

@@ -6,6 +6,7 @@
 
 #include "imageio/IOParams.h"
 #include "imageio/Stream.h"
+#include "imaging/ImageBuffer.h"
 
 namespace velorin {
 
@@ -15,13 +16,26 @@ struct TRational {
     bool operator==(const TRational&) const = default;
 };
 
-bool ParseExifBlock(const uint8_t* payload, size_t size, TIOParams& params);
+// How the thumbnail's pixels are compressed is the JPEG codec's business: it hands itself in here.
+class IExifThumbnailCodec {
+public:
+    // Decodes one whole JPEG stream; false when it fails or gives no picture.
+    virtual bool Decode(const uint8_t* jpeg, size_t size, TImageBuffer& thumbnail) const = 0;
+    // False when the thumbnail could not be encoded.
+    virtual bool Encode(TImageBuffer& thumbnail, std::vector<uint8_t>& jpeg) const = 0;
+
+protected:
+    ~IExifThumbnailCodec() = default;
+};
+
+bool ParseExifBlock(const uint8_t* payload, size_t size, TIOParams& params, const IExifThumbnailCodec& thumbnails);
 struct TExifBuildOptions {
     bool thumbnail = true;
     bool makerNote = true;
 };
 // "Exif", two zero bytes and a little-endian TIFF structure.
-std::vector<uint8_t> BuildExifBlock(TIOParams& params, const TExifBuildOptions& options = {});
+std::vector<uint8_t> BuildExifBlock(TIOParams& params, const IExifThumbnailCodec& thumbnails,
+                                    const TExifBuildOptions& options = {});
 // Length of the JPEG stream at the current position up to and including its EOI; position kept.
 int32_t MeasureJpegStream(TStream& stream);
 TRational RationalFromDouble(double value);

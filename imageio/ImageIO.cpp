@@ -8,6 +8,7 @@
 #include "imageio/FileFormatRegistry.h"
 #include "imageio/IptcInfoList.h"
 #include "imageio/JpegReader.h"
+#include "imageio/JpegThumbnailCodec.h"
 #include "imageio/JpegWriter.h"
 #include "imageio/MetadataBlocks.h"
 #include "imageio/BmpCodec.h"
@@ -227,6 +228,7 @@ void TImageIO::LoadJpegFile(const std::string& fileName)
     TJpegReadOptions options;
     options.KeepNativeFormat = params_->NativePixelFormat;
     if (!AutoAdjustDPI) options.RowConsumer = JpegRowConsumer;
+    options.Limits = JpegLimits;
     ReadJpegStream(buffered, nullptr, *buffer_, *params_, context, options);
     SubstituteDefaultDpi();
     if (AutoAdjustDPI) AdjustDpi();
@@ -343,9 +345,10 @@ void TImageIO::SaveJpegFile(const std::string& fileName)
     if (p.HasExifData) {
         // A block too long for one segment loses its thumbnail first, then its maker note;
         // when even that does not fit the photo is saved without EXIF rather than not at all.
-        std::vector<uint8_t> block = BuildExifBlock(p);
-        if (block.size() > 65533) block = BuildExifBlock(p, {false, true});
-        if (block.size() > 65533) block = BuildExifBlock(p, {false, false});
+        const TJpegThumbnailCodec thumbnails;
+        std::vector<uint8_t> block = BuildExifBlock(p, thumbnails);
+        if (block.size() > 65533) block = BuildExifBlock(p, thumbnails, {false, true});
+        if (block.size() > 65533) block = BuildExifBlock(p, thumbnails, {false, false});
         for (int32_t i = 0; i < markers.Count(); ++i)
             if (markers.Code(i) == 0xE1 && IsExifBlock(markers.Data(i), markers.Size(i))) {
                 markers.Delete(i);

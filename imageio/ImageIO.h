@@ -44,6 +44,8 @@ public:
     // When set, a JPEG load offers the decoded rows to it instead of filling the buffer (see
     // TJpegRowConsumer); not offered while the load adjusts the resolution, which needs the picture.
     TJpegRowConsumer JpegRowConsumer;
+    // What a JPEG load may cost, its EXIF thumbnail included.
+    TJpegLimits JpegLimits;
 
     bool AutoAdjustDPI = false;
     bool FilteredAdjustDPI = false;

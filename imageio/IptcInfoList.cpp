@@ -46,23 +46,20 @@ std::vector<uint8_t> TIptcInfoList::SaveToBuffer(bool photoshopHeader) const
         out.push_back(static_cast<uint8_t>(it.record));
         out.push_back(static_cast<uint8_t>(it.dataset));
         if (n <= 32767) {
-            out.push_back(static_cast<uint8_t>(n >> 8));
-            out.push_back(static_cast<uint8_t>(n));
+            uint8_t length[2];
+            Store16(length, static_cast<uint16_t>(n), ByteOrder::Big);
+            out.insert(out.end(), length, length + 2);
             datasetBytes += 5 + n;
         } else {
-            const uint8_t ext[6] = {0x80, 0x04, uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)};
+            uint8_t ext[6] = {0x80, 0x04};
+            Store32(ext + 2, n, ByteOrder::Big);
             out.insert(out.end(), ext, ext + 6);
             datasetBytes += 9 + n;
         }
         out.insert(out.end(), it.data.begin(), it.data.end());
     }
     if (out.size() % 2 != 0) out.push_back(0);
-    if (photoshopHeader) {
-        out[22] = uint8_t(datasetBytes >> 24);
-        out[23] = uint8_t(datasetBytes >> 16);
-        out[24] = uint8_t(datasetBytes >> 8);
-        out[25] = uint8_t(datasetBytes);
-    }
+    if (photoshopHeader) Store32(out.data() + 22, datasetBytes, ByteOrder::Big);
     return out;
 }
 

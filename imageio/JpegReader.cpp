@@ -17,12 +17,10 @@
 #include "imageio/JpegErrorManager.h"
 #include "imageio/JpegException.h"
 #include "imageio/JpegStreamSource.h"
+#include "imageio/JpegThumbnailCodec.h"
 #include "imageio/MetadataBlocks.h"
 
 namespace velorin {
-
-int64_t MaxDecodePixels = 400000000;
-int MaxProgressiveScans = 1000;
 
 namespace {
 
@@ -90,12 +88,27 @@ struct Decoder {
     jpeg_decompress_struct cinfo{};
     JpegErrorManager errors{};
     JpegStreamSource source{};
+    ScanLimit scanLimit{};
     bool created = false;
     ~Decoder()
     {
         if (created) jpeg_destroy_decompress(&cinfo);
     }
 };
+
+// A decoder that reports through `aborted` and stops after `maxScans` scans.
+std::unique_ptr<Decoder> CreateDecoder(bool& aborted, int maxScans)
+{
+    auto dec = std::make_unique<Decoder>();
+    InitJpegErrorManager(dec->errors, &aborted);
+    dec->cinfo.err = &dec->errors.pub;
+    jpeg_CreateDecompress(&dec->cinfo, JPEG_LIB_VERSION, sizeof(dec->cinfo));
+    dec->created = true;
+    dec->scanLimit.pub.progress_monitor = CheckScans;
+    dec->scanLimit.maxScans = maxScans;
+    dec->cinfo.progress = &dec->scanLimit.pub;
+    return dec;
+}
 
 int ScaleDenominator(const TIOParams& params, int32_t storedWidth, int32_t storedHeight)
 {
@@ -113,7 +126,322 @@ int ScaleDenominator(const TIOParams& params, int32_t storedWidth, int32_t store
     }
 }
 
+// Takes the decoder's scanlines into rows of the buffer's format, counting them into `rows` (which
+// outlives a read that fails) and reporting progress.
+class RowReader {
+public:
+    RowReader(Decoder& dec, TPixelFormat format, bool invertCmyk, TProgressContext& context, int32_t& rows)
+        : dec_(dec), format_(format), invertCmyk_(invertCmyk), context_(context), aborted_(context.Aborted()),
+          rows_(rows), width_(static_cast<int32_t>(dec.cinfo.output_width)), work_(static_cast<size_t>(width_) * 4),
+          scan_{&dec.cinfo, nullptr, 0}
+    {
+        const int32_t height = Height();
+        context_.PercentPerRow = height > 0 ? 100.0 / height : 0.0;
+        context_.RowsDone = 0;
+    }
+
+    int32_t Width() const { return width_; }
+    int32_t Height() const { return static_cast<int32_t>(dec_.cinfo.output_height); }
+    int32_t Rows() const { return rows_; }
+    bool MoreToCome() const { return dec_.cinfo.output_scanline < dec_.cinfo.output_height; }
+
+    // One scanline into `target`; false when nothing more comes.
+    bool Read(uint8_t* target)
+    {
+        const J_COLOR_SPACE space = dec_.cinfo.out_color_space;
+        const bool expandGray = space == JCS_GRAYSCALE && format_ != pf8g;
+        const bool convertCmyk = space == JCS_CMYK && format_ == pf24RGB;
+        scan_.row = expandGray || convertCmyk ? work_.data() : target;
+        CallJpeg(dec_.errors, DoReadScanline, &scan_);
+        if (aborted_) return false;
+        if (expandGray) {
+            for (int32_t x = 0; x < width_; ++x) std::memset(target + 3 * x, work_[x], 3);
+        } else if (convertCmyk) {
+            if (invertCmyk_)
+                for (auto& v : work_) v = static_cast<uint8_t>(255 - v);
+            CmykToBgr(work_.data(), target, width_);
+        }
+        rows_ += static_cast<int32_t>(scan_.got);
+        context_.RowsDone += static_cast<int32_t>(scan_.got);
+        if (context_.Callback) {
+            const int percent = static_cast<int>(context_.RowsDone * context_.PercentPerRow);
+            if (percent != lastPercent_) {
+                context_.Callback(percent);
+                lastPercent_ = percent;
+            }
+        }
+        return scan_.got != 0;
+    }
+
+private:
+    Decoder& dec_;
+    const TPixelFormat format_;
+    const bool invertCmyk_;
+    TProgressContext& context_;
+    bool& aborted_;
+    int32_t& rows_;
+    const int32_t width_;
+    std::vector<uint8_t> work_;
+    ScanCall scan_;
+    int lastPercent_ = -1;
+};
+
+// With JpegLoadExifThumbnail the EXIF thumbnail stands in for the picture when there is one: a
+// header-only read finds it. True when it was given; otherwise the wished size is put back.
+bool SubstituteExifThumbnail(TStream& input, TStream* tablesStream, TImageBuffer& image, TIOParams& params,
+                             TProgressContext& context, const TJpegReadOptions& options)
+{
+    if (params.ExifThumbnail) params.ExifThumbnail->FreeImage(true);
+    params.JpegLoadExifThumbnail = false;
+    const int32_t wishedWidth = params.ImageWidth, wishedHeight = params.ImageHeight;
+    const int64_t start = input.Position();
+    TJpegReadOptions header = options;
+    header.HeaderOnly = true;
+    header.ReadMetadata = true;
+    header.ReadIccProfile = false;
+    header.MaxRows = -1;
+    ReadJpegStream(input, tablesStream, image, params, context, header);
+    input.SetPosition(start);
+    params.JpegLoadExifThumbnail = true;
+    if (params.ExifThumbnail && !params.ExifThumbnail->IsEmpty()) {
+        image.Assign(*params.ExifThumbnail);
+        return true;
+    }
+    params.ImageWidth = wishedWidth;
+    params.ImageHeight = wishedHeight;
+    params.SourceWidth = wishedWidth;
+    params.SourceHeight = wishedHeight;
+    return false;
+}
+
+// Attaches the stream, after the tables of an abbreviated one when given, and reads the header
+// with every APPn and COM segment kept. False when there is no header to go on.
+bool ReadHeader(Decoder& dec, TStream& input, TStream* tablesStream, bool& aborted)
+{
+    if (!aborted) {
+        if (tablesStream && tablesStream != &input) {
+            AttachJpegSource(&dec.cinfo, dec.source, *tablesStream, &aborted);
+            HeaderCall tables{&dec.cinfo, FALSE};
+            CallJpeg(dec.errors, DoReadHeader, &tables);
+        }
+        AttachJpegSource(&dec.cinfo, dec.source, input, &aborted);
+    }
+    if (aborted) return false;
+    CallJpeg(dec.errors, DoSaveMarkers, &dec.cinfo);
+    HeaderCall header{&dec.cinfo, TRUE};
+    CallJpeg(dec.errors, DoReadHeader, &header);
+    return !aborted;
+}
+
+// The header's facts into the parameters, and the decoder set to give the buffer's colours at the
+// wished scale with the wished DCT.
+void ConfigureFromHeader(jpeg_decompress_struct& cinfo, TIOParams& params, const TJpegReadOptions& options)
+{
+    params.SetPageCount(1);
+    params.BitsPerSample = 8;
+    cinfo.out_color_space = JCS_UNKNOWN;
+    for (const ColourSpaceRow& row : kColourSpaces)
+        if (row.file == cinfo.jpeg_color_space) {
+            params.JpegColorSpace = row.member;
+            params.SamplesPerPixel = row.samples;
+            cinfo.out_color_space = row.output;
+        }
+    if (options.RawYCbCr) cinfo.out_color_space = JCS_YCbCr;
+    switch (params.JpegDctMethod) {
+    case jdmISLOW: cinfo.dct_method = JDCT_ISLOW; break;
+    case jdmIFAST: cinfo.dct_method = JDCT_IFAST; break;
+    case jdmFLOAT: cinfo.dct_method = JDCT_FLOAT; break;
+    default: break;
+    }
+    if (cinfo.density_unit == 0 || cinfo.density_unit == 1) {
+        params.SetHorizontalDpi(cinfo.X_density);
+        params.SetVerticalDpi(cinfo.Y_density);
+    } else if (cinfo.density_unit == 2) {
+        params.SetHorizontalDpi(static_cast<int32_t>(cinfo.X_density * 2.54));
+        params.SetVerticalDpi(static_cast<int32_t>(cinfo.Y_density * 2.54));
+    }
+    params.FreeColorMap();
+    params.JpegProgressive = cinfo.progressive_mode != 0;
+    params.SourceWidth = static_cast<int32_t>(cinfo.image_width);
+    params.SourceHeight = static_cast<int32_t>(cinfo.image_height);
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = static_cast<unsigned>(ScaleDenominator(params, params.SourceWidth, params.SourceHeight));
+    params.JpegScaleUsed = static_cast<int32_t>(cinfo.scale_denom);
+}
+
+// Offers the rows to the row consumer. True when it took the picture, whether or not every row
+// came; the rows it did not ask for are decoded all the same, so that a damaged end fails the file
+// here exactly as it would fail a whole decode.
+bool DecodeStreamed(RowReader& reader, const TJpegRowConsumer& consumer, bool& aborted)
+{
+    std::vector<uint8_t> line(static_cast<size_t>(reader.Width()) * 3);
+    struct RowsEnded {};  // the decoder stopped before the row asked for
+    auto rowAt = [&](int32_t y) -> const uint8_t* {
+        while (reader.Rows() <= y)
+            if (!reader.Read(line.data())) throw RowsEnded{};
+        if (reader.Rows() != y + 1) throw RowsEnded{};  // a row already let go
+        return line.data();
+    };
+    bool streamed = false;
+    try {
+        streamed = consumer(reader.Width(), reader.Height(), rowAt);
+    } catch (const RowsEnded&) {
+        streamed = true;
+        aborted = true;
+    }
+    if (!streamed && reader.Rows() > 0) aborted = true;  // declined after taking rows
+    while (streamed && !aborted && reader.MoreToCome())
+        if (!reader.Read(line.data())) break;
+    if (streamed && reader.Rows() < reader.Height()) aborted = true;
+    return streamed;
+}
+
+// The rows into the image buffer, up to `maxRows` of them when that is not negative.
+void DecodeBuffered(RowReader& reader, TImageBuffer& image, TPixelFormat format, int32_t maxRows, bool& aborted)
+{
+    if (!image.Allocate(reader.Width(), reader.Height(), format)) aborted = true;
+    const int32_t wanted = maxRows < 0 ? image.Height() : maxRows;
+    while (!aborted && reader.MoreToCome() && reader.Rows() < wanted)
+        if (!reader.Read(image.Row(reader.Rows()))) break;
+    if (reader.Rows() < wanted) aborted = true;
+}
+
+// Starts the decompression and takes the rows: streamed to the row consumer when it may have them,
+// else into the buffer.
+void DecodeRows(Decoder& dec, TImageBuffer& image, TIOParams& params, TProgressContext& context,
+                const TJpegReadOptions& options, int32_t& rows)
+{
+    bool& aborted = context.Aborted();
+    CallJpeg(dec.errors, DoStartDecompress, &dec.cinfo);
+    if (aborted) return;
+    params.ImageWidth = static_cast<int32_t>(dec.cinfo.output_width);
+    params.ImageHeight = static_cast<int32_t>(dec.cinfo.output_height);
+    TPixelFormat format = pf24RGB;
+    if (options.KeepNativeFormat) {
+        if (dec.cinfo.out_color_space == JCS_GRAYSCALE) format = pf8g;
+        else if (dec.cinfo.out_color_space == JCS_CMYK) format = pfCMYK;
+    }
+    RowReader reader(dec, format, options.InvertCmyk, context, rows);
+    bool streamed = false;
+    if (options.RowConsumer && format == pf24RGB && options.MaxRows < 0 && !params.JpegAutoOrient)
+        streamed = DecodeStreamed(reader, options.RowConsumer, aborted);
+    if (!streamed && !aborted) DecodeBuffered(reader, image, format, options.MaxRows, aborted);
+}
+
+// The kept segments in file order, without the file's first APP0.
+void CollectMarkers(const jpeg_decompress_struct& cinfo, TMarkerList& markers)
+{
+    markers.Clear();
+    bool firstApp0 = true;
+    for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
+        if (m->marker == JPEG_APP0 && firstApp0) {
+            firstApp0 = false;
+            continue;
+        }
+        markers.Add(m->marker, m->data, static_cast<uint16_t>(m->data_length));
+    }
+}
+
+// Reads on to the end of the image; a damaged tail after the last row changes nothing decoded.
+void FinishQuietly(Decoder& dec)
+{
+    dec.errors.abortFlag = nullptr;
+    try {
+        CallJpeg(dec.errors, DoFinishDecompress, &dec.cinfo);
+    } catch (const EJpegException&) {
+        // the rows are whole; the file is not failed for what follows them
+    }
+}
+
+// Everything libjpeg does for one read: header, rows, kept segments, warnings. Returns the rows.
+int32_t RunDecoder(TStream& input, TStream* tablesStream, TImageBuffer& image, TIOParams& params,
+                   TProgressContext& context, const TJpegReadOptions& options)
+{
+    bool& aborted = context.Aborted();
+    const std::unique_ptr<Decoder> dec = CreateDecoder(aborted, options.Limits.MaxProgressiveScans);
+    jpeg_decompress_struct& cinfo = dec->cinfo;
+    int32_t rows = 0;
+    bool headerRead = false;
+    try {
+        headerRead = ReadHeader(*dec, input, tablesStream, aborted);
+        if (headerRead) {
+            ConfigureFromHeader(cinfo, params, options);
+            if (options.HeaderOnly) {
+                params.ImageWidth = params.SourceWidth;
+                params.ImageHeight = params.SourceHeight;
+            } else if (cinfo.out_color_space == JCS_UNKNOWN ||
+                       static_cast<int64_t>(cinfo.image_width) * cinfo.image_height > options.Limits.MaxDecodePixels) {
+                aborted = true;  // nothing we can show, or more pixels than any photograph has
+            } else {
+                DecodeRows(*dec, image, params, context, options, rows);
+            }
+        }
+    } catch (const EJpegException&) {
+        aborted = true;
+    }
+    CollectMarkers(cinfo, params.JpegMarkers);
+    if (!aborted && !options.HeaderOnly && headerRead) FinishQuietly(*dec);
+    if (dec->errors.pub.num_warnings > 0) {
+        params.JpegWarningCount = static_cast<int32_t>(dec->errors.pub.num_warnings);
+        params.JpegWarningCode = LastJpegMessageCode(dec->errors);
+    }
+    return rows;
+}
+
+// IPTC from the first APP13 that holds it; EXIF from the first APP1 that parses, settling the
+// resolution and, when asked, turning the picture upright; XMP from the first APP1 that has a packet.
+void ParseMetadata(TImageBuffer& image, TIOParams& params, const TJpegLimits& limits)
+{
+    const TMarkerList& markers = params.JpegMarkers;
+    for (int32_t i = 0; i < markers.Count(); ++i)
+        if (markers.Code(i) == 0xED && params.IptcRecords.LoadFromBuffer(markers.Data(i), markers.Size(i))) break;
+    const TJpegThumbnailCodec thumbnails(limits);
+    for (int32_t i = 0; i < markers.Count(); ++i) {
+        if (markers.Code(i) != 0xE1 || !ParseExifBlock(markers.Data(i), markers.Size(i), params, thumbnails)) continue;
+        if (params.HorizontalDpi == 1 && params.VerticalDpi == 1) {
+            const double factor = params.ExifResolutionUnit == 3 ? 2.54 : 1.0;
+            params.SetHorizontalDpi(static_cast<int32_t>(params.ExifXResolution * factor));
+            params.SetVerticalDpi(static_cast<int32_t>(params.ExifYResolution * factor));
+        } else {
+            params.SetHorizontalDpi(params.HorizontalDpi);
+            params.SetVerticalDpi(params.VerticalDpi);
+        }
+        if (params.JpegAutoOrient) {
+            ApplyExifOrientation(image, params.ExifOrientation);
+            params.SetOrientation(1);
+        }
+        break;
+    }
+    for (int32_t i = 0; i < markers.Count(); ++i) {
+        if (markers.Code(i) != 0xE1) continue;
+        const int64_t at = FindXmpPacket(markers.Data(i), markers.Size(i));
+        if (at < 0) continue;
+        params.XmpPacket.assign(reinterpret_cast<const char*>(markers.Data(i)) + at,
+                                markers.Size(i) - static_cast<size_t>(at));
+        break;
+    }
+}
+
 }  // namespace
+
+int32_t ReadJpegStream(TStream& input, TStream* tablesStream, TImageBuffer& image, TIOParams& params,
+                       TProgressContext& context, const TJpegReadOptions& options)
+{
+    if (params.JpegLoadExifThumbnail && SubstituteExifThumbnail(input, tablesStream, image, params, context, options))
+        return 0;
+    params.JpegWarningCount = 0;
+    params.JpegWarningCode = 0;
+    const int64_t start = FindJpegStart(input);
+    if (start < 0) {
+        context.Aborted() = true;
+        return 0;
+    }
+    input.SetPosition(start);
+    if (options.ReadIccProfile) ReadIccProfileSegments(input, params);
+    const int32_t rows = RunDecoder(input, tablesStream, image, params, context, options);
+    if (options.ReadMetadata) ParseMetadata(image, params, options.Limits);
+    return rows;
+}
 
 int64_t FindJpegStart(TStream& stream)
 {
@@ -174,255 +502,6 @@ void ReadIccProfileSegments(TStream& stream, TIOParams& params)
         for (const auto& c : chunks) bytes.insert(bytes.end(), c.begin(), c.end());
     }
     stream.SetPosition(start);
-}
-
-int32_t ReadJpegStream(TStream& input, TStream* tablesStream, TImageBuffer& image, TIOParams& params,
-                       TProgressContext& context, const TJpegReadOptions& options)
-{
-    bool& aborted = context.Aborted();
-
-    if (params.JpegLoadExifThumbnail) {
-        // The EXIF thumbnail stands in for the picture when there is one: a header-only read finds it.
-        if (params.ExifThumbnail) params.ExifThumbnail->FreeImage(true);
-        params.JpegLoadExifThumbnail = false;
-        const int32_t wishedWidth = params.ImageWidth, wishedHeight = params.ImageHeight;
-        const int64_t start = input.Position();
-        TJpegReadOptions header = options;
-        header.HeaderOnly = true;
-        header.ReadMetadata = true;
-        header.ReadIccProfile = false;
-        header.MaxRows = -1;
-        ReadJpegStream(input, tablesStream, image, params, context, header);
-        input.SetPosition(start);
-        params.JpegLoadExifThumbnail = true;
-        if (params.ExifThumbnail && !params.ExifThumbnail->IsEmpty()) {
-            image.Assign(*params.ExifThumbnail);
-            return 0;
-        }
-        params.ImageWidth = wishedWidth;
-        params.ImageHeight = wishedHeight;
-        params.SourceWidth = wishedWidth;
-        params.SourceHeight = wishedHeight;
-    }
-
-    params.JpegWarningCount = 0;
-    params.JpegWarningCode = 0;
-    const int64_t start = FindJpegStart(input);
-    if (start < 0) {
-        aborted = true;
-        return 0;
-    }
-    input.SetPosition(start);
-    if (options.ReadIccProfile) ReadIccProfileSegments(input, params);
-
-    auto dec = std::make_unique<Decoder>();
-    jpeg_decompress_struct& cinfo = dec->cinfo;
-    InitJpegErrorManager(dec->errors, &aborted);
-    cinfo.err = &dec->errors.pub;
-    jpeg_CreateDecompress(&cinfo, JPEG_LIB_VERSION, sizeof(cinfo));
-    dec->created = true;
-
-    ScanLimit scanLimit{};
-    scanLimit.pub.progress_monitor = CheckScans;
-    scanLimit.maxScans = MaxProgressiveScans;
-    cinfo.progress = &scanLimit.pub;
-
-    int32_t rows = 0;
-    std::vector<uint8_t> workRow;
-    bool headerRead = false;
-    J_COLOR_SPACE fileSpace = JCS_UNKNOWN;
-    try {
-        if (!aborted) {
-            if (tablesStream && tablesStream != &input) {
-                AttachJpegSource(&cinfo, dec->source, *tablesStream, &aborted);
-                HeaderCall tables{&cinfo, FALSE};
-                CallJpeg(dec->errors, DoReadHeader, &tables);
-            }
-            AttachJpegSource(&cinfo, dec->source, input, &aborted);
-        }
-        if (!aborted) {
-            CallJpeg(dec->errors, DoSaveMarkers, &cinfo);
-            HeaderCall header{&cinfo, TRUE};
-            CallJpeg(dec->errors, DoReadHeader, &header);
-            headerRead = !aborted;
-        }
-        if (headerRead) {
-            params.SetPageCount(1);
-            params.BitsPerSample = 8;
-            fileSpace = cinfo.jpeg_color_space;
-            cinfo.out_color_space = JCS_UNKNOWN;
-            for (const ColourSpaceRow& row : kColourSpaces)
-                if (row.file == fileSpace) {
-                    params.JpegColorSpace = row.member;
-                    params.SamplesPerPixel = row.samples;
-                    cinfo.out_color_space = row.output;
-                }
-            if (options.RawYCbCr) cinfo.out_color_space = JCS_YCbCr;
-            switch (params.JpegDctMethod) {
-            case jdmISLOW: cinfo.dct_method = JDCT_ISLOW; break;
-            case jdmIFAST: cinfo.dct_method = JDCT_IFAST; break;
-            case jdmFLOAT: cinfo.dct_method = JDCT_FLOAT; break;
-            default: break;
-            }
-            if (cinfo.density_unit == 0 || cinfo.density_unit == 1) {
-                params.SetHorizontalDpi(cinfo.X_density);
-                params.SetVerticalDpi(cinfo.Y_density);
-            } else if (cinfo.density_unit == 2) {
-                params.SetHorizontalDpi(static_cast<int32_t>(cinfo.X_density * 2.54));
-                params.SetVerticalDpi(static_cast<int32_t>(cinfo.Y_density * 2.54));
-            }
-            params.FreeColorMap();
-            params.JpegProgressive = cinfo.progressive_mode != 0;
-            params.SourceWidth = static_cast<int32_t>(cinfo.image_width);
-            params.SourceHeight = static_cast<int32_t>(cinfo.image_height);
-            cinfo.scale_num = 1;
-            cinfo.scale_denom = static_cast<unsigned>(ScaleDenominator(params, params.SourceWidth, params.SourceHeight));
-            params.JpegScaleUsed = static_cast<int32_t>(cinfo.scale_denom);
-
-            if (options.HeaderOnly) {
-                params.ImageWidth = params.SourceWidth;
-                params.ImageHeight = params.SourceHeight;
-            } else if (cinfo.out_color_space == JCS_UNKNOWN ||
-                       static_cast<int64_t>(cinfo.image_width) * cinfo.image_height > MaxDecodePixels) {
-                aborted = true;  // nothing we can show, or more pixels than any photograph has
-            } else {
-                CallJpeg(dec->errors, DoStartDecompress, &cinfo);
-                if (!aborted) {
-                    const int32_t w = static_cast<int32_t>(cinfo.output_width);
-                    const int32_t h = static_cast<int32_t>(cinfo.output_height);
-                    params.ImageWidth = w;
-                    params.ImageHeight = h;
-                    workRow.resize(static_cast<size_t>(w) * 4);
-                    TPixelFormat format = pf24RGB;
-                    if (options.KeepNativeFormat) {
-                        if (cinfo.out_color_space == JCS_GRAYSCALE) format = pf8g;
-                        else if (cinfo.out_color_space == JCS_CMYK) format = pfCMYK;
-                    }
-                    context.PercentPerRow = h > 0 ? 100.0 / h : 0.0;
-                    context.RowsDone = 0;
-                    int lastPercent = -1;
-                    ScanCall scan{&cinfo, nullptr, 0};
-                    // One scanline into `target` in the buffer's format; false when nothing more comes.
-                    auto readRow = [&](uint8_t* target) {
-                        const bool viaWork = (cinfo.out_color_space == JCS_GRAYSCALE && format != pf8g) ||
-                                             (cinfo.out_color_space == JCS_CMYK && format == pf24RGB);
-                        scan.row = viaWork ? workRow.data() : target;
-                        CallJpeg(dec->errors, DoReadScanline, &scan);
-                        if (aborted) return false;
-                        if (cinfo.out_color_space == JCS_GRAYSCALE && format != pf8g) {
-                            for (int32_t x = 0; x < w; ++x) std::memset(target + 3 * x, workRow[x], 3);
-                        } else if (cinfo.out_color_space == JCS_CMYK && format == pf24RGB) {
-                            if (options.InvertCmyk)
-                                for (auto& v : workRow) v = static_cast<uint8_t>(255 - v);
-                            CmykToBgr(workRow.data(), target, w);
-                        }
-                        rows += static_cast<int32_t>(scan.got);
-                        context.RowsDone += static_cast<int32_t>(scan.got);
-                        if (context.Callback) {
-                            int p = static_cast<int>(context.RowsDone * context.PercentPerRow);
-                            if (p != lastPercent) {
-                                context.Callback(p);
-                                lastPercent = p;
-                            }
-                        }
-                        return scan.got != 0;
-                    };
-                    bool streamed = false;
-                    if (options.RowConsumer && format == pf24RGB && options.MaxRows < 0 && !params.JpegAutoOrient) {
-                        std::vector<uint8_t> line(static_cast<size_t>(w) * 3);
-                        struct RowsEnded {};  // the decoder stopped before the row asked for
-                        auto rowAt = [&](int32_t y) -> const uint8_t* {
-                            while (rows <= y)
-                                if (!readRow(line.data())) throw RowsEnded{};
-                            if (rows != y + 1) throw RowsEnded{};  // a row already let go
-                            return line.data();
-                        };
-                        try {
-                            streamed = options.RowConsumer(w, h, rowAt);
-                        } catch (const RowsEnded&) {
-                            streamed = true;
-                            aborted = true;
-                        }
-                        if (!streamed && rows > 0) aborted = true;  // declined after taking rows
-                        // The rows nobody asked for are decoded all the same: a damaged end fails
-                        // the file here exactly as it would fail a whole decode.
-                        while (streamed && !aborted && cinfo.output_scanline < cinfo.output_height)
-                            if (!readRow(line.data())) break;
-                        if (streamed && rows < h) aborted = true;
-                    }
-                    if (!streamed && !aborted) {
-                        if (!image.Allocate(w, h, format)) aborted = true;
-                        const int32_t maxRows = options.MaxRows < 0 ? image.Height() : options.MaxRows;
-                        while (!aborted && cinfo.output_scanline < cinfo.output_height && rows < maxRows)
-                            if (!readRow(image.Row(rows))) break;
-                        if (rows < maxRows) aborted = true;
-                    }
-                }
-            }
-        }
-    } catch (const EJpegException&) {
-        aborted = true;
-    }
-
-    // Completion: the kept segments, in file order, without the file's first APP0.
-    params.JpegMarkers.Clear();
-    bool firstApp0 = true;
-    for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
-        if (m->marker == JPEG_APP0 && firstApp0) {
-            firstApp0 = false;
-            continue;
-        }
-        params.JpegMarkers.Add(m->marker, m->data, static_cast<uint16_t>(m->data_length));
-    }
-    if (!aborted && !options.HeaderOnly && headerRead) {
-        dec->errors.abortFlag = nullptr;
-        try {
-            CallJpeg(dec->errors, DoFinishDecompress, &cinfo);
-        } catch (const EJpegException&) {
-            // a damaged tail after the last row changes nothing already decoded
-        }
-    }
-    const long warnings = dec->errors.pub.num_warnings;
-    const int lastCode = LastJpegMessageCode(dec->errors);
-    dec.reset();
-    if (warnings > 0) {
-        params.JpegWarningCount = static_cast<int32_t>(warnings);
-        params.JpegWarningCode = lastCode;
-    }
-
-    if (options.ReadMetadata) {
-        for (int32_t i = 0; i < params.JpegMarkers.Count(); ++i)
-            if (params.JpegMarkers.Code(i) == 0xED &&
-                params.IptcRecords.LoadFromBuffer(params.JpegMarkers.Data(i), params.JpegMarkers.Size(i)))
-                break;
-        for (int32_t i = 0; i < params.JpegMarkers.Count(); ++i) {
-            if (params.JpegMarkers.Code(i) != 0xE1 ||
-                !ParseExifBlock(params.JpegMarkers.Data(i), params.JpegMarkers.Size(i), params))
-                continue;
-            if (params.HorizontalDpi == 1 && params.VerticalDpi == 1) {
-                const double factor = params.ExifResolutionUnit == 3 ? 2.54 : 1.0;
-                params.SetHorizontalDpi(static_cast<int32_t>(params.ExifXResolution * factor));
-                params.SetVerticalDpi(static_cast<int32_t>(params.ExifYResolution * factor));
-            } else {
-                params.SetHorizontalDpi(params.HorizontalDpi);
-                params.SetVerticalDpi(params.VerticalDpi);
-            }
-            if (params.JpegAutoOrient) {
-                ApplyExifOrientation(image, params.ExifOrientation);
-                params.SetOrientation(1);
-            }
-            break;
-        }
-        for (int32_t i = 0; i < params.JpegMarkers.Count(); ++i) {
-            if (params.JpegMarkers.Code(i) != 0xE1) continue;
-            int64_t at = FindXmpPacket(params.JpegMarkers.Data(i), params.JpegMarkers.Size(i));
-            if (at < 0) continue;
-            params.XmpPacket.assign(reinterpret_cast<const char*>(params.JpegMarkers.Data(i)) + at,
-                                    params.JpegMarkers.Size(i) - static_cast<size_t>(at));
-            break;
-        }
-    }
-    return rows;
 }
 
 }  // namespace velorin

@@ -16,6 +16,13 @@ namespace velorin {
 using TJpegRowConsumer =
     std::function<bool(int32_t width, int32_t height, const std::function<const uint8_t*(int32_t y)>& rowAt)>;
 
+// What one file may cost to read. A file over a limit is refused with the abort flag; the defaults
+// are far above any photograph's needs.
+struct TJpegLimits {
+    int64_t MaxDecodePixels = 400000000;
+    int MaxProgressiveScans = 1000;
+};
+
 struct TJpegReadOptions {
     bool HeaderOnly = false;
     bool ReadMetadata = true;
@@ -26,12 +33,9 @@ struct TJpegReadOptions {
     bool InvertCmyk = false;
     // Offered 24-bit pictures decoded whole and unrotated; the image buffer is then left as it was.
     TJpegRowConsumer RowConsumer;
+    // They bound the EXIF thumbnail's decode as well.
+    TJpegLimits Limits;
 };
-
-// Files larger than this many pixels, or with more progressive scans than this, are refused with
-// the abort flag: they would cost more memory and time than any photograph needs.
-extern int64_t MaxDecodePixels;  // 400 megapixels
-extern int MaxProgressiveScans;  // 1000
 
 // Returns the number of rows decoded; failures set *context.AbortFlag.
 int32_t ReadJpegStream(TStream& input, TStream* tablesStream, TImageBuffer& image, TIOParams& params,

@@ -48,17 +48,14 @@ void UpdateResolutionResource(TMarkerList& list, int32_t horizontalDpi, int32_t 
     if (!view.U32BE(p, size)) return;
     p += 4;
     if (size < 16 || !view.Has(p, 16)) return;
-    auto put32 = [&](size_t at, uint32_t v) {
-        payload[at] = uint8_t(v >> 24); payload[at + 1] = uint8_t(v >> 16);
-        payload[at + 2] = uint8_t(v >> 8); payload[at + 3] = uint8_t(v);
-    };
-    auto put16 = [&](size_t at, uint16_t v) { payload[at] = uint8_t(v >> 8); payload[at + 1] = uint8_t(v); };
-    put32(p, static_cast<uint32_t>(horizontalDpi) * 65536u);
-    put16(p + 4, 1);
-    put16(p + 6, 1);
-    put32(p + 8, static_cast<uint32_t>(verticalDpi) * 65536u);
-    put16(p + 12, 1);
-    put16(p + 14, 1);
+    // Fixed-point dots per inch, then the units of display (inches) for each direction.
+    uint8_t* info = payload.data() + p;
+    Store32(info, static_cast<uint32_t>(horizontalDpi) * 65536u, ByteOrder::Big);
+    Store16(info + 4, 1, ByteOrder::Big);
+    Store16(info + 6, 1, ByteOrder::Big);
+    Store32(info + 8, static_cast<uint32_t>(verticalDpi) * 65536u, ByteOrder::Big);
+    Store16(info + 12, 1, ByteOrder::Big);
+    Store16(info + 14, 1, ByteOrder::Big);
     list.Replace(index, 0xED, static_cast<uint16_t>(payload.size()), payload.data());
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "imageio/ByteView.h"
 #include "imageio/WritableImage.h"
 
 namespace velorin {
@@ -102,7 +103,7 @@ void ReadPnmStream(TStream& stream, TImageBuffer& image, TIOParams& params, TPro
             }
             if (!bitmap)
                 for (size_t i = 0; i < samples.size(); ++i)
-                    samples[i] = sampleBytes == 2 ? (raw[2 * i] << 8 | raw[2 * i + 1]) : raw[i];
+                    samples[i] = sampleBytes == 2 ? Load16(raw.data() + 2 * i, ByteOrder::Big) : raw[i];
         }
         uint8_t* row = image.Row(static_cast<int32_t>(y));
         if (bitmap) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "imageio/ExifBlock.h"
+#include "imageio/JpegThumbnailCodec.h"
 
 using namespace velorin;
 
@@ -25,11 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::vector<uint8_t> block = {'E', 'x', 'i', 'f', 0, 0};
     block.insert(block.end(), data, data + size);
+    const TJpegThumbnailCodec thumbnails;
     TIOParams first;
-    if (!ParseExifBlock(block.data(), block.size(), first)) std::abort();
-    const std::vector<uint8_t> rebuilt = BuildExifBlock(first);
+    if (!ParseExifBlock(block.data(), block.size(), first, thumbnails)) std::abort();
+    const std::vector<uint8_t> rebuilt = BuildExifBlock(first, thumbnails);
     TIOParams second;
-    if (!ParseExifBlock(rebuilt.data(), rebuilt.size(), second)) std::abort();
+    if (!ParseExifBlock(rebuilt.data(), rebuilt.size(), second, thumbnails)) std::abort();
     Same(first.ExifMake, second.ExifMake);
     Same(first.ExifModel, second.ExifModel);
     Same(first.ExifSoftware, second.ExifSoftware);

@@ -9,7 +9,6 @@ using namespace velorin;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    MaxDecodePixels = 4000000;
     if (size < 1) return 0;
     TMemoryStream in(std::vector<uint8_t>(data + 1, data + size));
     TImageBuffer image;
@@ -20,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     context.AbortFlag = &aborted;
     TJpegReadOptions options;
     options.KeepNativeFormat = data[0] & 2;
+    options.Limits.MaxDecodePixels = 4000000;  // within the fuzzer's memory limit
     ReadJpegStream(in, nullptr, image, params, context, options);
     return 0;
 }

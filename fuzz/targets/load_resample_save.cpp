@@ -15,15 +15,18 @@ using namespace velorin;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    MaxDecodePixels = 4000000;
     if (size < 2) return 0;
+    TJpegLimits limits;
+    limits.MaxDecodePixels = 4000000;  // within the fuzzer's memory limit
     TMemoryStream in(std::vector<uint8_t>(data + 2, data + size));
     TImageBuffer image;
     TIOParams params;
     bool aborted = false;
     TProgressContext context;
     context.AbortFlag = &aborted;
-    ReadJpegStream(in, nullptr, image, params, context, {});
+    TJpegReadOptions whole;
+    whole.Limits = limits;
+    ReadJpegStream(in, nullptr, image, params, context, whole);
     if (aborted || image.IsEmpty()) return 0;
     const TResampleFilter filters[] = {rfFastLinear, rfBilinear, rfBicubic, rfLanczos3, rfNone, rfMitchell};
     TImageProc proc(&image);
@@ -37,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         TImageBuffer streamed(w, h, pf24RGB), untouched;
         bool took = false, streamAborted = false;
         TJpegReadOptions options;
+        options.Limits = limits;
         options.RowConsumer = [&](int32_t sw, int32_t sh, const TRowSource& rowAt) {
             took = sw == W && sh == H && ResampleForward(sw, sh, rowAt, streamed, filter);
             return took;

@@ -10,6 +10,7 @@
 #include "imageio/ExifBlock.h"
 #include "imaging/ImageProc.h"
 #include "imageio/ImageIO.h"
+#include "imageio/JpegThumbnailCodec.h"
 #include "imageio/MetadataBlocks.h"
 #include "../imaging/TestImages.h"
 
@@ -18,6 +19,8 @@ using namespace velorin::test;
 namespace fs = std::filesystem;
 
 namespace {
+
+const TJpegThumbnailCodec kThumbnails;
 
 // Reads back a built block with an independent walk: tag -> (type, count, value bytes).
 struct ReadBack {
@@ -83,24 +86,24 @@ TEST(Exif, ResolutionRules)
     TiffBlockBuilder mm(false);
     TIOParams p;
     auto inch = mm.Build({mm.Rational(282, 72, 1), mm.Rational(283, 72, 1), mm.Short(296, 2)});
-    ASSERT_TRUE(ParseExifBlock(inch.data(), inch.size(), p));
+    ASSERT_TRUE(ParseExifBlock(inch.data(), inch.size(), p, kThumbnails));
     EXPECT_EQ(p.ExifXResolution, 72.0);
     EXPECT_EQ(p.HorizontalDpi, 72);
     EXPECT_TRUE(p.HasExifData);
 
     auto cm = mm.Build({mm.Rational(282, 2835, 100), mm.Rational(283, 2835, 100), mm.Short(296, 3)});
-    ASSERT_TRUE(ParseExifBlock(cm.data(), cm.size(), p));
+    ASSERT_TRUE(ParseExifBlock(cm.data(), cm.size(), p, kThumbnails));
     EXPECT_NEAR(p.ExifXResolution, 72.009, 1e-9);
     EXPECT_EQ(p.HorizontalDpi, 72);
     EXPECT_EQ(p.ExifResolutionUnit, 3);
-    EXPECT_EQ(std::get<2>(Walk(BuildExifBlock(p)).ifd0[282]), Rat(72009, 1000));
+    EXPECT_EQ(std::get<2>(Walk(BuildExifBlock(p, kThumbnails)).ifd0[282]), Rat(72009, 1000));
 
     auto none = mm.Build({mm.Short(274, 1)});
-    ASSERT_TRUE(ParseExifBlock(none.data(), none.size(), p));
+    ASSERT_TRUE(ParseExifBlock(none.data(), none.size(), p, kThumbnails));
     EXPECT_EQ(p.ExifXResolution, 300.0);
-    EXPECT_EQ(std::get<2>(Walk(BuildExifBlock(p)).ifd0[282]), Rat(300, 1));
+    EXPECT_EQ(std::get<2>(Walk(BuildExifBlock(p, kThumbnails)).ifd0[282]), Rat(300, 1));
     const std::string notExif("Exifx\0", 6);
-    EXPECT_FALSE(ParseExifBlock(reinterpret_cast<const uint8_t*>(notExif.data()), 6, p));
+    EXPECT_FALSE(ParseExifBlock(reinterpret_cast<const uint8_t*>(notExif.data()), 6, p, kThumbnails));
 }
 
 TEST(Exif, WholeLoadSettlesTheResolutionAsWholeDotsPerInch)
@@ -143,7 +146,7 @@ TEST(Exif, BigEndianBlockIsRebuiltLittleEndianWithGpsAsAWhole)
                           {mm.Bytes(0, 1, {2, 2, 0, 0}), mm.Rationals(2, {{50, 1}, {5, 1}, {0, 1}}),
                            mm.Rationals(4, {{14, 1}, {25, 1}, {30, 1}})});
     TIOParams p;
-    ASSERT_TRUE(ParseExifBlock(block.data(), block.size(), p));
+    ASSERT_TRUE(ParseExifBlock(block.data(), block.size(), p, kThumbnails));
     EXPECT_EQ(p.ExifMake, "Camera Maker");
     EXPECT_EQ(p.ExifOrientation, 6);
     EXPECT_EQ(p.TiffOrientation, 6);
@@ -153,7 +156,7 @@ TEST(Exif, BigEndianBlockIsRebuiltLittleEndianWithGpsAsAWhole)
     EXPECT_EQ(p.ExifUserComment, u"abc");
     EXPECT_EQ(p.ExifYCbCrPositioning, 1);
 
-    const ReadBack r = Walk(BuildExifBlock(p));
+    const ReadBack r = Walk(BuildExifBlock(p, kThumbnails));
     EXPECT_EQ(std::get<2>(r.ifd0.at(274))[0], 6);
     EXPECT_EQ(std::get<1>(r.ifd0.at(271)), 13u);
     EXPECT_EQ(std::get<2>(r.exif.at(33434)), Rat(1, 250));
@@ -170,8 +173,8 @@ TEST(Exif, BigEndianBlockIsRebuiltLittleEndianWithGpsAsAWhole)
 
     TIOParams q;
     auto plain = mm.Build({mm.Short(274, 1)});
-    ParseExifBlock(plain.data(), plain.size(), q);
-    const ReadBack r2 = Walk(BuildExifBlock(q));
+    ParseExifBlock(plain.data(), plain.size(), q, kThumbnails);
+    const ReadBack r2 = Walk(BuildExifBlock(q, kThumbnails));
     EXPECT_FALSE(r2.ifd0.count(531));
     EXPECT_FALSE(r2.ifd0.count(34853));
     EXPECT_EQ(std::get<1>(r2.exif.at(36864)), 0u);  // ExifVersion always written
@@ -184,18 +187,67 @@ TEST(Exif, ThumbnailIsDecodedUprightAndWrittenBack)
     auto block = ii.Build({ii.Short(274, 6)}, {}, {},
                           {ii.Short(259, 6), ii.Long(513, 0), ii.Long(514, static_cast<uint32_t>(thumb.size()))}, thumb);
     TIOParams p;
-    ASSERT_TRUE(ParseExifBlock(block.data(), block.size(), p));
+    ASSERT_TRUE(ParseExifBlock(block.data(), block.size(), p, kThumbnails));
     ASSERT_TRUE(p.ExifThumbnail);
     EXPECT_EQ(p.ExifThumbnail->Width(), 120);
     EXPECT_EQ(p.ExifThumbnail->Height(), 160);
     EXPECT_EQ(p.ExifOrientation, 6);
-    const auto rebuilt = BuildExifBlock(p);
+    const auto rebuilt = BuildExifBlock(p, kThumbnails);
     const ReadBack r = Walk(rebuilt);
     EXPECT_EQ(std::get<2>(r.ifd0.at(274))[0], 6);
     ASSERT_NE(r.ifd1, 0u);
     TIOParams again;
-    ASSERT_TRUE(ParseExifBlock(rebuilt.data(), rebuilt.size(), again));
+    ASSERT_TRUE(ParseExifBlock(rebuilt.data(), rebuilt.size(), again, kThumbnails));
     EXPECT_EQ(again.ExifThumbnail->Width(), 160);  // turned once more by the orientation
+}
+
+// Stands in for the JPEG codec: records what the block hands over and gives back fixed bytes.
+class RecordingCodec final : public IExifThumbnailCodec {
+public:
+    bool Decode(const uint8_t* jpeg, size_t size, TImageBuffer& thumbnail) const override
+    {
+        decoded.assign(jpeg, jpeg + size);
+        return thumbnail.Allocate(4, 2, pf24RGB);
+    }
+    bool Encode(TImageBuffer&, std::vector<uint8_t>& jpeg) const override
+    {
+        jpeg = encoded;
+        return !encoded.empty();
+    }
+    mutable std::vector<uint8_t> decoded;
+    std::vector<uint8_t> encoded;
+};
+
+TEST(Exif, ThumbnailCodecSeesTheStreamUpToItsEndAndPlacesWhatItEncodes)
+{
+    TiffBlockBuilder mm(false);
+    const std::vector<uint8_t> stream = {0xFF, 0xD8, 0xFF, 0xDA, 0, 2, 1, 2, 3, 0xFF, 0xD9};
+    std::vector<uint8_t> data = stream;
+    data.insert(data.end(), {0xFF, 0xD9, 7, 7});  // what follows the EOI is not the thumbnail's
+    auto block = mm.Build({mm.Short(274, 1)}, {}, {}, {mm.Long(513, 0), mm.Long(514, 15)}, data);
+    TIOParams p;
+    RecordingCodec codec;
+    ASSERT_TRUE(ParseExifBlock(block.data(), block.size(), p, codec));
+    EXPECT_EQ(codec.decoded, stream);
+    EXPECT_EQ(p.ExifThumbnail->Width(), 4);
+
+    codec.encoded = {0xFF, 0xD8, 0xFF, 0xC0, 0, 2, 0xFF, 0xDA, 0, 2, 9, 0xFF, 0xD9};
+    const std::vector<uint8_t> built = BuildExifBlock(p, codec);
+    const ReadBack r = Walk(built);
+    ASSERT_NE(r.ifd1, 0u);
+    std::map<uint16_t, std::tuple<uint16_t, uint32_t, std::vector<uint8_t>>> ifd1;
+    const uint8_t* t = built.data() + 6;
+    for (uint16_t i = 0; i < Le16(t + r.ifd1); ++i) {
+        const uint8_t* e = t + r.ifd1 + 2 + 12 * i;
+        ifd1[Le16(e)] = {Le16(e + 2), Le32(e + 4), std::vector<uint8_t>(e + 8, e + 12)};
+    }
+    const uint32_t at = Le32(std::get<2>(ifd1.at(513)).data());
+    EXPECT_EQ(Le32(std::get<2>(ifd1.at(514)).data()), codec.encoded.size());
+    EXPECT_EQ(std::vector<uint8_t>(t + at, t + at + codec.encoded.size()), codec.encoded);
+    EXPECT_EQ(Le32(std::get<2>(ifd1.at(273)).data()), at + 6);  // the strip starts at the scan
+
+    codec.encoded.clear();  // an encoder that fails leaves the block without IFD1
+    EXPECT_EQ(Walk(BuildExifBlock(p, codec)).ifd1, 0u);
 }
 
 TEST(Exif, HostileBlocksAreReadAsMissingValues)
@@ -204,14 +256,14 @@ TEST(Exif, HostileBlocksAreReadAsMissingValues)
     std::vector<uint8_t> loop = ii.Build({ii.Short(274, 3)});
     loop[6 + 8 + 2 + 12] = 8;  // IFD0's next link points at itself
     TIOParams p;
-    EXPECT_TRUE(ParseExifBlock(loop.data(), loop.size(), p));
+    EXPECT_TRUE(ParseExifBlock(loop.data(), loop.size(), p, kThumbnails));
     EXPECT_EQ(p.ExifOrientation, 3);
     auto far = ii.Build({{270, 2, 0xFFFFFFFF, ii.U32(0x7FFFFFF0)}, {271, 2, 40, ii.U32(0xFFFFFF00)}, ii.Long(34665, 0xFFFF0000)});
-    EXPECT_TRUE(ParseExifBlock(far.data(), far.size(), p));
+    EXPECT_TRUE(ParseExifBlock(far.data(), far.size(), p, kThumbnails));
     EXPECT_TRUE(p.ExifImageDescription.empty());
     EXPECT_TRUE(p.ExifMake.empty());
     const uint8_t shortOne[] = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8};
-    EXPECT_TRUE(ParseExifBlock(shortOne, sizeof(shortOne), p));
+    EXPECT_TRUE(ParseExifBlock(shortOne, sizeof(shortOne), p, kThumbnails));
     EXPECT_EQ(p.HorizontalDpi, 0);
 }
 

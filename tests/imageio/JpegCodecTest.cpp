@@ -4,7 +4,9 @@
 
 #include "JpegTestUtil.h"
 #include "imageio/CmykColour.h"
+#include "imageio/ExifBlock.h"
 #include "imageio/JpegReader.h"
+#include "imageio/JpegThumbnailCodec.h"
 #include "imageio/JpegWriter.h"
 #include "../imaging/TestImages.h"
 
@@ -183,6 +185,42 @@ TEST(JpegReader, DensityUnitsAndScale)
     Decode(bytes, untouched, p, aborted, headerOnly);
     EXPECT_EQ(untouched.Width(), 3);
     EXPECT_EQ(p.ImageWidth, 500);
+}
+
+TEST(JpegReader, LimitsRefuseThePictureAndBoundItsThumbnail)
+{
+    TIOParams exif;
+    exif.ExifThumbnail = std::make_unique<TImageBuffer>(40, 30, pf24RGB);
+    FillPattern(*exif.ExifThumbnail, 3);
+    const std::vector<uint8_t> block = BuildExifBlock(exif, TJpegThumbnailCodec());
+    TImageBuffer img(32, 16, pf24RGB);  // 512 pixels, the thumbnail 1200
+    FillPattern(img, 5);
+    TIOParams p;
+    p.JpegProgressive = true;
+    p.JpegMarkers.Add(0xE1, block.data(), static_cast<uint16_t>(block.size()));
+    const auto bytes = Encode(img, p);
+
+    struct Case {
+        int64_t pixels;
+        int scans;
+        bool aborted;
+        int32_t thumbnailWidth;
+    } cases[] = {
+        {400000000, 1000, false, 40}, {1200, 1000, false, 40}, {512, 1000, false, 0},
+        {511, 1000, true, 0},         {1200, 1, true, 40},
+    };
+    for (const Case& c : cases) {
+        TImageBuffer out;
+        TIOParams params;
+        bool aborted = false;
+        TJpegReadOptions options;
+        options.Limits.MaxDecodePixels = c.pixels;
+        options.Limits.MaxProgressiveScans = c.scans;
+        Decode(bytes, out, params, aborted, options);
+        EXPECT_EQ(aborted, c.aborted) << c.pixels << " " << c.scans;
+        ASSERT_TRUE(params.ExifThumbnail);
+        EXPECT_EQ(params.ExifThumbnail->Width(), c.thumbnailWidth) << c.pixels << " " << c.scans;
+    }
 }
 
 TEST(JpegReader, GrayAndRgbFilesFillTheBufferBlueGreenRed)
