@@ -20,10 +20,12 @@
 #include "batch/AspectRatio.h"
 #include "batch/BatchFile.h"
 #include "batch/BatchRun.h"
+#include "batch/FileCopy.h"
 #include "batch/LogFile.h"
 #include "batch/Settings.h"
 #include "batch/SizeRules.h"
 #include "batch/SourceFiles.h"
+#include "batch/SystemInfo.h"
 #include "batch/WorkImage.h"
 #include "imageio/FileFormatRegistry.h"
 

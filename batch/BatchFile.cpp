@@ -5,7 +5,7 @@
 #include <new>
 
 #include "batch/AspectRatio.h"
-#include "batch/Nastroje.h"
+#include "batch/FileCopy.h"
 #include "batch/SizeRules.h"
 #include "imageio/FileFormatRegistry.h"
 #include "imageio/Stream.h"
