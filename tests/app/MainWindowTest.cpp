@@ -11,26 +11,15 @@
 #include "app/Seznam.h"
 #include "batch/IniFile.h"
 #include "batch/Settings.h"
-#include "imageio/ImageIO.h"
+#include "support/TestJpeg.h"
 
 using namespace velorin;
 using velorin::test::ScriptedDialogs;
 
 namespace {
 
-void MakeJpeg(const QString& path, int w, int h, int dpi = 72)
-{
-    TImageIO io;
-    io.Buffer()->Allocate(w, h, pf24RGB);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w * 3; ++x) io.Buffer()->Row(y)[x] = static_cast<uint8_t>((x + 2 * y) & 255);
-    io.IOParams().SetResolution(dpi);
-    // A camera-like EXIF block with a 160 x 120 thumbnail, which the preview shows instead.
-    io.IOParams().HasExifData = true;
-    io.IOParams().ExifThumbnail = std::make_unique<TImageBuffer>(160, 120, pf24RGB);
-    io.IOParams().ExifThumbnail->Fill(0x00808080);
-    io.SaveFile(path.toStdString());
-}
+// Camera-like photos: the preview shows their 160 x 120 EXIF thumbnail instead.
+void MakePhoto(const QString& path, int w, int h) { velorin::test::MakeJpeg(path, w, h, 72, true); }
 
 class MainWindow : public ::testing::Test {
 protected:
@@ -156,8 +145,8 @@ TEST_F(MainWindow, SizeButtonsKeyFilterAndQuickSizes)
 
 TEST_F(MainWindow, FolderChoicePreviewAndHistory)
 {
-    MakeJpeg(src + QStringLiteral("/a.jpg"), 2048, 1536, 72);
-    MakeJpeg(src + QStringLiteral("/b.JPG"), 300, 200);
+    MakePhoto(src + QStringLiteral("/a.jpg"), 2048, 1536);
+    MakePhoto(src + QStringLiteral("/b.JPG"), 300, 200);
     QFile(src + QStringLiteral("/.hidden.jpg")).open(QIODevice::WriteOnly);
     QFile(src + QStringLiteral("/notes.txt")).open(QIODevice::WriteOnly);
     THlavni w(ini);
@@ -208,7 +197,7 @@ TEST_F(MainWindow, FolderChoicePreviewAndHistory)
 
 TEST_F(MainWindow, WholeRunFromTheStartButtonAndAStopPress)
 {
-    for (int i = 0; i < 4; ++i) MakeJpeg(src + QStringLiteral("/p%1.jpg").arg(i), 1000, 750);
+    for (int i = 0; i < 4; ++i) MakePhoto(src + QStringLiteral("/p%1.jpg").arg(i), 1000, 750);
     THlavni w(ini);
     dialogs.folders = {src, dst};
     w.Dir1->click();

@@ -11,27 +11,15 @@
 #include "app/Hlavni.h"
 #include "app/LView.h"
 #include "imageio/ImageIO.h"
+#include "support/FileBytes.h"
+#include "support/TestJpeg.h"
 
 using namespace velorin;
+using velorin::test::Bytes;
+using velorin::test::MakeJpeg;
 using velorin::test::ScriptedDialogs;
 
 namespace {
-
-void MakeJpeg(const QString& path, int w, int h)
-{
-    TImageIO io;
-    io.Buffer()->Allocate(w, h, pf24RGB);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w * 3; ++x) io.Buffer()->Row(y)[x] = static_cast<uint8_t>((3 * x + y) & 255);
-    io.SaveFile(path.toStdString());
-}
-
-QByteArray Bytes(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 
 class SingleImage : public ::testing::Test {
 protected:

@@ -12,28 +12,15 @@
 #include "batch/SizeRules.h"
 #include "imageio/ImageIO.h"
 #include "imaging/ImageBuffer.h"
+#include "support/FileBytes.h"
+#include "support/TestJpeg.h"
 
 using namespace velorin;
+using velorin::test::Bytes;
 using velorin::test::FakeHost;
+using velorin::test::MakeJpeg;
 
 namespace {
-
-void MakeJpeg(const QString& path, int w, int h, int dpi = 300)
-{
-    TImageIO io;
-    io.Buffer()->Allocate(w, h, pf24RGB);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w * 3; ++x) io.Buffer()->Row(y)[x] = static_cast<uint8_t>((x * 7 + y * 3) & 255);
-    io.IOParams().SetResolution(dpi);
-    io.SaveFile(path.toStdString());
-}
-
-QByteArray Bytes(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 
 class BatchRunFixture : public ::testing::Test {
 protected:
