@@ -474,6 +474,23 @@ QString THlavni::FileName(int index)
     return item ? item->text() : QString();
 }
 
+TRunOptions THlavni::RunOptions()
+{
+    TRunOptions o;
+    o.targetWidth = Sirka->Position();
+    o.targetHeight = Vyska->Position();
+    o.quality = Kvalita->Position();
+    o.methodIndex = MetodaVyhlazovani->currentIndex();
+    o.methodText = MetodaVyhlazovani->currentText();
+    o.crop = VolbaOriznout->isChecked();
+    o.dpi72 = VolbaRozliseni72->isChecked();
+    o.stripExif = VolbaOdstranEXIF->isChecked();
+    o.stripIptc = VolbaOdstranIPTC->isChecked();
+    o.usePrefix = RadioButton2->isChecked();
+    o.prefix = Predpona->text();
+    return o;
+}
+
 void THlavni::FLBox1Click()
 {
     TImageIO& io = ImageView1->IO();
@@ -565,7 +582,8 @@ void THlavni::Akce_ResizeExecute()
     }
     work->IO().LoadFile(sel.toStdString());
     const TIOParams& params = work->IO().IOParams();
-    const int W = params.ImageWidth, H = params.ImageHeight, TW = TargetWidth(), TH = TargetHeight();
+    const TRunOptions o = RunOptions();
+    const int W = params.ImageWidth, H = params.ImageHeight, TW = o.targetWidth, TH = o.targetHeight;
     const bool sameFolder = FolderOf(target).toLower() == FolderOf(sel).toLower();
     if (W <= TW && H <= TH) {
         if (target.toLower() == sel.toLower()) {
@@ -588,15 +606,15 @@ void THlavni::Akce_ResizeExecute()
         return;
     }
     TSize size;
-    if (Crop()) {
+    if (o.crop) {
         size = CropToTarget(W, H, TW, TH);
         work->Proc().ImageResize(size.w, size.h, haCenter, vaCenter, 255);
     } else {
         size = FitIntoTarget(W, H, TW, TH);
-        if (size.w > 0 && size.h > 0) work->Proc().Resample(size.w, size.h, FilterFromMethodIndex(MethodIndex()));
+        if (size.w > 0 && size.h > 0) work->Proc().Resample(size.w, size.h, FilterFromMethodIndex(o.methodIndex));
     }
-    work->IO().IOParams().JpegQuality = Quality();
-    if (Dpi72()) work->IO().IOParams().SetResolution(72);
+    work->IO().IOParams().JpegQuality = o.quality;
+    if (o.dpi72) work->IO().IOParams().SetResolution(72);
     work->IO().SaveFile(target.toStdString());
     const QString dims = QString::number(size.w) + QLatin1Char('x') + QString::number(size.h);
     if (!work->IO().Aborted() && QFileInfo(target).isFile()) {

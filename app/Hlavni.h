@@ -101,17 +101,7 @@ public:
     void SetDestinationFolder(const QString& f) override { Ed_AdresarCil->setText(f); }
     int FileCount() override { return FLBox1->count(); }
     QString FileName(int index) override;
-    int TargetWidth() override { return Sirka->Position(); }
-    int TargetHeight() override { return Vyska->Position(); }
-    int Quality() override { return Kvalita->Position(); }
-    int MethodIndex() override { return MetodaVyhlazovani->currentIndex(); }
-    QString MethodText() override { return MetodaVyhlazovani->currentText(); }
-    bool Crop() override { return VolbaOriznout->isChecked(); }
-    bool Dpi72() override { return VolbaRozliseni72->isChecked(); }
-    bool StripExif() override { return VolbaOdstranEXIF->isChecked(); }
-    bool StripIptc() override { return VolbaOdstranIPTC->isChecked(); }
-    bool UsePrefix() override { return RadioButton2->isChecked(); }
-    QString Prefix() override { return Predpona->text(); }
+    TRunOptions RunOptions() override;
     void ClearLog() override;
     void ProcessEvents() override;
     void InfoBox(const QString& text) override;

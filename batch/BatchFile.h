@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "batch/ProcessLog.h"
+#include "batch/RunOptions.h"
 #include "batch/WorkImage.h"
 #include "imaging/ResampleFilter.h"
 
@@ -13,17 +14,11 @@ namespace velorin {
 using TLogSink = std::function<void(const QString& text, LogSeverity severity)>;
 
 struct TFileJob {
-    QString name;        // as listed, without folder; every message quotes it
+    QString name;  // as listed, without folder; every message quotes it
     QString sourcePath;
     QString targetPath;
-    int targetWidth = 640;
-    int targetHeight = 480;
-    int quality = 75;
-    TResampleFilter filter = rfBicubic;
-    bool crop = false;
-    bool dpi72 = false;
-    bool stripExif = false;
-    bool stripIptc = false;
+    TRunOptions options;                 // as they stood when the file's turn came
+    TResampleFilter filter = rfBicubic;  // the run's, taken when it started
 };
 
 // Loads, resizes or crops, applies the options and saves one file, or copies it when it already

@@ -68,8 +68,8 @@ TEST_F(BatchRunFixture, EveryOutcomeOfTheResizeRunIsLogged)
     QDir(dst.path()).mkdir(QStringLiteral("e_blocked.jpg"));  // a folder where the result should go
     host.ListFiles();
     host.files << QStringLiteral("f_gone.jpg") << QStringLiteral("notes.txt");
-    host.stripExif = true;
-    host.dpi72 = true;
+    host.options.stripExif = true;
+    host.options.dpi72 = true;
     StartClick(host);
 
     const QStringList expected = {
@@ -111,15 +111,15 @@ TEST_F(BatchRunFixture, PrefixCropAndTheSameFolder)
     MakeJpeg(S(QStringLiteral("p.jpg")), 4000 / 4, 3000 / 4);
     MakeJpeg(S(QStringLiteral("small.jpg")), 100, 100);
     host.ListFiles();
-    host.usePrefix = true;
-    host.crop = true;
+    host.options.usePrefix = true;
+    host.options.crop = true;
     StartClick(host);
     EXPECT_TRUE(host.Texts().contains(QStringLiteral("Vybraná volba oříznutí obrazu")));
     EXPECT_TRUE(host.Texts().contains(QStringLiteral("Soubor \"p.jpg\" byl úpěšně zpracován (640x480)")));
     EXPECT_TRUE(QFileInfo::exists(D(QStringLiteral("N_p.jpg"))));
     EXPECT_TRUE(QFileInfo::exists(D(QStringLiteral("N_small.jpg"))));
 
-    host.prefix.clear();
+    host.options.prefix.clear();
     host.destination = src.path();
     host.answer = true;
     const QByteArray before = Bytes(S(QStringLiteral("small.jpg")));
@@ -152,14 +152,33 @@ TEST_F(BatchRunFixture, StopPressDuringAFileEndsTheRunAfterIt)
     EXPECT_TRUE(host.questions[0].contains(QStringLiteral("otestováno 2 souborů")));
 }
 
+TEST_F(BatchRunFixture, ControlsChangedDuringARunActOnTheFilesThatFollow)
+{
+    for (const char* n : {"1.jpg", "2.jpg", "3.jpg"}) MakeJpeg(S(QString::fromLatin1(n)), 700, 500);
+    host.ListFiles();
+    host.onLog = [&](const QString& text) {
+        if (!text.contains(QStringLiteral("\"1.jpg\""))) return;
+        host.options.targetWidth = 350;
+        host.options.usePrefix = true;
+    };
+    StartClick(host);
+    const QStringList t = host.Texts();
+    EXPECT_TRUE(t.contains(QStringLiteral("Soubor \"1.jpg\" byl úpěšně zpracován (640x457)")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Soubor \"2.jpg\" byl úpěšně zpracován (350x250)")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Soubor \"3.jpg\" byl úpěšně zpracován (350x250)")));
+    EXPECT_TRUE(QFileInfo::exists(D(QStringLiteral("1.jpg"))));
+    EXPECT_TRUE(QFileInfo::exists(D(QStringLiteral("N_2.jpg"))));
+    EXPECT_TRUE(QFileInfo::exists(D(QStringLiteral("N_3.jpg"))));
+}
+
 TEST_F(BatchRunFixture, TestRunReportsWithoutWriting)
 {
     MakeJpeg(S(QStringLiteral("a.jpg")), 4000 / 5, 3000 / 5, 300);
     MakeJpeg(S(QStringLiteral("b.jpg")), 600, 400, 72);
     MakeJpeg(S(QStringLiteral("c.jpg")), 640, 480, 96);
     host.ListFiles();
-    host.width = 400;
-    host.height = 300;
+    host.options.targetWidth = 400;
+    host.options.targetHeight = 300;
     host.destination.clear();
     TestClick(host);
     QStringList expected = {
@@ -176,9 +195,9 @@ TEST_F(BatchRunFixture, TestRunReportsWithoutWriting)
     EXPECT_TRUE(host.testDisabled);
     EXPECT_TRUE(QDir(dst.path()).isEmpty());
 
-    host.crop = true;
-    host.width = 640;
-    host.height = 480;
+    host.options.crop = true;
+    host.options.targetWidth = 640;
+    host.options.targetHeight = 480;
     TestClick(host);
     EXPECT_EQ(host.lines[3].severity, Warning);
     EXPECT_TRUE(host.lines[3].text.startsWith(QStringLiteral("Soubor \"c.jpg\" má menší rozměry než jsou zadané, 640x480 bodů (")));
@@ -245,7 +264,7 @@ TEST_F(BatchRunFixture, HostileFolderThroughTheWindowsEngine)
                             .arg(make, src.path(), QStringLiteral(VELORIN_TEST_DATA) + QStringLiteral("/iptc-before-exif.jpg"));
     ASSERT_EQ(std::system(cmd.toUtf8().constData()), 0);
     host.ListFiles();
-    host.width = host.height = 32;
+    host.options.targetWidth = host.options.targetHeight = 32;
     StartClick(host);
     const QStringList t = host.Texts();
     ASSERT_EQ(t.last(), QStringLiteral("Proces zmenšení obrázků ukončen"));
@@ -277,10 +296,10 @@ TEST_F(BatchRunFixture, ResamplingWhileLoadingWritesTheBytesOfTheWholePicture)
         job.name = QFileInfo(c.path).fileName();
         job.sourcePath = c.path;
         job.targetPath = D(QStringLiteral("streamed.jpg"));
-        job.targetWidth = c.tw;
-        job.targetHeight = c.th;
+        job.options.targetWidth = c.tw;
+        job.options.targetHeight = c.th;
         job.filter = c.f;
-        job.quality = 80;
+        job.options.quality = 80;
         TWorkImage work;
         QStringList lines;
         ASSERT_TRUE(ProcessBatchFile(job, work, [&](const QString& t, LogSeverity) { lines << t; })) << job.name.toStdString();
@@ -292,7 +311,7 @@ TEST_F(BatchRunFixture, ResamplingWhileLoadingWritesTheBytesOfTheWholePicture)
         ASSERT_FALSE(whole.IO().Aborted());
         const TSize size = FitIntoTarget(whole.Buffer().Width(), whole.Buffer().Height(), c.tw, c.th);
         whole.Proc().Resample(size.w, size.h, c.f);
-        whole.IO().IOParams().JpegQuality = job.quality;
+        whole.IO().IOParams().JpegQuality = job.options.quality;
         whole.IO().SaveFile(D(QStringLiteral("whole.jpg")).toStdString());
         EXPECT_EQ(Bytes(D(QStringLiteral("streamed.jpg"))), Bytes(D(QStringLiteral("whole.jpg")))) << job.name.toStdString();
     }
