@@ -20,10 +20,9 @@
 #include "batch/AspectRatio.h"
 #include "batch/BatchFile.h"
 #include "batch/BatchRun.h"
-#include "batch/FileCopy.h"
+#include "batch/ResizeLoadedImage.h"
 #include "batch/LogFile.h"
 #include "batch/Settings.h"
-#include "batch/SizeRules.h"
 #include "batch/SourceFiles.h"
 #include "batch/SystemInfo.h"
 #include "batch/WorkImage.h"
@@ -581,53 +580,40 @@ void THlavni::Akce_ResizeExecute()
         return;
     }
     work->IO().LoadFile(sel.toStdString());
-    const TIOParams& params = work->IO().IOParams();
-    const TRunOptions o = RunOptions();
-    const int W = params.ImageWidth, H = params.ImageHeight, TW = o.targetWidth, TH = o.targetHeight;
-    const bool sameFolder = FolderOf(target).toLower() == FolderOf(sel).toLower();
-    if (W <= TW && H <= TH) {
-        if (target.toLower() == sel.toLower()) {
-            const QString text = QStringLiteral("Soubor \"") + name + QStringLiteral("\" zůstal bez změny rozměrů");
-            LogEvent(text, Info);
-            velorin::InfoBox(text + QLatin1Char('.'));
-        } else if (CopyFileChecked(sel, target)) {
-            const QString text = QStringLiteral("Soubor \"") + name + QStringLiteral("\" byl zkopírován  bez změny rozměrů");
-            LogEvent(text, Info);
-            velorin::InfoBox(text + QLatin1Char('.'));
-            if (sameFolder) {
-                RereadList(QFileInfo(target).fileName());
-                FLBox1Click();
-            }
-        } else {
-            const QString text = QStringLiteral("Chyba při kopírování souboru \"") + name + QLatin1Char('"');
-            LogEvent(text, Error);
-            velorin::InfoBox(text + QLatin1Char('.'));
-        }
-        return;
+    TFileJob job;
+    job.name = name;
+    job.sourcePath = sel;
+    job.targetPath = target;
+    job.options = RunOptions();
+    job.options.stripExif = job.options.stripIptc = false;  // the metadata read are written again
+    job.filter = FilterFromMethodIndex(job.options.methodIndex);
+    const TResizeOutcome outcome = ResizeLoadedImage(*work, job, target.toLower() == sel.toLower());
+    const QString dims = QString::number(outcome.size.w) + QLatin1Char('x') + QString::number(outcome.size.h);
+    // Each outcome goes to the log and, with a full stop or in its own words, to a box.
+    QString line, box;
+    LogSeverity severity = Info;
+    switch (outcome.result) {
+    case rrUnchanged: line = QStringLiteral("Soubor \"") + name + QStringLiteral("\" zůstal bez změny rozměrů"); break;
+    case rrCopied: line = QStringLiteral("Soubor \"") + name + QStringLiteral("\" byl zkopírován  bez změny rozměrů"); break;
+    case rrCopyFailed:
+        line = QStringLiteral("Chyba při kopírování souboru \"") + name + QLatin1Char('"');
+        severity = Error;
+        break;
+    case rrSaved:
+        line = QStringLiteral("Soubor \"") + name + QStringLiteral("\" byl úspěšně zpracován (") + dims + QLatin1Char(')');
+        box = QStringLiteral("Soubor \"") + sel + QStringLiteral("\" byl úpěšně zpracován (") + dims + QStringLiteral(").");
+        break;
+    case rrSaveFailed:
+        line = QStringLiteral("Chyba při zpracování souboru \"") + sel + QLatin1Char('"');
+        severity = Error;
+        break;
     }
-    TSize size;
-    if (o.crop) {
-        size = CropToTarget(W, H, TW, TH);
-        work->Proc().ImageResize(size.w, size.h, haCenter, vaCenter, 255);
-    } else {
-        size = FitIntoTarget(W, H, TW, TH);
-        if (size.w > 0 && size.h > 0) work->Proc().Resample(size.w, size.h, FilterFromMethodIndex(o.methodIndex));
-    }
-    work->IO().IOParams().JpegQuality = o.quality;
-    if (o.dpi72) work->IO().IOParams().SetResolution(72);
-    work->IO().SaveFile(target.toStdString());
-    const QString dims = QString::number(size.w) + QLatin1Char('x') + QString::number(size.h);
-    if (!work->IO().Aborted() && QFileInfo(target).isFile()) {
-        LogEvent(QStringLiteral("Soubor \"") + name + QStringLiteral("\" byl úspěšně zpracován (") + dims + QLatin1Char(')'), Info);
-        velorin::InfoBox(QStringLiteral("Soubor \"") + sel + QStringLiteral("\" byl úpěšně zpracován (") + dims + QStringLiteral(")."));
-        if (sameFolder) {
-            RereadList(QFileInfo(target).fileName());
-            FLBox1Click();
-        }
-    } else {
-        const QString text = QStringLiteral("Chyba při zpracování souboru \"") + sel + QLatin1Char('"');
-        LogEvent(text, Error);
-        velorin::InfoBox(text + QLatin1Char('.'));
+    LogEvent(line, severity);
+    velorin::InfoBox(box.isEmpty() ? line + QLatin1Char('.') : box);
+    const bool written = outcome.result == rrCopied || outcome.result == rrSaved;
+    if (written && FolderOf(target).toLower() == FolderOf(sel).toLower()) {
+        RereadList(QFileInfo(target).fileName());
+        FLBox1Click();
     }
 }
 

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "batch/AspectRatio.h"
-#include "batch/FileCopy.h"
+#include "batch/ResizeLoadedImage.h"
 #include "batch/SizeRules.h"
 #include "imageio/FileFormatRegistry.h"
 #include "imageio/Stream.h"
@@ -96,36 +96,27 @@ bool ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log
         log(QStringLiteral("Chyba při zpracování souboru \"") + job.name + QLatin1Char('"'), Error);
         return true;
     }
-    TIOParams& params = work.IO().IOParams();
-    const int W = params.ImageWidth, H = params.ImageHeight;
-    if (W <= job.options.targetWidth && H <= job.options.targetHeight) {
-        if (job.sourcePath.toUpper() == job.targetPath.toUpper()) {
-            log(Quoted(job.name) + QStringLiteral(", zůstává bez změny rozměrů (zdroj i cíl jsou totožné)"), Info);
-        } else if (CopyFileChecked(job.sourcePath, job.targetPath)) {
-            log(Quoted(job.name) + QStringLiteral(" byl zkopírován bez změny rozměrů"), Info);
-        } else {
-            log(Quoted(job.name) + QStringLiteral(" se nepodařilo zkopírovat"), Error);
-        }
+    const bool targetIsSource = job.sourcePath.toUpper() == job.targetPath.toUpper();
+    const TResizeOutcome outcome =
+        ResizeLoadedImage(work, job, targetIsSource, streamed.Done() ? &streamed.Result() : nullptr);
+    switch (outcome.result) {
+    case rrUnchanged:
+        log(Quoted(job.name) + QStringLiteral(", zůstává bez změny rozměrů (zdroj i cíl jsou totožné)"), Info);
         return false;
-    }
-    TSize size;
-    if (job.options.crop) {
-        size = CropToTarget(W, H, job.options.targetWidth, job.options.targetHeight);
-        work.Proc().ImageResize(size.w, size.h, haCenter, vaCenter, 255);
-    } else {
-        size = FitIntoTarget(W, H, job.options.targetWidth, job.options.targetHeight);
-        if (streamed.Done()) work.Buffer().Assign(streamed.Result());
-        else if (size.w > 0 && size.h > 0) work.Proc().Resample(size.w, size.h, job.filter);
-    }
-    params.JpegQuality = job.options.quality;
-    if (job.options.dpi72) params.SetResolution(72);
-    if (job.options.stripExif) params.ClearExif();
-    if (job.options.stripIptc) params.ClearMetadata();
-    work.IO().SaveFile(job.targetPath.toStdString());
-    if (!work.IO().Aborted() && QFileInfo(job.targetPath).isFile())
-        log(Quoted(job.name) + QStringLiteral(" byl úpěšně zpracován (") + SizeText(size.w, size.h) + QLatin1Char(')'), Info);
-    else
+    case rrCopied:
+        log(Quoted(job.name) + QStringLiteral(" byl zkopírován bez změny rozměrů"), Info);
+        return false;
+    case rrCopyFailed:
+        log(Quoted(job.name) + QStringLiteral(" se nepodařilo zkopírovat"), Error);
+        return false;
+    case rrSaved:
+        log(Quoted(job.name) + QStringLiteral(" byl úpěšně zpracován (") + SizeText(outcome.size.w, outcome.size.h) + QLatin1Char(')'),
+            Info);
+        return true;
+    case rrSaveFailed:
         log(QStringLiteral("Chyba při ukládání souboru \"") + job.name + QLatin1Char('"'), Error);
+        return true;
+    }
     return true;
 }
 

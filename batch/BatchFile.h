@@ -4,22 +4,14 @@
 
 #include <QString>
 
+#include "batch/FileJob.h"
 #include "batch/ProcessLog.h"
-#include "batch/RunOptions.h"
 #include "batch/WorkImage.h"
 #include "imaging/ResampleFilter.h"
 
 namespace velorin {
 
 using TLogSink = std::function<void(const QString& text, LogSeverity severity)>;
-
-struct TFileJob {
-    QString name;  // as listed, without folder; every message quotes it
-    QString sourcePath;
-    QString targetPath;
-    TRunOptions options;                 // as they stood when the file's turn came
-    TResampleFilter filter = rfBicubic;  // the run's, taken when it started
-};
 
 // Loads, resizes or crops, applies the options and saves one file, or copies it when it already
 // fits. Returns true when the work image holds a picture that should now be cleared.

@@ -30,7 +30,7 @@ protected:
         QDir(dir.path()).mkdir(QStringLiteral("src"));
         QDir(dir.path()).mkdir(QStringLiteral("other"));
         src = dir.filePath(QStringLiteral("src"));
-        MakeJpeg(src + QStringLiteral("/big.jpg"), 4000, 3000);
+        MakeJpeg(src + QStringLiteral("/big.jpg"), 4000, 3000, 300, true);
         MakeJpeg(src + QStringLiteral("/small.jpg"), 320, 240);
         window = std::make_unique<THlavni>(dir.filePath(QStringLiteral("Velorin.ini")));
         dialogs.folders = {src};
@@ -82,9 +82,13 @@ TEST_F(SingleImage, ResizeOfAFittingFileOntoItself)
 TEST_F(SingleImage, ResizeIntoTheSameFolderRereadsAndSelects)
 {
     Select(QStringLiteral("big.jpg"));
-    window->VolbaOdstranEXIF->setChecked(true);  // does not apply to this command
+    window->VolbaOdstranEXIF->setChecked(true);  // neither applies to this command
+    window->VolbaOdstranIPTC->setChecked(true);
     dialogs.saveNames = {src + QStringLiteral("/big-small.jpg")};
     window->Akce_ResizeExecute();
+    TImageIO written;
+    written.LoadFile((src + QStringLiteral("/big-small.jpg")).toStdString());
+    EXPECT_TRUE(written.IOParams().HasExifData);
     EXPECT_EQ(LastLog(), QStringLiteral("Soubor \"big.jpg\" byl úspěšně zpracován (640x480)"));
     EXPECT_EQ(dialogs.messages.back().text,
               QStringLiteral("Soubor \"") + src + QStringLiteral("/big.jpg\" byl úpěšně zpracován (640x480)."));
@@ -98,6 +102,39 @@ TEST_F(SingleImage, ResizeIntoTheSameFolderRereadsAndSelects)
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("other/elsewhere.jpg"))));
     EXPECT_EQ(window->FLBox1->count(), 3);  // not re-read
     EXPECT_EQ(window->FLBox1->currentItem()->text(), QStringLiteral("big.jpg"));
+}
+
+TEST_F(SingleImage, EveryOtherResizeOutcomeInTheLogAndInABox)
+{
+    QDir(src).mkdir(QStringLiteral("blocked.jpg"));  // a folder where the result should go
+    struct Case {
+        const char* select;
+        QString target, line;
+        LogSeverity severity;
+        int listed;  // the list is re-read, and the new file selected, only for a file written into its own folder
+        const char* selected;
+    } cases[] = {
+        {"small.jpg", dir.filePath(QStringLiteral("other/small.jpg")),
+         QStringLiteral("Soubor \"small.jpg\" byl zkopírován  bez změny rozměrů"), Info, 2, "small.jpg"},
+        {"small.jpg", src + QStringLiteral("/copy.jpg"),
+         QStringLiteral("Soubor \"small.jpg\" byl zkopírován  bez změny rozměrů"), Info, 3, "copy.jpg"},
+        {"small.jpg", dir.filePath(QStringLiteral("missing/small.jpg")),
+         QStringLiteral("Chyba při kopírování souboru \"small.jpg\""), Error, 3, "small.jpg"},
+        {"big.jpg", src + QStringLiteral("/blocked.jpg"),
+         QStringLiteral("Chyba při zpracování souboru \"") + src + QStringLiteral("/big.jpg\""), Error, 3, "big.jpg"},
+    };
+    for (const auto& c : cases) {
+        Select(QString::fromLatin1(c.select));
+        dialogs.saveNames = {c.target};
+        window->Akce_ResizeExecute();
+        const TLogLine last = LogLines(window->VypisProcesu).last();
+        EXPECT_EQ(last.text, c.line);
+        EXPECT_EQ(last.severity, c.severity) << c.line.toStdString();
+        EXPECT_EQ(dialogs.messages.back().text, c.line + QLatin1Char('.'));
+        EXPECT_EQ(window->FLBox1->count(), c.listed) << c.line.toStdString();
+        EXPECT_EQ(window->FLBox1->currentItem()->text(), QString::fromLatin1(c.selected)) << c.line.toStdString();
+    }
+    EXPECT_EQ(Bytes(src + QStringLiteral("/copy.jpg")), Bytes(src + QStringLiteral("/small.jpg")));
 }
 
 TEST_F(SingleImage, DeleteTheLastAndTheOnlyItem)

@@ -59,6 +59,8 @@ TEST_F(BatchRunFixture, EveryOutcomeOfTheResizeRunIsLogged)
 {
     MakeJpeg(S(QStringLiteral("a_big.jpg")), 1000, 750);
     MakeJpeg(S(QStringLiteral("b_fits.jpg")), 640, 480);
+    MakeJpeg(S(QStringLiteral("b_tight.jpg")), 64, 48);
+    QDir(dst.path()).mkdir(QStringLiteral("b_tight.jpg"));  // the copy cannot take its place
     MakeJpeg(S(QStringLiteral("c_line.jpg")), 10000, 1);
     QFile cut(S(QStringLiteral("d_cut.jpg")));
     cut.open(QIODevice::WriteOnly);
@@ -80,6 +82,7 @@ TEST_F(BatchRunFixture, EveryOutcomeOfTheResizeRunIsLogged)
         QStringLiteral("Vybraná volba nastavení rozlišení na 72 DPI"),
         QStringLiteral("Soubor \"a_big.jpg\" byl úpěšně zpracován (640x480)"),
         QStringLiteral("Soubor \"b_fits.jpg\" byl zkopírován bez změny rozměrů"),
+        QStringLiteral("Soubor \"b_tight.jpg\" se nepodařilo zkopírovat"),
         QStringLiteral("Soubor \"c_line.jpg\" byl úpěšně zpracován (640x0)"),
         QStringLiteral("Chyba při zpracování souboru \"d_cut.jpg\""),
         QStringLiteral("Chyba při ukládání souboru \"e_blocked.jpg\""),
@@ -88,7 +91,8 @@ TEST_F(BatchRunFixture, EveryOutcomeOfTheResizeRunIsLogged)
         QStringLiteral("Proces zmenšení obrázků ukončen"),
     };
     EXPECT_EQ(host.Texts(), expected);
-    EXPECT_EQ(host.lines[9].severity, Error);
+    EXPECT_EQ(host.lines[7].severity, Error);
+    EXPECT_EQ(host.lines[10].severity, Error);
     EXPECT_EQ(Bytes(D(QStringLiteral("b_fits.jpg"))), Bytes(S(QStringLiteral("b_fits.jpg"))));
     EXPECT_FALSE(QFileInfo::exists(D(QStringLiteral("d_cut.jpg"))));
     TImageIO check;
@@ -98,7 +102,7 @@ TEST_F(BatchRunFixture, EveryOutcomeOfTheResizeRunIsLogged)
     check.LoadFile(D(QStringLiteral("c_line.jpg")).toStdString());
     EXPECT_EQ(check.IOParams().ImageWidth, 10000);
     ASSERT_EQ(host.questions.size(), 1);
-    EXPECT_EQ(host.questions[0], QStringLiteral("Proces zmenšení obrázků ukončen. Celkem bylo otestováno 7 souborů.\r\n"
+    EXPECT_EQ(host.questions[0], QStringLiteral("Proces zmenšení obrázků ukončen. Celkem bylo otestováno 8 souborů.\r\n"
                                                 "Chcete adresář s těmito zpracovanými soubory napojit na seznam k prohlížení?"));
     EXPECT_TRUE(host.startDisabled);
     EXPECT_EQ(host.startCaption, QStringLiteral("Start"));
