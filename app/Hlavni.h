@@ -123,9 +123,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void BuildControls();
+    // One function per group of controls, in the order of the layout.
+    void BuildListAndPreview();
+    void BuildSourceFolderRow();
+    void BuildSizeGroup();
+    void BuildDestinationFolderRow();
+    void BuildNamingGroup();
+    void BuildLogAndButtons();
+    void BuildActionsAndMenus();
+    void OrderTabs();
+    void ConnectHandlers();
     void RefreshCentimetres(QLabel* label, TUpDown* spinner);
-    void ChooseSourceFolder(const QString& folder);
     void OpenHistory(const QString& kind);
 
     QString settingsPath_;
