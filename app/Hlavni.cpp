@@ -528,6 +528,17 @@ QString THlavni::ListFileName() const
     return QDir(listFolder_).filePath(item->text());
 }
 
+QRect THlavni::FolderFieldGeometry(bool source) const
+{
+    return source ? Ed_AdresarZdroj->geometry() : Ed_AdresarCil->geometry();
+}
+
+QString THlavni::SourceFolder() { return Ed_AdresarZdroj->text(); }
+void THlavni::SetSourceFolder(const QString& folder) { Ed_AdresarZdroj->setText(folder); }
+QString THlavni::DestinationFolder() { return Ed_AdresarCil->text(); }
+void THlavni::SetDestinationFolder(const QString& folder) { Ed_AdresarCil->setText(folder); }
+int THlavni::FileCount() { return FLBox1->count(); }
+
 QString THlavni::FileName(int index)
 {
     const QListWidgetItem* item = FLBox1->item(index);
@@ -582,6 +593,17 @@ void THlavni::ClearLog()
 }
 
 void THlavni::ProcessEvents() { QCoreApplication::processEvents(); }
+
+bool THlavni::ProgressVisible() { return !ProgressBar1->isHidden(); }
+void THlavni::SetProgressVisible(bool visible) { ProgressBar1->setHidden(!visible); }
+void THlavni::SetProgressPosition(int percent) { ProgressBar1->setValue(percent); }
+QString THlavni::StartCaption() { return Tl_Start->text(); }
+void THlavni::SetStartCaption(const QString& caption) { Tl_Start->setText(caption); }
+void THlavni::DisableStart() { Tl_Start->setEnabled(false); }
+QString THlavni::TestCaption() { return Tl_Test->text(); }
+void THlavni::SetTestCaption(const QString& caption) { Tl_Test->setText(caption); }
+void THlavni::DisableTest() { Tl_Test->setEnabled(false); }
+void THlavni::ShowNewSourceFolder() { ShowFolder(Ed_AdresarZdroj->text()); }
 
 void THlavni::InfoBox(const QString& text) { velorin::InfoBox(text); }
 

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
-#include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
 
 #include <cstdio>
 
@@ -16,6 +21,7 @@
 
 using namespace velorin;
 using velorin::test::Bytes;
+using velorin::test::Child;
 using velorin::test::MakeJpeg;
 using velorin::test::ScriptedDialogs;
 
@@ -34,7 +40,7 @@ protected:
         MakeJpeg(src + QStringLiteral("/small.jpg"), 320, 240);
         window = std::make_unique<THlavni>(dir.filePath(QStringLiteral("Velorin.ini")));
         dialogs.folders = {src};
-        window->Dir1->click();
+        Child<QPushButton>(*window, "Dir1")->click();
     }
     void TearDown() override
     {
@@ -43,10 +49,13 @@ protected:
     }
     void Select(const QString& name)
     {
-        for (int i = 0; i < window->FLBox1->count(); ++i)
-            if (window->FLBox1->item(i)->text() == name) window->FLBox1->setCurrentRow(i);
+        QListWidget* list = List();
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text() == name) list->setCurrentRow(i);
     }
-    QString LastLog() { return LogLines(window->VypisProcesu).last().text; }
+    QListWidget* List() { return Child<QListWidget>(*window, "FLBox1"); }
+    QTreeWidget* Log() { return Child<QTreeWidget>(*window, "VypisProcesu"); }
+    QString LastLog() { return LogLines(Log()).last().text; }
 
     QTemporaryDir dir;
     QString src;
@@ -58,14 +67,14 @@ protected:
 
 TEST_F(SingleImage, NothingSelectedAndTheMenuRule)
 {
-    window->FLBox1->setCurrentRow(-1);
+    List()->setCurrentRow(-1);
     window->MenuObrazekPopup();
-    EXPECT_FALSE(window->Akce_Resize->isEnabled());
+    EXPECT_FALSE(Child<QAction>(*window, "Akce_Resize")->isEnabled());
     window->Akce_ResizeExecute();
     EXPECT_EQ(dialogs.messages.back().text, QStringLiteral("Není vybrán žádný soubor ..."));
     Select(QStringLiteral("small.jpg"));
     window->MenuObrazekPopup();
-    EXPECT_TRUE(window->Akce_OdstranitSoubor->isEnabled());
+    EXPECT_TRUE(Child<QAction>(*window, "Akce_OdstranitSoubor")->isEnabled());
 }
 
 TEST_F(SingleImage, ResizeOfAFittingFileOntoItself)
@@ -82,8 +91,8 @@ TEST_F(SingleImage, ResizeOfAFittingFileOntoItself)
 TEST_F(SingleImage, ResizeIntoTheSameFolderRereadsAndSelects)
 {
     Select(QStringLiteral("big.jpg"));
-    window->VolbaOdstranEXIF->setChecked(true);  // neither applies to this command
-    window->VolbaOdstranIPTC->setChecked(true);
+    Child<QCheckBox>(*window, "VolbaOdstranEXIF")->setChecked(true);  // neither applies to this command
+    Child<QCheckBox>(*window, "VolbaOdstranIPTC")->setChecked(true);
     dialogs.saveNames = {src + QStringLiteral("/big-small.jpg")};
     window->Akce_ResizeExecute();
     TImageIO written;
@@ -92,16 +101,16 @@ TEST_F(SingleImage, ResizeIntoTheSameFolderRereadsAndSelects)
     EXPECT_EQ(LastLog(), QStringLiteral("Soubor \"big.jpg\" byl úspěšně zpracován (640x480)"));
     EXPECT_EQ(dialogs.messages.back().text,
               QStringLiteral("Soubor \"") + src + QStringLiteral("/big.jpg\" byl úpěšně zpracován (640x480)."));
-    EXPECT_EQ(window->FLBox1->count(), 3);
-    EXPECT_EQ(window->FLBox1->currentItem()->text(), QStringLiteral("big-small.jpg"));
-    EXPECT_TRUE(window->La_Rozmery->text().startsWith(QStringLiteral("1 z 3, 640x480")));
+    EXPECT_EQ(List()->count(), 3);
+    EXPECT_EQ(List()->currentItem()->text(), QStringLiteral("big-small.jpg"));
+    EXPECT_TRUE(Child<QLabel>(*window, "La_Rozmery")->text().startsWith(QStringLiteral("1 z 3, 640x480")));
 
     Select(QStringLiteral("big.jpg"));
     dialogs.saveNames = {dir.filePath(QStringLiteral("other/elsewhere.jpg"))};
     window->Akce_ResizeExecute();
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("other/elsewhere.jpg"))));
-    EXPECT_EQ(window->FLBox1->count(), 3);  // not re-read
-    EXPECT_EQ(window->FLBox1->currentItem()->text(), QStringLiteral("big.jpg"));
+    EXPECT_EQ(List()->count(), 3);  // not re-read
+    EXPECT_EQ(List()->currentItem()->text(), QStringLiteral("big.jpg"));
 }
 
 TEST_F(SingleImage, EveryOtherResizeOutcomeInTheLogAndInABox)
@@ -127,12 +136,12 @@ TEST_F(SingleImage, EveryOtherResizeOutcomeInTheLogAndInABox)
         Select(QString::fromLatin1(c.select));
         dialogs.saveNames = {c.target};
         window->Akce_ResizeExecute();
-        const TLogLine last = LogLines(window->VypisProcesu).last();
+        const TLogLine last = LogLines(Log()).last();
         EXPECT_EQ(last.text, c.line);
         EXPECT_EQ(last.severity, c.severity) << c.line.toStdString();
         EXPECT_EQ(dialogs.messages.back().text, c.line + QLatin1Char('.'));
-        EXPECT_EQ(window->FLBox1->count(), c.listed) << c.line.toStdString();
-        EXPECT_EQ(window->FLBox1->currentItem()->text(), QString::fromLatin1(c.selected)) << c.line.toStdString();
+        EXPECT_EQ(List()->count(), c.listed) << c.line.toStdString();
+        EXPECT_EQ(List()->currentItem()->text(), QString::fromLatin1(c.selected)) << c.line.toStdString();
     }
     EXPECT_EQ(Bytes(src + QStringLiteral("/copy.jpg")), Bytes(src + QStringLiteral("/small.jpg")));
 }
@@ -145,20 +154,20 @@ TEST_F(SingleImage, DeleteTheLastAndTheOnlyItem)
     EXPECT_EQ(dialogs.questions.back().caption, QStringLiteral("Varování"));
     EXPECT_EQ(dialogs.questions.back().text, QStringLiteral("Opravdu chcete obrázek  small.jpg  odstranit?"));
     EXPECT_TRUE(QFileInfo::exists(src + QStringLiteral("/small.jpg")));
-    const int lines = window->VypisProcesu->topLevelItemCount();
+    const int lines = Log()->topLevelItemCount();
 
     dialogs.answers = {QMessageBox::Yes};
     window->Akce_OdstranitSouborExecute();
     EXPECT_FALSE(QFileInfo::exists(src + QStringLiteral("/small.jpg")));
-    EXPECT_EQ(window->FLBox1->count(), 1);
-    EXPECT_EQ(window->FLBox1->currentRow(), 0);
+    EXPECT_EQ(List()->count(), 1);
+    EXPECT_EQ(List()->currentRow(), 0);
     EXPECT_EQ(LastLog(), QStringLiteral("Soubor \"") + src + QStringLiteral("/small.jpg\" byl odstraněn"));
-    EXPECT_EQ(window->VypisProcesu->topLevelItemCount(), lines + 1);
+    EXPECT_EQ(Log()->topLevelItemCount(), lines + 1);
 
     dialogs.answers = {QMessageBox::Yes};
     window->Akce_OdstranitSouborExecute();
-    EXPECT_EQ(window->FLBox1->count(), 0);
-    EXPECT_EQ(window->FLBox1->currentRow(), -1);
+    EXPECT_EQ(List()->count(), 0);
+    EXPECT_EQ(List()->currentRow(), -1);
 }
 
 TEST_F(SingleImage, SaveAsOtherFormatsAndClipboard)
