@@ -1,29 +1,46 @@
 #include "app/Hlavni.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
+#include <QMenu>
 #include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include <stdexcept>
 
 #include "app/Dialogs.h"
+#include "app/ImageView.h"
 #include "app/LView.h"
 #include "app/Nastroje.h"
 #include "app/Seznam.h"
+#include "app/UpDown.h"
 #include "batch/AspectRatio.h"
 #include "batch/BatchFile.h"
 #include "batch/BatchRun.h"
+#include "batch/ResizeLoadedImage.h"
 #include "batch/LogFile.h"
 #include "batch/Settings.h"
-#include "batch/SizeRules.h"
 #include "batch/SourceFiles.h"
+#include "batch/SystemInfo.h"
 #include "batch/WorkImage.h"
 #include "imageio/FileFormatRegistry.h"
 
@@ -60,6 +77,23 @@ QPushButton* Button(QWidget* parent, const char* name, int x, int y, int w, int 
     return b;
 }
 
+QLineEdit* FolderField(QWidget* parent, const char* name, int y)
+{
+    auto* e = Make<QLineEdit>(parent, name, 310, y, 362, 21);
+    e->setReadOnly(true);
+    return e;
+}
+
+// The flat button that opens a folder history.
+QToolButton* HistoryButton(QWidget* parent, const char* name, int y)
+{
+    auto* b = Make<QToolButton>(parent, name, 672, y, 23, 21);
+    b->setAutoRaise(true);
+    b->setArrowType(Qt::DownArrow);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
 QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
 }  // namespace
@@ -75,11 +109,19 @@ THlavni::THlavni(const QString& settingsPath, QWidget* parent)
     QFont f = font();
     f.setPixelSize(11);
     setFont(f);
-    BuildControls();
+    BuildListAndPreview();
+    BuildSourceFolderRow();
+    BuildSizeGroup();
+    BuildDestinationFolderRow();
+    BuildNamingGroup();
+    BuildLogAndButtons();
+    BuildActionsAndMenus();
+    OrderTabs();
+    ConnectHandlers();
     FormCreate();
 }
 
-void THlavni::BuildControls()
+void THlavni::BuildListAndPreview()
 {
     FLBox1 = Make<QListWidget>(this, "FLBox1", 8, 8, 240, 354);
     FLBox1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -91,65 +133,73 @@ void THlavni::BuildControls()
     Bevel1 = Make<QFrame>(this, "Bevel1", 8, 546, 722, 9);
     Bevel1->setFrameShape(QFrame::HLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
+}
 
+void THlavni::BuildSourceFolderRow()
+{
     PopiskaAdresar = Label(this, "PopiskaAdresar", 310, 8, 125, 13, "Nastavení adresáře (zdroj)");
-    Ed_AdresarZdroj = Make<QLineEdit>(this, "Ed_AdresarZdroj", 310, 24, 362, 21);
-    Ed_AdresarZdroj->setReadOnly(true);
-    Tl_Oblib1 = Make<QToolButton>(this, "Tl_Oblib1", 672, 24, 23, 21);
-    Tl_Oblib1->setAutoRaise(true);
-    Tl_Oblib1->setArrowType(Qt::DownArrow);
-    Tl_Oblib1->setFocusPolicy(Qt::NoFocus);
+    Ed_AdresarZdroj = FolderField(this, "Ed_AdresarZdroj", 24);
+    Tl_Oblib1 = HistoryButton(this, "Tl_Oblib1", 24);
     Dir1 = Button(this, "Dir1", 700, 24, 24, 21, "...");
+}
 
+void THlavni::BuildDestinationFolderRow()
+{
+    PopiskaCil = Label(this, "PopiskaCil", 309, 211, 114, 13, "Nastavení adresáře (cíl)");
+    Ed_AdresarCil = FolderField(this, "Ed_AdresarCil", 232);
+    Tl_Oblib2 = HistoryButton(this, "Tl_Oblib2", 232);
+    Dir2 = Button(this, "Dir2", 700, 232, 24, 21, "...");
+}
+
+void THlavni::BuildSizeGroup()
+{
     GroupBox1 = Make<QGroupBox>(this, "GroupBox1", 310, 49, 420, 152);
     GroupBox1->setTitle(QStringLiteral("Nastavení rozměrů, kvality a metody převzorkování"));
+    auto spinner = [this](QLineEdit* edit, const char* name, int y, int low, int high, int step, int position) {
+        auto* s = new TUpDown(edit, low, high, step, position, GroupBox1);
+        s->setObjectName(QString::fromLatin1(name));
+        s->setGeometry(113, y, 17, 21);
+        return s;
+    };
+    auto check = [this](const char* name, int y, const char* text) {
+        auto* c = Make<QCheckBox>(GroupBox1, name, 284, y, 134, 17);
+        c->setText(QString::fromUtf8(text));
+        return c;
+    };
+    auto centimetres = [this](const char* name, int y) {
+        auto* l = Make<QLabel>(GroupBox1, name, 192, y, 65, 13);
+        l->setAlignment(Qt::AlignCenter);
+        return l;
+    };
     PopiskaSirka = Label(GroupBox1, "PopiskaSirka", 8, 28, 26, 13, "Šířka");
     PoleSirka = Make<QLineEdit>(GroupBox1, "PoleSirka", 64, 24, 49, 21);
-    Sirka = new TUpDown(PoleSirka, 10, 4000, 1, 640, GroupBox1);
-    Sirka->setObjectName(QStringLiteral("Sirka"));
-    Sirka->setGeometry(113, 24, 17, 21);
+    Sirka = spinner(PoleSirka, "Sirka", 24, 10, 4000, 1, 640);
     Tl_SirkaPlus = Button(GroupBox1, "Tl_SirkaPlus", 136, 24, 25, 21, "+50");
     Tl_SirkaMinus = Button(GroupBox1, "Tl_SirkaMinus", 160, 24, 25, 21, "-50");
-    La_Sirka_cm = Make<QLabel>(GroupBox1, "La_Sirka_cm", 192, 28, 65, 13);
-    La_Sirka_cm->setAlignment(Qt::AlignCenter);
+    La_Sirka_cm = centimetres("La_Sirka_cm", 28);
     PopiskaVyska = Label(GroupBox1, "PopiskaVyska", 8, 59, 29, 13, "Výška");
     PoleVyska = Make<QLineEdit>(GroupBox1, "PoleVyska", 64, 56, 49, 21);
-    Vyska = new TUpDown(PoleVyska, 10, 4000, 1, 480, GroupBox1);
-    Vyska->setObjectName(QStringLiteral("Vyska"));
-    Vyska->setGeometry(113, 56, 17, 21);
+    Vyska = spinner(PoleVyska, "Vyska", 56, 10, 4000, 1, 480);
     Tl_VyskaPlus = Button(GroupBox1, "Tl_VyskaPlus", 136, 56, 25, 21, "+50");
     Tl_VyskaMinus = Button(GroupBox1, "Tl_VyskaMinus", 160, 56, 25, 21, "-50");
-    La_Vyska_cm = Make<QLabel>(GroupBox1, "La_Vyska_cm", 192, 60, 65, 13);
-    La_Vyska_cm->setAlignment(Qt::AlignCenter);
+    La_Vyska_cm = centimetres("La_Vyska_cm", 60);
     PopiskaKvalita = Label(GroupBox1, "PopiskaKvalita", 8, 92, 47, 13, "Komprese");
     PoleKvalita = Make<QLineEdit>(GroupBox1, "PoleKvalita", 64, 88, 49, 21);
-    Kvalita = new TUpDown(PoleKvalita, 10, 100, 5, 75, GroupBox1);
-    Kvalita->setObjectName(QStringLiteral("Kvalita"));
-    Kvalita->setGeometry(113, 88, 17, 21);
+    Kvalita = spinner(PoleKvalita, "Kvalita", 88, 10, 100, 5, 75);
     La_Metoda = Label(GroupBox1, "La_Metoda", 8, 124, 36, 13, "Metoda");
     MetodaVyhlazovani = Make<QComboBox>(GroupBox1, "MetodaVyhlazovani", 64, 120, 121, 21);
     La_RychlaVolba = Label(GroupBox1, "La_RychlaVolba", 288, 8, 62, 13, "Rychlá volba");
     RychlaVolba = Make<QComboBox>(GroupBox1, "RychlaVolba", 288, 24, 121, 21);
     RychlaVolba->setEditable(true);
     RychlaVolba->setInsertPolicy(QComboBox::NoInsert);
-    VolbaOdstranEXIF = Make<QCheckBox>(GroupBox1, "VolbaOdstranEXIF", 284, 56, 134, 17);
-    VolbaOdstranEXIF->setText(QStringLiteral("Odstranit EXIF data"));
-    VolbaOdstranIPTC = Make<QCheckBox>(GroupBox1, "VolbaOdstranIPTC", 284, 80, 134, 17);
-    VolbaOdstranIPTC->setText(QStringLiteral("Odstranit IPTC data"));
-    VolbaOriznout = Make<QCheckBox>(GroupBox1, "VolbaOriznout", 284, 104, 134, 17);
-    VolbaOriznout->setText(QStringLiteral("Oříznout obraz"));
-    VolbaRozliseni72 = Make<QCheckBox>(GroupBox1, "VolbaRozliseni72", 284, 128, 134, 17);
-    VolbaRozliseni72->setText(QStringLiteral("Rozlišení 72 DPI"));
+    VolbaOdstranEXIF = check("VolbaOdstranEXIF", 56, "Odstranit EXIF data");
+    VolbaOdstranIPTC = check("VolbaOdstranIPTC", 80, "Odstranit IPTC data");
+    VolbaOriznout = check("VolbaOriznout", 104, "Oříznout obraz");
+    VolbaRozliseni72 = check("VolbaRozliseni72", 128, "Rozlišení 72 DPI");
+}
 
-    PopiskaCil = Label(this, "PopiskaCil", 309, 211, 114, 13, "Nastavení adresáře (cíl)");
-    Ed_AdresarCil = Make<QLineEdit>(this, "Ed_AdresarCil", 310, 232, 362, 21);
-    Ed_AdresarCil->setReadOnly(true);
-    Tl_Oblib2 = Make<QToolButton>(this, "Tl_Oblib2", 672, 232, 23, 21);
-    Tl_Oblib2->setAutoRaise(true);
-    Tl_Oblib2->setArrowType(Qt::DownArrow);
-    Tl_Oblib2->setFocusPolicy(Qt::NoFocus);
-    Dir2 = Button(this, "Dir2", 700, 232, 24, 21, "...");
-
+void THlavni::BuildNamingGroup()
+{
     GroupBox2 = Make<QGroupBox>(this, "GroupBox2", 310, 257, 420, 80);
     GroupBox2->setTitle(QStringLiteral("Jméno souborů"));
     RadioButton1 = Make<QRadioButton>(GroupBox2, "RadioButton1", 8, 16, 353 + 50, 17);
@@ -159,7 +209,10 @@ void THlavni::BuildControls()
     RadioButton2->setText(QStringLiteral("Uložit soubory s jiným názvem (k názvu bude přidán obsah pole)"));
     Predpona = Make<QLineEdit>(GroupBox2, "Predpona", 72, 52, 105, 21);
     Predpona->setText(QStringLiteral("N_"));
+}
 
+void THlavni::BuildLogAndButtons()
+{
     La_VypisProcesu = Label(this, "La_VypisProcesu", 309, 349, 66, 13, "Výpis procesu");
     VypisProcesu = Make<QTreeWidget>(this, "VypisProcesu", 310, 368, 420, 160);
     VypisProcesu->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -172,7 +225,10 @@ void THlavni::BuildControls()
     ProgressBar1->setTextVisible(false);
     Tl_Start = Button(this, "Tl_Start", 576, 568, 75, 25, "Start");
     Tl_Konec = Button(this, "Tl_Konec", 656, 568, 75, 25, "Konec");
+}
 
+void THlavni::BuildActionsAndMenus()
+{
     auto action = [this](const char* name, const char* caption, const QKeySequence& keys) {
         auto* a = new QAction(QString::fromUtf8(caption), this);
         a->setObjectName(QString::fromLatin1(name));
@@ -193,14 +249,20 @@ void THlavni::BuildControls()
     MenuVypis = new QMenu(this);
     MenuVypis->setObjectName(QStringLiteral("MenuVypis"));
     MenuVypis->addActions({Akce_Tisk, Akce_Ulozit});
+}
 
+void THlavni::OrderTabs()
+{
     QWidget* order[] = {Ed_AdresarZdroj, Dir1, PoleSirka, RychlaVolba, PoleVyska, PoleKvalita, MetodaVyhlazovani,
                         VolbaOdstranEXIF, VolbaOdstranIPTC, VolbaOriznout, VolbaRozliseni72, Ed_AdresarCil, Dir2,
                         RadioButton1, RadioButton2, Predpona, Tl_Navod, Tl_OProgramu, Tl_Test, Tl_Start, Tl_Konec,
                         FLBox1, ImageView1, VypisProcesu};
     for (size_t i = 0; i + 1 < sizeof(order) / sizeof(order[0]); ++i) setTabOrder(order[i], order[i + 1]);
     ImageView1->setFocusPolicy(Qt::StrongFocus);
+}
 
+void THlavni::ConnectHandlers()
+{
     for (QLineEdit* e : {PoleSirka, PoleVyska, PoleKvalita}) e->installEventFilter(this);
     connect(Ed_AdresarZdroj, &QLineEdit::textChanged, this, &THlavni::Ed_AdresarZdrojChange);
     connect(Ed_AdresarCil, &QLineEdit::textChanged, this, &THlavni::Ed_AdresarZdrojChange);
@@ -466,10 +528,38 @@ QString THlavni::ListFileName() const
     return QDir(listFolder_).filePath(item->text());
 }
 
+QRect THlavni::FolderFieldGeometry(bool source) const
+{
+    return source ? Ed_AdresarZdroj->geometry() : Ed_AdresarCil->geometry();
+}
+
+QString THlavni::SourceFolder() { return Ed_AdresarZdroj->text(); }
+void THlavni::SetSourceFolder(const QString& folder) { Ed_AdresarZdroj->setText(folder); }
+QString THlavni::DestinationFolder() { return Ed_AdresarCil->text(); }
+void THlavni::SetDestinationFolder(const QString& folder) { Ed_AdresarCil->setText(folder); }
+int THlavni::FileCount() { return FLBox1->count(); }
+
 QString THlavni::FileName(int index)
 {
     const QListWidgetItem* item = FLBox1->item(index);
     return item ? item->text() : QString();
+}
+
+TRunOptions THlavni::RunOptions()
+{
+    TRunOptions o;
+    o.targetWidth = Sirka->Position();
+    o.targetHeight = Vyska->Position();
+    o.quality = Kvalita->Position();
+    o.methodIndex = MetodaVyhlazovani->currentIndex();
+    o.methodText = MetodaVyhlazovani->currentText();
+    o.crop = VolbaOriznout->isChecked();
+    o.dpi72 = VolbaRozliseni72->isChecked();
+    o.stripExif = VolbaOdstranEXIF->isChecked();
+    o.stripIptc = VolbaOdstranIPTC->isChecked();
+    o.usePrefix = RadioButton2->isChecked();
+    o.prefix = Predpona->text();
+    return o;
 }
 
 void THlavni::FLBox1Click()
@@ -503,6 +593,17 @@ void THlavni::ClearLog()
 }
 
 void THlavni::ProcessEvents() { QCoreApplication::processEvents(); }
+
+bool THlavni::ProgressVisible() { return !ProgressBar1->isHidden(); }
+void THlavni::SetProgressVisible(bool visible) { ProgressBar1->setHidden(!visible); }
+void THlavni::SetProgressPosition(int percent) { ProgressBar1->setValue(percent); }
+QString THlavni::StartCaption() { return Tl_Start->text(); }
+void THlavni::SetStartCaption(const QString& caption) { Tl_Start->setText(caption); }
+void THlavni::DisableStart() { Tl_Start->setEnabled(false); }
+QString THlavni::TestCaption() { return Tl_Test->text(); }
+void THlavni::SetTestCaption(const QString& caption) { Tl_Test->setText(caption); }
+void THlavni::DisableTest() { Tl_Test->setEnabled(false); }
+void THlavni::ShowNewSourceFolder() { ShowFolder(Ed_AdresarZdroj->text()); }
 
 void THlavni::InfoBox(const QString& text) { velorin::InfoBox(text); }
 
@@ -562,52 +663,40 @@ void THlavni::Akce_ResizeExecute()
         return;
     }
     work->IO().LoadFile(sel.toStdString());
-    const TIOParams& params = work->IO().IOParams();
-    const int W = params.ImageWidth, H = params.ImageHeight, TW = TargetWidth(), TH = TargetHeight();
-    const bool sameFolder = FolderOf(target).toLower() == FolderOf(sel).toLower();
-    if (W <= TW && H <= TH) {
-        if (target.toLower() == sel.toLower()) {
-            const QString text = QStringLiteral("Soubor \"") + name + QStringLiteral("\" zůstal bez změny rozměrů");
-            LogEvent(text, Info);
-            velorin::InfoBox(text + QLatin1Char('.'));
-        } else if (CopyFileChecked(sel, target)) {
-            const QString text = QStringLiteral("Soubor \"") + name + QStringLiteral("\" byl zkopírován  bez změny rozměrů");
-            LogEvent(text, Info);
-            velorin::InfoBox(text + QLatin1Char('.'));
-            if (sameFolder) {
-                RereadList(QFileInfo(target).fileName());
-                FLBox1Click();
-            }
-        } else {
-            const QString text = QStringLiteral("Chyba při kopírování souboru \"") + name + QLatin1Char('"');
-            LogEvent(text, Error);
-            velorin::InfoBox(text + QLatin1Char('.'));
-        }
-        return;
+    TFileJob job;
+    job.name = name;
+    job.sourcePath = sel;
+    job.targetPath = target;
+    job.options = RunOptions();
+    job.options.stripExif = job.options.stripIptc = false;  // the metadata read are written again
+    job.filter = FilterFromMethodIndex(job.options.methodIndex);
+    const TResizeOutcome outcome = ResizeLoadedImage(*work, job, target.toLower() == sel.toLower());
+    const QString dims = QString::number(outcome.size.w) + QLatin1Char('x') + QString::number(outcome.size.h);
+    // Each outcome goes to the log and, with a full stop or in its own words, to a box.
+    QString line, box;
+    LogSeverity severity = Info;
+    switch (outcome.result) {
+    case rrUnchanged: line = QStringLiteral("Soubor \"") + name + QStringLiteral("\" zůstal bez změny rozměrů"); break;
+    case rrCopied: line = QStringLiteral("Soubor \"") + name + QStringLiteral("\" byl zkopírován  bez změny rozměrů"); break;
+    case rrCopyFailed:
+        line = QStringLiteral("Chyba při kopírování souboru \"") + name + QLatin1Char('"');
+        severity = Error;
+        break;
+    case rrSaved:
+        line = QStringLiteral("Soubor \"") + name + QStringLiteral("\" byl úspěšně zpracován (") + dims + QLatin1Char(')');
+        box = QStringLiteral("Soubor \"") + sel + QStringLiteral("\" byl úpěšně zpracován (") + dims + QStringLiteral(").");
+        break;
+    case rrSaveFailed:
+        line = QStringLiteral("Chyba při zpracování souboru \"") + sel + QLatin1Char('"');
+        severity = Error;
+        break;
     }
-    TSize size;
-    if (Crop()) {
-        size = CropToTarget(W, H, TW, TH);
-        work->Proc().ImageResize(size.w, size.h, haCenter, vaCenter, 255);
-    } else {
-        size = FitIntoTarget(W, H, TW, TH);
-        if (size.w > 0 && size.h > 0) work->Proc().Resample(size.w, size.h, FilterFromMethodIndex(MethodIndex()));
-    }
-    work->IO().IOParams().JpegQuality = Quality();
-    if (Dpi72()) work->IO().IOParams().SetResolution(72);
-    work->IO().SaveFile(target.toStdString());
-    const QString dims = QString::number(size.w) + QLatin1Char('x') + QString::number(size.h);
-    if (!work->IO().Aborted() && QFileInfo(target).isFile()) {
-        LogEvent(QStringLiteral("Soubor \"") + name + QStringLiteral("\" byl úspěšně zpracován (") + dims + QLatin1Char(')'), Info);
-        velorin::InfoBox(QStringLiteral("Soubor \"") + sel + QStringLiteral("\" byl úpěšně zpracován (") + dims + QStringLiteral(")."));
-        if (sameFolder) {
-            RereadList(QFileInfo(target).fileName());
-            FLBox1Click();
-        }
-    } else {
-        const QString text = QStringLiteral("Chyba při zpracování souboru \"") + sel + QLatin1Char('"');
-        LogEvent(text, Error);
-        velorin::InfoBox(text + QLatin1Char('.'));
+    LogEvent(line, severity);
+    velorin::InfoBox(box.isEmpty() ? line + QLatin1Char('.') : box);
+    const bool written = outcome.result == rrCopied || outcome.result == rrSaved;
+    if (written && FolderOf(target).toLower() == FolderOf(sel).toLower()) {
+        RereadList(QFileInfo(target).fileName());
+        FLBox1Click();
     }
 }
 

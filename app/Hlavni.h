@@ -1,26 +1,30 @@
 #pragma once
 // The main window: every control and setting of a run, and the host the batch engine drives.
-#include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QFrame>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QMenu>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QToolButton>
-#include <QTreeWidget>
+#include <QRect>
+#include <QString>
 #include <QWidget>
 
-#include "app/ImageView.h"
-#include "app/UpDown.h"
 #include "batch/BatchHost.h"
 
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+class QTreeWidget;
+
 namespace velorin {
+
+class TImageView;
+class TUpDown;
 
 class THlavni : public QWidget, public IBatchHost {
     Q_OBJECT
@@ -32,32 +36,11 @@ public:
     QString HistoryKind;
     bool UseModernFolderDialog = false;
 
-    QListWidget* FLBox1;
-    TImageView* ImageView1;
-    QLabel* La_Rozmery;
-    QFrame* Bevel1;
-    QLabel *PopiskaAdresar, *PopiskaCil, *La_VypisProcesu;
-    QLineEdit *Ed_AdresarZdroj, *Ed_AdresarCil;
-    QToolButton *Tl_Oblib1, *Tl_Oblib2;
-    QPushButton *Dir1, *Dir2;
-    QGroupBox *GroupBox1, *GroupBox2;
-    QLabel *PopiskaSirka, *PopiskaVyska, *PopiskaKvalita, *La_Metoda, *La_RychlaVolba, *La_Sirka_cm, *La_Vyska_cm;
-    QLineEdit *PoleSirka, *PoleVyska, *PoleKvalita;
-    TUpDown *Sirka, *Vyska, *Kvalita;
-    QPushButton *Tl_SirkaPlus, *Tl_SirkaMinus, *Tl_VyskaPlus, *Tl_VyskaMinus;
-    QComboBox *MetodaVyhlazovani, *RychlaVolba;
-    QCheckBox *VolbaOdstranEXIF, *VolbaOdstranIPTC, *VolbaOriznout, *VolbaRozliseni72;
-    QRadioButton *RadioButton1, *RadioButton2;
-    QLineEdit* Predpona;
-    QTreeWidget* VypisProcesu;
-    QPushButton *Tl_Navod, *Tl_OProgramu, *Tl_Test, *Tl_Start, *Tl_Konec;
-    QProgressBar* ProgressBar1;
-    QAction *Akce_Resize, *Akce_UlozitJako, *Akce_ZkopirovatDoSchranky, *Akce_OdstranitSoubor, *Akce_Tisk, *Akce_Ulozit;
-    QMenu *MenuObrazek, *MenuVypis;
-
     const QString& SettingsPath() const { return settingsPath_; }
     QString ListFolder() const { return listFolder_; }
     QString ListFileName() const;  // full path of the selected item, empty when none
+    // Where the folder field of the source (or the destination) lies in the window.
+    QRect FolderFieldGeometry(bool source) const;
 
     // Handlers named after their controls.
     void FormCreate();
@@ -95,48 +78,69 @@ public:
     void SetLogColumnsFromCaptions();
 
     // IBatchHost over the controls.
-    QString SourceFolder() override { return Ed_AdresarZdroj->text(); }
-    void SetSourceFolder(const QString& f) override { Ed_AdresarZdroj->setText(f); }
-    QString DestinationFolder() override { return Ed_AdresarCil->text(); }
-    void SetDestinationFolder(const QString& f) override { Ed_AdresarCil->setText(f); }
-    int FileCount() override { return FLBox1->count(); }
+    QString SourceFolder() override;
+    void SetSourceFolder(const QString& folder) override;
+    QString DestinationFolder() override;
+    void SetDestinationFolder(const QString& folder) override;
+    int FileCount() override;
     QString FileName(int index) override;
-    int TargetWidth() override { return Sirka->Position(); }
-    int TargetHeight() override { return Vyska->Position(); }
-    int Quality() override { return Kvalita->Position(); }
-    int MethodIndex() override { return MetodaVyhlazovani->currentIndex(); }
-    QString MethodText() override { return MetodaVyhlazovani->currentText(); }
-    bool Crop() override { return VolbaOriznout->isChecked(); }
-    bool Dpi72() override { return VolbaRozliseni72->isChecked(); }
-    bool StripExif() override { return VolbaOdstranEXIF->isChecked(); }
-    bool StripIptc() override { return VolbaOdstranIPTC->isChecked(); }
-    bool UsePrefix() override { return RadioButton2->isChecked(); }
-    QString Prefix() override { return Predpona->text(); }
+    TRunOptions RunOptions() override;
     void ClearLog() override;
-    void ProcessEvents() override;
     void InfoBox(const QString& text) override;
     bool AskYesNo(const QString& text) override;
-    bool ProgressVisible() override { return !ProgressBar1->isHidden(); }
-    void SetProgressVisible(bool visible) override { ProgressBar1->setHidden(!visible); }
-    void SetProgressPosition(int percent) override { ProgressBar1->setValue(percent); }
+    bool ProgressVisible() override;
+    void SetProgressVisible(bool visible) override;
+    QString StartCaption() override;
+    void SetStartCaption(const QString& caption) override;
+    QString TestCaption() override;
+    void SetTestCaption(const QString& caption) override;
+    void ProcessEvents() override;
+    void SetProgressPosition(int percent) override;
     void SetBusyCursor(bool busy) override;
-    QString StartCaption() override { return Tl_Start->text(); }
-    void SetStartCaption(const QString& c) override { Tl_Start->setText(c); }
-    void DisableStart() override { Tl_Start->setEnabled(false); }
-    QString TestCaption() override { return Tl_Test->text(); }
-    void SetTestCaption(const QString& c) override { Tl_Test->setText(c); }
-    void DisableTest() override { Tl_Test->setEnabled(false); }
-    void ShowNewSourceFolder() override { ShowFolder(Ed_AdresarZdroj->text()); }
+    void DisableStart() override;
+    void DisableTest() override;
+    void ShowNewSourceFolder() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void BuildControls();
+    // One function per group of controls, in the order of the layout.
+    void BuildListAndPreview();
+    void BuildSourceFolderRow();
+    void BuildSizeGroup();
+    void BuildDestinationFolderRow();
+    void BuildNamingGroup();
+    void BuildLogAndButtons();
+    void BuildActionsAndMenus();
+    void OrderTabs();
+    void ConnectHandlers();
     void RefreshCentimetres(QLabel* label, TUpDown* spinner);
-    void ChooseSourceFolder(const QString& folder);
     void OpenHistory(const QString& kind);
+
+    QListWidget* FLBox1;
+    TImageView* ImageView1;
+    QLabel* La_Rozmery;
+    QFrame* Bevel1;
+    QLabel *PopiskaAdresar, *PopiskaCil, *La_VypisProcesu;
+    QLineEdit *Ed_AdresarZdroj, *Ed_AdresarCil;
+    QToolButton *Tl_Oblib1, *Tl_Oblib2;
+    QPushButton *Dir1, *Dir2;
+    QGroupBox *GroupBox1, *GroupBox2;
+    QLabel *PopiskaSirka, *PopiskaVyska, *PopiskaKvalita, *La_Metoda, *La_RychlaVolba, *La_Sirka_cm, *La_Vyska_cm;
+    QLineEdit *PoleSirka, *PoleVyska, *PoleKvalita;
+    TUpDown *Sirka, *Vyska, *Kvalita;
+    QPushButton *Tl_SirkaPlus, *Tl_SirkaMinus, *Tl_VyskaPlus, *Tl_VyskaMinus;
+    QComboBox *MetodaVyhlazovani, *RychlaVolba;
+    QCheckBox *VolbaOdstranEXIF, *VolbaOdstranIPTC, *VolbaOriznout, *VolbaRozliseni72;
+    QRadioButton *RadioButton1, *RadioButton2;
+    QLineEdit* Predpona;
+    QTreeWidget* VypisProcesu;
+    QPushButton *Tl_Navod, *Tl_OProgramu, *Tl_Test, *Tl_Start, *Tl_Konec;
+    QProgressBar* ProgressBar1;
+    QAction *Akce_Resize, *Akce_UlozitJako, *Akce_ZkopirovatDoSchranky, *Akce_OdstranitSoubor, *Akce_Tisk, *Akce_Ulozit;
+    QMenu *MenuObrazek, *MenuVypis;
 
     QString settingsPath_;
     QString listFolder_;

@@ -13,7 +13,8 @@
 #include <stdexcept>
 
 #include "batch/LogFile.h"
-#include "batch/Nastroje.h"
+#include "batch/SystemInfo.h"
+#include "batch/TextHelpers.h"
 
 namespace velorin {
 

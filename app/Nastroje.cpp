@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "app/Dialogs.h"
+#include "batch/SystemInfo.h"
 
 namespace velorin {
 

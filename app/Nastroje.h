@@ -2,8 +2,6 @@
 // Message and question boxes, the about box and the shell's "open".
 #include <QString>
 
-#include "batch/Nastroje.h"
-
 namespace velorin {
 
 enum AskKind { YesNoQuestion = 1, YesNoWarning = 2, YesNoCancelQuestion = 3, YesNoCancelWarning = 4 };

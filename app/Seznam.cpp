@@ -42,12 +42,12 @@ void TSeznam::FormCreate()
 {
     const bool source = main_->HistoryKind == QLatin1String(kHistorySource);
     setWindowTitle(source ? QStringLiteral("Historie adresářů (zdroj)") : QStringLiteral("Historie adresářů (cíl)"));
-    QWidget* anchor = source ? static_cast<QWidget*>(main_->Ed_AdresarZdroj) : static_cast<QWidget*>(main_->Ed_AdresarCil);
-    const int w = anchor->width(), h = 324;
+    const QRect anchor = main_->FolderFieldGeometry(source);
+    const int w = anchor.width(), h = 324;
     resize(w, h);
     findChild<QFrame*>(QStringLiteral("Panel1"))->setGeometry(0, 0, w, h);
     const QPoint frame = main_->frameGeometry().topLeft();
-    move(frame.x() + anchor->x() + 8, frame.y() + anchor->y() + 54);
+    move(frame.x() + anchor.x() + 8, frame.y() + anchor.y() + 54);
     ListBox1->setGeometry(8, 8, w - 16, 273);
     Tl_Ok->setGeometry(w - 338 + 160, 288, 75, 25);
     Tl_Storno->setGeometry(w - 338 + 240, 288, 75, 25);
@@ -71,10 +71,10 @@ void TSeznam::Tl_OkClick()
         return;
     }
     if (main_->HistoryKind != QLatin1String(kHistorySource)) {
-        main_->Ed_AdresarCil->setText(d);
+        main_->SetDestinationFolder(d);
     } else {
-        main_->Ed_AdresarZdroj->setText(d);
-        if (main_->Ed_AdresarCil->text().isEmpty()) main_->Ed_AdresarCil->setText(d);
+        main_->SetSourceFolder(d);
+        if (main_->DestinationFolder().isEmpty()) main_->SetDestinationFolder(d);
         main_->ShowFolder(d);
     }
     accept();

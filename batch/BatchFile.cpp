@@ -5,7 +5,7 @@
 #include <new>
 
 #include "batch/AspectRatio.h"
-#include "batch/Nastroje.h"
+#include "batch/ResizeLoadedImage.h"
 #include "batch/SizeRules.h"
 #include "imageio/FileFormatRegistry.h"
 #include "imageio/Stream.h"
@@ -45,10 +45,10 @@ class TResampleWhileLoading {
 public:
     TResampleWhileLoading(const TFileJob& job, TImageIO& io) : io_(io)
     {
-        if (job.crop) return;
+        if (job.options.crop) return;
         io_.JpegRowConsumer = [this, &job](int32_t W, int32_t H, const TRowSource& rowAt) {
-            if (W <= job.targetWidth && H <= job.targetHeight) return false;  // copied, not resized
-            const TSize size = FitIntoTarget(W, H, job.targetWidth, job.targetHeight);
+            if (W <= job.options.targetWidth && H <= job.options.targetHeight) return false;  // copied, not resized
+            const TSize size = FitIntoTarget(W, H, job.options.targetWidth, job.options.targetHeight);
             if (size.w <= 0 || size.h <= 0 || !result_.Allocate(size.w, size.h, pf24RGB)) return false;
             done_ = ResampleForward(W, H, rowAt, result_, job.filter);
             return done_;
@@ -96,36 +96,27 @@ bool ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log
         log(QStringLiteral("Chyba při zpracování souboru \"") + job.name + QLatin1Char('"'), Error);
         return true;
     }
-    TIOParams& params = work.IO().IOParams();
-    const int W = params.ImageWidth, H = params.ImageHeight;
-    if (W <= job.targetWidth && H <= job.targetHeight) {
-        if (job.sourcePath.toUpper() == job.targetPath.toUpper()) {
-            log(Quoted(job.name) + QStringLiteral(", zůstává bez změny rozměrů (zdroj i cíl jsou totožné)"), Info);
-        } else if (CopyFileChecked(job.sourcePath, job.targetPath)) {
-            log(Quoted(job.name) + QStringLiteral(" byl zkopírován bez změny rozměrů"), Info);
-        } else {
-            log(Quoted(job.name) + QStringLiteral(" se nepodařilo zkopírovat"), Error);
-        }
+    const bool targetIsSource = job.sourcePath.toUpper() == job.targetPath.toUpper();
+    const TResizeOutcome outcome =
+        ResizeLoadedImage(work, job, targetIsSource, streamed.Done() ? &streamed.Result() : nullptr);
+    switch (outcome.result) {
+    case rrUnchanged:
+        log(Quoted(job.name) + QStringLiteral(", zůstává bez změny rozměrů (zdroj i cíl jsou totožné)"), Info);
         return false;
-    }
-    TSize size;
-    if (job.crop) {
-        size = CropToTarget(W, H, job.targetWidth, job.targetHeight);
-        work.Proc().ImageResize(size.w, size.h, haCenter, vaCenter, 255);
-    } else {
-        size = FitIntoTarget(W, H, job.targetWidth, job.targetHeight);
-        if (streamed.Done()) work.Buffer().Assign(streamed.Result());
-        else if (size.w > 0 && size.h > 0) work.Proc().Resample(size.w, size.h, job.filter);
-    }
-    params.JpegQuality = job.quality;
-    if (job.dpi72) params.SetResolution(72);
-    if (job.stripExif) params.ClearExif();
-    if (job.stripIptc) params.ClearMetadata();
-    work.IO().SaveFile(job.targetPath.toStdString());
-    if (!work.IO().Aborted() && QFileInfo(job.targetPath).isFile())
-        log(Quoted(job.name) + QStringLiteral(" byl úpěšně zpracován (") + SizeText(size.w, size.h) + QLatin1Char(')'), Info);
-    else
+    case rrCopied:
+        log(Quoted(job.name) + QStringLiteral(" byl zkopírován bez změny rozměrů"), Info);
+        return false;
+    case rrCopyFailed:
+        log(Quoted(job.name) + QStringLiteral(" se nepodařilo zkopírovat"), Error);
+        return false;
+    case rrSaved:
+        log(Quoted(job.name) + QStringLiteral(" byl úpěšně zpracován (") + SizeText(outcome.size.w, outcome.size.h) + QLatin1Char(')'),
+            Info);
+        return true;
+    case rrSaveFailed:
         log(QStringLiteral("Chyba při ukládání souboru \"") + job.name + QLatin1Char('"'), Error);
+        return true;
+    }
     return true;
 }
 
@@ -139,19 +130,19 @@ bool TestBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log)
     TIOParams& params = work.IO().IOParams();
     const int W = params.ImageWidth, H = params.ImageHeight, D = params.HorizontalDpi;
     const QString dpi = QStringLiteral("), ") + QString::number(D) + QStringLiteral(" DPI");
-    if (W <= job.targetWidth && H <= job.targetHeight) {
+    if (W <= job.options.targetWidth && H <= job.options.targetHeight) {
         log(Quoted(job.name) + QStringLiteral(" má menší rozměry než jsou zadané, ") + SizeText(W, H) +
                 QStringLiteral(" bodů (") + FormatAspectRatio(W, H) + dpi,
             Warning);
         return false;
     }
-    if (job.crop) {
-        const TSize s = CropToTarget(W, H, job.targetWidth, job.targetHeight);
+    if (job.options.crop) {
+        const TSize s = CropToTarget(W, H, job.options.targetWidth, job.options.targetHeight);
         log(Quoted(job.name) + QStringLiteral(" bude oříznutý, nové rozměry: ") + SizeText(s.w, s.h) +
                 QStringLiteral(" bodů (") + FormatAspectRatio(s.w, s.h) + dpi,
             Info);
     } else {
-        const TSize s = FitIntoTarget(W, H, job.targetWidth, job.targetHeight);
+        const TSize s = FitIntoTarget(W, H, job.options.targetWidth, job.options.targetHeight);
         log(Quoted(job.name) + QStringLiteral(" bude zmenšený, nové rozměry: ") + SizeText(s.w, s.h) +
                 QStringLiteral(" bodů (") + FormatAspectRatio(W, H) + dpi,
             Info);

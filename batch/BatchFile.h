@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "batch/FileJob.h"
 #include "batch/ProcessLog.h"
 #include "batch/WorkImage.h"
 #include "imaging/ResampleFilter.h"
@@ -11,20 +12,6 @@
 namespace velorin {
 
 using TLogSink = std::function<void(const QString& text, LogSeverity severity)>;
-
-struct TFileJob {
-    QString name;        // as listed, without folder; every message quotes it
-    QString sourcePath;
-    QString targetPath;
-    int targetWidth = 640;
-    int targetHeight = 480;
-    int quality = 75;
-    TResampleFilter filter = rfBicubic;
-    bool crop = false;
-    bool dpi72 = false;
-    bool stripExif = false;
-    bool stripIptc = false;
-};
 
 // Loads, resizes or crops, applies the options and saves one file, or copies it when it already
 // fits. Returns true when the work image holds a picture that should now be cleared.

@@ -33,20 +33,15 @@ void EnsureTrailingSeparators(IBatchHost& host, bool destinationToo)
         host.SetDestinationFolder(host.DestinationFolder() + QLatin1Char('/'));
 }
 
+// What one file's turn reads from the host.
 TFileJob JobFor(IBatchHost& host, const QString& name, TResampleFilter filter)
 {
     TFileJob job;
     job.name = name;
-    job.targetPath = host.DestinationFolder() + (host.UsePrefix() ? host.Prefix() : QString()) + name;
+    job.options = host.RunOptions();
+    job.targetPath = host.DestinationFolder() + (job.options.usePrefix ? job.options.prefix : QString()) + name;
     job.sourcePath = host.SourceFolder() + name;
-    job.targetWidth = host.TargetWidth();
-    job.targetHeight = host.TargetHeight();
-    job.quality = host.Quality();
     job.filter = filter;
-    job.crop = host.Crop();
-    job.dpi72 = host.Dpi72();
-    job.stripExif = host.StripExif();
-    job.stripIptc = host.StripIptc();
     return job;
 }
 
@@ -62,13 +57,14 @@ bool BeginResizeRun(IBatchHost& host, TResampleFilter& filter)
     host.ClearLog();
     host.SetStartCaption(kStop);
     host.LogEvent(QStringLiteral("Zahájen proces zmenšení obrázků"), Info);
-    if (host.StripExif()) host.LogEvent(QStringLiteral("Vybraná volba Odstranit EXIF data"), Info);
-    if (host.StripIptc()) host.LogEvent(QStringLiteral("Vybraná volba Odstranit IPTC data"), Info);
-    if (host.Crop()) host.LogEvent(QStringLiteral("Vybraná volba oříznutí obrazu"), Info);
-    else host.LogEvent(QStringLiteral("Metoda vyhlazování (resamplink) - ") + host.MethodText(), Info);
-    host.LogEvent(QStringLiteral("Komprese souboru JPG - ") + QString::number(host.Quality()), Info);
-    if (host.Dpi72()) host.LogEvent(QStringLiteral("Vybraná volba nastavení rozlišení na 72 DPI"), Info);
-    filter = FilterFromMethodIndex(host.MethodIndex());
+    const TRunOptions o = host.RunOptions();
+    if (o.stripExif) host.LogEvent(QStringLiteral("Vybraná volba Odstranit EXIF data"), Info);
+    if (o.stripIptc) host.LogEvent(QStringLiteral("Vybraná volba Odstranit IPTC data"), Info);
+    if (o.crop) host.LogEvent(QStringLiteral("Vybraná volba oříznutí obrazu"), Info);
+    else host.LogEvent(QStringLiteral("Metoda vyhlazování (resamplink) - ") + o.methodText, Info);
+    host.LogEvent(QStringLiteral("Komprese souboru JPG - ") + QString::number(o.quality), Info);
+    if (o.dpi72) host.LogEvent(QStringLiteral("Vybraná volba nastavení rozlišení na 72 DPI"), Info);
+    filter = FilterFromMethodIndex(o.methodIndex);
     host.SetBusyCursor(true);
     host.SetProgressVisible(true);
     host.SetProgressPosition(0);

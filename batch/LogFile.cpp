@@ -4,7 +4,8 @@
 
 #include <stdexcept>
 
-#include "batch/Nastroje.h"
+#include "batch/SystemInfo.h"
+#include "batch/TextHelpers.h"
 
 namespace velorin {
 

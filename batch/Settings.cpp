@@ -6,7 +6,7 @@
 #include <QStandardPaths>
 
 #include "batch/IniFile.h"
-#include "batch/Nastroje.h"
+#include "batch/RecentList.h"
 
 namespace velorin {
 

@@ -33,15 +33,10 @@ QString FolderWithSeparator(const QString& folder)
 void TCliHost::RequestStop() { stopRequested = 1; }
 
 TCliHost::TCliHost(const TCliOptions& options)
-    : o_(options), source_(options.source), destination_(options.destination), terminal_(isatty(2) == 1)
+    : run_(options.run), source_(options.source), destination_(options.destination), terminal_(isatty(2) == 1)
 {
     files_ = ListSourceFiles(FolderWithSeparator(options.source), options.mask);
     clock_.start();
-}
-
-QString TCliHost::MethodText()
-{
-    return o_.method >= 0 && o_.method < 4 ? QString::fromUtf8(kMethodNames[o_.method]) : QString();
 }
 
 void TCliHost::LogEvent(const QString& text, LogSeverity severity)

@@ -20,17 +20,7 @@ public:
     void SetDestinationFolder(const QString& folder) override { destination_ = folder; }
     int FileCount() override { return static_cast<int>(files_.size()); }
     QString FileName(int index) override { return files_.value(index); }
-    int TargetWidth() override { return o_.width; }
-    int TargetHeight() override { return o_.height; }
-    int Quality() override { return o_.quality; }
-    int MethodIndex() override { return o_.method; }
-    QString MethodText() override;
-    bool Crop() override { return o_.crop; }
-    bool Dpi72() override { return o_.dpi72; }
-    bool StripExif() override { return o_.stripExif; }
-    bool StripIptc() override { return o_.stripIptc; }
-    bool UsePrefix() override { return o_.usePrefix; }
-    QString Prefix() override { return o_.prefix; }
+    TRunOptions RunOptions() override { return run_; }
 
     void LogEvent(const QString& text, LogSeverity severity) override;
     void ClearLog() override { lines_.clear(); }
@@ -39,16 +29,11 @@ public:
     bool AskYesNo(const QString&) override { return false; }
     bool ProgressVisible() override { return running_; }
     void SetProgressVisible(bool visible) override;
-    void SetProgressPosition(int) override {}
     void FileStarted(int index, int count) override;
-    void SetBusyCursor(bool) override {}
     QString StartCaption() override { return startCaption_; }
     void SetStartCaption(const QString& c) override { startCaption_ = c; }
-    void DisableStart() override {}
     QString TestCaption() override { return testCaption_; }
     void SetTestCaption(const QString& c) override { testCaption_ = c; }
-    void DisableTest() override {}
-    void ShowNewSourceFolder() override {}
 
     const QList<TLogLine>& Lines() const { return lines_; }
     int ErrorCount() const;
@@ -59,7 +44,7 @@ public:
 private:
     void DrawProgress();
 
-    TCliOptions o_;
+    TRunOptions run_;
     QString source_, destination_;
     QStringList files_;
     QList<TLogLine> lines_;

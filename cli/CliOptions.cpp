@@ -70,23 +70,25 @@ bool ParseCliOptions(const QStringList& args, TCliOptions& o, QString& error)
             o.help = true;
         } else if (a == QLatin1String("--width") || a == QLatin1String("--height")) {
             if (!value(v)) return false;
-            if (!ParseRange(v, 10, 4000, a == QLatin1String("--width") ? o.width : o.height)) {
+            if (!ParseRange(v, 10, 4000, a == QLatin1String("--width") ? o.run.targetWidth : o.run.targetHeight)) {
                 error = QStringLiteral("Hodnota %1 u volby %2 musí být celé číslo od 10 do 4000.").arg(v, a);
                 return false;
             }
         } else if (a == QLatin1String("--quality")) {
             if (!value(v)) return false;
-            if (!ParseRange(v, 10, 100, o.quality)) {
+            if (!ParseRange(v, 10, 100, o.run.quality)) {
                 error = QStringLiteral("Hodnota %1 u volby --quality musí být celé číslo od 10 do 100.").arg(v);
                 return false;
             }
         } else if (a == QLatin1String("--method")) {
             if (!value(v)) return false;
-            o.method = MethodIndex(v);
-            if (o.method < 0) {
+            const int method = MethodIndex(v);
+            if (method < 0) {
                 error = QStringLiteral("Neznámá metoda %1 (rychle, bilinearne, bikubicky, lanczos3 nebo 0 až 3).").arg(v);
                 return false;
             }
+            o.run.methodIndex = method;
+            o.run.methodText = QString::fromUtf8(kMethodNames[method]);
         } else if (a == QLatin1String("--jobs")) {
             if (!value(v)) return false;
             if (!ParseRange(v, 1, 256, o.jobs)) {
@@ -94,20 +96,20 @@ bool ParseCliOptions(const QStringList& args, TCliOptions& o, QString& error)
                 return false;
             }
         } else if (a == QLatin1String("--prefix")) {
-            if (!value(o.prefix)) return false;
-            o.usePrefix = true;
+            if (!value(o.run.prefix)) return false;
+            o.run.usePrefix = true;
         } else if (a == QLatin1String("--log")) {
             if (!value(o.logFile)) return false;
         } else if (a == QLatin1String("--mask")) {
             if (!value(o.mask)) return false;
         } else if (a == QLatin1String("--crop")) {
-            o.crop = true;
+            o.run.crop = true;
         } else if (a == QLatin1String("--dpi72")) {
-            o.dpi72 = true;
+            o.run.dpi72 = true;
         } else if (a == QLatin1String("--strip-exif")) {
-            o.stripExif = true;
+            o.run.stripExif = true;
         } else if (a == QLatin1String("--strip-iptc")) {
-            o.stripIptc = true;
+            o.run.stripIptc = true;
         } else if (a == QLatin1String("--test")) {
             o.test = true;
         } else if (a.startsWith(QLatin1String("--"))) {

@@ -1,21 +1,14 @@
 #pragma once
 #include <QString>
 
+#include "batch/RunOptions.h"
+
 namespace velorin {
 
 struct TCliOptions {
     QString source;
     QString destination;
-    int width = 640;
-    int height = 480;
-    int quality = 75;
-    int method = 2;  // Bikubicky
-    bool crop = false;
-    bool dpi72 = false;
-    bool stripExif = false;
-    bool stripIptc = false;
-    bool usePrefix = false;
-    QString prefix = QStringLiteral("N_");
+    TRunOptions run;
     bool test = false;
     QString logFile;
     QString mask = QStringLiteral("*.jpg");

@@ -1,5 +1,6 @@
 #pragma once
-// A QApplication for the whole test binary and dialogs that answer from a script.
+// A QApplication for the whole test binary, dialogs that answer from a script, and the window's
+// controls found by name.
 #include <QDir>
 #include <QImage>
 #include <QLocale>
@@ -8,6 +9,8 @@
 #include <QTemporaryDir>
 
 #include <deque>
+#include <stdexcept>
+#include <string>
 
 #include "app/Dialogs.h"
 #include "app/VelorinApplication.h"
@@ -25,6 +28,15 @@ inline TVelorinApplication& App()
         return new TVelorinApplication(argc, argv);
     }();
     return *app;
+}
+
+// A control of the window found by its object name; a missing one fails the test.
+template <typename T>
+T* Child(const QObject& window, const char* name)
+{
+    T* control = window.findChild<T*>(QString::fromLatin1(name));
+    if (!control) throw std::runtime_error(std::string("no control named ") + name);
+    return control;
 }
 
 class ScriptedDialogs : public IDialogs {

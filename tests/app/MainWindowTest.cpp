@@ -2,35 +2,35 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "AppTestSupport.h"
 #include "app/Hlavni.h"
+#include "app/ImageView.h"
 #include "app/LView.h"
 #include "app/Seznam.h"
+#include "app/UpDown.h"
 #include "batch/IniFile.h"
 #include "batch/Settings.h"
-#include "imageio/ImageIO.h"
+#include "support/TestJpeg.h"
 
 using namespace velorin;
+using velorin::test::Child;
 using velorin::test::ScriptedDialogs;
 
 namespace {
 
-void MakeJpeg(const QString& path, int w, int h, int dpi = 72)
-{
-    TImageIO io;
-    io.Buffer()->Allocate(w, h, pf24RGB);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w * 3; ++x) io.Buffer()->Row(y)[x] = static_cast<uint8_t>((x + 2 * y) & 255);
-    io.IOParams().SetResolution(dpi);
-    // A camera-like EXIF block with a 160 x 120 thumbnail, which the preview shows instead.
-    io.IOParams().HasExifData = true;
-    io.IOParams().ExifThumbnail = std::make_unique<TImageBuffer>(160, 120, pf24RGB);
-    io.IOParams().ExifThumbnail->Fill(0x00808080);
-    io.SaveFile(path.toStdString());
-}
+// Camera-like photos: the preview shows their 160 x 120 EXIF thumbnail instead.
+void MakePhoto(const QString& path, int w, int h) { velorin::test::MakeJpeg(path, w, h, 72, true); }
 
 class MainWindow : public ::testing::Test {
 protected:
@@ -48,7 +48,7 @@ protected:
     QStringList LogTexts(THlavni& w)
     {
         QStringList t;
-        for (const auto& l : LogLines(w.VypisProcesu)) t << l.text;
+        for (const auto& l : LogLines(Child<QTreeWidget>(w, "VypisProcesu"))) t << l.text;
         return t;
     }
 
@@ -62,41 +62,47 @@ protected:
 TEST_F(MainWindow, DefaultsCaptionsAndEnablingRules)
 {
     THlavni w(ini);
+    auto* MetodaVyhlazovani = Child<QComboBox>(w, "MetodaVyhlazovani");
+    auto* RychlaVolba = Child<QComboBox>(w, "RychlaVolba");
+    auto* Tl_Start = Child<QPushButton>(w, "Tl_Start");
+    auto* Tl_Test = Child<QPushButton>(w, "Tl_Test");
+    auto* Predpona = Child<QLineEdit>(w, "Predpona");
+    auto* VypisProcesu = Child<QTreeWidget>(w, "VypisProcesu");
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Velorin"));
     EXPECT_EQ(w.size(), QSize(742, 601));
-    EXPECT_EQ(w.MetodaVyhlazovani->currentText(), QStringLiteral("Bikubicky"));
-    EXPECT_EQ(w.MetodaVyhlazovani->count(), 4);
-    EXPECT_EQ(w.RychlaVolba->count(), 14);
-    EXPECT_TRUE(w.RychlaVolba->currentText().isEmpty());
-    EXPECT_EQ(w.PoleSirka->text(), QStringLiteral("640"));
-    EXPECT_EQ(w.PoleVyska->text(), QStringLiteral("480"));
-    EXPECT_EQ(w.PoleKvalita->text(), QStringLiteral("75"));
-    EXPECT_EQ(w.La_Sirka_cm->text(), QStringLiteral("( 22,57 cm)"));
-    EXPECT_EQ(w.La_Vyska_cm->text(), QStringLiteral("( 16,93 cm)"));
-    EXPECT_TRUE(w.ProgressBar1->isHidden());
-    EXPECT_FALSE(w.Tl_Start->isEnabled());
-    EXPECT_FALSE(w.Tl_Test->isEnabled());
-    EXPECT_FALSE(w.Predpona->isEnabled());
-    EXPECT_EQ(w.Predpona->text(), QStringLiteral("N_"));
-    EXPECT_TRUE(w.RadioButton1->isChecked());
-    EXPECT_EQ(w.VypisProcesu->columnCount(), 3);
-    EXPECT_EQ(w.VypisProcesu->headerItem()->text(1), QStringLiteral("Čas"));
-    EXPECT_EQ(w.VypisProcesu->headerItem()->text(2), QStringLiteral("Událost"));
-    EXPECT_EQ(w.VypisProcesu->columnWidth(0), 24);
-    EXPECT_EQ(w.VypisProcesu->columnWidth(1), 60);
-    EXPECT_EQ(w.VypisProcesu->columnWidth(2), 420 - 2 * w.VypisProcesu->frameWidth() - 84 - 20);
-    EXPECT_EQ(w.GroupBox1->title(), QStringLiteral("Nastavení rozměrů, kvality a metody převzorkování"));
+    EXPECT_EQ(MetodaVyhlazovani->currentText(), QStringLiteral("Bikubicky"));
+    EXPECT_EQ(MetodaVyhlazovani->count(), 4);
+    EXPECT_EQ(RychlaVolba->count(), 14);
+    EXPECT_TRUE(RychlaVolba->currentText().isEmpty());
+    EXPECT_EQ(Child<QLineEdit>(w, "PoleSirka")->text(), QStringLiteral("640"));
+    EXPECT_EQ(Child<QLineEdit>(w, "PoleVyska")->text(), QStringLiteral("480"));
+    EXPECT_EQ(Child<QLineEdit>(w, "PoleKvalita")->text(), QStringLiteral("75"));
+    EXPECT_EQ(Child<QLabel>(w, "La_Sirka_cm")->text(), QStringLiteral("( 22,57 cm)"));
+    EXPECT_EQ(Child<QLabel>(w, "La_Vyska_cm")->text(), QStringLiteral("( 16,93 cm)"));
+    EXPECT_TRUE(Child<QProgressBar>(w, "ProgressBar1")->isHidden());
+    EXPECT_FALSE(Tl_Start->isEnabled());
+    EXPECT_FALSE(Tl_Test->isEnabled());
+    EXPECT_FALSE(Predpona->isEnabled());
+    EXPECT_EQ(Predpona->text(), QStringLiteral("N_"));
+    EXPECT_TRUE(Child<QRadioButton>(w, "RadioButton1")->isChecked());
+    EXPECT_EQ(VypisProcesu->columnCount(), 3);
+    EXPECT_EQ(VypisProcesu->headerItem()->text(1), QStringLiteral("Čas"));
+    EXPECT_EQ(VypisProcesu->headerItem()->text(2), QStringLiteral("Událost"));
+    EXPECT_EQ(VypisProcesu->columnWidth(0), 24);
+    EXPECT_EQ(VypisProcesu->columnWidth(1), 60);
+    EXPECT_EQ(VypisProcesu->columnWidth(2), 420 - 2 * VypisProcesu->frameWidth() - 84 - 20);
+    EXPECT_EQ(Child<QGroupBox>(w, "GroupBox1")->title(), QStringLiteral("Nastavení rozměrů, kvality a metody převzorkování"));
     for (const char* name : {"FLBox1", "ImageView1", "La_Rozmery", "Ed_AdresarZdroj", "Dir1", "Tl_Oblib1", "Sirka",
                              "PoleSirka", "VolbaOriznout", "Predpona", "VypisProcesu", "Tl_Start", "Tl_Konec"})
         EXPECT_NE(w.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
 
-    w.RadioButton2->setChecked(true);
-    EXPECT_TRUE(w.Predpona->isEnabled());
-    w.Ed_AdresarZdroj->setText(src);
-    EXPECT_TRUE(w.Tl_Test->isEnabled());
-    EXPECT_FALSE(w.Tl_Start->isEnabled());
-    w.Ed_AdresarCil->setText(dst);
-    EXPECT_TRUE(w.Tl_Start->isEnabled());
+    Child<QRadioButton>(w, "RadioButton2")->setChecked(true);
+    EXPECT_TRUE(Predpona->isEnabled());
+    Child<QLineEdit>(w, "Ed_AdresarZdroj")->setText(src);
+    EXPECT_TRUE(Tl_Test->isEnabled());
+    EXPECT_FALSE(Tl_Start->isEnabled());
+    Child<QLineEdit>(w, "Ed_AdresarCil")->setText(dst);
+    EXPECT_TRUE(Tl_Start->isEnabled());
 }
 
 TEST_F(MainWindow, SettingsAreReadAtStartAndWrittenAtClose)
@@ -104,13 +110,13 @@ TEST_F(MainWindow, SettingsAreReadAtStartAndWrittenAtClose)
     TIniFile(ini).WriteInteger(QStringLiteral("Konfigurace"), QStringLiteral("MetodaVyhlazovani"), 7);
     {
         THlavni w(ini);
-        EXPECT_EQ(w.MetodaVyhlazovani->currentIndex(), -1);
+        EXPECT_EQ(Child<QComboBox>(w, "MetodaVyhlazovani")->currentIndex(), -1);
         w.close();
     }
     EXPECT_EQ(TSettings(ini).ReadMethod(), -1);
     {
         THlavni w(ini);
-        w.MetodaVyhlazovani->setCurrentIndex(3);
+        Child<QComboBox>(w, "MetodaVyhlazovani")->setCurrentIndex(3);
         w.close();
     }
     EXPECT_EQ(TSettings(ini).ReadMethod(), 3);
@@ -123,63 +129,73 @@ TEST_F(MainWindow, SettingsAreReadAtStartAndWrittenAtClose)
 TEST_F(MainWindow, SizeButtonsKeyFilterAndQuickSizes)
 {
     THlavni w(ini);
-    w.PoleSirka->setText(QStringLiteral("3980"));
-    w.Tl_SirkaPlus->click();
-    EXPECT_EQ(w.Sirka->Position(), 4000);
-    w.Tl_SirkaPlus->click();
-    EXPECT_EQ(w.Sirka->Position(), 4000);
+    auto* PoleSirka = Child<QLineEdit>(w, "PoleSirka");
+    auto* Tl_SirkaPlus = Child<QPushButton>(w, "Tl_SirkaPlus");
+    auto* Sirka = Child<TUpDown>(w, "Sirka");
+    auto* Vyska = Child<TUpDown>(w, "Vyska");
+    auto* La_Sirka_cm = Child<QLabel>(w, "La_Sirka_cm");
+    PoleSirka->setText(QStringLiteral("3980"));
+    Tl_SirkaPlus->click();
+    EXPECT_EQ(Sirka->Position(), 4000);
+    Tl_SirkaPlus->click();
+    EXPECT_EQ(Sirka->Position(), 4000);
     struct Case { int from, to; } minus[] = {{60, 10}, {55, 10}, {50, 50}};
     for (auto c : minus) {
-        w.PoleVyska->setText(QString::number(c.from));
-        w.Tl_VyskaMinus->click();
-        EXPECT_EQ(w.Vyska->Position(), c.to) << c.from;
+        Child<QLineEdit>(w, "PoleVyska")->setText(QString::number(c.from));
+        Child<QPushButton>(w, "Tl_VyskaMinus")->click();
+        EXPECT_EQ(Vyska->Position(), c.to) << c.from;
     }
-    w.PoleSirka->setText(QStringLiteral("640"));
-    w.Tl_SirkaPlus->click();
-    EXPECT_EQ(w.La_Sirka_cm->text(), QStringLiteral("( 24,34 cm)"));
+    PoleSirka->setText(QStringLiteral("640"));
+    Tl_SirkaPlus->click();
+    EXPECT_EQ(La_Sirka_cm->text(), QStringLiteral("( 24,34 cm)"));
 
-    w.PoleSirka->clear();
-    QTest::keyClicks(w.PoleSirka, QStringLiteral("1a-2.5"));
-    EXPECT_EQ(w.PoleSirka->text(), QStringLiteral("12.5"));
-    w.PoleSirka->setText(QStringLiteral("5000"));
-    EXPECT_EQ(w.Sirka->Position(), 690);  // the last valid value stays in force
-    w.PoleSirka->setText(QStringLiteral("1000"));
-    EXPECT_EQ(w.Sirka->Position(), 1000);
+    PoleSirka->clear();
+    QTest::keyClicks(PoleSirka, QStringLiteral("1a-2.5"));
+    EXPECT_EQ(PoleSirka->text(), QStringLiteral("12.5"));
+    PoleSirka->setText(QStringLiteral("5000"));
+    EXPECT_EQ(Sirka->Position(), 690);  // the last valid value stays in force
+    PoleSirka->setText(QStringLiteral("1000"));
+    EXPECT_EQ(Sirka->Position(), 1000);
 
-    const QString before = w.La_Sirka_cm->text();
+    const QString before = La_Sirka_cm->text();
     w.RychlaVolbaSelect(9);  // "1280 x 1024"
-    EXPECT_EQ(w.Sirka->Position(), 1280);
-    EXPECT_EQ(w.Vyska->Position(), 1024);
-    EXPECT_EQ(w.La_Sirka_cm->text(), before);
-    EXPECT_TRUE(w.RychlaVolba->currentText().isEmpty());
+    EXPECT_EQ(Sirka->Position(), 1280);
+    EXPECT_EQ(Vyska->Position(), 1024);
+    EXPECT_EQ(La_Sirka_cm->text(), before);
+    EXPECT_TRUE(Child<QComboBox>(w, "RychlaVolba")->currentText().isEmpty());
 }
 
 TEST_F(MainWindow, FolderChoicePreviewAndHistory)
 {
-    MakeJpeg(src + QStringLiteral("/a.jpg"), 2048, 1536, 72);
-    MakeJpeg(src + QStringLiteral("/b.JPG"), 300, 200);
+    MakePhoto(src + QStringLiteral("/a.jpg"), 2048, 1536);
+    MakePhoto(src + QStringLiteral("/b.JPG"), 300, 200);
     QFile(src + QStringLiteral("/.hidden.jpg")).open(QIODevice::WriteOnly);
     QFile(src + QStringLiteral("/notes.txt")).open(QIODevice::WriteOnly);
     THlavni w(ini);
+    auto* Dir1 = Child<QPushButton>(w, "Dir1");
+    auto* Ed_AdresarZdroj = Child<QLineEdit>(w, "Ed_AdresarZdroj");
+    auto* Ed_AdresarCil = Child<QLineEdit>(w, "Ed_AdresarCil");
+    auto* FLBox1 = Child<QListWidget>(w, "FLBox1");
+    auto* La_Rozmery = Child<QLabel>(w, "La_Rozmery");
     dialogs.folders = {QString()};
-    w.Dir1->click();  // cancelled: nothing changes
-    EXPECT_TRUE(w.Ed_AdresarZdroj->text().isEmpty());
+    Dir1->click();  // cancelled: nothing changes
+    EXPECT_TRUE(Ed_AdresarZdroj->text().isEmpty());
     EXPECT_TRUE(TSettings(ini).ReadHistory(QLatin1String(kHistorySource)).isEmpty());
 
     dialogs.folders = {src};
-    w.Dir1->click();
-    EXPECT_EQ(w.Ed_AdresarZdroj->text(), src);
-    EXPECT_EQ(w.Ed_AdresarCil->text(), src);
-    EXPECT_TRUE(w.Tl_Start->isEnabled());
-    ASSERT_EQ(w.FLBox1->count(), 2);
-    EXPECT_EQ(w.FLBox1->item(1)->text(), QStringLiteral("b.JPG"));
-    EXPECT_EQ(w.La_Rozmery->text(), QStringLiteral("1 z 2, 2048x1536 bodů (1,33), 72 DPI"));
-    EXPECT_EQ(w.ImageView1->Buffer().Width(), 160);  // the EXIF thumbnail stands in for the picture
+    Dir1->click();
+    EXPECT_EQ(Ed_AdresarZdroj->text(), src);
+    EXPECT_EQ(Ed_AdresarCil->text(), src);
+    EXPECT_TRUE(Child<QPushButton>(w, "Tl_Start")->isEnabled());
+    ASSERT_EQ(FLBox1->count(), 2);
+    EXPECT_EQ(FLBox1->item(1)->text(), QStringLiteral("b.JPG"));
+    EXPECT_EQ(La_Rozmery->text(), QStringLiteral("1 z 2, 2048x1536 bodů (1,33), 72 DPI"));
+    EXPECT_EQ(Child<TImageView>(w, "ImageView1")->Buffer().Width(), 160);  // the EXIF thumbnail stands in for the picture
     EXPECT_EQ(TSettings(ini).ReadHistory(QLatin1String(kHistorySource)), QStringList{src});
 
     dialogs.folders = {dst};
-    w.Dir2->click();
-    EXPECT_EQ(w.Ed_AdresarCil->text(), dst);
+    Child<QPushButton>(w, "Dir2")->click();
+    EXPECT_EQ(Ed_AdresarCil->text(), dst);
     EXPECT_EQ(TSettings(ini).ReadHistory(QLatin1String(kHistoryDestination)), QStringList{dst});
 
     // The pick list opens with the history and puts the chosen folder into the field.
@@ -192,9 +208,9 @@ TEST_F(MainWindow, FolderChoicePreviewAndHistory)
     EXPECT_EQ(dialogs.messages.back().text, QStringLiteral("Není vybraná žádná položka ..."));
     list.ListBox1->setCurrentRow(0);
     EXPECT_TRUE(list.Tl_Ok->isEnabled());
-    w.Ed_AdresarCil->setText(src);
+    Ed_AdresarCil->setText(src);
     list.Tl_OkClick();
-    EXPECT_EQ(w.Ed_AdresarCil->text(), dst);
+    EXPECT_EQ(Ed_AdresarCil->text(), dst);
     w.HistoryKind.clear();
 
     QDir(dst).removeRecursively();
@@ -203,18 +219,21 @@ TEST_F(MainWindow, FolderChoicePreviewAndHistory)
     gone.ListBox1->setCurrentRow(0);
     gone.Tl_OkClick();
     EXPECT_EQ(dialogs.messages.back().text, QStringLiteral("Vybraný adresář \"") + dst + QStringLiteral("\" neexistuje ..."));
-    EXPECT_TRUE(w.La_Rozmery->text().isEmpty());
+    EXPECT_TRUE(La_Rozmery->text().isEmpty());
 }
 
 TEST_F(MainWindow, WholeRunFromTheStartButtonAndAStopPress)
 {
-    for (int i = 0; i < 4; ++i) MakeJpeg(src + QStringLiteral("/p%1.jpg").arg(i), 1000, 750);
+    for (int i = 0; i < 4; ++i) MakePhoto(src + QStringLiteral("/p%1.jpg").arg(i), 1000, 750);
     THlavni w(ini);
+    auto* Tl_Start = Child<QPushButton>(w, "Tl_Start");
+    auto* Ed_AdresarZdroj = Child<QLineEdit>(w, "Ed_AdresarZdroj");
+    auto* Ed_AdresarCil = Child<QLineEdit>(w, "Ed_AdresarCil");
     dialogs.folders = {src, dst};
-    w.Dir1->click();
-    w.Dir2->click();
+    Child<QPushButton>(w, "Dir1")->click();
+    Child<QPushButton>(w, "Dir2")->click();
     dialogs.answers = {QMessageBox::Yes};
-    w.Tl_Start->click();
+    Tl_Start->click();
     const QStringList log = LogTexts(w);
     EXPECT_EQ(log.first(), QStringLiteral("Zahájen proces zmenšení obrázků"));
     EXPECT_TRUE(log.contains(QStringLiteral("Metoda vyhlazování (resamplink) - Bikubicky")));
@@ -223,30 +242,30 @@ TEST_F(MainWindow, WholeRunFromTheStartButtonAndAStopPress)
     ASSERT_EQ(dialogs.questions.size(), 1u);
     EXPECT_TRUE(dialogs.questions[0].text.contains(QStringLiteral("otestováno 4 souborů")));
     // "Yes": the destination became the folder under view.
-    EXPECT_EQ(w.Ed_AdresarZdroj->text(), dst + QLatin1Char('/'));
-    EXPECT_TRUE(w.Ed_AdresarCil->text().isEmpty());
-    EXPECT_EQ(w.FLBox1->count(), 4);
-    EXPECT_FALSE(w.Tl_Start->isEnabled());
-    EXPECT_TRUE(w.Tl_Test->isEnabled());
+    EXPECT_EQ(Ed_AdresarZdroj->text(), dst + QLatin1Char('/'));
+    EXPECT_TRUE(Ed_AdresarCil->text().isEmpty());
+    EXPECT_EQ(Child<QListWidget>(w, "FLBox1")->count(), 4);
+    EXPECT_FALSE(Tl_Start->isEnabled());
+    EXPECT_TRUE(Child<QPushButton>(w, "Tl_Test")->isEnabled());
 
     // A stop press handled while the run logs its second file.
-    w.Ed_AdresarZdroj->setText(src);
-    w.Ed_AdresarCil->setText(dst);
+    Ed_AdresarZdroj->setText(src);
+    Ed_AdresarCil->setText(dst);
     w.ShowFolder(src);
     bool pressed = false;
-    QObject::connect(w.VypisProcesu->model(), &QAbstractItemModel::rowsInserted, &w, [&] {
+    QObject::connect(Child<QTreeWidget>(w, "VypisProcesu")->model(), &QAbstractItemModel::rowsInserted, &w, [&] {
         if (!pressed && LogTexts(w).last().contains(QStringLiteral("\"p1.jpg\""))) {
             pressed = true;
-            QTimer::singleShot(0, w.Tl_Start, &QPushButton::click);
+            QTimer::singleShot(0, Tl_Start, &QPushButton::click);
         }
     });
     dialogs.answers.clear();
-    w.Tl_Start->click();
+    Tl_Start->click();
     const QStringList stopped = LogTexts(w);
     EXPECT_TRUE(stopped.contains(QStringLiteral("Přerušen proces zmenšení obrázků")));
     EXPECT_FALSE(stopped.join(QLatin1Char('\n')).contains(QStringLiteral("p3.jpg")));
     EXPECT_TRUE(dialogs.questions.back().text.contains(QStringLiteral("otestováno 2 souborů")));
-    EXPECT_EQ(w.Tl_Start->text(), QStringLiteral("Start"));
+    EXPECT_EQ(Tl_Start->text(), QStringLiteral("Start"));
 }
 
 TEST_F(MainWindow, ErrorsReachingTheEventLoopAreShownAndTheProgramGoesOn)
@@ -266,16 +285,16 @@ TEST_F(MainWindow, ErrorsReachingTheEventLoopAreShownAndTheProgramGoesOn)
     EXPECT_EQ(dialogs.messages.back().icon, QMessageBox::Critical);
     EXPECT_EQ(dialogs.messages.back().text, QStringLiteral("Cannot create file \"x\"."));
     THlavni w(ini);  // and the program goes on
-    EXPECT_EQ(w.Tl_Start->text(), QStringLiteral("Start"));
+    EXPECT_EQ(Child<QPushButton>(w, "Tl_Start")->text(), QStringLiteral("Start"));
 }
 
 TEST_F(MainWindow, HelpAboutAndTheWindowPicture)
 {
     THlavni w(ini);
-    w.Tl_Navod->click();
+    Child<QPushButton>(w, "Tl_Navod")->click();
     EXPECT_EQ(dialogs.messages.back().caption, QStringLiteral("Spuštění nápovědy"));
     EXPECT_TRUE(dialogs.messages.back().text.startsWith(QStringLiteral("Nebyl nalezen soubor nápovědy \"")));
-    w.Tl_OProgramu->click();
+    Child<QPushButton>(w, "Tl_OProgramu")->click();
     EXPECT_EQ(dialogs.messages.back().caption, QStringLiteral("O programu"));
     const QStringList lines = dialogs.messages.back().text.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 14);

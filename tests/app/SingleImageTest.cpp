@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
-#include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
 
 #include <cstdio>
 
@@ -11,27 +16,16 @@
 #include "app/Hlavni.h"
 #include "app/LView.h"
 #include "imageio/ImageIO.h"
+#include "support/FileBytes.h"
+#include "support/TestJpeg.h"
 
 using namespace velorin;
+using velorin::test::Bytes;
+using velorin::test::Child;
+using velorin::test::MakeJpeg;
 using velorin::test::ScriptedDialogs;
 
 namespace {
-
-void MakeJpeg(const QString& path, int w, int h)
-{
-    TImageIO io;
-    io.Buffer()->Allocate(w, h, pf24RGB);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w * 3; ++x) io.Buffer()->Row(y)[x] = static_cast<uint8_t>((3 * x + y) & 255);
-    io.SaveFile(path.toStdString());
-}
-
-QByteArray Bytes(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 
 class SingleImage : public ::testing::Test {
 protected:
@@ -42,11 +36,11 @@ protected:
         QDir(dir.path()).mkdir(QStringLiteral("src"));
         QDir(dir.path()).mkdir(QStringLiteral("other"));
         src = dir.filePath(QStringLiteral("src"));
-        MakeJpeg(src + QStringLiteral("/big.jpg"), 4000, 3000);
+        MakeJpeg(src + QStringLiteral("/big.jpg"), 4000, 3000, 300, true);
         MakeJpeg(src + QStringLiteral("/small.jpg"), 320, 240);
         window = std::make_unique<THlavni>(dir.filePath(QStringLiteral("Velorin.ini")));
         dialogs.folders = {src};
-        window->Dir1->click();
+        Child<QPushButton>(*window, "Dir1")->click();
     }
     void TearDown() override
     {
@@ -55,10 +49,13 @@ protected:
     }
     void Select(const QString& name)
     {
-        for (int i = 0; i < window->FLBox1->count(); ++i)
-            if (window->FLBox1->item(i)->text() == name) window->FLBox1->setCurrentRow(i);
+        QListWidget* list = List();
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text() == name) list->setCurrentRow(i);
     }
-    QString LastLog() { return LogLines(window->VypisProcesu).last().text; }
+    QListWidget* List() { return Child<QListWidget>(*window, "FLBox1"); }
+    QTreeWidget* Log() { return Child<QTreeWidget>(*window, "VypisProcesu"); }
+    QString LastLog() { return LogLines(Log()).last().text; }
 
     QTemporaryDir dir;
     QString src;
@@ -70,14 +67,14 @@ protected:
 
 TEST_F(SingleImage, NothingSelectedAndTheMenuRule)
 {
-    window->FLBox1->setCurrentRow(-1);
+    List()->setCurrentRow(-1);
     window->MenuObrazekPopup();
-    EXPECT_FALSE(window->Akce_Resize->isEnabled());
+    EXPECT_FALSE(Child<QAction>(*window, "Akce_Resize")->isEnabled());
     window->Akce_ResizeExecute();
     EXPECT_EQ(dialogs.messages.back().text, QStringLiteral("Není vybrán žádný soubor ..."));
     Select(QStringLiteral("small.jpg"));
     window->MenuObrazekPopup();
-    EXPECT_TRUE(window->Akce_OdstranitSoubor->isEnabled());
+    EXPECT_TRUE(Child<QAction>(*window, "Akce_OdstranitSoubor")->isEnabled());
 }
 
 TEST_F(SingleImage, ResizeOfAFittingFileOntoItself)
@@ -94,22 +91,59 @@ TEST_F(SingleImage, ResizeOfAFittingFileOntoItself)
 TEST_F(SingleImage, ResizeIntoTheSameFolderRereadsAndSelects)
 {
     Select(QStringLiteral("big.jpg"));
-    window->VolbaOdstranEXIF->setChecked(true);  // does not apply to this command
+    Child<QCheckBox>(*window, "VolbaOdstranEXIF")->setChecked(true);  // neither applies to this command
+    Child<QCheckBox>(*window, "VolbaOdstranIPTC")->setChecked(true);
     dialogs.saveNames = {src + QStringLiteral("/big-small.jpg")};
     window->Akce_ResizeExecute();
+    TImageIO written;
+    written.LoadFile((src + QStringLiteral("/big-small.jpg")).toStdString());
+    EXPECT_TRUE(written.IOParams().HasExifData);
     EXPECT_EQ(LastLog(), QStringLiteral("Soubor \"big.jpg\" byl úspěšně zpracován (640x480)"));
     EXPECT_EQ(dialogs.messages.back().text,
               QStringLiteral("Soubor \"") + src + QStringLiteral("/big.jpg\" byl úpěšně zpracován (640x480)."));
-    EXPECT_EQ(window->FLBox1->count(), 3);
-    EXPECT_EQ(window->FLBox1->currentItem()->text(), QStringLiteral("big-small.jpg"));
-    EXPECT_TRUE(window->La_Rozmery->text().startsWith(QStringLiteral("1 z 3, 640x480")));
+    EXPECT_EQ(List()->count(), 3);
+    EXPECT_EQ(List()->currentItem()->text(), QStringLiteral("big-small.jpg"));
+    EXPECT_TRUE(Child<QLabel>(*window, "La_Rozmery")->text().startsWith(QStringLiteral("1 z 3, 640x480")));
 
     Select(QStringLiteral("big.jpg"));
     dialogs.saveNames = {dir.filePath(QStringLiteral("other/elsewhere.jpg"))};
     window->Akce_ResizeExecute();
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("other/elsewhere.jpg"))));
-    EXPECT_EQ(window->FLBox1->count(), 3);  // not re-read
-    EXPECT_EQ(window->FLBox1->currentItem()->text(), QStringLiteral("big.jpg"));
+    EXPECT_EQ(List()->count(), 3);  // not re-read
+    EXPECT_EQ(List()->currentItem()->text(), QStringLiteral("big.jpg"));
+}
+
+TEST_F(SingleImage, EveryOtherResizeOutcomeInTheLogAndInABox)
+{
+    QDir(src).mkdir(QStringLiteral("blocked.jpg"));  // a folder where the result should go
+    struct Case {
+        const char* select;
+        QString target, line;
+        LogSeverity severity;
+        int listed;  // the list is re-read, and the new file selected, only for a file written into its own folder
+        const char* selected;
+    } cases[] = {
+        {"small.jpg", dir.filePath(QStringLiteral("other/small.jpg")),
+         QStringLiteral("Soubor \"small.jpg\" byl zkopírován  bez změny rozměrů"), Info, 2, "small.jpg"},
+        {"small.jpg", src + QStringLiteral("/copy.jpg"),
+         QStringLiteral("Soubor \"small.jpg\" byl zkopírován  bez změny rozměrů"), Info, 3, "copy.jpg"},
+        {"small.jpg", dir.filePath(QStringLiteral("missing/small.jpg")),
+         QStringLiteral("Chyba při kopírování souboru \"small.jpg\""), Error, 3, "small.jpg"},
+        {"big.jpg", src + QStringLiteral("/blocked.jpg"),
+         QStringLiteral("Chyba při zpracování souboru \"") + src + QStringLiteral("/big.jpg\""), Error, 3, "big.jpg"},
+    };
+    for (const auto& c : cases) {
+        Select(QString::fromLatin1(c.select));
+        dialogs.saveNames = {c.target};
+        window->Akce_ResizeExecute();
+        const TLogLine last = LogLines(Log()).last();
+        EXPECT_EQ(last.text, c.line);
+        EXPECT_EQ(last.severity, c.severity) << c.line.toStdString();
+        EXPECT_EQ(dialogs.messages.back().text, c.line + QLatin1Char('.'));
+        EXPECT_EQ(List()->count(), c.listed) << c.line.toStdString();
+        EXPECT_EQ(List()->currentItem()->text(), QString::fromLatin1(c.selected)) << c.line.toStdString();
+    }
+    EXPECT_EQ(Bytes(src + QStringLiteral("/copy.jpg")), Bytes(src + QStringLiteral("/small.jpg")));
 }
 
 TEST_F(SingleImage, DeleteTheLastAndTheOnlyItem)
@@ -120,20 +154,20 @@ TEST_F(SingleImage, DeleteTheLastAndTheOnlyItem)
     EXPECT_EQ(dialogs.questions.back().caption, QStringLiteral("Varování"));
     EXPECT_EQ(dialogs.questions.back().text, QStringLiteral("Opravdu chcete obrázek  small.jpg  odstranit?"));
     EXPECT_TRUE(QFileInfo::exists(src + QStringLiteral("/small.jpg")));
-    const int lines = window->VypisProcesu->topLevelItemCount();
+    const int lines = Log()->topLevelItemCount();
 
     dialogs.answers = {QMessageBox::Yes};
     window->Akce_OdstranitSouborExecute();
     EXPECT_FALSE(QFileInfo::exists(src + QStringLiteral("/small.jpg")));
-    EXPECT_EQ(window->FLBox1->count(), 1);
-    EXPECT_EQ(window->FLBox1->currentRow(), 0);
+    EXPECT_EQ(List()->count(), 1);
+    EXPECT_EQ(List()->currentRow(), 0);
     EXPECT_EQ(LastLog(), QStringLiteral("Soubor \"") + src + QStringLiteral("/small.jpg\" byl odstraněn"));
-    EXPECT_EQ(window->VypisProcesu->topLevelItemCount(), lines + 1);
+    EXPECT_EQ(Log()->topLevelItemCount(), lines + 1);
 
     dialogs.answers = {QMessageBox::Yes};
     window->Akce_OdstranitSouborExecute();
-    EXPECT_EQ(window->FLBox1->count(), 0);
-    EXPECT_EQ(window->FLBox1->currentRow(), -1);
+    EXPECT_EQ(List()->count(), 0);
+    EXPECT_EQ(List()->currentRow(), -1);
 }
 
 TEST_F(SingleImage, SaveAsOtherFormatsAndClipboard)

@@ -12,28 +12,15 @@
 #include "batch/SizeRules.h"
 #include "imageio/ImageIO.h"
 #include "imaging/ImageBuffer.h"
+#include "support/FileBytes.h"
+#include "support/TestJpeg.h"
 
 using namespace velorin;
+using velorin::test::Bytes;
 using velorin::test::FakeHost;
+using velorin::test::MakeJpeg;
 
 namespace {
-
-void MakeJpeg(const QString& path, int w, int h, int dpi = 300)
-{
-    TImageIO io;
-    io.Buffer()->Allocate(w, h, pf24RGB);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w * 3; ++x) io.Buffer()->Row(y)[x] = static_cast<uint8_t>((x * 7 + y * 3) & 255);
-    io.IOParams().SetResolution(dpi);
-    io.SaveFile(path.toStdString());
-}
-
-QByteArray Bytes(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 
 class BatchRunFixture : public ::testing::Test {
 protected:
@@ -72,6 +59,8 @@ TEST_F(BatchRunFixture, EveryOutcomeOfTheResizeRunIsLogged)
 {
     MakeJpeg(S(QStringLiteral("a_big.jpg")), 1000, 750);
     MakeJpeg(S(QStringLiteral("b_fits.jpg")), 640, 480);
+    MakeJpeg(S(QStringLiteral("b_tight.jpg")), 64, 48);
+    QDir(dst.path()).mkdir(QStringLiteral("b_tight.jpg"));  // the copy cannot take its place
     MakeJpeg(S(QStringLiteral("c_line.jpg")), 10000, 1);
     QFile cut(S(QStringLiteral("d_cut.jpg")));
     cut.open(QIODevice::WriteOnly);
@@ -81,8 +70,8 @@ TEST_F(BatchRunFixture, EveryOutcomeOfTheResizeRunIsLogged)
     QDir(dst.path()).mkdir(QStringLiteral("e_blocked.jpg"));  // a folder where the result should go
     host.ListFiles();
     host.files << QStringLiteral("f_gone.jpg") << QStringLiteral("notes.txt");
-    host.stripExif = true;
-    host.dpi72 = true;
+    host.options.stripExif = true;
+    host.options.dpi72 = true;
     StartClick(host);
 
     const QStringList expected = {
@@ -93,6 +82,7 @@ TEST_F(BatchRunFixture, EveryOutcomeOfTheResizeRunIsLogged)
         QStringLiteral("Vybraná volba nastavení rozlišení na 72 DPI"),
         QStringLiteral("Soubor \"a_big.jpg\" byl úpěšně zpracován (640x480)"),
         QStringLiteral("Soubor \"b_fits.jpg\" byl zkopírován bez změny rozměrů"),
+        QStringLiteral("Soubor \"b_tight.jpg\" se nepodařilo zkopírovat"),
         QStringLiteral("Soubor \"c_line.jpg\" byl úpěšně zpracován (640x0)"),
         QStringLiteral("Chyba při zpracování souboru \"d_cut.jpg\""),
         QStringLiteral("Chyba při ukládání souboru \"e_blocked.jpg\""),
@@ -101,7 +91,8 @@ TEST_F(BatchRunFixture, EveryOutcomeOfTheResizeRunIsLogged)
         QStringLiteral("Proces zmenšení obrázků ukončen"),
     };
     EXPECT_EQ(host.Texts(), expected);
-    EXPECT_EQ(host.lines[9].severity, Error);
+    EXPECT_EQ(host.lines[7].severity, Error);
+    EXPECT_EQ(host.lines[10].severity, Error);
     EXPECT_EQ(Bytes(D(QStringLiteral("b_fits.jpg"))), Bytes(S(QStringLiteral("b_fits.jpg"))));
     EXPECT_FALSE(QFileInfo::exists(D(QStringLiteral("d_cut.jpg"))));
     TImageIO check;
@@ -111,7 +102,7 @@ TEST_F(BatchRunFixture, EveryOutcomeOfTheResizeRunIsLogged)
     check.LoadFile(D(QStringLiteral("c_line.jpg")).toStdString());
     EXPECT_EQ(check.IOParams().ImageWidth, 10000);
     ASSERT_EQ(host.questions.size(), 1);
-    EXPECT_EQ(host.questions[0], QStringLiteral("Proces zmenšení obrázků ukončen. Celkem bylo otestováno 7 souborů.\r\n"
+    EXPECT_EQ(host.questions[0], QStringLiteral("Proces zmenšení obrázků ukončen. Celkem bylo otestováno 8 souborů.\r\n"
                                                 "Chcete adresář s těmito zpracovanými soubory napojit na seznam k prohlížení?"));
     EXPECT_TRUE(host.startDisabled);
     EXPECT_EQ(host.startCaption, QStringLiteral("Start"));
@@ -124,15 +115,15 @@ TEST_F(BatchRunFixture, PrefixCropAndTheSameFolder)
     MakeJpeg(S(QStringLiteral("p.jpg")), 4000 / 4, 3000 / 4);
     MakeJpeg(S(QStringLiteral("small.jpg")), 100, 100);
     host.ListFiles();
-    host.usePrefix = true;
-    host.crop = true;
+    host.options.usePrefix = true;
+    host.options.crop = true;
     StartClick(host);
     EXPECT_TRUE(host.Texts().contains(QStringLiteral("Vybraná volba oříznutí obrazu")));
     EXPECT_TRUE(host.Texts().contains(QStringLiteral("Soubor \"p.jpg\" byl úpěšně zpracován (640x480)")));
     EXPECT_TRUE(QFileInfo::exists(D(QStringLiteral("N_p.jpg"))));
     EXPECT_TRUE(QFileInfo::exists(D(QStringLiteral("N_small.jpg"))));
 
-    host.prefix.clear();
+    host.options.prefix.clear();
     host.destination = src.path();
     host.answer = true;
     const QByteArray before = Bytes(S(QStringLiteral("small.jpg")));
@@ -165,14 +156,33 @@ TEST_F(BatchRunFixture, StopPressDuringAFileEndsTheRunAfterIt)
     EXPECT_TRUE(host.questions[0].contains(QStringLiteral("otestováno 2 souborů")));
 }
 
+TEST_F(BatchRunFixture, ControlsChangedDuringARunActOnTheFilesThatFollow)
+{
+    for (const char* n : {"1.jpg", "2.jpg", "3.jpg"}) MakeJpeg(S(QString::fromLatin1(n)), 700, 500);
+    host.ListFiles();
+    host.onLog = [&](const QString& text) {
+        if (!text.contains(QStringLiteral("\"1.jpg\""))) return;
+        host.options.targetWidth = 350;
+        host.options.usePrefix = true;
+    };
+    StartClick(host);
+    const QStringList t = host.Texts();
+    EXPECT_TRUE(t.contains(QStringLiteral("Soubor \"1.jpg\" byl úpěšně zpracován (640x457)")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Soubor \"2.jpg\" byl úpěšně zpracován (350x250)")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Soubor \"3.jpg\" byl úpěšně zpracován (350x250)")));
+    EXPECT_TRUE(QFileInfo::exists(D(QStringLiteral("1.jpg"))));
+    EXPECT_TRUE(QFileInfo::exists(D(QStringLiteral("N_2.jpg"))));
+    EXPECT_TRUE(QFileInfo::exists(D(QStringLiteral("N_3.jpg"))));
+}
+
 TEST_F(BatchRunFixture, TestRunReportsWithoutWriting)
 {
     MakeJpeg(S(QStringLiteral("a.jpg")), 4000 / 5, 3000 / 5, 300);
     MakeJpeg(S(QStringLiteral("b.jpg")), 600, 400, 72);
     MakeJpeg(S(QStringLiteral("c.jpg")), 640, 480, 96);
     host.ListFiles();
-    host.width = 400;
-    host.height = 300;
+    host.options.targetWidth = 400;
+    host.options.targetHeight = 300;
     host.destination.clear();
     TestClick(host);
     QStringList expected = {
@@ -189,9 +199,9 @@ TEST_F(BatchRunFixture, TestRunReportsWithoutWriting)
     EXPECT_TRUE(host.testDisabled);
     EXPECT_TRUE(QDir(dst.path()).isEmpty());
 
-    host.crop = true;
-    host.width = 640;
-    host.height = 480;
+    host.options.crop = true;
+    host.options.targetWidth = 640;
+    host.options.targetHeight = 480;
     TestClick(host);
     EXPECT_EQ(host.lines[3].severity, Warning);
     EXPECT_TRUE(host.lines[3].text.startsWith(QStringLiteral("Soubor \"c.jpg\" má menší rozměry než jsou zadané, 640x480 bodů (")));
@@ -258,7 +268,7 @@ TEST_F(BatchRunFixture, HostileFolderThroughTheWindowsEngine)
                             .arg(make, src.path(), QStringLiteral(VELORIN_TEST_DATA) + QStringLiteral("/iptc-before-exif.jpg"));
     ASSERT_EQ(std::system(cmd.toUtf8().constData()), 0);
     host.ListFiles();
-    host.width = host.height = 32;
+    host.options.targetWidth = host.options.targetHeight = 32;
     StartClick(host);
     const QStringList t = host.Texts();
     ASSERT_EQ(t.last(), QStringLiteral("Proces zmenšení obrázků ukončen"));
@@ -290,10 +300,10 @@ TEST_F(BatchRunFixture, ResamplingWhileLoadingWritesTheBytesOfTheWholePicture)
         job.name = QFileInfo(c.path).fileName();
         job.sourcePath = c.path;
         job.targetPath = D(QStringLiteral("streamed.jpg"));
-        job.targetWidth = c.tw;
-        job.targetHeight = c.th;
+        job.options.targetWidth = c.tw;
+        job.options.targetHeight = c.th;
         job.filter = c.f;
-        job.quality = 80;
+        job.options.quality = 80;
         TWorkImage work;
         QStringList lines;
         ASSERT_TRUE(ProcessBatchFile(job, work, [&](const QString& t, LogSeverity) { lines << t; })) << job.name.toStdString();
@@ -305,7 +315,7 @@ TEST_F(BatchRunFixture, ResamplingWhileLoadingWritesTheBytesOfTheWholePicture)
         ASSERT_FALSE(whole.IO().Aborted());
         const TSize size = FitIntoTarget(whole.Buffer().Width(), whole.Buffer().Height(), c.tw, c.th);
         whole.Proc().Resample(size.w, size.h, c.f);
-        whole.IO().IOParams().JpegQuality = job.quality;
+        whole.IO().IOParams().JpegQuality = job.options.quality;
         whole.IO().SaveFile(D(QStringLiteral("whole.jpg")).toStdString());
         EXPECT_EQ(Bytes(D(QStringLiteral("streamed.jpg"))), Bytes(D(QStringLiteral("whole.jpg")))) << job.name.toStdString();
     }

@@ -11,10 +11,9 @@ namespace velorin::test {
 // The window's controls as plain fields; log lines are kept, questions answered in advance.
 class FakeHost : public IBatchHost {
 public:
-    QString source, destination, prefix = QStringLiteral("N_");
+    QString source, destination;
     QStringList files;
-    int width = 640, height = 480, quality = 75, method = 3;
-    bool crop = false, dpi72 = false, stripExif = false, stripIptc = false, usePrefix = false;
+    TRunOptions options = Lanczos3();
     QList<TLogLine> lines;
     QStringList infoBoxes, questions;
     bool answer = false;
@@ -31,28 +30,13 @@ public:
     void SetDestinationFolder(const QString& f) override { destination = f; }
     int FileCount() override { return static_cast<int>(files.size()); }
     QString FileName(int i) override { return files.value(i); }
-    int TargetWidth() override { return width; }
-    int TargetHeight() override { return height; }
-    int Quality() override { return quality; }
-    int MethodIndex() override { return method; }
-    QString MethodText() override
-    {
-        static const char* names[] = {"Rychle", "Bilineárně", "Bikubicky", "Lanczos3"};
-        return method >= 0 ? QString::fromUtf8(names[method]) : QString();
-    }
-    bool Crop() override { return crop; }
-    bool Dpi72() override { return dpi72; }
-    bool StripExif() override { return stripExif; }
-    bool StripIptc() override { return stripIptc; }
-    bool UsePrefix() override { return usePrefix; }
-    QString Prefix() override { return prefix; }
+    TRunOptions RunOptions() override { return options; }
     void LogEvent(const QString& text, LogSeverity s) override
     {
         lines.append({s, QString(), text});
         if (onLog) onLog(text);
     }
     void ClearLog() override { lines.clear(); }
-    void ProcessEvents() override {}
     void InfoBox(const QString& t) override { infoBoxes << t; }
     bool AskYesNo(const QString& t) override
     {
@@ -61,8 +45,6 @@ public:
     }
     bool ProgressVisible() override { return progress; }
     void SetProgressVisible(bool v) override { progress = v; }
-    void SetProgressPosition(int) override {}
-    void SetBusyCursor(bool) override {}
     QString StartCaption() override { return startCaption; }
     void SetStartCaption(const QString& c) override { startCaption = c; }
     void DisableStart() override { startDisabled = true; }
@@ -70,6 +52,14 @@ public:
     void SetTestCaption(const QString& c) override { testCaption = c; }
     void DisableTest() override { testDisabled = true; }
     void ShowNewSourceFolder() override { listReread = true; }
+
+    static TRunOptions Lanczos3()
+    {
+        TRunOptions o;
+        o.methodIndex = 3;
+        o.methodText = QStringLiteral("Lanczos3");
+        return o;
+    }
 
     QStringList Texts() const
     {

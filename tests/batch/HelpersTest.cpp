@@ -4,11 +4,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "batch/Nastroje.h"
+#include "batch/FileCopy.h"
+#include "batch/RecentList.h"
+#include "batch/SystemInfo.h"
+#include "batch/TextHelpers.h"
 
 using namespace velorin;
 
-TEST(Nastroje, PushRecentKeepsTwentyMostRecentFirst)
+TEST(RecentList, PushRecentKeepsTwentyMostRecentFirst)
 {
     QStringList full;
     for (int i = 1; i <= 20; ++i) full << QStringLiteral("d%1").arg(i);
@@ -23,7 +26,7 @@ TEST(Nastroje, PushRecentKeepsTwentyMostRecentFirst)
     EXPECT_EQ(m, (QStringList{QStringLiteral("/foto/c"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")}));
 }
 
-TEST(Nastroje, ParseIntLooseAndSplitBars)
+TEST(TextHelpers, ParseIntLooseSplitBarsAndRepeatChar)
 {
     struct Case { const char* text; int value; } cases[] = {
         {"24", 24}, {"x12y", 12}, {"", 0}, {"--", 0}, {"0", 0}, {"1-2", 0}, {"-7px", -7}, {"99999999999", 0}};
@@ -37,7 +40,7 @@ TEST(Nastroje, ParseIntLooseAndSplitBars)
     EXPECT_EQ(RepeatChar(QLatin1Char('='), -1), QString());
 }
 
-TEST(Nastroje, CopyFileCheckedNeverCopiesOntoItself)
+TEST(FileCopy, CopyFileCheckedNeverCopiesOntoItself)
 {
     QTemporaryDir dir;
     const QString a = dir.filePath(QStringLiteral("Photo.jpg"));
@@ -52,6 +55,10 @@ TEST(Nastroje, CopyFileCheckedNeverCopiesOntoItself)
     ASSERT_TRUE(c.open(QIODevice::ReadOnly));
     EXPECT_EQ(c.readAll(), QByteArray("content"));
     EXPECT_FALSE(CopyFileChecked(a, dir.filePath(QStringLiteral("no/such/folder/x.jpg"))));
+}
+
+TEST(SystemInfo, UserNameAndVersion)
+{
     EXPECT_FALSE(CurrentUserName().isEmpty());
     EXPECT_EQ(ProgramVersionText(), QStringLiteral("1.7"));
 }

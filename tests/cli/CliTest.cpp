@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
+#include "support/FileBytes.h"
+
 namespace fs = std::filesystem;
+using velorin::test::Slurp;
 
 namespace {
 
@@ -42,12 +44,6 @@ std::string WithoutTimes(const std::string& log)
         start = end + 1;
     }
     return out;
-}
-
-std::string Slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class CommandLine : public ::testing::Test {

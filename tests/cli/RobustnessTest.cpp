@@ -9,15 +9,15 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
 #include "imageio/AtomicFile.h"
 #include "imageio/ImageIO.h"
+#include "support/FileBytes.h"
 
 namespace fs = std::filesystem;
+using velorin::test::Slurp;
 
 namespace {
 
@@ -37,12 +37,6 @@ Result Shell(const std::string& command)
     const int s = pclose(p);
     r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
     return r;
-}
-
-std::string Slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 fs::path Numbered(const fs::path& folder, int i)

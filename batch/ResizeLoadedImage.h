@@ -1,0 +1,33 @@
+#pragma once
+// The steps of one resize once its picture is loaded into the work image. The resize run and the
+// single-image command share them; each words the outcome in its own texts.
+#include <cstdint>
+
+#include "batch/FileJob.h"
+#include "batch/SizeRules.h"
+#include "batch/WorkImage.h"
+
+namespace velorin {
+
+enum TResizeResult : uint8_t {
+    rrUnchanged,   // it fits and the target is the source: nothing is written
+    rrCopied,      // it fits: the source's bytes now stand at the target
+    rrCopyFailed,
+    rrSaved,       // cropped or scaled and written; a file stands at the target
+    rrSaveFailed,  // the writer gave up, or no file stands at the target
+};
+
+struct TResizeOutcome {
+    TResizeResult result = rrUnchanged;
+    TSize size{0, 0};  // for rrSaved and rrSaveFailed: as computed, a side of 0 included
+};
+
+// A picture that fits into the target size is copied byte for byte, or left alone when
+// `targetIsSource` (each caller compares the paths in its own way). A larger one is cut or scaled
+// by the job's filter, or replaced by `scaled` when it was resampled while it was loaded; it then
+// gets the quality, 72 DPI and metadata options of the job and is saved. An error raised by the
+// save (the target cannot be created) propagates.
+TResizeOutcome ResizeLoadedImage(TWorkImage& work, const TFileJob& job, bool targetIsSource,
+                                 TImageBuffer* scaled = nullptr);
+
+}  // namespace velorin

@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+
+namespace velorin {
+
+// The settings a run takes from its host's controls, as they stand at one moment. A run reads
+// them when it starts, for its opening lines and its resampling method, and again when each
+// file starts, so that a control changed during a run acts on the files that follow.
+struct TRunOptions {
+    int targetWidth = 640;
+    int targetHeight = 480;
+    int quality = 75;
+    int methodIndex = 2;  // -1 when none is selected
+    QString methodText = QStringLiteral("Bikubicky");
+    bool crop = false;
+    bool dpi72 = false;
+    bool stripExif = false;
+    bool stripIptc = false;
+    bool usePrefix = false;
+    QString prefix = QStringLiteral("N_");
+};
+
+}  // namespace velorin
