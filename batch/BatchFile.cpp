@@ -5,6 +5,7 @@
 #include <new>
 
 #include "batch/AspectRatio.h"
+#include "batch/FileIdentity.h"
 #include "batch/ResizeLoadedImage.h"
 #include "batch/SizeRules.h"
 #include "imageio/FileFormatRegistry.h"
@@ -96,7 +97,7 @@ bool ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log
         log(QStringLiteral("Chyba při zpracování souboru \"") + job.name + QLatin1Char('"'), Error);
         return true;
     }
-    const bool targetIsSource = job.sourcePath.toUpper() == job.targetPath.toUpper();
+    const bool targetIsSource = SameFile(job.sourcePath, job.targetPath);
     const TResizeOutcome outcome =
         ResizeLoadedImage(work, job, targetIsSource, streamed.Done() ? &streamed.Result() : nullptr);
     switch (outcome.result) {

@@ -139,6 +139,33 @@ TEST_F(BatchRunFixture, PrefixCropAndTheSameFolder)
     EXPECT_EQ(host.source, src.path() + QLatin1Char('/'));
 }
 
+TEST_F(BatchRunFixture, SourceAndTargetAreTheSameFileOnlyByIdentity)
+{
+    // Folder names differing in letter case are two folders; a link to the source folder, or a
+    // path through "..", is the source folder itself.
+    MakeJpeg(S(QStringLiteral("small.jpg")), 100, 100);
+    host.ListFiles();
+    const QString same = QStringLiteral("Soubor \"small.jpg\", zůstává bez změny rozměrů (zdroj i cíl jsou totožné)");
+    const QString copied = QStringLiteral("Soubor \"small.jpg\" byl zkopírován bez změny rozměrů");
+    QDir root(dst.path());
+    ASSERT_TRUE(root.mkdir(QStringLiteral("foto")) && root.mkdir(QStringLiteral("FOTO")));
+    MakeJpeg(D(QStringLiteral("foto/small.jpg")), 100, 100);
+    ASSERT_TRUE(QFile::link(src.path(), D(QStringLiteral("link"))));
+    struct Case { QString source, destination, line; } cases[] = {
+        {D(QStringLiteral("foto")), D(QStringLiteral("FOTO")), copied},
+        {src.path(), D(QStringLiteral("link")), same},
+        {src.path(), D(QStringLiteral("foto/../link/")), same},
+    };
+    for (const Case& c : cases) {
+        host.source = c.source;
+        host.destination = c.destination;
+        StartClick(host);
+        EXPECT_TRUE(host.Texts().contains(c.line)) << host.Texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(QFileInfo(QDir(c.destination).filePath(QStringLiteral("small.jpg"))).isFile());
+    }
+    EXPECT_TRUE(QFileInfo(D(QStringLiteral("foto/small.jpg"))).isFile());
+}
+
 TEST_F(BatchRunFixture, StopPressDuringAFileEndsTheRunAfterIt)
 {
     for (const char* n : {"1.jpg", "2.jpg", "3.jpg", "4.jpg"}) MakeJpeg(S(QString::fromLatin1(n)), 700, 500);
