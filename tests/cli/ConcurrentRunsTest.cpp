@@ -1,0 +1,142 @@
+// Runs that work at the same time: the jobs of one run, and two runs writing into one folder,
+// give the files and the log of a run of one job.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+#include "support/FileBytes.h"
+#include "support/TestJpeg.h"
+
+namespace fs = std::filesystem;
+using velorin::test::MakeJpeg;
+using velorin::test::Slurp;
+
+namespace {
+
+// velorin-batch started in the background, its standard output and error going to files.
+class BatchProcess {
+public:
+    BatchProcess(const std::vector<std::string>& args, const fs::path& out, const fs::path& err = "/dev/null")
+    {
+        pid_ = fork();
+        if (pid_ != 0) return;
+        const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(126);
+        std::vector<char*> argv{const_cast<char*>(VELORIN_BATCH_EXE)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(VELORIN_BATCH_EXE, argv.data());
+        _exit(127);
+    }
+    ~BatchProcess() { Wait(); }
+    pid_t Pid() const { return pid_; }
+    bool Running()
+    {
+        if (status_ >= 0) return false;
+        int s = 0;
+        if (waitpid(pid_, &s, WNOHANG) != pid_) return true;
+        status_ = WIFEXITED(s) ? WEXITSTATUS(s) : 128 + WTERMSIG(s);
+        return false;
+    }
+    int Wait()
+    {
+        if (status_ < 0 && pid_ > 0) {
+            int s = 0;
+            waitpid(pid_, &s, 0);
+            status_ = WIFEXITED(s) ? WEXITSTATUS(s) : 128 + WTERMSIG(s);
+        }
+        return status_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int status_ = -1;
+};
+
+int RunBatch(const std::vector<std::string>& args, const fs::path& out) { return BatchProcess(args, out).Wait(); }
+
+// The log without its time column.
+std::string WithoutTimes(const std::string& log)
+{
+    std::string out;
+    size_t start = 0;
+    while (start < log.size()) {
+        size_t end = log.find('\n', start);
+        if (end == std::string::npos) end = log.size();
+        const size_t tab = log.find('\t', start);
+        const size_t from = tab < end ? tab + 1 : start;
+        out += log.substr(from, end - from) + "\n";
+        start = end + 1;
+    }
+    return out;
+}
+
+class ConcurrentRuns : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root_ = fs::temp_directory_path() / ("velorin-concurrent-" + std::to_string(getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+    fs::path Folder(const std::string& name) const
+    {
+        fs::create_directories(root_ / name);
+        return root_ / name;
+    }
+    void Jpeg(const fs::path& path, int w, int h) const { MakeJpeg(QString::fromStdString(path.string()), w, h); }
+    // Every file of `a` has an equal twin in `b`, and `b` has no others.
+    static void ExpectSameFiles(const fs::path& a, const fs::path& b)
+    {
+        int count = 0;
+        for (const auto& e : fs::directory_iterator(a)) {
+            ++count;
+            EXPECT_TRUE(Slurp(e.path()) == Slurp(b / e.path().filename())) << e.path();
+        }
+        EXPECT_EQ(count, std::distance(fs::directory_iterator(b), fs::directory_iterator())) << b;
+    }
+    fs::path root_;
+};
+
+}  // namespace
+
+TEST_F(ConcurrentRuns, RunsWritingIntoOneFolderKeepEachOthersTemporaryFiles)
+{
+    // While one run writes large photos, other runs start in the same folder again and again, each
+    // clearing leftovers of killed runs first; not one photo of the first run may go missing.
+    const fs::path big = Folder("big"), small = Folder("small"), shared = Folder("shared"), alone = Folder("alone");
+    for (int i = 0; i < 6; ++i) Jpeg(big / ("p" + std::to_string(i) + ".jpg"), 2600, 1900);
+    Jpeg(small / "s.jpg", 64, 48);
+    const std::vector<std::string> options = {"--width", "2400", "--height", "1800", "--prefix", "a_", "--jobs", "2"};
+
+    std::vector<std::string> args{big.string(), shared.string()};
+    args.insert(args.end(), options.begin(), options.end());
+    BatchProcess writer(args, root_ / "writer.log");
+    int others = 0;
+    while (writer.Running()) {
+        EXPECT_EQ(RunBatch({small.string(), shared.string(), "--prefix", "b_", "--jobs", "1"}, root_ / "other.log"), 0)
+            << Slurp(root_ / "other.log");
+        ++others;
+    }
+    EXPECT_EQ(writer.Wait(), 0) << Slurp(root_ / "writer.log");
+    EXPECT_GT(others, 0);
+    EXPECT_TRUE(fs::exists(shared / "b_s.jpg"));
+    fs::remove(shared / "b_s.jpg");
+
+    args = {big.string(), alone.string()};
+    args.insert(args.end(), options.begin(), options.end());
+    args.back() = "1";
+    EXPECT_EQ(RunBatch(args, root_ / "alone.log"), 0);
+    EXPECT_EQ(WithoutTimes(Slurp(root_ / "writer.log")), WithoutTimes(Slurp(root_ / "alone.log")));
+    ExpectSameFiles(alone, shared);
+}
