@@ -9,12 +9,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 
+#include "../support/Unprivileged.h"
 #include "imageio/AtomicFile.h"
 
 using namespace velorin;
+using velorin::test::AsUnprivilegedUser;
 namespace fs = std::filesystem;
 
 namespace {
@@ -77,21 +78,6 @@ private:
     std::string temporary_;
 };
 
-// Runs `check` as an unprivileged user (root writes any file whatever its permissions); its result
-// is the child's exit status.
-bool AsUnprivilegedUser(const std::function<bool()>& check)
-{
-    if (geteuid() != 0) return check();
-    const pid_t child = fork();
-    if (child == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
-        _exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 }  // namespace
 
 TEST_F(AtomicFiles, CleanUpLeavesTheFilesOfLiveWritersInThisAndOtherProcesses)
@@ -138,14 +124,15 @@ TEST_F(AtomicFiles, TargetTheUserMayNotWriteIsRefusedWithTheReason)
     fs::permissions(Path("read-only.jpg"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::permissions(dir_, fs::perms::all);
     const std::string target = Path("read-only.jpg");
-    EXPECT_TRUE(AsUnprivilegedUser([&] {
-        try {
-            TAtomicFile file(target);
-        } catch (const EFCreateError& e) {
-            return std::strstr(e.what(), "read-only.jpg\". Permission denied") != nullptr;
-        }
-        return false;
-    }));
+    EXPECT_EQ(AsUnprivilegedUser([&]() -> std::string {
+                  try {
+                      TAtomicFile file(target);
+                  } catch (const EFCreateError& e) {
+                      return std::strstr(e.what(), "read-only.jpg\". Permission denied") ? "" : e.what();
+                  }
+                  return "no error";
+              }),
+              "");
     EXPECT_EQ(Read(target), "old");
     for (const auto& e : fs::directory_iterator(dir_))
         EXPECT_EQ(e.path().filename().string().rfind(TAtomicFile::kPrefix, 0), std::string::npos) << e.path();
