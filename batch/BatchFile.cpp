@@ -123,10 +123,19 @@ bool ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log
 
 bool TestBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log)
 {
-    switch (LoadSource(job, work, log)) {
+    // Decoded to its end as the run decodes it, so that a file the run refuses is refused here
+    // with the same line; the rows are let go one by one instead of filling the work image.
+    work.IO().JpegRowConsumer = [](int32_t, int32_t, const TRowSource&) { return true; };
+    const LoadResult loaded = LoadSource(job, work, log);
+    work.IO().JpegRowConsumer = nullptr;
+    switch (loaded) {
     case LoadResult::Missing: return true;
     case LoadResult::OpenFailed: return false;
     case LoadResult::Loaded: break;
+    }
+    if (work.IO().Aborted()) {
+        log(QStringLiteral("Chyba při zpracování souboru \"") + job.name + QLatin1Char('"'), Error);
+        return false;
     }
     TIOParams& params = work.IO().IOParams();
     const int W = params.ImageWidth, H = params.ImageHeight, D = params.HorizontalDpi;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include "FakeHost.h"
@@ -303,6 +304,53 @@ TEST_F(BatchRunFixture, HostileFolderThroughTheWindowsEngine)
     EXPECT_EQ(t.size(), 3 + host.FileCount() + 1) << t.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("Chyba při zpracování souboru \"declares-65500x65500.jpg\"")));
     EXPECT_TRUE(t.contains(QStringLiteral("Soubor \"iptc-before-exif.jpg\" byl úpěšně zpracován (32x24)")));
+}
+
+TEST_F(BatchRunFixture, TestRunForeseesWhatTheRunDoesWithEveryFile)
+{
+    // Broken files of every kind among good ones: for each file the test run must tell what the run
+    // then does, its error line included.
+    const QString make = QStringLiteral(VELORIN_SOURCE_DIR) + QStringLiteral("/scripts/make-hostile-files");
+    const QString cmd = QStringLiteral("python3 '%1' '%2' '%3' >/dev/null")
+                            .arg(make, src.path(), QStringLiteral(VELORIN_TEST_DATA) + QStringLiteral("/iptc-before-exif.jpg"));
+    ASSERT_EQ(std::system(cmd.toUtf8().constData()), 0);
+    MakeJpeg(S(QStringLiteral("big.jpg")), 900, 700);
+    MakeJpeg(S(QStringLiteral("fits.jpg")), 60, 40);
+    QFile cut(S(QStringLiteral("cut-in-scan.jpg")));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    const QByteArray whole = Bytes(S(QStringLiteral("big.jpg")));
+    cut.write(whole.left(whole.size() * 3 / 5));
+    cut.close();
+    host.ListFiles();
+    host.files << QStringLiteral("gone.jpg");
+    host.options.targetWidth = 64;
+    host.options.targetHeight = 48;
+
+    // What each file's line says, in the words of the run.
+    auto outcomes = [&](const QStringList& lines) {
+        QMap<QString, QString> byFile;
+        for (const QString& line : lines) {
+            const qsizetype open = line.indexOf(QLatin1Char('"')), close = line.lastIndexOf(QLatin1Char('"'));
+            if (open < 0 || close <= open) continue;
+            QString what = line;
+            if (line.contains(QStringLiteral(" bude zmenšený")) || line.contains(QStringLiteral(" byl úpěšně zpracován")))
+                what = QStringLiteral("zmenšen");
+            else if (line.contains(QStringLiteral(" má menší rozměry")) || line.contains(QStringLiteral(" byl zkopírován")))
+                what = QStringLiteral("zkopírován");
+            byFile.insert(line.mid(open + 1, close - open - 1), what);
+        }
+        return byFile;
+    };
+    TestClick(host);
+    const QMap<QString, QString> foreseen = outcomes(host.Texts());
+    StartClick(host);
+    const QMap<QString, QString> done = outcomes(host.Texts());
+    EXPECT_EQ(foreseen.size(), host.FileCount());
+    for (auto it = done.cbegin(); it != done.cend(); ++it)
+        EXPECT_EQ(foreseen.value(it.key()).toStdString(), it.value().toStdString()) << it.key().toStdString();
+    EXPECT_EQ(foreseen.value(QStringLiteral("text-named.jpg")).toStdString(), "Chyba při zpracování souboru \"text-named.jpg\"");
+    EXPECT_EQ(foreseen.value(QStringLiteral("big.jpg")).toStdString(), "zmenšen");
+    EXPECT_EQ(foreseen.value(QStringLiteral("fits.jpg")).toStdString(), "zkopírován");
 }
 
 TEST_F(BatchRunFixture, ResamplingWhileLoadingWritesTheBytesOfTheWholePicture)
