@@ -84,18 +84,18 @@ TResampleFilter FilterFromMethodIndex(int index)
     }
 }
 
-bool ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log)
+TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log)
 {
     TResampleWhileLoading streamed(job, work.IO());
     switch (LoadSource(job, work, log)) {
-    case LoadResult::Missing: return true;
-    case LoadResult::OpenFailed: return false;
+    case LoadResult::Missing: return {foFailed, true};
+    case LoadResult::OpenFailed: return {foFailed, false};
     case LoadResult::Loaded: break;
     }
     if (work.IO().Aborted()) {
         // A damaged picture is never written out as if it were whole.
         log(QStringLiteral("Chyba při zpracování souboru \"") + job.name + QLatin1Char('"'), Error);
-        return true;
+        return {foFailed, true};
     }
     const bool targetIsSource = SameFile(job.sourcePath, job.targetPath);
     const TResizeOutcome outcome =
@@ -103,25 +103,25 @@ bool ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log
     switch (outcome.result) {
     case rrUnchanged:
         log(Quoted(job.name) + QStringLiteral(", zůstává bez změny rozměrů (zdroj i cíl jsou totožné)"), Info);
-        return false;
+        return {foUnchanged, false};
     case rrCopied:
         log(Quoted(job.name) + QStringLiteral(" byl zkopírován bez změny rozměrů"), Info);
-        return false;
+        return {foCopied, false};
     case rrCopyFailed:
         log(Quoted(job.name) + QStringLiteral(" se nepodařilo zkopírovat"), Error);
-        return false;
+        return {foFailed, false};
     case rrSaved:
         log(Quoted(job.name) + QStringLiteral(" byl úpěšně zpracován (") + SizeText(outcome.size.w, outcome.size.h) + QLatin1Char(')'),
             Info);
-        return true;
+        return {foResized, true};
     case rrSaveFailed:
         log(QStringLiteral("Chyba při ukládání souboru \"") + job.name + QLatin1Char('"'), Error);
-        return true;
+        return {foFailed, true};
     }
-    return true;
+    return {foFailed, true};
 }
 
-bool TestBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log)
+TFileResult TestBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log)
 {
     // Decoded to its end as the run decodes it, so that a file the run refuses is refused here
     // with the same line; the rows are let go one by one instead of filling the work image.
@@ -129,13 +129,13 @@ bool TestBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log)
     const LoadResult loaded = LoadSource(job, work, log);
     work.IO().JpegRowConsumer = nullptr;
     switch (loaded) {
-    case LoadResult::Missing: return true;
-    case LoadResult::OpenFailed: return false;
+    case LoadResult::Missing: return {foFailed, true};
+    case LoadResult::OpenFailed: return {foFailed, false};
     case LoadResult::Loaded: break;
     }
     if (work.IO().Aborted()) {
         log(QStringLiteral("Chyba při zpracování souboru \"") + job.name + QLatin1Char('"'), Error);
-        return false;
+        return {foFailed, false};
     }
     TIOParams& params = work.IO().IOParams();
     const int W = params.ImageWidth, H = params.ImageHeight, D = params.HorizontalDpi;
@@ -144,7 +144,7 @@ bool TestBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log)
         log(Quoted(job.name) + QStringLiteral(" má menší rozměry než jsou zadané, ") + SizeText(W, H) +
                 QStringLiteral(" bodů (") + FormatAspectRatio(W, H) + dpi,
             Warning);
-        return false;
+        return {foCopied, false};
     }
     if (job.options.crop) {
         const TSize s = CropToTarget(W, H, job.options.targetWidth, job.options.targetHeight);
@@ -157,7 +157,7 @@ bool TestBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log)
                 QStringLiteral(" bodů (") + FormatAspectRatio(W, H) + dpi,
             Info);
     }
-    return true;
+    return {foResized, true};
 }
 
 }  // namespace velorin

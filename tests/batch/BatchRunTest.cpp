@@ -6,6 +6,9 @@
 #include <QMap>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <thread>
+
 #include "FakeHost.h"
 #include "batch/BatchFile.h"
 #include "batch/BatchRun.h"
@@ -269,6 +272,92 @@ TEST(JobOrder, ListOrderThenTheTailLargestFirst)
     }
 }
 
+TEST(JobOrder, FilesWaitForEarlierFilesThatWriteWhatTheyReadOrWrite)
+{
+    struct Case { const char* what; std::vector<QStringList> reads, writes; std::vector<std::vector<int>> waits; } cases[] = {
+        {"independent", {{"a"}, {"b"}}, {{"A"}, {"B"}}, {{}, {}}},
+        {"source is an earlier target", {{"a"}, {"N_a"}}, {{"N_a"}, {"N_N_a"}}, {{}, {0}}},
+        {"target is an earlier source", {{"ab"}, {"b"}}, {{"aab"}, {"ab"}}, {{}, {0}}},
+        {"one target twice", {{"a"}, {"b"}}, {{"t"}, {"t"}}, {{}, {0}}},
+        {"one file listed twice, in place", {{"a"}, {"a"}}, {{"a"}, {"a"}}, {{}, {0}}},
+        {"a chain", {{"a"}, {"b"}, {"c"}}, {{"b"}, {"c"}, {"d"}}, {{}, {0}, {1}}},
+        {"every reader before a writer", {{"s"}, {"s"}, {"t"}}, {{"x"}, {"y"}, {"s"}}, {{}, {}, {0, 1}}},
+        {"any shared key counts", {{"p", "inode:1"}, {"q"}}, {{"r"}, {"inode:1"}}, {{}, {0}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FilesToWaitFor(c.reads, c.writes), c.waits) << c.what;
+
+    // File 1 waits for file 0; the next free file goes first meanwhile, and in the tail the
+    // largest file among those that may start.
+    TJobOrder order(4, 2, [](int k) { return int64_t{10 - k}; }, {{}, {0}, {}, {1}});
+    std::vector<bool> finished(4, false);
+    auto next = [&] { return order.Next([&](int j) { return bool(finished[j]); }); };
+    EXPECT_EQ(next(), 0);
+    EXPECT_EQ(next(), 2);
+    EXPECT_EQ(next(), -1);
+    finished[0] = true;
+    EXPECT_EQ(next(), 1);
+    EXPECT_EQ(next(), -1);
+    EXPECT_FALSE(order.AllTaken());
+    finished[1] = true;
+    EXPECT_EQ(next(), 3);
+    EXPECT_TRUE(order.AllTaken());
+}
+
+TEST_F(BatchRunFixture, ParallelRunReadsAFileOnlyAfterAnEarlierFileWroteIt)
+{
+    // Source and target are one folder with the prefix N_: a.jpg becomes N_a.jpg, which is then
+    // read as a source of its own and, fitting by then, copied to N_N_a.jpg.
+    MakeJpeg(S(QStringLiteral("a.jpg")), 4000, 3000);
+    MakeJpeg(S(QStringLiteral("N_a.jpg")), 3000, 2000);
+    QTemporaryDir copies[2];
+    QStringList logs[2];
+    for (int jobs : {1, 3}) {
+        QTemporaryDir& folder = copies[jobs > 1];
+        for (const QString& n : QDir(src.path()).entryList(QDir::Files)) QFile::copy(S(n), folder.filePath(n));
+        host.source = host.destination = folder.path();
+        host.ListFiles();
+        host.options.usePrefix = true;
+        RunBatchResizeParallel(host, jobs);
+        logs[jobs > 1] = host.Texts();
+    }
+    EXPECT_EQ(logs[1], logs[0]);
+    EXPECT_TRUE(logs[0].contains(QStringLiteral("Soubor \"N_a.jpg\" byl zkopírován bez změny rozměrů")));
+    const QStringList names = QDir(copies[0].path()).entryList(QDir::Files);
+    EXPECT_EQ(QDir(copies[1].path()).entryList(QDir::Files), names);
+    for (const QString& n : names) EXPECT_TRUE(Bytes(copies[0].filePath(n)) == Bytes(copies[1].filePath(n))) << n.toStdString();
+}
+
+TEST_F(BatchRunFixture, AfterTheStopLineNoFileStartsAndEveryStartedFileIsLogged)
+{
+    for (int i = 0; i < 12; ++i) MakeJpeg(S(QStringLiteral("f%1.jpg").arg(i, 2, 10, QLatin1Char('0'))), 700, 500);
+    host.ListFiles();
+    const QString stop = QStringLiteral("Přerušen proces zmenšení obrázků");
+    host.onLog = [&](const QString& text) {
+        if (!text.startsWith(QStringLiteral("Soubor \"f00.jpg\""))) return;
+        RunBatchResize(host);  // the second press
+        // A slow window: the jobs meanwhile finish their files and would take new ones.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    };
+    host.answer = false;
+    RunBatchResizeParallel(host, 3);
+    const QStringList t = host.Texts();
+    const qsizetype stopAt = t.indexOf(stop), endAt = t.indexOf(QStringLiteral("Proces zmenšení obrázků ukončen"));
+    ASSERT_GT(stopAt, 0);
+    ASSERT_GT(endAt, stopAt);
+    QStringList started;
+    for (const auto& [index, linesBefore] : host.started) {
+        started << host.files[index];
+        EXPECT_LE(linesBefore, stopAt) << "started after the stop line: " << host.files[index].toStdString();
+        const qsizetype at = t.indexOf(QStringLiteral("Soubor \"%1\" byl úpěšně zpracován (640x457)").arg(host.files[index]));
+        EXPECT_TRUE(at > 0 && at < endAt) << host.files[index].toStdString();
+    }
+    started.sort();
+    EXPECT_EQ(QDir(dst.path()).entryList(QDir::Files), started);
+    EXPECT_LT(started.size(), host.FileCount());
+    EXPECT_EQ(host.lastDone, started.size());
+    EXPECT_TRUE(host.questions.last().contains(QStringLiteral("otestováno %1 souborů").arg(started.size())));
+}
+
 TEST_F(BatchRunFixture, StoppedParallelRunLogsEveryFileItWrote)
 {
     // Files near the end of the list are taken out of order; whatever a stopped run wrote must
@@ -381,7 +470,8 @@ TEST_F(BatchRunFixture, ResamplingWhileLoadingWritesTheBytesOfTheWholePicture)
         job.options.quality = 80;
         TWorkImage work;
         QStringList lines;
-        ASSERT_TRUE(ProcessBatchFile(job, work, [&](const QString& t, LogSeverity) { lines << t; })) << job.name.toStdString();
+        ASSERT_EQ(ProcessBatchFile(job, work, [&](const QString& t, LogSeverity) { lines << t; }).outcome, foResized)
+            << job.name.toStdString();
         ASSERT_EQ(lines.size(), 1);
         EXPECT_TRUE(lines[0].contains(QStringLiteral("úpěšně"))) << lines[0].toStdString();
 

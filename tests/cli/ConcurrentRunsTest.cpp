@@ -110,6 +110,28 @@ protected:
 
 }  // namespace
 
+TEST_F(ConcurrentRuns, FileReadAfterAnEarlierFileWroteItWaitsForIt)
+{
+    // Source folder is the target folder: a.jpg is written as N_a.jpg, which is then copied to
+    // N_N_a.jpg, so the second file must wait for the first.
+    const fs::path seed = Folder("seed");
+    Jpeg(seed / "a.jpg", 4000, 3000);
+    Jpeg(seed / "N_a.jpg", 3000, 2000);
+    std::string logs[2];
+    const char* jobs[2] = {"1", "4"};
+    for (int k = 0; k < 2; ++k) {
+        const fs::path folder = Folder(std::string("jobs") + jobs[k]);
+        fs::copy(seed, folder);
+        const fs::path log = root_ / (std::string("jobs") + jobs[k] + ".log");
+        EXPECT_EQ(RunBatch({folder.string(), folder.string(), "--prefix", "N_", "--jobs", jobs[k]}, log), 0);
+        logs[k] = WithoutTimes(Slurp(log));
+    }
+    EXPECT_EQ(logs[0], logs[1]);
+    EXPECT_NE(logs[0].find("Soubor \"N_a.jpg\" byl zkopírován bez změny rozměrů"), std::string::npos) << logs[0];
+    ExpectSameFiles(root_ / "jobs1", root_ / "jobs4");
+    EXPECT_TRUE(Slurp(root_ / "jobs4" / "N_N_a.jpg") == Slurp(root_ / "jobs4" / "N_a.jpg"));
+}
+
 TEST_F(ConcurrentRuns, RunsWritingIntoOneFolderKeepEachOthersTemporaryFiles)
 {
     // While one run writes large photos, other runs start in the same folder again and again, each
