@@ -18,9 +18,11 @@ public:
 
     // The file at `path` is read whenever it exists, also when it may not be written. Writes go to
     // it when it can be written in place or created; otherwise to `fallback`, which starts as a
-    // copy of it and from then on is the one read.
-    explicit TSettings(QString path = DefaultPath(), QString fallback = UserPath())
-        : path_(std::move(path)), fallback_(std::move(fallback))
+    // copy of it and from then on is the one read. Without a fallback a refused write raises.
+    TSettings(QString path, QString fallback) : path_(std::move(path)), fallback_(std::move(fallback)) {}
+    // The file beside the executable falls back to the user's; a file named otherwise has no fallback.
+    explicit TSettings(const QString& path = DefaultPath())
+        : TSettings(path, path == DefaultPath() ? UserPath() : QString())
     {
     }
     const QString& Path() const { return path_; }

@@ -101,10 +101,17 @@ TEST(Settings, TwentyEntriesPlusOneDropsTheOldest)
 
 TEST(Settings, RefusedWriteRaisesWithThePath)
 {
-    // Neither beside the program nor in the user's folder: the error names where it last tried.
-    TSettings s(QStringLiteral("/proc/velorin-no-such/Velorin.ini"), QStringLiteral("/proc/velorin-nor-here/Velorin.ini"));
+    TSettings s(QStringLiteral("/proc/velorin-no-such/Velorin.ini"));
     try {
         s.WriteMethod(1);
+        FAIL();
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to write to /proc/velorin-no-such/Velorin.ini");
+    }
+    // Neither there nor in the user's folder: the error names where it last tried.
+    TSettings both(QStringLiteral("/proc/velorin-no-such/Velorin.ini"), QStringLiteral("/proc/velorin-nor-here/Velorin.ini"));
+    try {
+        both.WriteMethod(1);
         FAIL();
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()), "Unable to write to /proc/velorin-nor-here/Velorin.ini");
