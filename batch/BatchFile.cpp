@@ -125,9 +125,16 @@ TFileResult TestBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink&
 {
     // Decoded to its end as the run decodes it, so that a file the run refuses is refused here
     // with the same line; the rows are let go one by one instead of filling the work image.
-    work.IO().JpegRowConsumer = [](int32_t, int32_t, const TRowSource&) { return true; };
-    const LoadResult loaded = LoadSource(job, work, log);
-    work.IO().JpegRowConsumer = nullptr;
+    struct DropRows {
+        TImageIO& io;
+        explicit DropRows(TImageIO& i) : io(i) { io.JpegRowConsumer = [](int32_t, int32_t, const TRowSource&) { return true; }; }
+        ~DropRows() { io.JpegRowConsumer = nullptr; }
+    };
+    LoadResult loaded;
+    {
+        const DropRows drop(work.IO());
+        loaded = LoadSource(job, work, log);
+    }
     switch (loaded) {
     case LoadResult::Missing: return {foFailed, true};
     case LoadResult::OpenFailed: return {foFailed, false};
