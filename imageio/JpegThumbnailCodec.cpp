@@ -1,5 +1,7 @@
 #include "imageio/JpegThumbnailCodec.h"
 
+#include <algorithm>
+
 #include "imageio/JpegWriter.h"
 
 namespace velorin {
@@ -14,6 +16,7 @@ bool TJpegThumbnailCodec::Decode(const uint8_t* jpeg, size_t size, TImageBuffer&
     TJpegReadOptions options;
     options.ReadMetadata = false;
     options.Limits = limits_;
+    options.Limits.MaxDecodePixels = std::min(limits_.MaxDecodePixels, kMaxPixels);
     ReadJpegStream(stream, nullptr, thumbnail, params, context, options);
     return !aborted && !thumbnail.IsEmpty();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "JpegTestUtil.h"
@@ -220,6 +221,48 @@ TEST(JpegReader, LimitsRefuseThePictureAndBoundItsThumbnail)
         EXPECT_EQ(aborted, c.aborted) << c.pixels << " " << c.scans;
         ASSERT_TRUE(params.ExifThumbnail);
         EXPECT_EQ(params.ExifThumbnail->Width(), c.thumbnailWidth) << c.pixels << " " << c.scans;
+    }
+}
+
+TEST(JpegReader, ThumbnailLargerThanAnExifSegmentCanHoldIsDroppedAndThePhotoKept)
+{
+    struct Case {
+        int32_t width, height;     // the thumbnail as encoded
+        int32_t declared;          // 0, or the side its frame is patched to claim
+        int32_t orientation;
+        int32_t keptWidth;         // 0: dropped
+    } cases[] = {
+        {1024, 1024, 0, 1, 1024}, {1024, 1025, 0, 1, 0}, {40, 30, 20000, 1, 0}, {40, 30, 20000, 6, 0},
+    };
+    for (const Case& c : cases) {
+        TIOParams exif;
+        exif.ExifThumbnail = std::make_unique<TImageBuffer>(c.width, c.height, pf24RGB);
+        exif.ExifThumbnail->Fill(0x00808080);
+        exif.TiffOrientation = c.orientation;
+        std::vector<uint8_t> block = BuildExifBlock(exif, TJpegThumbnailCodec());
+        ASSERT_LE(block.size(), 65533u);
+        if (c.declared) {
+            const uint8_t sof[] = {0xFF, 0xC0};
+            auto at = std::search(block.begin(), block.end(), std::begin(sof), std::end(sof));
+            ASSERT_NE(at, block.end());
+            at[5] = at[7] = static_cast<uint8_t>(c.declared >> 8);
+            at[6] = at[8] = static_cast<uint8_t>(c.declared);
+        }
+        TImageBuffer photo(32, 16, pf24RGB);
+        FillPattern(photo, 5);
+        TIOParams p;
+        p.JpegMarkers.Add(0xE1, block.data(), static_cast<uint16_t>(block.size()));
+        const auto bytes = Encode(photo, p);
+
+        TImageBuffer out;
+        TIOParams params;
+        bool aborted = false;
+        Decode(bytes, out, params, aborted);
+        EXPECT_FALSE(aborted) << c.width << "x" << c.height << " declared " << c.declared;
+        EXPECT_EQ(out.Width(), 32);
+        EXPECT_TRUE(params.HasExifData);
+        ASSERT_TRUE(params.ExifThumbnail);
+        EXPECT_EQ(params.ExifThumbnail->Width(), c.keptWidth) << c.width << "x" << c.height << " declared " << c.declared;
     }
 }
 
