@@ -16,6 +16,7 @@
 #include "imageio/ExifOrientation.h"
 #include "imageio/JpegErrorManager.h"
 #include "imageio/JpegException.h"
+#include "imageio/JpegSegmentSaver.h"
 #include "imageio/JpegStreamSource.h"
 #include "imageio/JpegThumbnailCodec.h"
 #include "imageio/MetadataBlocks.h"
@@ -50,11 +51,14 @@ void DoReadHeader(void* p)
     auto* c = static_cast<HeaderCall*>(p);
     jpeg_read_header(c->cinfo, c->requireImage);
 }
-void DoSaveMarkers(void* p)
+struct SaverCall {
+    j_decompress_ptr cinfo;
+    JpegSegmentSaver* saver;
+};
+void DoInstallSaver(void* p)
 {
-    auto cinfo = static_cast<j_decompress_ptr>(p);
-    jpeg_save_markers(cinfo, JPEG_COM, 0xFFFF);
-    for (int m = 0; m < 16; ++m) jpeg_save_markers(cinfo, JPEG_APP0 + m, 0xFFFF);
+    auto* c = static_cast<SaverCall*>(p);
+    InstallJpegSegmentSaver(c->cinfo, *c->saver);
 }
 void DoStartDecompress(void* p) { jpeg_start_decompress(static_cast<j_decompress_ptr>(p)); }
 struct ScanCall {
@@ -88,6 +92,7 @@ struct Decoder {
     jpeg_decompress_struct cinfo{};
     JpegErrorManager errors{};
     JpegStreamSource source{};
+    JpegSegmentSaver segments{};
     ScanLimit scanLimit{};
     bool created = false;
     ~Decoder()
@@ -96,8 +101,8 @@ struct Decoder {
     }
 };
 
-// A decoder that reports through `aborted` and stops after `maxScans` scans.
-std::unique_ptr<Decoder> CreateDecoder(bool& aborted, int maxScans)
+// A decoder that reports through `aborted` and stops at the limits.
+std::unique_ptr<Decoder> CreateDecoder(bool& aborted, const TJpegLimits& limits)
 {
     auto dec = std::make_unique<Decoder>();
     InitJpegErrorManager(dec->errors, &aborted);
@@ -105,7 +110,9 @@ std::unique_ptr<Decoder> CreateDecoder(bool& aborted, int maxScans)
     jpeg_CreateDecompress(&dec->cinfo, JPEG_LIB_VERSION, sizeof(dec->cinfo));
     dec->created = true;
     dec->scanLimit.pub.progress_monitor = CheckScans;
-    dec->scanLimit.maxScans = maxScans;
+    dec->scanLimit.maxScans = limits.MaxProgressiveScans;
+    dec->segments.maxSegments = limits.MaxSegments;
+    dec->segments.maxBytes = limits.MaxSegmentBytes;
     dec->cinfo.progress = &dec->scanLimit.pub;
     return dec;
 }
@@ -215,7 +222,7 @@ bool SubstituteExifThumbnail(TStream& input, TStream* tablesStream, TImageBuffer
 }
 
 // Attaches the stream, after the tables of an abbreviated one when given, and reads the header
-// with every APPn and COM segment kept. False when there is no header to go on.
+// with its APPn and COM segments kept, within the limits. False when there is no header to go on.
 bool ReadHeader(Decoder& dec, TStream& input, TStream* tablesStream, bool& aborted)
 {
     if (!aborted) {
@@ -227,7 +234,8 @@ bool ReadHeader(Decoder& dec, TStream& input, TStream* tablesStream, bool& abort
         AttachJpegSource(&dec.cinfo, dec.source, input, &aborted);
     }
     if (aborted) return false;
-    CallJpeg(dec.errors, DoSaveMarkers, &dec.cinfo);
+    SaverCall saver{&dec.cinfo, &dec.segments};
+    CallJpeg(dec.errors, DoInstallSaver, &saver);
     HeaderCall header{&dec.cinfo, TRUE};
     CallJpeg(dec.errors, DoReadHeader, &header);
     return !aborted;
@@ -329,16 +337,16 @@ void DecodeRows(Decoder& dec, TImageBuffer& image, TIOParams& params, TProgressC
 }
 
 // The kept segments in file order, without the file's first APP0.
-void CollectMarkers(const jpeg_decompress_struct& cinfo, TMarkerList& markers)
+void CollectMarkers(const JpegSegmentSaver& saver, TMarkerList& markers)
 {
     markers.Clear();
     bool firstApp0 = true;
-    for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
-        if (m->marker == JPEG_APP0 && firstApp0) {
+    for (const TSavedSegment& segment : saver.segments) {
+        if (segment.code == JPEG_APP0 && firstApp0) {
             firstApp0 = false;
             continue;
         }
-        markers.Add(m->marker, m->data, static_cast<uint16_t>(m->data_length));
+        markers.Add(segment.code, segment.data.data(), static_cast<uint16_t>(segment.data.size()));
     }
 }
 
@@ -358,7 +366,7 @@ int32_t RunDecoder(TStream& input, TStream* tablesStream, TImageBuffer& image, T
                    TProgressContext& context, const TJpegReadOptions& options)
 {
     bool& aborted = context.Aborted();
-    const std::unique_ptr<Decoder> dec = CreateDecoder(aborted, options.Limits.MaxProgressiveScans);
+    const std::unique_ptr<Decoder> dec = CreateDecoder(aborted, options.Limits);
     jpeg_decompress_struct& cinfo = dec->cinfo;
     int32_t rows = 0;
     bool headerRead = false;
@@ -379,7 +387,7 @@ int32_t RunDecoder(TStream& input, TStream* tablesStream, TImageBuffer& image, T
     } catch (const EJpegException&) {
         aborted = true;
     }
-    CollectMarkers(cinfo, params.JpegMarkers);
+    CollectMarkers(dec->segments, params.JpegMarkers);
     if (!aborted && !options.HeaderOnly && headerRead) FinishQuietly(*dec);
     if (dec->errors.pub.num_warnings > 0) {
         params.JpegWarningCount = static_cast<int32_t>(dec->errors.pub.num_warnings);

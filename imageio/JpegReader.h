@@ -21,6 +21,10 @@ using TJpegRowConsumer =
 struct TJpegLimits {
     int64_t MaxDecodePixels = 400000000;
     int MaxProgressiveScans = 1000;
+    // The APPn and COM segments kept, the file's first ones up to this count and total payload;
+    // the rest are read over. A photograph carries tens of them.
+    int MaxSegments = 1024;
+    int64_t MaxSegmentBytes = 24 << 20;
 };
 
 struct TJpegReadOptions {
