@@ -25,20 +25,37 @@ namespace velorin {
 
 namespace {
 
-// Counts the scans of a progressive file as libjpeg reads them and stops a file with too many.
-struct ScanLimit {
+// Watches a read from libjpeg's progress calls, which come between rows and, while a multi-scan
+// file is taken in, between the rows of each scan: stops the read when asked to, and a file whose
+// scans are too many or pass over its blocks too often.
+struct ScanGuard {
     jpeg_progress_mgr pub;
+    const std::atomic<bool>* cancel;
     int maxScans;
+    int64_t maxVisits;  // block visits of all scans; 0 until the header has told the blocks
+    int64_t visits;
+    int lastScan;
+    JDIMENSION lastRow;
 };
 
-void CheckScans(j_common_ptr cinfo)
+void Stop(j_common_ptr cinfo)
 {
-    auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
-    auto* limit = reinterpret_cast<ScanLimit*>(cinfo->progress);
-    if (d->input_scan_number > limit->maxScans) {
-        cinfo->err->msg_code = JERR_NOTIMPL;  // reported as the abort of this file
-        cinfo->err->error_exit(cinfo);
-    }
+    cinfo->err->msg_code = JERR_NOTIMPL;  // reported as the abort of this file
+    cinfo->err->error_exit(cinfo);
+}
+
+void WatchScans(j_common_ptr common)
+{
+    auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    auto* guard = reinterpret_cast<ScanGuard*>(common->progress);
+    if (guard->cancel && guard->cancel->load(std::memory_order_relaxed)) Stop(common);
+    if (cinfo->input_scan_number > guard->maxScans) Stop(common);
+    if (cinfo->input_scan_number == guard->lastScan && cinfo->input_iMCU_row == guard->lastRow) return;
+    guard->lastScan = cinfo->input_scan_number;
+    guard->lastRow = cinfo->input_iMCU_row;
+    for (int i = 0; i < cinfo->comps_in_scan; ++i)
+        guard->visits += static_cast<int64_t>(cinfo->cur_comp_info[i]->width_in_blocks) * cinfo->cur_comp_info[i]->v_samp_factor;
+    if (guard->maxVisits > 0 && guard->visits > guard->maxVisits) Stop(common);
 }
 
 // Plain functions run under CallJpeg; they hold nothing that needs destroying.
@@ -93,7 +110,7 @@ struct Decoder {
     JpegErrorManager errors{};
     JpegStreamSource source{};
     JpegSegmentSaver segments{};
-    ScanLimit scanLimit{};
+    ScanGuard guard{};
     bool created = false;
     ~Decoder()
     {
@@ -101,19 +118,21 @@ struct Decoder {
     }
 };
 
-// A decoder that reports through `aborted` and stops at the limits.
-std::unique_ptr<Decoder> CreateDecoder(bool& aborted, const TJpegLimits& limits)
+// A decoder that reports through `aborted` and stops at the limits or when cancelled.
+std::unique_ptr<Decoder> CreateDecoder(bool& aborted, const TJpegLimits& limits, const std::atomic<bool>* cancel)
 {
     auto dec = std::make_unique<Decoder>();
     InitJpegErrorManager(dec->errors, &aborted);
     dec->cinfo.err = &dec->errors.pub;
     jpeg_CreateDecompress(&dec->cinfo, JPEG_LIB_VERSION, sizeof(dec->cinfo));
     dec->created = true;
-    dec->scanLimit.pub.progress_monitor = CheckScans;
-    dec->scanLimit.maxScans = limits.MaxProgressiveScans;
+    dec->guard.pub.progress_monitor = WatchScans;
+    dec->guard.cancel = cancel;
+    dec->guard.maxScans = limits.MaxProgressiveScans;
+    dec->guard.lastScan = -1;
     dec->segments.maxSegments = limits.MaxSegments;
     dec->segments.maxBytes = limits.MaxSegmentBytes;
-    dec->cinfo.progress = &dec->scanLimit.pub;
+    dec->cinfo.progress = &dec->guard.pub;
     return dec;
 }
 
@@ -131,6 +150,18 @@ int ScaleDenominator(const TIOParams& params, int32_t storedWidth, int32_t store
         return 1;
     default: return 1;
     }
+}
+
+// The largest of 8, 4 and 2 whose reduction `keeps` accepts, else 1; sizes rounded up as libjpeg
+// rounds them.
+int ReductionKept(const jpeg_decompress_struct& cinfo, const std::function<bool(int32_t, int32_t)>& keeps)
+{
+    for (int denominator = 8; denominator > 1; denominator /= 2) {
+        const auto w = static_cast<int32_t>((cinfo.image_width + denominator - 1) / denominator);
+        const auto h = static_cast<int32_t>((cinfo.image_height + denominator - 1) / denominator);
+        if (keeps(w, h)) return denominator;
+    }
+    return 1;
 }
 
 // Takes the decoder's scanlines into rows of the buffer's format, counting them into `rows` (which
@@ -273,7 +304,8 @@ void ConfigureFromHeader(jpeg_decompress_struct& cinfo, TIOParams& params, const
     params.SourceWidth = static_cast<int32_t>(cinfo.image_width);
     params.SourceHeight = static_cast<int32_t>(cinfo.image_height);
     cinfo.scale_num = 1;
-    cinfo.scale_denom = static_cast<unsigned>(ScaleDenominator(params, params.SourceWidth, params.SourceHeight));
+    cinfo.scale_denom = static_cast<unsigned>(options.ScaleKeeps ? ReductionKept(cinfo, options.ScaleKeeps)
+                                                                 : ScaleDenominator(params, params.SourceWidth, params.SourceHeight));
     params.JpegScaleUsed = static_cast<int32_t>(cinfo.scale_denom);
 }
 
@@ -304,10 +336,14 @@ bool DecodeStreamed(RowReader& reader, const TJpegRowConsumer& consumer, bool& a
     return streamed;
 }
 
-// The rows into the image buffer, up to `maxRows` of them when that is not negative.
-void DecodeBuffered(RowReader& reader, TImageBuffer& image, TPixelFormat format, int32_t maxRows, bool& aborted)
+// The rows into the image buffer, up to `maxRows` of them when that is not negative; a buffer that
+// would take the decode past `memoryLeft` bytes is not allocated.
+void DecodeBuffered(RowReader& reader, TImageBuffer& image, TPixelFormat format, int32_t maxRows, int64_t memoryLeft,
+                    bool& aborted)
 {
-    if (!image.Allocate(reader.Width(), reader.Height(), format)) aborted = true;
+    const int64_t bytes = static_cast<int64_t>(reader.Width()) * reader.Height() * BytesPerPixelOf(format);
+    if ((memoryLeft >= 0 && bytes > memoryLeft) || !image.Allocate(reader.Width(), reader.Height(), format))
+        aborted = true;
     const int32_t wanted = maxRows < 0 ? image.Height() : maxRows;
     while (!aborted && reader.MoreToCome() && reader.Rows() < wanted)
         if (!reader.Read(image.Row(reader.Rows()))) break;
@@ -315,15 +351,16 @@ void DecodeBuffered(RowReader& reader, TImageBuffer& image, TPixelFormat format,
 }
 
 // Starts the decompression and takes the rows: streamed to the row consumer when it may have them,
-// else into the buffer.
+// else into the buffer, which may take `memoryLeft` bytes when that is not negative.
 void DecodeRows(Decoder& dec, TImageBuffer& image, TIOParams& params, TProgressContext& context,
-                const TJpegReadOptions& options, int32_t& rows)
+                const TJpegReadOptions& options, int64_t memoryLeft, int32_t& rows)
 {
     bool& aborted = context.Aborted();
     CallJpeg(dec.errors, DoStartDecompress, &dec.cinfo);
     if (aborted) return;
-    params.ImageWidth = static_cast<int32_t>(dec.cinfo.output_width);
-    params.ImageHeight = static_cast<int32_t>(dec.cinfo.output_height);
+    const bool reduced = static_cast<bool>(options.ScaleKeeps);
+    params.ImageWidth = static_cast<int32_t>(reduced ? dec.cinfo.image_width : dec.cinfo.output_width);
+    params.ImageHeight = static_cast<int32_t>(reduced ? dec.cinfo.image_height : dec.cinfo.output_height);
     TPixelFormat format = pf24RGB;
     if (options.KeepNativeFormat) {
         if (dec.cinfo.out_color_space == JCS_GRAYSCALE) format = pf8g;
@@ -333,7 +370,7 @@ void DecodeRows(Decoder& dec, TImageBuffer& image, TIOParams& params, TProgressC
     bool streamed = false;
     if (options.RowConsumer && format == pf24RGB && options.MaxRows < 0 && !params.JpegAutoOrient)
         streamed = DecodeStreamed(reader, options.RowConsumer, aborted);
-    if (!streamed && !aborted) DecodeBuffered(reader, image, format, options.MaxRows, aborted);
+    if (!streamed && !aborted) DecodeBuffered(reader, image, format, options.MaxRows, memoryLeft, aborted);
 }
 
 // The kept segments in file order, without the file's first APP0.
@@ -361,12 +398,28 @@ void FinishQuietly(Decoder& dec)
     }
 }
 
+// Whether the file may be decoded within the limits, judged from its header before libjpeg allocates
+// anything for the picture; sets the guard's bound on the scans and libjpeg's own memory ceiling.
+bool WithinLimits(Decoder& dec, const TJpegCost& cost, const TJpegLimits& limits)
+{
+    jpeg_decompress_struct& cinfo = dec.cinfo;
+    if (cinfo.out_color_space == JCS_UNKNOWN) return false;  // nothing we can show
+    if (static_cast<int64_t>(cinfo.image_width) * cinfo.image_height > limits.MaxDecodePixels) return false;
+    if (cost.DataTooShort()) return false;
+    if (limits.MaxDecodeMemory > 0) {
+        if (cost.CoefficientBytes() > limits.MaxDecodeMemory) return false;
+        cinfo.mem->max_memory_to_use = static_cast<long>(limits.MaxDecodeMemory);
+    }
+    if (limits.MaxScansPerBlock > 0) dec.guard.maxVisits = cost.Blocks * limits.MaxScansPerBlock;
+    return true;
+}
+
 // Everything libjpeg does for one read: header, rows, kept segments, warnings. Returns the rows.
 int32_t RunDecoder(TStream& input, TStream* tablesStream, TImageBuffer& image, TIOParams& params,
-                   TProgressContext& context, const TJpegReadOptions& options)
+                   TProgressContext& context, const TJpegReadOptions& options, int64_t dataBytes)
 {
     bool& aborted = context.Aborted();
-    const std::unique_ptr<Decoder> dec = CreateDecoder(aborted, options.Limits);
+    const std::unique_ptr<Decoder> dec = CreateDecoder(aborted, options.Limits, options.Cancel);
     jpeg_decompress_struct& cinfo = dec->cinfo;
     int32_t rows = 0;
     bool headerRead = false;
@@ -374,14 +427,16 @@ int32_t RunDecoder(TStream& input, TStream* tablesStream, TImageBuffer& image, T
         headerRead = ReadHeader(*dec, input, tablesStream, aborted);
         if (headerRead) {
             ConfigureFromHeader(cinfo, params, options);
+            const TJpegCost cost = MeasureJpegCost(cinfo, dataBytes);
+            if (options.Cost) *options.Cost = cost;
             if (options.HeaderOnly) {
                 params.ImageWidth = params.SourceWidth;
                 params.ImageHeight = params.SourceHeight;
-            } else if (cinfo.out_color_space == JCS_UNKNOWN ||
-                       static_cast<int64_t>(cinfo.image_width) * cinfo.image_height > options.Limits.MaxDecodePixels) {
-                aborted = true;  // nothing we can show, or more pixels than any photograph has
+            } else if (!WithinLimits(*dec, cost, options.Limits)) {
+                aborted = true;
             } else {
-                DecodeRows(*dec, image, params, context, options, rows);
+                const int64_t memory = options.Limits.MaxDecodeMemory;
+                DecodeRows(*dec, image, params, context, options, memory > 0 ? memory - cost.CoefficientBytes() : -1, rows);
             }
         }
     } catch (const EJpegException&) {
@@ -446,7 +501,7 @@ int32_t ReadJpegStream(TStream& input, TStream* tablesStream, TImageBuffer& imag
     }
     input.SetPosition(start);
     if (options.ReadIccProfile) ReadIccProfileSegments(input, params);
-    const int32_t rows = RunDecoder(input, tablesStream, image, params, context, options);
+    const int32_t rows = RunDecoder(input, tablesStream, image, params, context, options, input.Size() - start);
     if (options.ReadMetadata) ParseMetadata(image, params, options.Limits);
     return rows;
 }

@@ -266,6 +266,178 @@ TEST(JpegReader, ThumbnailLargerThanAnExifSegmentCanHoldIsDroppedAndThePhotoKept
     }
 }
 
+TEST(JpegReader, CostIsReadFromTheHeader)
+{
+    TImageBuffer img(20, 12, pf24RGB);
+    FillPattern(img, 2);
+    for (bool progressive : {false, true}) {
+        TIOParams wp;
+        wp.JpegColorSpace = jcGrayScale;
+        wp.JpegProgressive = progressive;
+        const auto bytes = Encode(img, wp);
+        TImageBuffer out;
+        TIOParams p;
+        bool aborted = false;
+        TJpegCost cost;
+        TJpegReadOptions options;
+        options.HeaderOnly = true;
+        options.Cost = &cost;
+        Decode(bytes, out, p, aborted, options);
+        EXPECT_EQ(cost.Width, 20);
+        EXPECT_EQ(cost.Height, 12);
+        EXPECT_EQ(cost.Components, 1);
+        EXPECT_EQ(cost.Blocks, 3 * 2);
+        EXPECT_EQ(cost.WholeCoefficients, progressive);
+        EXPECT_EQ(cost.CoefficientBytes(), progressive ? 6 * 64 * 2 : 0);
+        EXPECT_EQ(cost.DataBytes, static_cast<int64_t>(bytes.size()));
+    }
+}
+
+TEST(JpegReader, FrameThatItsDataCannotFillIsRefused)
+{
+    // A 16 x 16 gray file whose frame is made to claim a larger picture: it stays acceptable as a
+    // cut-off file while its bits are at least its blocks.
+    TImageBuffer img(16, 16, pf24RGB);
+    FillPattern(img, 3);
+    TIOParams wp;
+    wp.JpegColorSpace = jcGrayScale;
+    const auto small = Encode(img, wp);
+    const int64_t bits = static_cast<int64_t>(small.size()) * 8;
+    int32_t side = 8;
+    while (static_cast<int64_t>((side + 8 + 7) / 8) * ((side + 8 + 7) / 8) <= bits) side += 8;
+    for (int32_t declared : {side, side + 8}) {
+        std::vector<uint8_t> bytes = small;
+        const uint8_t sof[] = {0xFF, 0xC0};
+        auto at = std::search(bytes.begin(), bytes.end(), std::begin(sof), std::end(sof));
+        ASSERT_NE(at, bytes.end());
+        at[5] = at[7] = static_cast<uint8_t>(declared >> 8);
+        at[6] = at[8] = static_cast<uint8_t>(declared);
+        TImageBuffer out;
+        TIOParams p;
+        bool aborted = false;
+        const int32_t rows = Decode(bytes, out, p, aborted);
+        const bool fits = declared == side;
+        EXPECT_EQ(aborted, !fits) << declared;
+        EXPECT_EQ(rows, fits ? declared : 0) << declared;
+        EXPECT_EQ(out.Width(), fits ? declared : 0) << declared;
+    }
+}
+
+TEST(JpegReader, ScansAndMemoryWithinTheLimits)
+{
+    TImageBuffer img(64, 48, pf24RGB);
+    FillPattern(img, 6);
+    TIOParams wp;
+    wp.JpegProgressive = true;  // libjpeg's usual script: each block passed over several times
+    const auto progressive = Encode(img, wp);
+    wp.JpegProgressive = false;
+    const auto baseline = Encode(img, wp);
+    TJpegCost cost;
+    {
+        TImageBuffer none;
+        TIOParams p;
+        bool aborted = false;
+        TJpegReadOptions header;
+        header.HeaderOnly = true;
+        header.Cost = &cost;
+        Decode(progressive, none, p, aborted, header);
+    }
+    const int64_t coefficients = cost.CoefficientBytes(), picture = 64 * 48 * 3;
+    ASSERT_GT(coefficients, 0);
+    struct Case {
+        const char* name;
+        const std::vector<uint8_t>* bytes;
+        int scansPerBlock;
+        int64_t memory;
+        bool aborted;
+    } cases[] = {
+        {"usual scans", &progressive, 128, 0, false},
+        {"too few passes allowed", &progressive, 2, 0, true},
+        {"no bound on passes", &progressive, 0, 0, false},
+        {"coefficients and picture fit", &progressive, 128, coefficients + picture, false},
+        {"picture one byte over", &progressive, 128, coefficients + picture - 1, true},
+        {"coefficients over", &progressive, 128, coefficients - 1, true},
+        {"baseline holds no coefficients", &baseline, 128, picture, false},
+        {"baseline picture over", &baseline, 128, picture - 1, true},
+    };
+    for (const Case& c : cases) {
+        TImageBuffer out;
+        TIOParams p;
+        bool aborted = false;
+        TJpegReadOptions options;
+        options.Limits.MaxScansPerBlock = c.scansPerBlock;
+        options.Limits.MaxDecodeMemory = c.memory;
+        const int32_t rows = Decode(*c.bytes, out, p, aborted, options);
+        EXPECT_EQ(aborted, c.aborted) << c.name;
+        EXPECT_EQ(rows, c.aborted ? 0 : 48) << c.name;
+    }
+}
+
+TEST(JpegReader, CancelStopsTheReadBetweenRowsAndScans)
+{
+    TImageBuffer img(64, 200, pf24RGB);
+    FillPattern(img, 8);
+    for (bool progressive : {false, true}) {
+        TIOParams wp;
+        wp.JpegProgressive = progressive;
+        const auto bytes = Encode(img, wp);
+        for (int at : {0, 50}) {
+            std::atomic<bool> cancel{at == 0};
+            TMemoryStream in(bytes);
+            TImageBuffer out;
+            TIOParams p;
+            bool aborted = false;
+            TProgressContext ctx;
+            ctx.AbortFlag = &aborted;
+            ctx.Callback = [&](int percent) { if (percent >= at) cancel = true; };
+            TJpegReadOptions options;
+            options.Cancel = &cancel;
+            const int32_t rows = ReadJpegStream(in, nullptr, out, p, ctx, options);
+            EXPECT_TRUE(aborted) << progressive << " " << at;
+            EXPECT_LT(rows, 200) << progressive << " " << at;
+            if (at == 0) {
+                EXPECT_EQ(rows, 0) << progressive;
+            }
+        }
+    }
+}
+
+TEST(JpegReader, ReducedDecodeKeepsTheStoredSizeInTheParameters)
+{
+    TImageBuffer img(500, 375, pf24RGB);
+    FillPattern(img, 1);
+    TIOParams wp;
+    const auto bytes = Encode(img, wp);
+    struct Case {
+        int32_t minWidth;  // the reduction must keep at least this width
+        int32_t width, height, scale;
+    } cases[] = {{1, 63, 47, 8}, {63, 63, 47, 8}, {64, 125, 94, 4}, {126, 250, 188, 2}, {251, 500, 375, 1}};
+    for (const Case& c : cases) {
+        for (bool streamed : {false, true}) {
+            TImageBuffer out;
+            TIOParams p;
+            bool aborted = false;
+            int32_t seenWidth = 0, seenHeight = 0;
+            TJpegReadOptions options;
+            options.ScaleKeeps = [&](int32_t w, int32_t) { return w >= c.minWidth; };
+            if (streamed)
+                options.RowConsumer = [&](int32_t w, int32_t h, const std::function<const uint8_t*(int32_t)>& rowAt) {
+                    seenWidth = w;
+                    seenHeight = h;
+                    for (int32_t y = 0; y < h; ++y) rowAt(y);
+                    return true;
+                };
+            EXPECT_EQ(Decode(bytes, out, p, aborted, options), c.height) << c.minWidth;
+            EXPECT_FALSE(aborted);
+            EXPECT_EQ(streamed ? seenWidth : out.Width(), c.width) << c.minWidth;
+            EXPECT_EQ(streamed ? seenHeight : out.Height(), c.height) << c.minWidth;
+            EXPECT_EQ(p.ImageWidth, 500);
+            EXPECT_EQ(p.ImageHeight, 375);
+            EXPECT_EQ(p.JpegScaleUsed, c.scale);
+        }
+    }
+}
+
 TEST(JpegReader, GrayAndRgbFilesFillTheBufferBlueGreenRed)
 {
     TImageBuffer src(8, 8, pf24RGB);
