@@ -322,6 +322,10 @@ void THlavni::FormCreate()
     const int method = TSettings(settingsPath_).ReadMethod();
     MetodaVyhlazovani->setCurrentIndex(method >= 0 && method <= 3 ? method : -1);
     ImageView1->IO().IOParams().SetLoadThumbnail(true);
+    // Without a thumbnail the picture is decoded no larger than the preview shows it.
+    ImageView1->IO().JpegScaleKeeps = [view = ImageView1](int32_t w, int32_t h) {
+        return w >= view->width() || h >= view->height();
+    };
     SetLogColumnsFromCaptions();
     ProgressBar1->hide();
     Tl_Start->setEnabled(false);

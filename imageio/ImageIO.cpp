@@ -229,6 +229,8 @@ void TImageIO::LoadJpegFile(const std::string& fileName)
     options.KeepNativeFormat = params_->NativePixelFormat;
     if (!AutoAdjustDPI) options.RowConsumer = JpegRowConsumer;
     options.Limits = JpegLimits;
+    if (!AutoAdjustDPI) options.ScaleKeeps = JpegScaleKeeps;
+    options.Cancel = JpegCancel;
     ReadJpegStream(buffered, nullptr, *buffer_, *params_, context, options);
     SubstituteDefaultDpi();
     if (AutoAdjustDPI) AdjustDpi();

@@ -46,6 +46,11 @@ public:
     TJpegRowConsumer JpegRowConsumer;
     // What a JPEG load may cost, its EXIF thumbnail included.
     TJpegLimits JpegLimits;
+    // For JPEG loads that need less than the whole picture (see TJpegReadOptions::ScaleKeeps); not
+    // used while the load adjusts the resolution either.
+    std::function<bool(int32_t width, int32_t height)> JpegScaleKeeps;
+    // Stops a JPEG load between rows and scans once it becomes true.
+    const std::atomic<bool>* JpegCancel = nullptr;
 
     bool AutoAdjustDPI = false;
     bool FilteredAdjustDPI = false;

@@ -222,6 +222,24 @@ TEST_F(MainWindow, FolderChoicePreviewAndHistory)
     EXPECT_TRUE(La_Rozmery->text().isEmpty());
 }
 
+TEST_F(MainWindow, PreviewWithoutThumbnailDecodesNoLargerThanItShowsThePicture)
+{
+    TImageIO io;
+    io.Buffer()->Allocate(2000, 1000, pf24RGB);
+    io.Buffer()->Fill(0x00406080);
+    io.IOParams().SetResolution(72);
+    io.SaveFile((src + QStringLiteral("/wide.jpg")).toStdString());
+    THlavni w(ini);
+    dialogs.folders = {src};
+    Child<QPushButton>(w, "Dir1")->click();
+    EXPECT_EQ(Child<QLabel>(w, "La_Rozmery")->text(), QStringLiteral("1 z 1, 2000x1000 bodů (2), 72 DPI"));
+    // An eighth, 250 x 125, still covers the 240 x 160 preview, which shows it at 240 x 120.
+    auto* preview = Child<TImageView>(w, "ImageView1");
+    EXPECT_EQ(preview->Buffer().Width(), 250);
+    EXPECT_EQ(preview->Buffer().Height(), 125);
+    EXPECT_EQ(preview->DisplayedImage().size(), QSize(240, 120));
+}
+
 TEST_F(MainWindow, WholeRunFromTheStartButtonAndAStopPress)
 {
     for (int i = 0; i < 4; ++i) MakePhoto(src + QStringLiteral("/p%1.jpg").arg(i), 1000, 750);
