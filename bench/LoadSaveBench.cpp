@@ -1,7 +1,9 @@
 // Load and save of a large real photo through TImageIO (metadata kept), against the floor: the same
-// file decoded and encoded with plain libjpeg-turbo calls in the same process.
+// file decoded and encoded with plain libjpeg-turbo calls in the same process; and the preview's load
+// of a large photo without thumbnail, whole and reduced.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include <jpeglib.h>
 
 #include "imageio/ImageIO.h"
+#include "imaging/ImageProc.h"
 
 using namespace velorin;
 
@@ -74,8 +77,49 @@ void BM_LibjpegFloor(benchmark::State& state)
     }
 }
 
+// A 12000 x 9000 photo without EXIF thumbnail, made once from the Nikon photo: what the preview
+// loads when such a file is selected.
+const std::string& LargePhoto()
+{
+    static const std::string path = [] {
+        const std::string p = (std::filesystem::temp_directory_path() / "velorin-bench-12000x9000.jpg").string();
+        if (!std::filesystem::exists(p)) {
+            TImageIO io;
+            io.LoadFile(kPhoto);
+            TImageProc(io.Buffer()).Resample(12000, 9000, rfBicubic);
+            io.IOParams().ClearMetadata();
+            io.IOParams().JpegQuality = 90;
+            io.SaveFile(p);
+        }
+        return p;
+    }();
+    return path;
+}
+
+// What selecting the file costs the window: the preview's load (thumbnail mode on; with `reduced`,
+// decoded no larger than the 240 x 160 view shows it) and the shrinking of the picture to the view.
+void BM_PreviewLoad(benchmark::State& state)
+{
+    const bool reduced = state.range(0) != 0;
+    TImageIO io;
+    io.IOParams().SetLoadThumbnail(true);
+    if (reduced) io.JpegScaleKeeps = [](int32_t w, int32_t h) { return w >= 240 || h >= 160; };
+    const std::string& photo = LargePhoto();
+    for (auto _ : state) {
+        io.LoadFile(photo);
+        if (io.Aborted()) state.SkipWithError("load failed");
+        const TImageBuffer& b = *io.Buffer();
+        const double scale = std::min(240.0 / b.Width(), 160.0 / b.Height());
+        TImageBuffer shown;
+        TImageProc(io.Buffer()).ResampleTo(shown, static_cast<int32_t>(b.Width() * scale),
+                                           static_cast<int32_t>(b.Height() * scale), rfFastLinear);
+    }
+    state.SetLabel(reduced ? "reduced to cover the view" : "whole picture");
+}
+
 }  // namespace
 
+BENCHMARK(BM_PreviewLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TImageIOLoadSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LibjpegFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
