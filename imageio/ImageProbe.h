@@ -1,0 +1,21 @@
+#pragma once
+// What loading an image file will take, told by its first bytes before anything is decoded.
+#include <cstdint>
+#include <string>
+
+#include "imageio/JpegCost.h"
+
+namespace velorin {
+
+struct TImageProbe {
+    int32_t TypeCode = 0;  // the codec a load would pick by the extension; 0 for none
+    int32_t Width = 0;     // the stored size; 0 when it could not be read
+    int32_t Height = 0;
+    TJpegCost Jpeg;        // for a JPEG whose header reads
+};
+
+// The file's codec and size. Raises nothing: a file that cannot be opened or whose header does
+// not read gives the size 0, and its load then fails on its own.
+TImageProbe ProbeImageFile(const std::string& fileName);
+
+}  // namespace velorin
