@@ -18,6 +18,9 @@ struct TRunOptions {
     bool stripIptc = false;
     bool usePrefix = false;
     QString prefix = QStringLiteral("N_");
+    // The command line's --fast-decode: a JPEG resampled while decoding is first reduced by the
+    // decoder (see FastDecodeKeeps). The window keeps the exact road.
+    bool fastDecode = false;
 };
 
 }  // namespace velorin
