@@ -22,8 +22,12 @@ struct TFileResult {
 // Loads, resizes or crops, applies the options and saves one file, or copies it when it already
 // fits. Errors other than a failed open or exhausted memory on load propagate to the caller.
 TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log);
+// How the test run decodes a file: reduced by libjpeg's DCT scaling, which still reads every
+// coefficient, or whole as the resize run does.
+enum TTestDecode : uint8_t { tdReduced, tdWhole };
+
 // Reports what a resize run would do with one file; a file that fits counts as copied.
-TFileResult TestBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log);
+TFileResult TestBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log, TTestDecode decode = tdReduced);
 
 TResampleFilter FilterFromMethodIndex(int index);
 

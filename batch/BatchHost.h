@@ -9,7 +9,11 @@
 // progress; once a stop line is logged, no further file is started.
 #include <QString>
 
+#include <atomic>
+#include <cstdint>
+
 #include "batch/FileOutcome.h"
+#include "batch/MemoryBudget.h"
 #include "batch/ProcessLog.h"
 #include "batch/RunOptions.h"
 
@@ -54,6 +58,11 @@ public:
     virtual void SetBusyCursor(bool busy) { (void)busy; }
     virtual void DisableStart() {}
     virtual void DisableTest() {}
+    // The memory the files of a run may take at once.
+    virtual int64_t MemoryBudgetBytes() { return TMemoryBudget::DefaultBytes(); }
+    // A flag that, once set, interrupts the decoding of the files in hand; none when a stop only
+    // waits for them to finish.
+    virtual const std::atomic<bool>* DecodeInterrupt() { return nullptr; }
     // The closing question was answered Yes and the folders have moved: re-read the list,
     // select its first item and refresh the preview.
     virtual void ShowNewSourceFolder() {}

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "batch/BatchFile.h"
+#include "batch/MemoryBudget.h"
 #include "batch/ParallelRun.h"
 #include "imageio/AtomicFile.h"
 
@@ -27,8 +28,8 @@ void EnsureTrailingSeparators(IBatchHost& host, bool destinationToo)
         host.SetDestinationFolder(host.DestinationFolder() + QLatin1Char('/'));
 }
 
-// What one file's turn reads from the host.
-TFileJob JobFor(IBatchHost& host, const QString& name, TResampleFilter filter)
+// What one file's turn reads from the host, and what it shares with the other files of the run.
+TFileJob JobFor(IBatchHost& host, const QString& name, TResampleFilter filter, TMemoryBudget& budget)
 {
     TFileJob job;
     job.name = name;
@@ -36,6 +37,8 @@ TFileJob JobFor(IBatchHost& host, const QString& name, TResampleFilter filter)
     job.targetPath = host.DestinationFolder() + (job.options.usePrefix ? job.options.prefix : QString()) + name;
     job.sourcePath = host.SourceFolder() + name;
     job.filter = filter;
+    job.budget = &budget;
+    job.interrupt = host.DecodeInterrupt();
     return job;
 }
 
@@ -86,6 +89,34 @@ void EndResizeRun(IBatchHost& host, int handled, std::exception_ptr escaped)
     if (escaped) std::rethrow_exception(escaped);
 }
 
+// Returns true when a test run was stopped instead of started.
+bool BeginTestRun(IBatchHost& host)
+{
+    EnsureTrailingSeparators(host, false);
+    if (host.ProgressVisible()) {
+        host.LogEvent(QStringLiteral("Přerušen proces testování obrázků"), Warning);
+        host.SetProgressVisible(false);
+        return true;
+    }
+    host.ClearLog();
+    host.SetTestCaption(kStop);
+    host.LogEvent(QStringLiteral("Zahájen proces testování obrázků"), Info);
+    host.SetBusyCursor(true);
+    host.SetProgressVisible(true);
+    host.SetProgressPosition(0);
+    return false;
+}
+
+void EndTestRun(IBatchHost& host, std::exception_ptr escaped)
+{
+    host.SetBusyCursor(false);
+    host.SetProgressVisible(false);
+    host.SetTestCaption(QStringLiteral("Test"));
+    host.DisableTest();
+    host.LogEvent(QStringLiteral("Proces testování obrázků ukončen"), Info);
+    if (escaped) std::rethrow_exception(escaped);
+}
+
 // The checks both buttons make before a run, each answered with its message.
 bool SourceReady(IBatchHost& host)
 {
@@ -120,6 +151,7 @@ void RunBatchResize(IBatchHost& host)
     const int N = host.FileCount();
     int i = 0;
     std::exception_ptr escaped;
+    TMemoryBudget budget(host.MemoryBudgetBytes());
     {
         auto work = std::make_unique<TWorkImage>();
         try {
@@ -128,7 +160,7 @@ void RunBatchResize(IBatchHost& host)
                 if (!host.ProgressVisible()) break;
                 host.SetProgressPosition(i * 100 / std::max(1, host.FileCount()));
                 host.FileStarted(i, N);
-                const TFileJob job = JobFor(host, name, filter);
+                const TFileJob job = JobFor(host, name, filter, budget);
                 const TFileResult result =
                     ProcessBatchFile(job, *work, [&](const QString& t, LogSeverity s) { host.LogEvent(t, s); });
                 host.FileFinished(i + 1, N, result.outcome);
@@ -153,20 +185,12 @@ void TestClick(IBatchHost& host)
 
 void RunBatchTest(IBatchHost& host)
 {
-    EnsureTrailingSeparators(host, false);
-    if (host.ProgressVisible()) {
-        host.LogEvent(QStringLiteral("Přerušen proces testování obrázků"), Warning);
-        host.SetProgressVisible(false);
-        return;
-    }
-    host.ClearLog();
-    host.SetTestCaption(kStop);
-    host.LogEvent(QStringLiteral("Zahájen proces testování obrázků"), Info);
-    host.SetBusyCursor(true);
-    host.SetProgressVisible(true);
-    host.SetProgressPosition(0);
+    if (BeginTestRun(host)) return;
+    // The run's method, so that each file's memory is estimated as the run would need it.
+    const TResampleFilter filter = FilterFromMethodIndex(host.RunOptions().methodIndex);
     const int N = host.FileCount();
     std::exception_ptr escaped;
+    TMemoryBudget budget(host.MemoryBudgetBytes());
     {
         auto work = std::make_unique<TWorkImage>();
         try {
@@ -175,7 +199,7 @@ void RunBatchTest(IBatchHost& host)
                 if (!host.ProgressVisible()) break;
                 host.SetProgressPosition(i * 100 / std::max(1, host.FileCount()));
                 host.FileStarted(i, N);
-                const TFileJob job = JobFor(host, host.FileName(i), rfNone);
+                const TFileJob job = JobFor(host, host.FileName(i), filter, budget);
                 const TFileResult result = TestBatchFile(job, *work, [&](const QString& t, LogSeverity s) { host.LogEvent(t, s); });
                 host.FileFinished(i + 1, N, result.outcome);
                 if (result.clearWork) work->Clear();
@@ -184,12 +208,24 @@ void RunBatchTest(IBatchHost& host)
             escaped = std::current_exception();
         }
     }
-    host.SetBusyCursor(false);
-    host.SetProgressVisible(false);
-    host.SetTestCaption(QStringLiteral("Test"));
-    host.DisableTest();
-    host.LogEvent(QStringLiteral("Proces testování obrázků ukončen"), Info);
-    if (escaped) std::rethrow_exception(escaped);
+    EndTestRun(host, escaped);
+}
+
+void RunBatchTestParallel(IBatchHost& host, int jobs)
+{
+    if (jobs <= 1) {
+        RunBatchTest(host);
+        return;
+    }
+    if (BeginTestRun(host)) return;
+    const TResampleFilter filter = FilterFromMethodIndex(host.RunOptions().methodIndex);
+    TMemoryBudget budget(host.MemoryBudgetBytes());
+    std::vector<TFileJob> files;
+    for (int i = 0; i < host.FileCount(); ++i) files.push_back(JobFor(host, host.FileName(i), filter, budget));
+    std::exception_ptr escaped;
+    const auto test = [](const TFileJob& job, TWorkImage& work, const TLogSink& log) { return TestBatchFile(job, work, log); };
+    RunFilesInParallel(host, files, jobs, escaped, test, false);
+    EndTestRun(host, escaped);
 }
 
 void RunBatchResizeParallel(IBatchHost& host, int jobs)
@@ -200,9 +236,10 @@ void RunBatchResizeParallel(IBatchHost& host, int jobs)
     }
     TResampleFilter filter;
     if (BeginResizeRun(host, filter)) return;
+    TMemoryBudget budget(host.MemoryBudgetBytes());
     // The names and settings as they stand at the start: the jobs take them at different times.
     std::vector<TFileJob> files;
-    for (int i = 0; i < host.FileCount(); ++i) files.push_back(JobFor(host, host.FileName(i), filter));
+    for (int i = 0; i < host.FileCount(); ++i) files.push_back(JobFor(host, host.FileName(i), filter, budget));
     std::exception_ptr escaped;
     const int handled = RunFilesInParallel(host, files, jobs, escaped);
     EndResizeRun(host, handled, escaped);

@@ -15,5 +15,8 @@ void RunBatchTest(IBatchHost& host);
 // names and settings are taken when it starts. A stop lets the files already started finish, each
 // with its lines, and starts no other.
 void RunBatchResizeParallel(IBatchHost& host, int jobs);
+// The test run with `jobs` files decoded at once, its lines in the list's order as in the test
+// run of one file at a time.
+void RunBatchTestParallel(IBatchHost& host, int jobs);
 
 }  // namespace velorin

@@ -1,10 +1,14 @@
 #pragma once
 #include <QString>
 
+#include <atomic>
+
 #include "batch/RunOptions.h"
 #include "imaging/ResampleFilter.h"
 
 namespace velorin {
+
+class TMemoryBudget;
 
 // One file's resize: where it comes from and goes to, and the settings it is done with.
 struct TFileJob {
@@ -13,6 +17,10 @@ struct TFileJob {
     QString targetPath;
     TRunOptions options;                 // as they stood when the file's turn came
     TResampleFilter filter = rfBicubic;  // the run's, taken when it started
+    // The run's: the memory its files may take at once (none: no file waits or is refused), and
+    // the flag that interrupts the file's decoding when the run must end at once.
+    TMemoryBudget* budget = nullptr;
+    const std::atomic<bool>* interrupt = nullptr;
 };
 
 }  // namespace velorin

@@ -9,6 +9,7 @@ enum TFileOutcome : uint8_t {
     foCopied,     // it fits: copied unchanged
     foUnchanged,  // it fits and the target is the source: nothing written
     foFailed,     // an error line
+    foInterrupted,  // stopped half way by the run's end: no line of its own
 };
 
 }  // namespace velorin

@@ -2,17 +2,25 @@
 
 #include <unistd.h>
 
+#include <chrono>
+
 namespace velorin {
 
-bool TMemoryBudget::Reserve(int64_t bytes)
+bool TMemoryBudget::Reserve(int64_t bytes, const std::atomic<bool>* interrupt)
 {
+    // The flag is set from elsewhere, without this lock: looked at every so often.
+    constexpr std::chrono::milliseconds kLook{50};
     std::unique_lock<std::mutex> lock(mutex_);
-    if (bytes > total_ || cancelled_) return false;
+    if (bytes > total_ || interrupted_) return false;
     const uint64_t ticket = nextTicket_++;
-    changed_.wait(lock, [&] { return cancelled_ || (serving_ == ticket && used_ + bytes <= total_); });
-    ++serving_;  // the next in line may now try, whether this one got its bytes or the run stops
+    for (;;) {
+        if (interrupt && interrupt->load()) interrupted_ = true;
+        if (interrupted_ || (serving_ == ticket && used_ + bytes <= total_)) break;
+        changed_.wait_for(lock, kLook);
+    }
+    ++serving_;  // the next in line may now try
     changed_.notify_all();
-    if (cancelled_) return false;
+    if (interrupted_) return false;  // every waiting one gives up, so the order no longer matters
     used_ += bytes;
     return true;
 }
@@ -28,13 +36,6 @@ int TMemoryBudget::Waiting()
 {
     std::lock_guard<std::mutex> lock(mutex_);
     return static_cast<int>(nextTicket_ - serving_);
-}
-
-void TMemoryBudget::Cancel()
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    cancelled_ = true;
-    changed_.notify_all();
 }
 
 int64_t TMemoryBudget::DefaultBytes()

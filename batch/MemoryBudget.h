@@ -2,6 +2,7 @@
 // The memory a run's files may take at once. A file reserves what it is estimated to need before
 // it starts and gives it back when it ends. Reservations are granted in the order they were asked
 // for, so a large file does not wait for ever behind small ones that keep slipping in.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -16,11 +17,9 @@ public:
 
     int64_t Total() const { return total_; }
     // Waits until `bytes` fit in what is left and takes them. False at once for more than the whole
-    // budget, and false after Cancel.
-    bool Reserve(int64_t bytes);
+    // budget; false, for this and every later reservation, once `interrupt` is set: the run ends.
+    bool Reserve(int64_t bytes, const std::atomic<bool>* interrupt = nullptr);
     void Release(int64_t bytes);
-    // The run is stopping: waiting and later reservations fail.
-    void Cancel();
     // Reservations waiting for their turn or for room.
     int Waiting();
 
@@ -33,7 +32,7 @@ private:
     std::condition_variable changed_;
     int64_t used_ = 0;
     uint64_t nextTicket_ = 0, serving_ = 0;  // the order of the reservations
-    bool cancelled_ = false;
+    bool interrupted_ = false;
 };
 
 }  // namespace velorin

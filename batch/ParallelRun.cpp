@@ -55,7 +55,8 @@ struct TFileReport {
 // The jobs' side: a queue of files handed over and the reports of the files finished.
 class TJobPool {
 public:
-    TJobPool(const std::vector<TFileJob>& jobs, int threads) : jobs_(jobs), reports_(jobs.size())
+    TJobPool(const std::vector<TFileJob>& jobs, int threads, const TFileStep& step)
+        : jobs_(jobs), step_(step), reports_(jobs.size())
     {
         const int imageThreads = std::max(1, ProcessorCoreCount() / threads);
         for (int t = 0; t < threads; ++t) pool_.emplace_back([this, imageThreads] { Work(imageThreads); });
@@ -109,8 +110,8 @@ private:
             }
             TFileReport report;
             try {
-                const TFileResult result = ProcessBatchFile(jobs_[static_cast<size_t>(k)], image,
-                                                            [&](const QString& t, LogSeverity s) { report.lines.emplace_back(t, s); });
+                const TFileResult result = step_(jobs_[static_cast<size_t>(k)], image,
+                                                 [&](const QString& t, LogSeverity s) { report.lines.emplace_back(t, s); });
                 report.outcome = result.outcome;
                 if (result.clearWork) image.Clear();
             } catch (...) {
@@ -126,6 +127,7 @@ private:
     }
 
     const std::vector<TFileJob>& jobs_;
+    const TFileStep& step_;
     std::mutex mutex_;
     std::condition_variable handedOver_, done_;
     std::deque<int> queue_;
@@ -147,17 +149,18 @@ std::vector<std::vector<int>> DependenciesOf(const std::vector<TFileJob>& jobs)
 
 }  // namespace
 
-int RunFilesInParallel(IBatchHost& host, const std::vector<TFileJob>& jobs, int threads, std::exception_ptr& escaped)
+int RunFilesInParallel(IBatchHost& host, const std::vector<TFileJob>& jobs, int threads, std::exception_ptr& escaped,
+                       const TFileStep& step, bool writes)
 {
     const int N = static_cast<int>(jobs.size());
     if (N == 0) return 0;
     threads = std::clamp(threads, 1, N);
     TJobOrder order(N, 2 * threads, [&](int k) { return PixelCount(jobs[static_cast<size_t>(k)].sourcePath); },
-                    DependenciesOf(jobs));
+                    writes ? DependenciesOf(jobs) : std::vector<std::vector<int>>{});
     std::vector<bool> started(static_cast<size_t>(N), false), finished(static_cast<size_t>(N), false);
     int running = 0, done = 0, next = 0;
     bool stopped = false;
-    TJobPool pool(jobs, threads);
+    TJobPool pool(jobs, threads, step);
     while (next < N) {
         // Hand files over while jobs are free; each only after asking whether the run still goes.
         while (!stopped && !escaped && running < threads && !order.AllTaken()) {

@@ -5,6 +5,7 @@
 #include <exception>
 #include <vector>
 
+#include "batch/BatchFile.h"
 #include "batch/BatchHost.h"
 #include "batch/FileJob.h"
 
@@ -15,6 +16,10 @@ namespace velorin {
 // asked before each file whether the run still goes (ProgressVisible), and no file starts once it
 // does not. An error escaping from a file stops the starting too; the first such error in the list's
 // order is left in `escaped` after the files already started are finished and logged.
-int RunFilesInParallel(IBatchHost& host, const std::vector<TFileJob>& jobs, int threads, std::exception_ptr& escaped);
+// Each file goes through `step`: ProcessBatchFile, or the test run's TestBatchFile, whose files
+// write nothing (`writes` false) and so wait for none.
+using TFileStep = std::function<TFileResult(const TFileJob& job, TWorkImage& work, const TLogSink& log)>;
+int RunFilesInParallel(IBatchHost& host, const std::vector<TFileJob>& jobs, int threads, std::exception_ptr& escaped,
+                       const TFileStep& step = ProcessBatchFile, bool writes = true);
 
 }  // namespace velorin

@@ -6,13 +6,16 @@
 #include <QMap>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "FakeHost.h"
 #include "batch/BatchFile.h"
 #include "batch/BatchRun.h"
 #include "batch/JobOrder.h"
+#include "batch/MemoryBudget.h"
 #include "batch/SizeRules.h"
 #include "imageio/ImageIO.h"
 #include "imaging/ImageBuffer.h"
@@ -253,6 +256,11 @@ TEST_F(BatchRunFixture, ParallelRunGivesTheSequentialLinesAndFiles)
     EXPECT_EQ(host.Texts(), sequential);
     for (const QString& n : QDir(dst.path()).entryList(QDir::Files))
         EXPECT_EQ(Bytes(dst.filePath(n)), Bytes(dst2.filePath(n))) << n.toStdString();
+
+    TestClick(host);
+    const QStringList tested = host.Texts();
+    RunBatchTestParallel(host, 3);
+    EXPECT_EQ(host.Texts(), tested);
 }
 
 TEST(JobOrder, ListOrderThenTheTailLargestFirst)
@@ -483,5 +491,132 @@ TEST_F(BatchRunFixture, ResamplingWhileLoadingWritesTheBytesOfTheWholePicture)
         whole.IO().IOParams().JpegQuality = job.options.quality;
         whole.IO().SaveFile(D(QStringLiteral("whole.jpg")).toStdString());
         EXPECT_EQ(Bytes(D(QStringLiteral("streamed.jpg"))), Bytes(D(QStringLiteral("whole.jpg")))) << job.name.toStdString();
+    }
+}
+
+TEST_F(BatchRunFixture, FileTooLargeForTheMemoryBudgetIsRefusedByBothRuns)
+{
+    MakeJpeg(S(QStringLiteral("large.jpg")), 3000, 2000);
+    MakeJpeg(S(QStringLiteral("small.jpg")), 900, 700);
+    host.ListFiles();
+    host.memoryBudget = int64_t(40) << 20;
+    // Resampled while decoded, the large photo needs far less than its 24 MB of pixels: it fits.
+    StartClick(host);
+    EXPECT_TRUE(host.Texts().contains(QStringLiteral("Soubor \"large.jpg\" byl úpěšně zpracován (640x426)")))
+        << host.Texts().join(QLatin1Char('\n')).toStdString();
+    QFile::remove(D(QStringLiteral("large.jpg")));
+    // Cropped, it is held whole: more than the budget, refused before anything is read.
+    host.options.crop = true;
+    for (bool test : {false, true}) {
+        if (test) TestClick(host);
+        else StartClick(host);
+        const QStringList t = host.Texts();
+        // The files' lines come last but one, in the list's order.
+        ASSERT_GE(t.size(), 4);
+        const QString refused = t[t.size() - 3];
+        EXPECT_TRUE(refused.startsWith(QStringLiteral("Soubor \"large.jpg\" je příliš velký: potřeboval by ")))
+            << t.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(refused.endsWith(QStringLiteral(" MB paměti, běh smí použít 40 MB"))) << refused.toStdString();
+        EXPECT_EQ(host.lines[t.size() - 3].severity, Error);
+        EXPECT_TRUE(t[t.size() - 2].startsWith(QStringLiteral("Soubor \"small.jpg\""))) << t[t.size() - 2].toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(D(QStringLiteral("large.jpg"))));
+}
+
+TEST_F(BatchRunFixture, InterruptedFileGetsNoLineOfItsOwn)
+{
+    MakeJpeg(S(QStringLiteral("a.jpg")), 900, 700);
+    std::atomic<bool> interrupt{true};
+    TMemoryBudget budget(int64_t(1) << 30);
+    TFileJob job;
+    job.name = QStringLiteral("a.jpg");
+    job.sourcePath = S(job.name);
+    job.targetPath = D(job.name);
+    job.interrupt = &interrupt;
+    for (TMemoryBudget* b : {static_cast<TMemoryBudget*>(nullptr), &budget}) {
+        job.budget = b;
+        TWorkImage work;
+        QStringList lines;
+        const auto log = [&](const QString& t, LogSeverity) { lines << t; };
+        EXPECT_EQ(ProcessBatchFile(job, work, log).outcome, foInterrupted);
+        EXPECT_EQ(TestBatchFile(job, work, log).outcome, foInterrupted);
+        EXPECT_TRUE(lines.isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(D(QStringLiteral("a.jpg"))));
+}
+
+TEST_F(BatchRunFixture, TestRunSaysTheSameReducedAsWhole)
+{
+    // The reduced decode still reads every coefficient: whatever a whole decode makes of a file,
+    // damaged or refused, the reduced one makes of it too.
+    const QString scripts = QStringLiteral(VELORIN_SOURCE_DIR) + QStringLiteral("/scripts/");
+    const QString cmd = QStringLiteral("python3 '%1make-hostile-files' '%2' '%3' >/dev/null && python3 '%1make-bomb-files' '%2' >/dev/null")
+                            .arg(scripts, src.path(), QStringLiteral(VELORIN_TEST_DATA) + QStringLiteral("/iptc-before-exif.jpg"));
+    ASSERT_EQ(std::system(cmd.toUtf8().constData()), 0);
+    QStringList paths;
+    for (const QString& n : QDir(src.path()).entryList(QDir::Files)) paths << S(n);
+    const QDir fixtures(QStringLiteral(VELORIN_FIXTURES));
+    for (const QString& n : fixtures.entryList({QStringLiteral("*.jpg")}, QDir::Files)) paths << fixtures.filePath(n);
+    int reported = 0;
+    for (const QString& path : paths) {
+        for (bool crop : {false, true}) {
+            TFileJob job;
+            job.name = QFileInfo(path).fileName();
+            job.sourcePath = path;
+            job.options.crop = crop;
+            job.options.targetWidth = 320;
+            job.options.targetHeight = 240;
+            job.filter = rfLanczos3;
+            QStringList whole, reduced;
+            TWorkImage a, b;
+            const TFileResult r1 = TestBatchFile(job, a, [&](const QString& t, LogSeverity s) { whole << t + QString::number(s); }, tdWhole);
+            const TFileResult r2 = TestBatchFile(job, b, [&](const QString& t, LogSeverity s) { reduced << t + QString::number(s); }, tdReduced);
+            EXPECT_EQ(reduced, whole) << path.toStdString();
+            EXPECT_EQ(r2.outcome, r1.outcome) << path.toStdString();
+            reported += whole.size();
+        }
+    }
+    EXPECT_GE(reported, 2 * 40);
+}
+
+TEST_F(BatchRunFixture, FastDecodeGivesTheExactSizeAndAPictureCloseToTheExactOne)
+{
+    // The camera photos, written at quality 100 so that the encoder's own rounding does not stand
+    // in for the difference being measured.
+    const QDir fixtures(QStringLiteral(VELORIN_FIXTURES));
+    const QStringList photos = fixtures.entryList({QStringLiteral("photo-*.jpg")}, QDir::Files);
+    if (photos.isEmpty()) GTEST_SKIP() << "fixture collection not present";
+    for (const QString& name : photos) {
+        const QString path = fixtures.filePath(name);
+        for (TResampleFilter filter : {rfLanczos3, rfFastLinear}) {
+            TFileJob job;
+            job.name = name;
+            job.sourcePath = path;
+            job.filter = filter;
+            job.options.quality = 100;
+            QStringList exactLines, fastLines;
+            TWorkImage work;
+            job.targetPath = D(QStringLiteral("exact.jpg"));
+            ASSERT_EQ(ProcessBatchFile(job, work, [&](const QString& t, LogSeverity) { exactLines << t; }).outcome, foResized);
+            job.targetPath = D(QStringLiteral("fast.jpg"));
+            job.options.fastDecode = true;
+            ASSERT_EQ(ProcessBatchFile(job, work, [&](const QString& t, LogSeverity) { fastLines << t; }).outcome, foResized);
+            EXPECT_EQ(fastLines, exactLines) << path.toStdString();
+            TImageIO exact, fast;
+            exact.LoadFile(D(QStringLiteral("exact.jpg")).toStdString());
+            fast.LoadFile(D(QStringLiteral("fast.jpg")).toStdString());
+            ASSERT_EQ(fast.Buffer()->Width(), exact.Buffer()->Width());
+            ASSERT_EQ(fast.Buffer()->Height(), exact.Buffer()->Height());
+            double squares = 0;
+            int64_t count = 0;
+            for (int32_t y = 0; y < exact.Buffer()->Height(); ++y)
+                for (int32_t x = 0; x < exact.Buffer()->Width() * 3; ++x) {
+                    const double d = exact.Buffer()->Row(y)[x] - fast.Buffer()->Row(y)[x];
+                    squares += d * d;
+                    ++count;
+                }
+            const double psnr = squares == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 * static_cast<double>(count) / squares);
+            EXPECT_GE(psnr, 38.0) << path.toStdString() << " filter " << filter;
+        }
     }
 }

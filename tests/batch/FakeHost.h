@@ -25,6 +25,7 @@ public:
     QList<std::pair<int, int>> started;
     QList<TFileOutcome> finished;
     int lastDone = 0;
+    int64_t memoryBudget = 0;  // 0: the default
 
     void ListFiles() { files = ListSourceFiles(source); }
 
@@ -35,6 +36,7 @@ public:
     int FileCount() override { return static_cast<int>(files.size()); }
     QString FileName(int i) override { return files.value(i); }
     TRunOptions RunOptions() override { return options; }
+    int64_t MemoryBudgetBytes() override { return memoryBudget > 0 ? memoryBudget : IBatchHost::MemoryBudgetBytes(); }
     void LogEvent(const QString& text, LogSeverity s) override
     {
         lines.append({s, QString(), text});

@@ -55,16 +55,21 @@ TEST(MemoryBudget, ReservationsWaitTheirTurnAndFitInWhatIsLeft)
     EXPECT_TRUE(budget.Reserve(100));
 }
 
-TEST(MemoryBudget, CancelReleasesTheWaitingAndRefusesTheRest)
+TEST(MemoryBudget, InterruptReleasesTheWaitingAndRefusesTheRest)
 {
     TMemoryBudget budget(100);
-    ASSERT_TRUE(budget.Reserve(100));
-    bool got = true;
-    std::thread waiting([&] { got = budget.Reserve(1); });
+    std::atomic<bool> interrupt{false};
+    ASSERT_TRUE(budget.Reserve(100, &interrupt));
+    bool first = true, second = true;
+    std::thread waiting([&] { first = budget.Reserve(1, &interrupt); });
     WaitUntilWaiting(budget, 1);
-    budget.Cancel();
+    std::thread behind([&] { second = budget.Reserve(2, &interrupt); });
+    WaitUntilWaiting(budget, 2);
+    interrupt = true;
     waiting.join();
-    EXPECT_FALSE(got);
+    behind.join();
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(second);
     budget.Release(100);
     EXPECT_FALSE(budget.Reserve(1));
     EXPECT_GT(TMemoryBudget::DefaultBytes(), 0);
