@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <chrono>
+
 #include "batch/SourceFiles.h"
 
 namespace velorin {
@@ -36,11 +38,35 @@ TCliHost::TCliHost(const TCliOptions& options, std::FILE* out, std::FILE* err)
 }
 
 TCliHost::TCliHost(const TCliOptions& options, std::FILE* out, std::FILE* err, bool terminal)
-    : run_(options.run), test_(options.test), source_(options.source), destination_(options.destination), out_(out),
-      err_(err), terminal_(terminal)
+    : run_(options.run), memoryMiB_(options.memoryMiB), test_(options.test), source_(options.source),
+      destination_(options.destination), out_(out), err_(err), terminal_(terminal)
 {
     files_ = ListSourceFiles(FolderWithSeparator(options.source), options.mask);
     clock_.start();
+    grace_ = std::thread([this] { InterruptDecodingAfterStop(); });
+}
+
+TCliHost::~TCliHost()
+{
+    ending_ = true;
+    grace_.join();
+}
+
+int64_t TCliHost::MemoryBudgetBytes()
+{
+    return memoryMiB_ > 0 ? static_cast<int64_t>(memoryMiB_) << 20 : IBatchHost::MemoryBudgetBytes();
+}
+
+// The stop lets the files in hand finish, as the Stop button does; one whose decoding is stuck, or
+// merely long, should not hold the program for long after a Ctrl+C or a SIGTERM.
+void TCliHost::InterruptDecodingAfterStop()
+{
+    constexpr auto kLook = std::chrono::milliseconds(20);
+    constexpr auto kGrace = std::chrono::seconds(1);
+    while (!ending_ && !stopSignal) std::this_thread::sleep_for(kLook);
+    for (auto waited = std::chrono::milliseconds(0); !ending_ && waited < kGrace; waited += kLook)
+        std::this_thread::sleep_for(kLook);
+    if (!ending_) decodeInterrupt_ = true;
 }
 
 void TCliHost::LogEvent(const QString& text, LogSeverity severity)

@@ -7,8 +7,10 @@
 #include <QStringList>
 
 #include <array>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <thread>
 
 #include "batch/BatchHost.h"
 #include "cli/CliOptions.h"
@@ -19,6 +21,9 @@ class TCliHost : public IBatchHost {
 public:
     explicit TCliHost(const TCliOptions& options, std::FILE* out = stdout, std::FILE* err = stderr);
     TCliHost(const TCliOptions& options, std::FILE* out, std::FILE* err, bool terminal);
+    ~TCliHost() override;
+    TCliHost(const TCliHost&) = delete;
+    TCliHost& operator=(const TCliHost&) = delete;
 
     QString SourceFolder() override { return source_; }
     void SetSourceFolder(const QString& folder) override { source_ = folder; }
@@ -27,6 +32,9 @@ public:
     int FileCount() override { return static_cast<int>(files_.size()); }
     QString FileName(int index) override { return files_.value(index); }
     TRunOptions RunOptions() override { return run_; }
+    int64_t MemoryBudgetBytes() override;
+    // Set a second after a stop signal: a file whose decoding is still going by then is interrupted.
+    const std::atomic<bool>* DecodeInterrupt() override { return &decodeInterrupt_; }
 
     void LogEvent(const QString& text, LogSeverity severity) override;
     void ClearLog() override { lines_.clear(); }
@@ -56,7 +64,10 @@ public:
 private:
     void DrawProgress();
 
+    void InterruptDecodingAfterStop();
+
     TRunOptions run_;
+    int memoryMiB_ = 0;
     bool test_ = false;
     QString source_, destination_;
     QStringList files_;
@@ -69,7 +80,9 @@ private:
     bool terminal_;
     QElapsedTimer clock_;
     int done_ = 0;
-    std::array<int, 4> outcomes_{};  // by TFileOutcome
+    std::array<int, 5> outcomes_{};  // by TFileOutcome
+    std::atomic<bool> decodeInterrupt_{false}, ending_{false};
+    std::thread grace_;
 };
 
 }  // namespace velorin

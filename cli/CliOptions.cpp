@@ -91,6 +91,12 @@ const std::vector<TCliOption>& CliOptionTable()
          [](const QString& v, O& o) { o.mask = v; return QString(); }},
         {{QStringLiteral("jobs")}, QStringLiteral("N"), QStringLiteral("počet souborů zpracovávaných současně, 1 až 256 (počet jader)"),
          [](const QString& v, O& o) { return ParseRange(QStringLiteral("jobs"), v, 1, 256, o.jobs); }},
+        {{QStringLiteral("memory")}, QStringLiteral("MiB"),
+         QStringLiteral("paměť pro současně zpracovávané soubory, 64 až 1048576 MiB (polovina RAM)"),
+         [](const QString& v, O& o) { return ParseRange(QStringLiteral("memory"), v, 64, 1048576, o.memoryMiB); }},
+        {{QStringLiteral("fast-decode")}, {},
+         QStringLiteral("zmenšit JPEG už při dekódování: rychlejší, obraz se nepatrně liší"),
+         [](const QString&, O& o) { o.run.fastDecode = true; return QString(); }},
         {{QStringLiteral("help"), QStringLiteral("h")}, {}, QStringLiteral("tato nápověda"),
          [](const QString&, O& o) { o.help = true; return QString(); }},
         {{QStringLiteral("version")}, {}, QStringLiteral("verze programu"),
@@ -132,7 +138,7 @@ QString CliExitCodes()
         "       soubor odpovídající masce (nic se nezpracovalo)\n"
         "  2    chybné volby, nebo složka ZDROJ či CÍL neexistuje\n"
         "  130  přerušeno klávesami Ctrl+C (SIGINT), 143 signálem SIGTERM: rozpracované soubory\n"
-        "       se dokončí, další se nezačnou\n");
+        "       se dokončí, další se nezačnou; čtení, které potrvá déle než sekundu, se přeruší\n");
 }
 
 QString CliHelpText()

@@ -18,6 +18,7 @@ struct TCliOptions {
     QString logFile;
     QString mask = QStringLiteral("*.jpg");
     int jobs = 0;  // 0: one per processor core
+    int memoryMiB = 0;  // 0: half the physical memory
     bool help = false;
     bool version = false;
 };

@@ -76,8 +76,9 @@ int main(int argc, char** argv)
     }
     int status = kOk;
     try {
-        if (options.test) RunBatchTest(host);
-        else RunBatchResizeParallel(host, options.jobs > 0 ? options.jobs : ProcessorCoreCount());
+        const int jobs = options.jobs > 0 ? options.jobs : ProcessorCoreCount();
+        if (options.test) RunBatchTestParallel(host, jobs);
+        else RunBatchResizeParallel(host, jobs);
     } catch (const std::exception& e) {
         // An error that ended the run, after its end lines.
         Print(stderr, QStringLiteral("Chyba: ") + QString::fromUtf8(e.what()) + QLatin1Char('\n'));
