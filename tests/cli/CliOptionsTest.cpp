@@ -58,6 +58,12 @@ TEST(CliOptions, ValuesInEitherFormAndTheEndOfOptions)
     EXPECT_EQ(o.run.prefix, QStringLiteral("m_"));
     EXPECT_TRUE(o.run.usePrefix && o.run.crop);
     EXPECT_EQ(o.jobs, 3);
+    EXPECT_FALSE(o.run.fastDecode);
+    EXPECT_EQ(o.memoryMiB, 0);
+    ASSERT_TRUE(ParseCliOptions(Split("--fast-decode --memory 512 a b"), o, error));
+    EXPECT_TRUE(o.run.fastDecode);
+    EXPECT_EQ(o.memoryMiB, 512);
+    EXPECT_EQ(TCliHost(o, stdout, stderr, false).MemoryBudgetBytes(), int64_t(512) << 20);
     ASSERT_TRUE(ParseCliOptions(Split("-h"), o, error));
     EXPECT_TRUE(o.help);
 }
@@ -72,6 +78,8 @@ TEST(CliOptions, EachMistakeIsNamedInOneLine)
         {"--width=5 a b", "hodnota 5 u volby --width musí být celé číslo od 10 do 4000"},
         {"--quality 101 a b", "hodnota 101 u volby --quality musí být celé číslo od 10 do 100"},
         {"--jobs x a b", "hodnota x u volby --jobs musí být celé číslo od 1 do 256"},
+        {"--memory 63 a b", "hodnota 63 u volby --memory musí být celé číslo od 64 do 1048576"},
+        {"--fast-decode=1 a b", "volba --fast-decode nemá hodnotu"},
         {"--method fancy a b", "neznámá metoda fancy (rychle, bilinearne, bikubicky, lanczos3 nebo 0 až 3)"},
         {"a", "zadejte zdrojovou a cílovou složku"},
         {"--test", "zadejte zdrojovou složku"},

@@ -181,3 +181,100 @@ TEST_F(Robustness, KilledWhileOverwritingLeavesOldOrNewFilesOnly)
     for (const auto& e : fs::directory_iterator(root_ / "in"))
         EXPECT_EQ(e.path().filename().string().rfind(velorin::TAtomicFile::kPrefix, 0), std::string::npos) << e.path();
 }
+
+TEST_F(Robustness, BombsGetOneClearLineEachAndHarmNothingElse)
+{
+    const std::string make = std::string(VELORIN_SOURCE_DIR) + "/scripts/make-bomb-files";
+    ASSERT_EQ(Shell("python3 '" + make + "' " + Quote(root_ / "in") + " --large >/dev/null").status, 0);
+    const fs::path data(VELORIN_TEST_DATA);
+    fs::copy_file(data / "iptc-before-exif.jpg", root_ / "in" / "iptc-before-exif.jpg");
+    // 1 GiB of address space: the 1.2 GB that one of these files asked for would not be had.
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string ceiling;
+#else
+    const std::string ceiling = "ulimit -v 1048576; ";
+#endif
+    const Result r = Shell(ceiling + std::string(VELORIN_BATCH_EXE) + " " + Quote(root_ / "in") + " " +
+                           Quote(root_ / "out") + " --jobs 2 2>&1");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("Proces zmenšení obrázků ukončen"), std::string::npos) << r.out;
+    struct Case {
+        const char* name;
+        const char* line;  // its one line
+    } cases[] = {
+        {"bomb-progressive-20000.jpg", "Chyba při zpracování souboru \"bomb-progressive-20000.jpg\""},
+        {"bomb-baseline-cut-19999.jpg", "Chyba při zpracování souboru \"bomb-baseline-cut-19999.jpg\""},
+        {"bomb-progressive-999-scans.jpg", "Chyba při zpracování souboru \"bomb-progressive-999-scans.jpg\""},
+        {"bomb-thumbnail-20000.jpg", "Soubor \"bomb-thumbnail-20000.jpg\" byl zkopírován bez změny rozměrů"},
+        {"bomb-thumbnail-20000-orientation-6.jpg",
+         "Soubor \"bomb-thumbnail-20000-orientation-6.jpg\" byl zkopírován bez změny rozměrů"},
+        {"bomb-thumbnail-progressive-20000.jpg",
+         "Soubor \"bomb-thumbnail-progressive-20000.jpg\" byl zkopírován bez změny rozměrů"},
+        {"bomb-com-40000.jpg", "Soubor \"bomb-com-40000.jpg\" byl zkopírován bez změny rozměrů"},
+        {"bomb-com-300000.jpg", "Soubor \"bomb-com-300000.jpg\" byl zkopírován bez změny rozměrů"},
+        {"bomb-app1-exif-30000.jpg", "Soubor \"bomb-app1-exif-30000.jpg\" byl zkopírován bez změny rozměrů"},
+        {"bomb-dqt-dht-100000.jpg", "Soubor \"bomb-dqt-dht-100000.jpg\" byl zkopírován bez změny rozměrů"},
+        {"large-progressive-10000.jpg", "Soubor \"large-progressive-10000.jpg\" byl úpěšně zpracován (480x480)"},
+        {"iptc-before-exif.jpg", "Soubor \"iptc-before-exif.jpg\" byl zkopírován bez změny rozměrů"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LinesMentioning(r.out, c.name), 1) << c.name;
+        EXPECT_NE(r.out.find(c.line), std::string::npos) << c.name << "\n" << r.out;
+        const bool written = std::string(c.line).find("Chyba") == std::string::npos;
+        EXPECT_EQ(fs::exists(root_ / "out" / c.name), written) << c.name;
+    }
+    // The copies are the sources, byte for byte; nothing else stands in the target folder.
+    EXPECT_EQ(Slurp(root_ / "out" / "bomb-com-300000.jpg"), Slurp(root_ / "in" / "bomb-com-300000.jpg"));
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(root_ / "out")) files += e.is_regular_file();
+    EXPECT_EQ(files, 9);
+}
+
+TEST_F(Robustness, StopSignalEndsARunPromptlyWithItsExitCode)
+{
+    // The 300,000-segment file that once held a run for a quarter of an hour, and a picture whose
+    // decoding takes long, then photos that must not start after the signal.
+    const std::string make = std::string(VELORIN_SOURCE_DIR) + "/scripts/make-bomb-files";
+    ASSERT_EQ(Shell("python3 '" + make + "' " + Quote(root_ / "bombs") + " --large >/dev/null").status, 0);
+    fs::create_directories(root_ / "in");
+    fs::copy_file(root_ / "bombs" / "bomb-com-300000.jpg", root_ / "in" / "a-flood.jpg");
+    fs::copy_file(root_ / "bombs" / "large-progressive-10000.jpg", root_ / "in" / "b-large.jpg");
+    const fs::path data(VELORIN_TEST_DATA);
+    for (int i = 0; i < 4; ++i) fs::copy_file(data / "iptc-before-exif.jpg", Numbered(root_ / "in", i));
+    const fs::path log = root_ / "log.txt";
+    for (int signal : {SIGTERM, SIGINT}) {
+        fs::remove_all(root_ / "out");
+        fs::create_directories(root_ / "out");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::freopen(log.c_str(), "w", stdout);
+            execl(VELORIN_BATCH_EXE, VELORIN_BATCH_EXE, (root_ / "in").c_str(), (root_ / "out").c_str(), "--jobs", "1",
+                  "--width", "32", "--height", "32", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        kill(child, signal);
+        // Not a measure of speed: a run that ignores the signal would go on for minutes.
+        int status = 0;
+        bool ended = false;
+        for (int i = 0; i < 600 && !ended; ++i) {
+            ended = waitpid(child, &status, WNOHANG) == child;
+            if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (!ended) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+        }
+        ASSERT_TRUE(ended) << "the run went on after signal " << signal;
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+        const std::string out = Slurp(log);
+        EXPECT_NE(out.find("Přerušen proces zmenšení obrázků"), std::string::npos) << out;
+        EXPECT_NE(out.find("Proces zmenšení obrázků ukončen"), std::string::npos) << out;
+        EXPECT_EQ(out.find("Chyba"), std::string::npos) << "an interrupted file is not a damaged one\n" << out;
+        EXPECT_EQ(LinesMentioning(out, "p3.jpg"), 0) << out;
+        for (const auto& e : fs::directory_iterator(root_ / "out"))
+            EXPECT_EQ(e.path().filename().string().rfind(velorin::TAtomicFile::kPrefix, 0), std::string::npos) << e.path();
+    }
+}
