@@ -37,14 +37,14 @@ void BM_TestRun(benchmark::State& state)
     if (jobs.empty()) state.SkipWithError("no fixture photos");
     const int road = static_cast<int>(state.range(0));
     TWorkImage work;
-    if (road == 2) work.IO().JpegScaleKeeps = [](int32_t, int32_t) { return true; };
+    const TTestDecode decode = road == 2 ? tdReduced : tdWhole;
     int lines = 0;
     for (auto _ : state) {
         for (const TFileJob& job : jobs) {
             if (road == 0) {
                 work.IO().LoadFile(job.sourcePath.toStdString());
                 work.Clear();
-            } else if (TestBatchFile(job, work, [&](const QString&, LogSeverity) { ++lines; }).clearWork) {
+            } else if (TestBatchFile(job, work, [&](const QString&, LogSeverity) { ++lines; }, decode).clearWork) {
                 work.Clear();
             }
         }
