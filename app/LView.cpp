@@ -16,6 +16,10 @@
 #include "batch/SystemInfo.h"
 #include "batch/TextHelpers.h"
 
+// The icons are compiled into this static library, whose resource initialiser the linker would
+// otherwise drop: nothing refers to it by name.
+static void InitLogIcons() { Q_INIT_RESOURCE(resources); }
+
 namespace velorin {
 
 namespace {
@@ -23,6 +27,8 @@ constexpr int kSeverityRole = Qt::UserRole + 1;
 
 QIcon SeverityIcon(int severity)
 {
+    static const bool loaded = (InitLogIcons(), true);
+    (void)loaded;
     static const QIcon icons[3] = {QIcon(QStringLiteral(":/icons/info.png")), QIcon(QStringLiteral(":/icons/warning.png")),
                                    QIcon(QStringLiteral(":/icons/error.png"))};
     return icons[std::clamp(severity, 0, 2)];
