@@ -253,12 +253,14 @@ void THlavni::BuildActionsAndMenus()
 
 void THlavni::OrderTabs()
 {
-    QWidget* order[] = {Ed_AdresarZdroj, Dir1, PoleSirka, RychlaVolba, PoleVyska, PoleKvalita, MetodaVyhlazovani,
+    QWidget* order[] = {Ed_AdresarZdroj, Dir1,
+                        PoleSirka, Sirka, Tl_SirkaPlus, Tl_SirkaMinus, PoleVyska, Vyska, Tl_VyskaPlus, Tl_VyskaMinus,
+                        RychlaVolba, PoleKvalita, Kvalita, MetodaVyhlazovani,
                         VolbaOdstranEXIF, VolbaOdstranIPTC, VolbaOriznout, VolbaRozliseni72, Ed_AdresarCil, Dir2,
                         RadioButton1, RadioButton2, Predpona, Tl_Navod, Tl_OProgramu, Tl_Test, Tl_Start, Tl_Konec,
                         FLBox1, ImageView1, VypisProcesu};
-    for (size_t i = 0; i + 1 < sizeof(order) / sizeof(order[0]); ++i) setTabOrder(order[i], order[i + 1]);
     ImageView1->setFocusPolicy(Qt::StrongFocus);
+    for (size_t i = 0; i + 1 < sizeof(order) / sizeof(order[0]); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
 void THlavni::ConnectHandlers()
@@ -362,8 +364,11 @@ void THlavni::closeEvent(QCloseEvent* event)
 bool THlavni::eventFilter(QObject* watched, QEvent* event)
 {
     if ((watched == PoleSirka || watched == PoleVyska || watched == PoleKvalita) && event->type() == QEvent::KeyPress) {
-        const QString text = static_cast<QKeyEvent*>(event)->text();
-        if (!text.isEmpty()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        // Moving the focus and deleting forward are keys, not typed characters: they always pass.
+        const bool typed = key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab && key->key() != Qt::Key_Delete;
+        if (typed && !text.isEmpty()) {
             const QChar c = text.at(0);
             const bool allowed = c == QChar(8) || c == QLatin1Char('.') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
             if (!allowed) return true;
@@ -385,6 +390,9 @@ void THlavni::Ed_AdresarZdrojChange()
 void THlavni::RadioButton1Click()
 {
     const bool keep = RadioButton1->isChecked();
+    // The keyboard enters the pair at the checked button; the arrow keys move between the two.
+    RadioButton1->setFocusPolicy(keep ? Qt::StrongFocus : Qt::ClickFocus);
+    RadioButton2->setFocusPolicy(keep ? Qt::ClickFocus : Qt::StrongFocus);
     Predpona->setEnabled(!keep);
     QPalette p = Predpona->palette();
     p.setColor(QPalette::Base, keep ? QColor(0xC0, 0xC0, 0xC0) : palette().color(QPalette::Base));

@@ -9,11 +9,16 @@
 #include <QTemporaryDir>
 
 #include <deque>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
 #include "app/Dialogs.h"
 #include "app/VelorinApplication.h"
+
+// Readable failure messages for Qt's strings.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']'; }
 
 namespace velorin::test {
 

@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QApplication>
 #include <QTreeWidget>
 
 #include "AppTestSupport.h"
@@ -163,6 +165,73 @@ TEST_F(MainWindow, SizeButtonsKeyFilterAndQuickSizes)
     EXPECT_EQ(Vyska->Position(), 1024);
     EXPECT_EQ(La_Sirka_cm->text(), before);
     EXPECT_TRUE(Child<QComboBox>(w, "RychlaVolba")->currentText().isEmpty());
+}
+
+// The keyboard reaches every control that takes focus, in the order of the layout: width with its
+// spinner and +50/-50, height likewise, then the quick sizes, the quality with its spinner ...
+TEST_F(MainWindow, TabWalksTheControlsInTheDesignedOrder)
+{
+    THlavni w(ini);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    Child<QLineEdit>(w, "Ed_AdresarZdroj")->setText(src);
+    Child<QLineEdit>(w, "Ed_AdresarCil")->setText(dst);
+    Child<QRadioButton>(w, "RadioButton2")->setChecked(true);
+    const QStringList designed = {
+        "Ed_AdresarZdroj", "Dir1", "PoleSirka", "Sirka", "Tl_SirkaPlus", "Tl_SirkaMinus", "PoleVyska", "Vyska",
+        "Tl_VyskaPlus", "Tl_VyskaMinus", "RychlaVolba", "PoleKvalita", "Kvalita", "MetodaVyhlazovani",
+        "VolbaOdstranEXIF", "VolbaOdstranIPTC", "VolbaOriznout", "VolbaRozliseni72", "Ed_AdresarCil", "Dir2",
+        "RadioButton2", "Predpona", "Tl_Navod", "Tl_OProgramu", "Tl_Test", "Tl_Start", "Tl_Konec", "FLBox1",
+        "ImageView1", "VypisProcesu", "Ed_AdresarZdroj"};
+    Child<QLineEdit>(w, "Ed_AdresarZdroj")->setFocus();
+    QStringList walked = {QApplication::focusWidget()->objectName()};
+    for (int i = 1; i < designed.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        // The editable combo box gives the focus to its own line edit.
+        while (focus && focus->objectName().isEmpty()) focus = focus->parentWidget();
+        walked << (focus ? focus->objectName() : QStringLiteral("(none)"));
+    }
+    EXPECT_EQ(walked, designed);
+    // And back from the width's spinner into its edit box.
+    Child<TUpDown>(w, "Sirka")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("PoleSirka"));
+}
+
+TEST_F(MainWindow, ArrowKeysAndArrowClicksStepTheSpinners)
+{
+    THlavni w(ini);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* PoleSirka = Child<QLineEdit>(w, "PoleSirka");
+    auto* Sirka = Child<TUpDown>(w, "Sirka");
+    auto* La_Sirka_cm = Child<QLabel>(w, "La_Sirka_cm");
+    PoleSirka->setFocus();
+    QTest::keyClick(PoleSirka, Qt::Key_Up);
+    EXPECT_EQ(Sirka->Position(), 641);
+    EXPECT_EQ(PoleSirka->text(), QStringLiteral("641"));
+    EXPECT_EQ(La_Sirka_cm->text(), QStringLiteral("( 22,57 cm)"));  // keys leave the label as it was
+    auto* PoleKvalita = Child<QLineEdit>(w, "PoleKvalita");
+    PoleKvalita->setFocus();
+    QTest::keyClick(PoleKvalita, Qt::Key_Down);
+    EXPECT_EQ(Child<TUpDown>(w, "Kvalita")->Position(), 70);
+    // On the spinner itself; the step moves the focus into its edit box.
+    Sirka->setFocus();
+    QTest::keyClick(Sirka, Qt::Key_Down);
+    EXPECT_EQ(Sirka->Position(), 640);
+    EXPECT_EQ(QApplication::focusWidget(), PoleSirka);
+
+    // A click on an arrow: the label shows the value that click made.
+    auto* up = Child<QToolButton>(*Sirka, "Tl_Nahoru");
+    QTest::mouseClick(up, Qt::LeftButton);
+    EXPECT_EQ(Sirka->Position(), 641);
+    EXPECT_EQ(La_Sirka_cm->text(), QStringLiteral("( 22,61 cm)"));
+    auto* down = Child<QToolButton>(*Child<TUpDown>(w, "Vyska"), "Tl_Dolu");
+    QTest::mouseClick(down, Qt::LeftButton);
+    EXPECT_EQ(Child<QLabel>(w, "La_Vyska_cm")->text(), QStringLiteral("( 16,90 cm)"));
 }
 
 TEST_F(MainWindow, FolderChoicePreviewAndHistory)
