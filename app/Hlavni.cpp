@@ -21,6 +21,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -359,6 +361,25 @@ void THlavni::closeEvent(QCloseEvent* event)
         Dialogs().Message(this, QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), QString::fromUtf8(e.what()));
     }
     event->accept();
+}
+
+void THlavni::showEvent(QShowEvent* event)
+{
+    if (!placed_ && !event->spontaneous()) {
+        placed_ = true;
+        CentreOnDesktop();
+    }
+    QWidget::showEvent(event);
+}
+
+// The first showing places the window in the middle of the desktop, its title bar on the screen.
+void THlavni::CentreOnDesktop()
+{
+    const QScreen* desktop = screen();
+    if (!desktop) return;
+    const QRect area = desktop->availableGeometry();
+    const QRect frame = frameGeometry();
+    move(area.x() + (area.width() - frame.width()) / 2, area.y() + std::max(0, (area.height() - frame.height()) / 2));
 }
 
 bool THlavni::eventFilter(QObject* watched, QEvent* event)

@@ -103,6 +103,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -118,6 +119,7 @@ private:
     void ConnectHandlers();
     void RefreshCentimetres(QLabel* label, TUpDown* spinner);
     void OpenHistory(const QString& kind);
+    void CentreOnDesktop();
 
     QListWidget* FLBox1;
     TImageView* ImageView1;
@@ -145,6 +147,7 @@ private:
     QString settingsPath_;
     QString listFolder_;
     bool closeAfterRun_ = false;
+    bool placed_ = false;
     int busy_ = 0;
 };
 

@@ -19,8 +19,8 @@ void ShowError(const QString& text)
 
 TVelorinApplication::TVelorinApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
+    // No display name: the platform would append it to every window's and box's title.
     setApplicationName(QString::fromUtf8(kApplicationTitle));
-    setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
 }
 
 bool TVelorinApplication::notify(QObject* receiver, QEvent* event)

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QApplication>
+#include <QScreen>
 #include <QTreeWidget>
 
 #include "AppTestSupport.h"
@@ -232,6 +233,34 @@ TEST_F(MainWindow, ArrowKeysAndArrowClicksStepTheSpinners)
     auto* down = Child<QToolButton>(*Child<TUpDown>(w, "Vyska"), "Tl_Dolu");
     QTest::mouseClick(down, Qt::LeftButton);
     EXPECT_EQ(Child<QLabel>(w, "La_Vyska_cm")->text(), QStringLiteral("( 16,90 cm)"));
+}
+
+TEST_F(MainWindow, CentredClearedPreviewAndPlainBoxTitles)
+{
+    THlavni w(ini);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QRect desktop = w.screen()->availableGeometry();
+    EXPECT_NEAR(w.frameGeometry().center().x(), desktop.center().x(), 1);
+    if (w.frameGeometry().height() <= desktop.height()) EXPECT_NEAR(w.frameGeometry().center().y(), desktop.center().y(), 1);
+    else EXPECT_EQ(w.frameGeometry().top(), desktop.top());  // the title bar stays on the screen
+
+    // A cleared preview is the window's own background, not a grey block.
+    MakePhoto(src + QStringLiteral("/a.jpg"), 400, 300);
+    w.ShowFolder(src);
+    auto* ImageView1 = Child<TImageView>(w, "ImageView1");
+    w.ShowFolder(dst);
+    const QColor background = w.palette().color(QPalette::Window);
+    const QImage shown = ImageView1->grab().toImage();
+    for (QPoint at : {QPoint(120, 80), QPoint(2, 2), QPoint(237, 157)})
+        EXPECT_EQ(shown.pixelColor(at).name(), background.name()) << at.x() << "," << at.y();
+
+    // Boxes carry their own caption alone: the platform appends the display name to every
+    // window title once one is set, and none is.
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("jiný název"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("jiný název"));
+    QCoreApplication::setApplicationName(name);
 }
 
 TEST_F(MainWindow, FolderChoicePreviewAndHistory)
