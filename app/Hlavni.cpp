@@ -107,7 +107,9 @@ THlavni::THlavni(const QString& settingsPath, QWidget* parent)
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(742, 601);
+    // The window opens at its designed size and may grow, giving the room to the log and the list.
+    resize(742, 601);
+    setMinimumSize(742, 601);
     QFont f = font();
     f.setPixelSize(11);
     setFont(f);
@@ -119,6 +121,7 @@ THlavni::THlavni(const QString& settingsPath, QWidget* parent)
     BuildLogAndButtons();
     BuildActionsAndMenus();
     OrderTabs();
+    TieToEdges();
     ConnectHandlers();
     FormCreate();
 }
@@ -263,6 +266,26 @@ void THlavni::OrderTabs()
                         FLBox1, ImageView1, VypisProcesu};
     ImageView1->setFocusPolicy(Qt::StrongFocus);
     for (size_t i = 0; i + 1 < sizeof(order) / sizeof(order[0]); ++i) setTabOrder(order[i], order[i + 1]);
+}
+
+// Everything else stays where it was laid out.
+void THlavni::TieToEdges()
+{
+    anchors_.Add(FLBox1, akLeft | akTop | akBottom);
+    for (QWidget* c : {static_cast<QWidget*>(ImageView1), static_cast<QWidget*>(La_Rozmery)}) anchors_.Add(c, akLeft | akBottom);
+    anchors_.Add(Bevel1, akLeft | akRight | akBottom);
+    anchors_.Add(VypisProcesu, akLeft | akTop | akRight | akBottom);
+    for (QWidget* c : {static_cast<QWidget*>(Tl_Navod), static_cast<QWidget*>(Tl_OProgramu), static_cast<QWidget*>(Tl_Test),
+                       static_cast<QWidget*>(ProgressBar1)})
+        anchors_.Add(c, akLeft | akBottom);
+    for (QWidget* c : {Tl_Start, Tl_Konec}) anchors_.Add(c, akRight | akBottom);
+}
+
+void THlavni::resizeEvent(QResizeEvent* event)
+{
+    anchors_.Apply(size());
+    FitEventColumn(VypisProcesu);
+    QWidget::resizeEvent(event);
 }
 
 void THlavni::ConnectHandlers()
@@ -614,12 +637,7 @@ void THlavni::LogEvent(const QString& text, LogSeverity severity)
     QCoreApplication::processEvents();
 }
 
-void THlavni::ClearLog()
-{
-    VypisProcesu->setUpdatesEnabled(false);
-    VypisProcesu->clear();
-    VypisProcesu->setUpdatesEnabled(true);
-}
+void THlavni::ClearLog() { ClearLogLines(VypisProcesu); }
 
 void THlavni::ProcessEvents() { QCoreApplication::processEvents(); }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "app/Anchors.h"
 #include "batch/BatchHost.h"
 
 class QAction;
@@ -104,6 +105,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -116,6 +118,7 @@ private:
     void BuildLogAndButtons();
     void BuildActionsAndMenus();
     void OrderTabs();
+    void TieToEdges();
     void ConnectHandlers();
     void RefreshCentimetres(QLabel* label, TUpDown* spinner);
     void OpenHistory(const QString& kind);
@@ -148,6 +151,7 @@ private:
     QString listFolder_;
     bool closeAfterRun_ = false;
     bool placed_ = false;
+    TAnchors anchors_{QSize(742, 601)};
     int busy_ = 0;
 };
 

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QApplication>
+#include <QMap>
 #include <QScreen>
 #include <QTreeWidget>
 
@@ -261,6 +262,45 @@ TEST_F(MainWindow, CentredClearedPreviewAndPlainBoxTitles)
     QCoreApplication::setApplicationName(QStringLiteral("jiný název"));
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("jiný název"));
     QCoreApplication::setApplicationName(name);
+}
+
+// The window opens at its designed size and can be enlarged: the list and the log take the room,
+// every other control keeps its place against its edge of the window.
+TEST_F(MainWindow, EnlargedWindowGivesTheRoomToTheListAndTheLog)
+{
+    THlavni w(ini);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(w.size(), QSize(742, 601));
+    EXPECT_EQ(w.minimumSize(), QSize(742, 601));
+    EXPECT_GT(w.maximumWidth(), 742);
+    QMap<QString, QRect> before;
+    for (QWidget* c : w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!c->objectName().isEmpty()) before[c->objectName()] = c->geometry();
+    auto* VypisProcesu = Child<QTreeWidget>(w, "VypisProcesu");
+    const int eventColumn = VypisProcesu->columnWidth(2);
+
+    const int dx = 300, dy = 200;
+    w.resize(742 + dx, 601 + dy);
+    QCoreApplication::processEvents();
+    const QMap<QString, QRect> moved = {
+        {"FLBox1", before["FLBox1"].adjusted(0, 0, 0, dy)},
+        {"ImageView1", before["ImageView1"].translated(0, dy)},
+        {"La_Rozmery", before["La_Rozmery"].translated(0, dy)},
+        {"Bevel1", before["Bevel1"].adjusted(0, dy, dx, dy)},
+        {"VypisProcesu", before["VypisProcesu"].adjusted(0, 0, dx, dy)},
+        {"Tl_Navod", before["Tl_Navod"].translated(0, dy)},
+        {"Tl_OProgramu", before["Tl_OProgramu"].translated(0, dy)},
+        {"Tl_Test", before["Tl_Test"].translated(0, dy)},
+        {"ProgressBar1", before["ProgressBar1"].translated(0, dy)},
+        {"Tl_Start", before["Tl_Start"].translated(dx, dy)},
+        {"Tl_Konec", before["Tl_Konec"].translated(dx, dy)},
+    };
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        const QRect now = Child<QWidget>(w, it.key().toLatin1().constData())->geometry();
+        EXPECT_EQ(now, moved.value(it.key(), it.value())) << it.key().toStdString();
+    }
+    EXPECT_EQ(VypisProcesu->columnWidth(2), eventColumn + dx);
 }
 
 TEST_F(MainWindow, FolderChoicePreviewAndHistory)
