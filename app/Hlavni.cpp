@@ -23,6 +23,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -72,11 +74,23 @@ QLabel* Label(QWidget* parent, const char* name, int x, int y, int w, int h, con
     return l;
 }
 
+// A button wider than designed when its caption needs it, growing to the right.
 QPushButton* Button(QWidget* parent, const char* name, int x, int y, int w, int h, const char* text)
 {
     auto* b = Make<QPushButton>(parent, name, x, y, w, h);
     b->setText(QString::fromUtf8(text));
+    QStyleOptionButton option;
+    option.initFrom(b);
+    option.text = b->text();
+    const int room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b).width();
+    const int caption = b->fontMetrics().horizontalAdvance(b->text());
+    if (caption > room) b->resize(w - room + caption + 4, h);
     return b;
+}
+
+QString CentimetreText(int pixels)
+{
+    return QStringLiteral("( ") + QLocale().toString(pixels * 0.035273, 'f', 2) + QStringLiteral(" cm)");
 }
 
 QLineEdit* FolderField(QWidget* parent, const char* name, int y)
@@ -174,6 +188,9 @@ void THlavni::BuildSizeGroup()
     auto centimetres = [this](const char* name, int y) {
         auto* l = Make<QLabel>(GroupBox1, name, 192, y, 65, 13);
         l->setAlignment(Qt::AlignCenter);
+        // Room for the longest length, that of 4000 pixels, centred where the label was laid out.
+        const int needed = l->fontMetrics().horizontalAdvance(CentimetreText(4000)) + 2;
+        if (needed > l->width()) l->setGeometry(l->x() - (needed - l->width()) / 2, l->y(), needed, l->height());
         return l;
     };
     PopiskaSirka = Label(GroupBox1, "PopiskaSirka", 8, 28, 26, 13, "Šířka");
@@ -440,13 +457,14 @@ void THlavni::RadioButton1Click()
     Predpona->setEnabled(!keep);
     QPalette p = Predpona->palette();
     p.setColor(QPalette::Base, keep ? QColor(0xC0, 0xC0, 0xC0) : palette().color(QPalette::Base));
+    // The platform's grey for disabled text all but vanishes on silver.
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x4C, 0x4C, 0x4C));
     Predpona->setPalette(p);
 }
 
 void THlavni::RefreshCentimetres(QLabel* label, TUpDown* spinner)
 {
-    label->setText(QStringLiteral("( ") + QLocale().toString(spinner->Position() * 0.035273, 'f', 2) +
-                   QStringLiteral(" cm)"));
+    label->setText(CentimetreText(spinner->Position()));
 }
 
 void THlavni::Tl_SirkaPlusClick()

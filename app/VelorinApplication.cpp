@@ -4,6 +4,7 @@
 
 #include "app/Dialogs.h"
 #include "app/Nastroje.h"
+#include "app/VelorinStyle.h"
 
 namespace velorin {
 
@@ -21,6 +22,7 @@ TVelorinApplication::TVelorinApplication(int& argc, char** argv) : QApplication(
 {
     // No display name: the platform would append it to every window's and box's title.
     setApplicationName(QString::fromUtf8(kApplicationTitle));
+    setStyle(new TVelorinStyle);
 }
 
 bool TVelorinApplication::notify(QObject* receiver, QEvent* event)

@@ -13,6 +13,11 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include <cmath>
 #include <QMap>
 #include <QScreen>
 #include <QTreeWidget>
@@ -301,6 +306,64 @@ TEST_F(MainWindow, EnlargedWindowGivesTheRoomToTheListAndTheLog)
         EXPECT_EQ(now, moved.value(it.key(), it.value())) << it.key().toStdString();
     }
     EXPECT_EQ(VypisProcesu->columnWidth(2), eventColumn + dx);
+}
+
+namespace {
+// WCAG's relative luminance and contrast ratio.
+double Luminance(const QColor& c)
+{
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+double Contrast(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+}  // namespace
+
+// Every caption can be read whole with this platform's fonts, the controls staying where they were laid out.
+TEST_F(MainWindow, EveryCaptionFitsItsControl)
+{
+    THlavni w(ini);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    Child<QLineEdit>(w, "PoleSirka")->setText(QStringLiteral("3990"));
+    Child<QPushButton>(w, "Tl_SirkaPlus")->click();  // the longest length, 4000 pixels
+    EXPECT_EQ(Child<QLabel>(w, "La_Sirka_cm")->text(), QStringLiteral("( 141,09 cm)"));
+
+    for (QPushButton* b : w.findChildren<QPushButton*>()) {
+        QStyleOptionButton option;
+        option.initFrom(b);
+        option.text = b->text();
+        const QRect room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+        EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), room.width()) << b->objectName().toStdString();
+    }
+    for (QLabel* l : w.findChildren<QLabel*>())
+        EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width()) << l->objectName().toStdString();
+    for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
+        if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b))
+            EXPECT_LE(b->sizeHint().width(), b->width()) << b->objectName().toStdString();
+
+    // A group box draws its frame and caption clear of the controls inside it.
+    for (QGroupBox* box : w.findChildren<QGroupBox*>()) {
+        const QColor background = box->palette().color(QPalette::Window);
+        QImage own(box->size(), QImage::Format_RGB32);
+        own.fill(background);
+        box->render(&own, QPoint(), QRegion(), QWidget::RenderFlags());  // the box alone, without its controls
+        for (QWidget* c : box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (c->objectName().isEmpty()) continue;
+            const QRect r = c->geometry() & own.rect();
+            int marked = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) marked += own.pixelColor(x, y) != background;
+            EXPECT_EQ(marked, 0) << c->objectName().toStdString();
+        }
+    }
+
+    // The disabled prefix stays legible on its silver background.
+    const QPalette prefix = Child<QLineEdit>(w, "Predpona")->palette();
+    EXPECT_GE(Contrast(prefix.color(QPalette::Disabled, QPalette::Text), prefix.color(QPalette::Disabled, QPalette::Base)), 4.5);
 }
 
 TEST_F(MainWindow, FolderChoicePreviewAndHistory)
