@@ -1,5 +1,7 @@
 #include "app/VelorinApplication.h"
 
+#include <QLibraryInfo>
+
 #include <exception>
 
 #include "app/Dialogs.h"
@@ -23,6 +25,17 @@ TVelorinApplication::TVelorinApplication(int& argc, char** argv) : QApplication(
     // No display name: the platform would append it to every window's and box's title.
     setApplicationName(QString::fromUtf8(kApplicationTitle));
     setStyle(new TVelorinStyle);
+    LoadQtTranslations(QLocale::system());
+}
+
+bool TVelorinApplication::LoadQtTranslations(const QLocale& locale)
+{
+    removeTranslator(&qtTexts_);
+    if (!qtTexts_.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    installTranslator(&qtTexts_);
+    return true;
 }
 
 bool TVelorinApplication::notify(QObject* receiver, QEvent* event)

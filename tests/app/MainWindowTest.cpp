@@ -13,6 +13,12 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QCheckBox>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -364,6 +370,30 @@ TEST_F(MainWindow, EveryCaptionFitsItsControl)
     // The disabled prefix stays legible on its silver background.
     const QPalette prefix = Child<QLineEdit>(w, "Predpona")->palette();
     EXPECT_GE(Contrast(prefix.color(QPalette::Disabled, QPalette::Text), prefix.color(QPalette::Disabled, QPalette::Base)), 4.5);
+}
+
+// Qt's own texts, in the boxes' buttons and the file and print dialogs, follow the language.
+TEST_F(MainWindow, QtDialogsSpeakTheSystemsLanguage)
+{
+    TVelorinApplication& app = velorin::test::App();
+    ASSERT_TRUE(app.LoadQtTranslations(QLocale(QLocale::Czech, QLocale::CzechRepublic)))
+        << "no qtbase_cs.qm in " << QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString()
+        << " (scripts/setup installs qt6-translations-l10n)";
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Velorin"), QStringLiteral("?"), QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Ano"));
+    EXPECT_EQ(box.button(QMessageBox::No)->text(), QStringLiteral("&Ne"));
+    QFileDialog files(nullptr, QString(), dir.path());
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.setAcceptMode(QFileDialog::AcceptSave);
+    EXPECT_EQ(Child<QLabel>(files, "lookInLabel")->text(), QStringLiteral("Hledat v:"));
+    EXPECT_EQ(Child<QDialogButtonBox>(files, "buttonBox")->button(QDialogButtonBox::Save)->text(), QStringLiteral("&Uložit"));
+    QPrinter printer;
+    QPrintDialog print(&printer);
+    EXPECT_EQ(print.windowTitle(), QStringLiteral("Tisk"));
+
+    EXPECT_FALSE(app.LoadQtTranslations(QLocale::c()));  // back to Qt's English for the other tests
+    QMessageBox english(QMessageBox::Question, QStringLiteral("Velorin"), QStringLiteral("?"), QMessageBox::Yes);
+    EXPECT_EQ(english.button(QMessageBox::Yes)->text(), QStringLiteral("&Yes"));
 }
 
 TEST_F(MainWindow, FolderChoicePreviewAndHistory)
