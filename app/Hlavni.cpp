@@ -518,7 +518,10 @@ void THlavni::Tl_TestClick()
 
 void THlavni::Tl_NavodClick()
 {
-    const QString help = ProgramDir + QStringLiteral("Velorin.chm");
+    // Beside the program in a build tree, in the shared data folder once installed.
+    const QString beside = ProgramDir + QStringLiteral("Velorin.html");
+    const QString installed = QDir::cleanPath(ProgramDir + QStringLiteral("../share/velorin/help/Velorin.html"));
+    const QString help = QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed;
     if (!QFileInfo::exists(help))
         InfoBoxCaption(QStringLiteral("Spuštění nápovědy"), QStringLiteral("Nebyl nalezen soubor nápovědy \"") + help + QStringLiteral("\"."));
     else if (!ShellOpen(help, QString()))

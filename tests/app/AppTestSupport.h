@@ -91,10 +91,11 @@ public:
         printer.setOutputFileName(printFile);
         return true;
     }
+    bool openSucceeds = true;  // what the desktop answers to an "open"
     bool OpenDocument(const QString& path) override
     {
         opened << path;
-        return true;
+        return openSucceeds;
     }
 
 private:

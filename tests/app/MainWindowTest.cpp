@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QApplication>
+#include <QRegularExpression>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLibraryInfo>
@@ -519,9 +520,61 @@ TEST_F(MainWindow, ErrorsReachingTheEventLoopAreShownAndTheProgramGoesOn)
     EXPECT_EQ(Child<QPushButton>(w, "Tl_Start")->text(), QStringLiteral("Start"));
 }
 
+// The help is looked for beside the program, then where an installation puts it.
+TEST_F(MainWindow, HelpBesideTheProgramOrInstalled)
+{
+    THlavni w(ini);
+    QDir(dir.path()).mkpath(QStringLiteral("bin"));
+    w.ProgramDir = dir.filePath(QStringLiteral("bin")) + QLatin1Char('/');
+    const QString beside = w.ProgramDir + QStringLiteral("Velorin.html");
+    const QString installed = dir.filePath(QStringLiteral("share/velorin/help/Velorin.html"));
+    auto* Tl_Navod = Child<QPushButton>(w, "Tl_Navod");
+    Tl_Navod->click();
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages.back().caption, QStringLiteral("Spuštění nápovědy"));
+    EXPECT_EQ(dialogs.messages.back().text, QStringLiteral("Nebyl nalezen soubor nápovědy \"") + beside + QStringLiteral("\"."));
+    EXPECT_TRUE(dialogs.opened.isEmpty());
+
+    QDir(dir.path()).mkpath(QStringLiteral("share/velorin/help"));
+    QFile(installed).open(QIODevice::WriteOnly);
+    const size_t shown = dialogs.messages.size();
+    Tl_Navod->click();
+    EXPECT_EQ(dialogs.opened, QStringList{installed});
+    QFile(beside).open(QIODevice::WriteOnly);
+    Tl_Navod->click();
+    EXPECT_EQ(dialogs.opened.last(), beside);
+    EXPECT_EQ(dialogs.messages.size(), shown);
+
+    dialogs.openSucceeds = false;  // no program to show it
+    Tl_Navod->click();
+    EXPECT_EQ(dialogs.messages.back().text, QStringLiteral("Kolize při spuštění nápovědy \"") + beside + QStringLiteral("\"."));
+}
+
+// The build puts the help and every picture it shows beside the program.
+TEST(Help, ShipsBesideTheProgramWithItsPictures)
+{
+    QFile page(QStringLiteral(VELORIN_APP_DIR "/Velorin.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
+    const QString html = QString::fromUtf8(page.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("lang=\"cs\"")));
+    QRegularExpression pictures(QStringLiteral("src=\"([^\"]+)\""));
+    int count = 0;
+    for (const QRegularExpressionMatch& m : pictures.globalMatch(html)) {
+        ++count;
+        EXPECT_FALSE(QImage(QStringLiteral(VELORIN_APP_DIR "/") + m.captured(1)).isNull()) << m.captured(1).toStdString();
+    }
+    EXPECT_GT(count, 0);
+    // Every control the window names is explained.
+    for (const char* caption : {"Šířk", "Výšk", "Rychlá volba", "Kompres", "Metod", "Odstranit EXIF data", "Odstranit IPTC data",
+                                "Oříznout obraz", "Rozlišení 72 DPI", "Jméno souborů", "Výpis procesu", "Test", "Start",
+                                "Stop", "Konec", "velorin-batch", "--jobs"})
+        EXPECT_TRUE(html.contains(QString::fromUtf8(caption))) << caption;
+}
+
 TEST_F(MainWindow, HelpAboutAndTheWindowPicture)
 {
     THlavni w(ini);
+    w.ProgramDir = dir.path() + QLatin1Char('/');
     Child<QPushButton>(w, "Tl_Navod")->click();
     EXPECT_EQ(dialogs.messages.back().caption, QStringLiteral("Spuštění nápovědy"));
     EXPECT_TRUE(dialogs.messages.back().text.startsWith(QStringLiteral("Nebyl nalezen soubor nápovědy \"")));
