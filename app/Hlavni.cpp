@@ -17,6 +17,10 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
+#include <QMimeData>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QUrl>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -112,6 +116,19 @@ QToolButton* HistoryButton(QWidget* parent, const char* name, int y)
 
 QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
+// The folder a drag brings: the first local folder or file of it, a file standing for its folder.
+QString DraggedFolder(const QMimeData* data)
+{
+    if (!data || !data->hasUrls()) return {};
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) continue;
+        const QFileInfo info(url.toLocalFile());
+        if (info.isDir()) return info.absoluteFilePath();
+        if (info.isFile()) return info.absolutePath();
+    }
+    return {};
+}
+
 }  // namespace
 
 THlavni::THlavni(const QString& settingsPath, QWidget* parent)
@@ -121,6 +138,9 @@ THlavni::THlavni(const QString& settingsPath, QWidget* parent)
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
+    // A folder or a photo dropped anywhere on the window becomes the source folder; the edit
+    // boxes leave such drops to it instead of taking the path as text.
+    setAcceptDrops(true);
     // The window opens at its designed size and may grow, giving the room to the log and the list.
     resize(742, 601);
     setMinimumSize(742, 601);
@@ -307,6 +327,7 @@ void THlavni::resizeEvent(QResizeEvent* event)
 
 void THlavni::ConnectHandlers()
 {
+    for (QLineEdit* e : findChildren<QLineEdit*>()) e->setAcceptDrops(false);
     for (QLineEdit* e : {PoleSirka, PoleVyska, PoleKvalita}) e->installEventFilter(this);
     connect(Ed_AdresarZdroj, &QLineEdit::textChanged, this, &THlavni::Ed_AdresarZdrojChange);
     connect(Ed_AdresarCil, &QLineEdit::textChanged, this, &THlavni::Ed_AdresarZdrojChange);
@@ -533,12 +554,34 @@ void THlavni::Tl_OProgramuClick() { ShowAbout(QString::fromUtf8(kApplicationTitl
 void THlavni::Dir1Click()
 {
     const QString f = Dialogs().ChooseFolder(this, QStringLiteral("Vyběr existujícího adresáře ..."));
-    if (f.isEmpty()) return;
+    if (!f.isEmpty()) ChooseSourceFolder(f);
+}
+
+void THlavni::ChooseSourceFolder(const QString& f)
+{
     Ed_AdresarZdroj->setText(f);
     if (Ed_AdresarCil->text().isEmpty()) Ed_AdresarCil->setText(f);
     TSettings(settingsPath_).RememberFolder(f, QLatin1String(kHistorySource));
     ClearLog();
     ShowFolder(f);
+}
+
+void THlavni::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DraggedFolder(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void THlavni::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!DraggedFolder(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void THlavni::dropEvent(QDropEvent* event)
+{
+    const QString folder = DraggedFolder(event->mimeData());
+    if (folder.isEmpty()) return;
+    event->acceptProposedAction();
+    ChooseSourceFolder(folder);
 }
 
 void THlavni::Dir2Click()

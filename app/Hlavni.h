@@ -58,6 +58,7 @@ public:
     void Tl_VyskaMinusClick();
     void RychlaVolbaSelect(int index);
     void Dir1Click();
+    void ChooseSourceFolder(const QString& folder);  // what a chosen or dropped source folder does
     void Dir2Click();
     void Tl_Oblib1Click();
     void Tl_Oblib2Click();
@@ -106,6 +107,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -13,6 +13,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QRegularExpression>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -452,6 +456,48 @@ TEST_F(MainWindow, FolderChoicePreviewAndHistory)
     gone.Tl_OkClick();
     EXPECT_EQ(dialogs.messages.back().text, QStringLiteral("Vybraný adresář \"") + dst + QStringLiteral("\" neexistuje ..."));
     EXPECT_TRUE(La_Rozmery->text().isEmpty());
+}
+
+// A folder, or a photo meaning its folder, dropped on the window does what "..." does.
+TEST_F(MainWindow, DroppedFolderOrPhotoBecomesTheSource)
+{
+    MakePhoto(src + QStringLiteral("/a.jpg"), 400, 300);
+    MakePhoto(src + QStringLiteral("/b.jpg"), 300, 200);
+    QDir(dir.path()).mkdir(QStringLiteral("prazdny"));
+    THlavni w(ini);
+    auto* Ed_AdresarZdroj = Child<QLineEdit>(w, "Ed_AdresarZdroj");
+    auto* FLBox1 = Child<QListWidget>(w, "FLBox1");
+    auto drop = [&](const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(400, 400), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&w, &enter);
+        if (!enter.isAccepted()) return false;
+        QDropEvent dropped(QPointF(400, 400), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&w, &dropped);
+        return dropped.isAccepted();
+    };
+    w.LogEvent(QStringLiteral("starší řádek"), Info);
+
+    EXPECT_TRUE(drop({QUrl::fromLocalFile(src + QStringLiteral("/b.jpg"))}));
+    EXPECT_EQ(Ed_AdresarZdroj->text(), src);
+    EXPECT_EQ(Child<QLineEdit>(w, "Ed_AdresarCil")->text(), src);
+    EXPECT_EQ(TSettings(ini).ReadHistory(QLatin1String(kHistorySource)), QStringList{src});
+    EXPECT_TRUE(LogTexts(w).isEmpty());
+    ASSERT_EQ(FLBox1->count(), 2);
+    EXPECT_EQ(FLBox1->currentRow(), 0);  // as after "...": the first photo, previewed
+    EXPECT_EQ(Child<QLabel>(w, "La_Rozmery")->text(), QStringLiteral("1 z 2, 400x300 bodů (1,33), 72 DPI"));
+
+    const QString empty = dir.filePath(QStringLiteral("prazdny"));
+    EXPECT_TRUE(drop({QUrl(QStringLiteral("https://example.org/a.jpg")), QUrl::fromLocalFile(empty)}));
+    EXPECT_EQ(Ed_AdresarZdroj->text(), empty);
+    EXPECT_EQ(FLBox1->count(), 0);
+    EXPECT_TRUE(Child<QLabel>(w, "La_Rozmery")->text().isEmpty());
+
+    // Nothing local that exists: the window does not take the drop.
+    EXPECT_FALSE(drop({QUrl(QStringLiteral("https://example.org/a.jpg"))}));
+    EXPECT_FALSE(drop({QUrl::fromLocalFile(dir.filePath(QStringLiteral("neni-tu")))}));
+    EXPECT_EQ(Ed_AdresarZdroj->text(), empty);
 }
 
 TEST_F(MainWindow, WholeRunFromTheStartButtonAndAStopPress)
