@@ -7,6 +7,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -18,9 +20,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QUrl>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -32,6 +31,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <stdexcept>
 
@@ -305,7 +305,8 @@ void THlavni::OrderTabs()
     for (size_t i = 0; i + 1 < sizeof(order) / sizeof(order[0]); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
-// Everything else stays where it was laid out.
+// An enlarged window's room goes to the file list and the log; the preview and the bottom row move
+// with the edges they sit at, and everything else stays where it was laid out.
 void THlavni::TieToEdges()
 {
     anchors_.Add(FLBox1, akLeft | akTop | akBottom);
