@@ -39,6 +39,7 @@
 #include "app/ImageView.h"
 #include "app/LView.h"
 #include "app/Nastroje.h"
+#include "app/RunThread.h"
 #include "app/Seznam.h"
 #include "app/UpDown.h"
 #include "batch/AspectRatio.h"
@@ -52,6 +53,7 @@
 #include "batch/SystemInfo.h"
 #include "batch/WorkImage.h"
 #include "imageio/FileFormatRegistry.h"
+#include "imaging/CpuInfo.h"
 
 namespace velorin {
 
@@ -133,8 +135,12 @@ QString DraggedFolder(const QMimeData* data)
 }  // namespace
 
 THlavni::THlavni(const QString& settingsPath, QWidget* parent)
-    : QWidget(parent), settingsPath_(settingsPath.isEmpty() ? TSettings::DefaultPath() : settingsPath)
+    : QWidget(parent),
+      Jobs(ProcessorCoreCount()),
+      settingsPath_(settingsPath.isEmpty() ? TSettings::DefaultPath() : settingsPath),
+      run_(std::make_unique<TRunThread>(*this))
 {
+    connect(run_.get(), &TRunThread::Finished, this, &THlavni::RunEnded);
     setObjectName(QStringLiteral("Hlavni"));
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -410,8 +416,8 @@ void THlavni::FormClose() { TSettings(settingsPath_).WriteMethod(MetodaVyhlazova
 
 void THlavni::closeEvent(QCloseEvent* event)
 {
-    if (ProgressVisible()) {
-        // A run is going: stop it after the current file and close when it has ended.
+    if (run_->Running()) {
+        // A run is going: stop it after the files it has started and close when it has ended.
         closeAfterRun_ = true;
         SetProgressVisible(false);
         event->ignore();
@@ -527,16 +533,32 @@ void THlavni::RychlaVolbaSelect(int index)
     Vyska->SetPosition(height);
 }
 
+THlavni::~THlavni() = default;
+
+bool THlavni::RunGoing() const { return run_->Running(); }
+
+// A run works on its own thread and leaves the window free; a press of its button while it goes
+// is the stop, handled here as the engine handles it. While a run is only starting or ending
+// (its progress hidden) a press does nothing.
 void THlavni::Tl_StartClick()
 {
-    StartClick(*this);
-    if (closeAfterRun_ && !ProgressVisible()) QTimer::singleShot(0, this, &QWidget::close);
+    if (!run_->Running()) {
+        const int jobs = Jobs;
+        run_->Start([jobs](IBatchHost& host) { StartClick(host, jobs); });
+    } else if (ProgressVisible()) {
+        StartClick(*this, Jobs);
+    }
 }
 
 void THlavni::Tl_TestClick()
 {
-    TestClick(*this);
-    if (closeAfterRun_ && !ProgressVisible()) QTimer::singleShot(0, this, &QWidget::close);
+    if (!run_->Running()) run_->Start([](IBatchHost& host) { TestClick(host); });
+    else if (ProgressVisible()) TestClick(*this);
+}
+
+void THlavni::RunEnded()
+{
+    if (closeAfterRun_) QTimer::singleShot(0, this, &QWidget::close);
 }
 
 void THlavni::Tl_NavodClick()
@@ -729,7 +751,7 @@ bool THlavni::AskYesNo(const QString& text)
 void THlavni::SetBusyCursor(bool busy)
 {
     if (busy) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QApplication::setOverrideCursor(Qt::BusyCursor);  // working, and the window still answers
         ++busy_;
     } else if (busy_ > 0) {
         QApplication::restoreOverrideCursor();

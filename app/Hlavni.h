@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 #include "app/Anchors.h"
 #include "batch/BatchHost.h"
 
@@ -25,6 +27,7 @@ class QTreeWidget;
 namespace velorin {
 
 class TImageView;
+class TRunThread;
 class TUpDown;
 
 class THlavni : public QWidget, public IBatchHost {
@@ -36,8 +39,14 @@ public:
     QString ProgramDir;
     QString HistoryKind;
     bool UseModernFolderDialog = false;
+    // Files a resize run works on at once, each on a thread of its own; one per core.
+    int Jobs;
+
+    ~THlavni() override;
 
     const QString& SettingsPath() const { return settingsPath_; }
+    // A run or test run is going on its own thread (or is starting or ending there).
+    bool RunGoing() const;
     QString ListFolder() const { return listFolder_; }
     QString ListFileName() const;  // full path of the selected item, empty when none
     // Where the folder field of the source (or the destination) lies in the window.
@@ -126,6 +135,7 @@ private:
     void ConnectHandlers();
     void RefreshCentimetres(QLabel* label, TUpDown* spinner);
     void OpenHistory(const QString& kind);
+    void RunEnded();
     void CentreOnDesktop();
 
     QListWidget* FLBox1;
@@ -156,6 +166,7 @@ private:
     bool closeAfterRun_ = false;
     bool placed_ = false;
     TAnchors anchors_{QSize(742, 601)};
+    std::unique_ptr<TRunThread> run_;  // last: a run going ends before any control goes
     int busy_ = 0;
 };
 

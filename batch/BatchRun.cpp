@@ -102,7 +102,7 @@ bool SourceReady(IBatchHost& host)
 
 }  // namespace
 
-void StartClick(IBatchHost& host)
+void StartClick(IBatchHost& host, int jobs)
 {
     if (host.TestCaption() == kStop) return;
     if (!SourceReady(host)) return;
@@ -110,7 +110,7 @@ void StartClick(IBatchHost& host)
         host.InfoBox(QStringLiteral("Zadaný cílový adresář neexistuje."));
         return;
     }
-    RunBatchResize(host);
+    RunBatchResizeParallel(host, jobs);
 }
 
 void RunBatchResize(IBatchHost& host)

@@ -13,7 +13,12 @@
 #include <stdexcept>
 #include <string>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
 #include "app/Dialogs.h"
+#include "app/Hlavni.h"
 #include "app/VelorinApplication.h"
 
 // Readable failure messages for Qt's strings.
@@ -42,6 +47,18 @@ T* Child(const QObject& window, const char* name)
     T* control = window.findChild<T*>(QString::fromLatin1(name));
     if (!control) throw std::runtime_error(std::string("no control named ") + name);
     return control;
+}
+
+// Lets the window's events run until its run on its own thread has ended; false after a minute.
+inline bool WaitForRun(const THlavni& window)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (window.RunGoing() && waited.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+    return !window.RunGoing();
 }
 
 class ScriptedDialogs : public IDialogs {

@@ -46,6 +46,7 @@
 using namespace velorin;
 using velorin::test::Child;
 using velorin::test::ScriptedDialogs;
+using velorin::test::WaitForRun;
 
 namespace {
 
@@ -259,8 +260,11 @@ TEST_F(MainWindow, CentredClearedPreviewAndPlainBoxTitles)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     const QRect desktop = w.screen()->availableGeometry();
     EXPECT_NEAR(w.frameGeometry().center().x(), desktop.center().x(), 1);
-    if (w.frameGeometry().height() <= desktop.height()) EXPECT_NEAR(w.frameGeometry().center().y(), desktop.center().y(), 1);
-    else EXPECT_EQ(w.frameGeometry().top(), desktop.top());  // the title bar stays on the screen
+    if (w.frameGeometry().height() <= desktop.height()) {
+        EXPECT_NEAR(w.frameGeometry().center().y(), desktop.center().y(), 1);
+    } else {
+        EXPECT_EQ(w.frameGeometry().top(), desktop.top());  // the title bar stays on the screen
+    }
 
     // A cleared preview is the window's own background, not a grey block.
     MakePhoto(src + QStringLiteral("/a.jpg"), 400, 300);
@@ -352,9 +356,11 @@ TEST_F(MainWindow, EveryCaptionFitsItsControl)
     }
     for (QLabel* l : w.findChildren<QLabel*>())
         EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width()) << l->objectName().toStdString();
-    for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
-        if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b))
+    for (QAbstractButton* b : w.findChildren<QAbstractButton*>()) {
+        if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) {
             EXPECT_LE(b->sizeHint().width(), b->width()) << b->objectName().toStdString();
+        }
+    }
 
     // A group box draws its frame and caption clear of the controls inside it.
     for (QGroupBox* box : w.findChildren<QGroupBox*>()) {
@@ -512,6 +518,10 @@ TEST_F(MainWindow, WholeRunFromTheStartButtonAndAStopPress)
     Child<QPushButton>(w, "Dir2")->click();
     dialogs.answers = {QMessageBox::Yes};
     Tl_Start->click();
+    // The press only starts the run: the window is free at once, before any line is logged.
+    EXPECT_TRUE(w.RunGoing());
+    EXPECT_TRUE(LogTexts(w).isEmpty());
+    ASSERT_TRUE(WaitForRun(w));
     const QStringList log = LogTexts(w);
     EXPECT_EQ(log.first(), QStringLiteral("Zahájen proces zmenšení obrázků"));
     EXPECT_TRUE(log.contains(QStringLiteral("Metoda vyhlazování (resamplink) - Bikubicky")));
@@ -526,24 +536,42 @@ TEST_F(MainWindow, WholeRunFromTheStartButtonAndAStopPress)
     EXPECT_FALSE(Tl_Start->isEnabled());
     EXPECT_TRUE(Child<QPushButton>(w, "Tl_Test")->isEnabled());
 
-    // A stop press handled while the run logs its second file.
-    Ed_AdresarZdroj->setText(src);
-    Ed_AdresarCil->setText(dst);
-    w.ShowFolder(src);
-    bool pressed = false;
-    QObject::connect(Child<QTreeWidget>(w, "VypisProcesu")->model(), &QAbstractItemModel::rowsInserted, &w, [&] {
-        if (!pressed && LogTexts(w).last().contains(QStringLiteral("\"p1.jpg\""))) {
-            pressed = true;
-            QTimer::singleShot(0, Tl_Start, &QPushButton::click);
+    // A stop press handled while the run logs its second file: one file at a time, the file being
+    // handled is finished and no other starts.
+    for (int jobs : {1, 3}) {
+        QDir(dst).removeRecursively();
+        QDir().mkpath(dst);
+        w.Jobs = jobs;
+        Ed_AdresarZdroj->setText(src);
+        Ed_AdresarCil->setText(dst);
+        w.ShowFolder(src);
+        bool pressed = false;
+        const auto watch = QObject::connect(Child<QTreeWidget>(w, "VypisProcesu")->model(), &QAbstractItemModel::rowsInserted, &w, [&] {
+            if (!pressed && LogTexts(w).last().contains(QStringLiteral("\"p1.jpg\""))) {
+                pressed = true;
+                QTimer::singleShot(0, Tl_Start, &QPushButton::click);
+            }
+        });
+        dialogs.answers.clear();
+        Tl_Start->click();
+        ASSERT_TRUE(WaitForRun(w));
+        QObject::disconnect(watch);
+        const QStringList stopped = LogTexts(w);
+        EXPECT_TRUE(stopped.contains(QStringLiteral("Přerušen proces zmenšení obrázků"))) << jobs;
+        EXPECT_EQ(Tl_Start->text(), QStringLiteral("Start"));
+        // Every file with a line was written, no other; the closing question counts them.
+        int handled = 0;
+        for (int i = 0; i < 4; ++i) {
+            const QString name = QStringLiteral("p%1.jpg").arg(i);
+            const bool logged = stopped.join(QLatin1Char('\n')).contains(QLatin1Char('"') + name + QLatin1Char('"'));
+            EXPECT_EQ(QFileInfo::exists(dst + QLatin1Char('/') + name), logged) << jobs << " " << name.toStdString();
+            handled += logged;
         }
-    });
-    dialogs.answers.clear();
-    Tl_Start->click();
-    const QStringList stopped = LogTexts(w);
-    EXPECT_TRUE(stopped.contains(QStringLiteral("Přerušen proces zmenšení obrázků")));
-    EXPECT_FALSE(stopped.join(QLatin1Char('\n')).contains(QStringLiteral("p3.jpg")));
-    EXPECT_TRUE(dialogs.questions.back().text.contains(QStringLiteral("otestováno 2 souborů")));
-    EXPECT_EQ(Tl_Start->text(), QStringLiteral("Start"));
+        EXPECT_TRUE(dialogs.questions.back().text.contains(QStringLiteral("otestováno %1 souborů").arg(handled))) << jobs;
+        if (jobs == 1) {
+            EXPECT_EQ(handled, 2);
+        }
+    }
 }
 
 TEST_F(MainWindow, ErrorsReachingTheEventLoopAreShownAndTheProgramGoesOn)
