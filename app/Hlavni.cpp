@@ -419,7 +419,7 @@ void THlavni::closeEvent(QCloseEvent* event)
     if (run_->Running()) {
         // A run is going: stop it after the files it has started and close when it has ended.
         closeAfterRun_ = true;
-        SetProgressVisible(false);
+        StopForClosing();
         event->ignore();
         return;
     }
@@ -537,23 +537,40 @@ THlavni::~THlavni() = default;
 
 bool THlavni::RunGoing() const { return run_->Running(); }
 
-// A run works on its own thread and leaves the window free; a press of its button while it goes
-// is the stop, handled here as the engine handles it. While a run is only starting or ending
-// (its progress hidden) a press does nothing.
+// A run works on its own thread and leaves the window free. A press of a run's button while it
+// goes reaches the engine within the run's next call to the window, as it would while the window
+// let pending events run; it does nothing while the run is only ending (its progress hidden).
 void THlavni::Tl_StartClick()
 {
     if (!run_->Running()) {
         const int jobs = Jobs;
         run_->Start([jobs](IBatchHost& host) { StartClick(host, jobs); });
-    } else if (ProgressVisible()) {
-        StartClick(*this, Jobs);
+    } else {
+        run_->Press([this] {
+            if (ProgressVisible()) StartClick(*this, Jobs);
+        });
     }
 }
 
 void THlavni::Tl_TestClick()
 {
-    if (!run_->Running()) run_->Start([](IBatchHost& host) { TestClick(host); });
-    else if (ProgressVisible()) TestClick(*this);
+    if (!run_->Running()) {
+        run_->Start([](IBatchHost& host) { TestClick(host); });
+    } else {
+        run_->Press([this] {
+            if (ProgressVisible()) TestClick(*this);
+        });
+    }
+}
+
+// Stops the run as soon as it goes (hiding its progress, without a line); asked again at the
+// run's next call to the window while the run is still starting.
+void THlavni::StopForClosing()
+{
+    run_->Press([this] {
+        if (ProgressVisible()) SetProgressVisible(false);
+        else StopForClosing();
+    });
 }
 
 void THlavni::RunEnded()

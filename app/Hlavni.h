@@ -136,6 +136,7 @@ private:
     void RefreshCentimetres(QLabel* label, TUpDown* spinner);
     void OpenHistory(const QString& kind);
     void RunEnded();
+    void StopForClosing();
     void CentreOnDesktop();
 
     QListWidget* FLBox1;

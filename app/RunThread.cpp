@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <type_traits>
+#include <utility>
 
 namespace velorin {
 
@@ -31,8 +32,8 @@ public:
     void SetStartCaption(const QString& c) override { Ask([&] { Window().SetStartCaption(c); }); }
     QString TestCaption() override { return Ask([&] { return Window().TestCaption(); }); }
     void SetTestCaption(const QString& c) override { Ask([&] { Window().SetTestCaption(c); }); }
-    // The window's own event loop runs meanwhile: nothing to let through here.
-    void ProcessEvents() override {}
+    // The window's own event loop runs meanwhile; a press waiting for the run is handled here.
+    void ProcessEvents() override { Ask([] {}); }
     void SetProgressPosition(int percent) override { Ask([&] { Window().SetProgressPosition(percent); }); }
     void FileStarted(int index, int count) override { Ask([&] { Window().FileStarted(index, count); }); }
     void FileFinished(int done, int count, TFileOutcome outcome) override
@@ -61,6 +62,7 @@ private:
             [&] {
                 if (owner_.abandoned_) return;
                 try {
+                    owner_.HandlePresses();
                     if constexpr (std::is_void_v<R>) call();
                     else answer = call();
                 } catch (...) {
@@ -107,6 +109,7 @@ void TRunThread::Start(std::function<void(IBatchHost&)> run)
             this,
             [this, error] {
                 Join();
+                presses_.clear();  // too late for this run
                 if (abandoned_) return;
                 emit Finished();
                 // The general error handler of the window's thread shows it, as after a run there.
@@ -114,6 +117,13 @@ void TRunThread::Start(std::function<void(IBatchHost&)> run)
             },
             Qt::QueuedConnection);
     });
+}
+
+void TRunThread::Press(std::function<void()> press) { presses_.push_back(std::move(press)); }
+
+void TRunThread::HandlePresses()
+{
+    for (auto pending = std::exchange(presses_, {}); auto& press : pending) press();
 }
 
 void TRunThread::Join()

@@ -123,3 +123,37 @@ TEST_F(WindowRun, TestRunOnItsOwnThread)
     EXPECT_EQ(Tl_Test->text(), QStringLiteral("Test"));
     EXPECT_FALSE(Tl_Test->isEnabled());
 }
+
+// Closing the window while a run goes stops the run; the window closes when it has ended, without
+// the closing question.
+TEST_F(WindowRun, ClosingStopsTheRunAndClosesAfterIt)
+{
+    const QString folder = dir.filePath(QStringLiteral("zavrit"));
+    MakeFolder(folder);
+    const QString out = dir.filePath(QStringLiteral("ven"));
+    QDir().mkpath(out);
+    THlavni w(dir.filePath(QStringLiteral("Velorin.ini")));
+    w.Jobs = 2;
+    w.show();
+    dialogs.folders = {folder, out};
+    Child<QPushButton>(w, "Dir1")->click();
+    Child<QPushButton>(w, "Dir2")->click();
+    Child<QPushButton>(w, "Tl_Start")->click();
+    EXPECT_FALSE(w.close());  // not yet
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_TRUE(WaitForRun(w));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(dialogs.questions.empty());
+    QStringList texts;
+    for (const TLogLine& l : LogLines(Child<QTreeWidget>(w, "VypisProcesu"))) texts << l.text;
+    EXPECT_EQ(texts.last(), QStringLiteral("Proces zmenšení obrázků ukončen"));
+    // It stopped before the last files; those it started are written and logged.
+    const QStringList written = QDir(out).entryList(QDir::Files);
+    EXPECT_LT(written.size(), 8);
+    const QString log = texts.join(QLatin1Char('\n'));
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+        if (name == QStringLiteral("vadny.jpg")) continue;  // logged as an error, nothing written
+        EXPECT_EQ(log.contains(QLatin1Char('"') + name + QLatin1Char('"')), written.contains(name)) << name.toStdString();
+    }
+}
