@@ -33,7 +33,7 @@ void MakeFolder(const QString& folder)
     for (int i = 0; i < 4; ++i) velorin::test::MakeJpeg(folder + QStringLiteral("/foto%1.jpg").arg(i), 1600 + 100 * i, 1200);
     QFile damaged(folder + QStringLiteral("/vadny.jpg"));
     damaged.open(QIODevice::WriteOnly);
-    damaged.write(QByteArray("\xFF\xD8\xFF\xE0 not a picture", 20));
+    damaged.write("\xFF\xD8\xFF\xE0 not a picture");
 }
 
 QMap<QString, QByteArray> Files(const QString& folder)
