@@ -461,6 +461,28 @@ void THlavni::Dir1Click()
 {
     const QString f = Dialogs().ChooseFolder(this, QStringLiteral("Vyběr existujícího adresáře ..."));
     if (f.isEmpty()) return;
+    SourceFolderChosen(f);
+}
+
+void THlavni::OpenSourcePath(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) return;
+    SourceFolderChosen(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
+    if (info.isDir()) return;
+    for (int i = 1; i < FLBox1->count(); ++i) {  // the first one is already shown
+        if (FLBox1->item(i)->text() != info.fileName()) continue;
+        {
+            const QSignalBlocker block(FLBox1);
+            FLBox1->setCurrentRow(i);
+        }
+        FLBox1Click();
+        break;
+    }
+}
+
+void THlavni::SourceFolderChosen(const QString& f)
+{
     Ed_AdresarZdroj->setText(f);
     if (Ed_AdresarCil->text().isEmpty()) Ed_AdresarCil->setText(f);
     TSettings(settingsPath_).RememberFolder(f, QLatin1String(kHistorySource));
