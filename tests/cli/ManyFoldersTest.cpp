@@ -1,0 +1,97 @@
+// A photo archive spread over several velorin-batch processes by GNU parallel, as the README
+// shows it: the result must be the one of the same runs made one after another.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <map>
+#include <string>
+
+#include "support/FileBytes.h"
+#include "support/TestJpeg.h"
+
+namespace {
+
+struct Result {
+    int status = -1;
+    QString out, err;
+};
+
+Result Start(const QString& program, const QStringList& args, const QByteArray& input = {})
+{
+    QProcess p;
+    p.start(program, args);
+    Result r;
+    if (!p.waitForStarted()) return r;
+    if (!input.isEmpty()) p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(5 * 60 * 1000)) return r;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    if (p.exitStatus() == QProcess::NormalExit) r.status = p.exitCode();
+    return r;
+}
+
+// Every file of a folder by name with its bytes.
+std::map<std::string, QByteArray> Contents(const QString& folder)
+{
+    std::map<std::string, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        files[name.toStdString()] = velorin::test::Bytes(folder + QLatin1Char('/') + name);
+    return files;
+}
+
+class ManyFolders : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root_.isValid());
+        // Three folders of an archive, names distinct across them, photos of different sizes.
+        int n = 0;
+        for (const char* folder : {"2019", "2020", "2021"}) {
+            const QString path = root_.filePath(QStringLiteral("archive/") + QLatin1String(folder));
+            QDir().mkpath(path);
+            folders_ << path;
+            for (int i = 0; i < 3; ++i, ++n)
+                velorin::test::MakeJpeg(path + QStringLiteral("/%1-%2.jpg").arg(QLatin1String(folder)).arg(i), 320 + 16 * n, 240 + 8 * n);
+        }
+        QDir().mkpath(Out(QStringLiteral("one-by-one")));
+        QDir().mkpath(Out(QStringLiteral("parallel")));
+    }
+    QString Out(const QString& name) const { return root_.filePath(QStringLiteral("out/") + name); }
+    static QStringList Options() { return {QStringLiteral("--jobs"), QStringLiteral("1"), QStringLiteral("--width"), QStringLiteral("100"),
+                                           QStringLiteral("--height"), QStringLiteral("100")}; }
+
+    QTemporaryDir root_;
+    QStringList folders_;
+};
+
+}  // namespace
+
+TEST_F(ManyFolders, GnuParallelOverFoldersIntoOneTargetGivesTheFilesOfRunsInTurn)
+{
+    const QString parallel = QStandardPaths::findExecutable(QStringLiteral("parallel"));
+    if (parallel.isEmpty()) GTEST_SKIP() << "GNU parallel is not installed (scripts/setup installs it)";
+
+    for (const QString& folder : folders_) {
+        const Result r = Start(QStringLiteral(VELORIN_BATCH_EXE), Options() << folder << Out(QStringLiteral("one-by-one")));
+        ASSERT_EQ(r.status, 0) << r.out.toStdString() << r.err.toStdString();
+    }
+    // parallel velorin-batch --jobs 1 … {} TARGET ::: folders, three processes at once.
+    QStringList args{QStringLiteral("--will-cite"), QStringLiteral("--jobs"), QStringLiteral("3"), QStringLiteral("--halt"),
+                     QStringLiteral("never"), QStringLiteral(VELORIN_BATCH_EXE)};
+    args << Options() << QStringLiteral("{}") << Out(QStringLiteral("parallel")) << QStringLiteral(":::") << folders_;
+    const Result r = Start(parallel, args);
+    EXPECT_EQ(r.status, 0) << r.out.toStdString() << r.err.toStdString();
+    for (const QString& folder : folders_)
+        for (const QString& name : QDir(folder).entryList(QDir::Files))
+            EXPECT_TRUE(r.out.contains(QStringLiteral("Soubor \"%1\" byl úpěšně zpracován").arg(name))) << name.toStdString();
+
+    const auto expected = Contents(Out(QStringLiteral("one-by-one")));
+    EXPECT_EQ(expected.size(), 9u);
+    EXPECT_TRUE(Contents(Out(QStringLiteral("parallel"))) == expected) << "the files written differ";
+}
