@@ -21,10 +21,17 @@ const QString kAbsent = QStringLiteral("none");
 
 QString TSettings::DefaultPath()
 {
-    const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    return PathFor(QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath());
+}
+
+QString TSettings::PathFor(const QString& dir)
+{
     const QString beside = dir + QStringLiteral("/Velorin.ini");
     const QFileInfo file(beside), folder(dir);
-    if ((file.exists() && file.isWritable()) || (!file.exists() && folder.isWritable())) return beside;
+    // An installed program (bin/ beside share/velorin/) writes nothing into its folder, even
+    // when it may (run by root), like every program in /usr/bin.
+    const bool installed = QFileInfo(dir + QStringLiteral("/../share/velorin")).isDir();
+    if (!installed && ((file.exists() && file.isWritable()) || (!file.exists() && folder.isWritable()))) return beside;
     QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     if (config.isEmpty()) config = QDir::homePath() + QStringLiteral("/.config/Velorin");
     QDir().mkpath(config);

@@ -11,8 +11,10 @@ constexpr int kHistoryLength = 20;
 
 class TSettings {
 public:
-    // Beside the executable; the user's configuration folder when that folder is not writable.
+    // Beside the executable; the user's configuration folder when that folder is not writable
+    // or the program is installed.
     static QString DefaultPath();
+    static QString PathFor(const QString& programDir);
     explicit TSettings(QString path = DefaultPath()) : path_(std::move(path)) {}
     const QString& Path() const { return path_; }
 

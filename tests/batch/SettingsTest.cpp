@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "batch/IniFile.h"
@@ -74,4 +76,23 @@ TEST(Settings, RefusedWriteRaisesWithThePath)
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()), "Unable to write to /proc/velorin-no-such/Velorin.ini");
     }
+}
+
+TEST(Settings, InstalledProgramKeepsItsFolderUntouchedEvenWhenWritable)
+{
+    QStandardPaths::setTestModeEnabled(true);  // the user's configuration folder of the tests
+    QTemporaryDir prefix;
+    ASSERT_TRUE(QDir(prefix.path()).mkpath(QStringLiteral("bin")));
+    const QString bin = prefix.filePath(QStringLiteral("bin"));
+    // A build folder (or an unpacked copy) keeps the file beside the program.
+    EXPECT_EQ(TSettings::PathFor(bin), bin + QStringLiteral("/Velorin.ini"));
+    // Installed: bin/ beside share/velorin/.
+    ASSERT_TRUE(QDir(prefix.path()).mkpath(QStringLiteral("share/velorin")));
+    const QString path = TSettings::PathFor(bin);
+    EXPECT_FALSE(path.startsWith(prefix.path())) << path.toStdString();
+    EXPECT_TRUE(path.endsWith(QStringLiteral("/Velorin.ini"))) << path.toStdString();
+    TSettings(path).WriteMethod(3);
+    EXPECT_EQ(TSettings(path).ReadMethod(), 3);
+    EXPECT_EQ(QDir(bin).entryList(QDir::Files), QStringList());
+    QFile::remove(path);
 }
