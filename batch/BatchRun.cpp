@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -33,15 +34,36 @@ void EnsureTrailingSeparators(IBatchHost& host, bool destinationToo)
         host.SetDestinationFolder(host.DestinationFolder() + QLatin1Char('/'));
 }
 
+// The first source path of every name of the run's files. Files of one folder never share a
+// name; files of a list may, and a later one must not overwrite the earlier one's target.
+class TFirstOfName {
+public:
+    explicit TFirstOfName(IBatchHost& host)
+    {
+        const int N = host.FileCount();
+        for (int i = 0; i < N; ++i) first_.try_emplace(host.FileName(i), i);
+    }
+    // The earlier file's path when `index` is not the first of its name, else empty.
+    QString EarlierThan(IBatchHost& host, int index, const QString& name) const
+    {
+        const auto it = first_.find(name);
+        return it == first_.end() || it->second >= index ? QString() : host.SourcePath(it->second);
+    }
+
+private:
+    std::map<QString, int> first_;
+};
+
 // What one file's turn reads from the host.
-TFileJob JobFor(IBatchHost& host, const QString& name, TResampleFilter filter)
+TFileJob JobFor(IBatchHost& host, int index, TResampleFilter filter, const TFirstOfName& names)
 {
     TFileJob job;
-    job.name = name;
+    job.name = host.FileName(index);
     job.options = host.RunOptions();
-    job.targetPath = host.DestinationFolder() + (job.options.usePrefix ? job.options.prefix : QString()) + name;
-    job.sourcePath = host.SourceFolder() + name;
+    job.targetPath = host.DestinationFolder() + (job.options.usePrefix ? job.options.prefix : QString()) + job.name;
+    job.sourcePath = host.SourcePath(index);
     job.filter = filter;
+    job.sameNameAs = names.EarlierThan(host, index, job.name);
     return job;
 }
 
@@ -146,17 +168,17 @@ void RunBatchResize(IBatchHost& host)
     TResampleFilter filter;
     if (BeginResizeRun(host, filter)) return;
     const int N = host.FileCount();
+    const TFirstOfName names(host);
     int i = 0;
     std::exception_ptr escaped;
     {
         auto work = std::make_unique<TWorkImage>();
         try {
             for (; i < N && i < host.FileCount(); ++i) {
-                const QString name = host.FileName(i);
                 if (!host.ProgressVisible()) break;
                 host.SetProgressPosition(i * 100 / std::max(1, host.FileCount()));
                 host.FileStarted(i, N);
-                const TFileJob job = JobFor(host, name, filter);
+                const TFileJob job = JobFor(host, i, filter, names);
                 if (ProcessBatchFile(job, *work, [&](const QString& t, LogSeverity s) { host.LogEvent(t, s); })) {
                     work->Clear();
                     host.ProcessEvents();
@@ -191,6 +213,7 @@ void RunBatchTest(IBatchHost& host)
     host.SetProgressVisible(true);
     host.SetProgressPosition(0);
     const int N = host.FileCount();
+    const TFirstOfName names(host);
     std::exception_ptr escaped;
     {
         auto work = std::make_unique<TWorkImage>();
@@ -200,7 +223,7 @@ void RunBatchTest(IBatchHost& host)
                 if (!host.ProgressVisible()) break;
                 host.SetProgressPosition(i * 100 / std::max(1, host.FileCount()));
                 host.FileStarted(i, N);
-                const TFileJob job = JobFor(host, host.FileName(i), rfNone);
+                const TFileJob job = JobFor(host, i, rfNone, names);
                 if (TestBatchFile(job, *work, [&](const QString& t, LogSeverity s) { host.LogEvent(t, s); }))
                     work->Clear();
             }
@@ -226,7 +249,8 @@ void RunBatchResizeParallel(IBatchHost& host, int jobs)
     if (BeginResizeRun(host, filter)) return;
     const int N = host.FileCount();
     std::vector<TFileJob> work;
-    for (int i = 0; i < N; ++i) work.push_back(JobFor(host, host.FileName(i), filter));
+    const TFirstOfName names(host);
+    for (int i = 0; i < N; ++i) work.push_back(JobFor(host, i, filter, names));
 
     struct Result {
         std::vector<std::pair<QString, LogSeverity>> lines;
