@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <QFileInfo>
+
 #include <csignal>
 #include <cstdio>
 
@@ -32,10 +34,15 @@ QString FolderWithSeparator(const QString& folder)
 
 void TCliHost::RequestStop() { stopRequested = 1; }
 
-TCliHost::TCliHost(const TCliOptions& options)
+TCliHost::TCliHost(const TCliOptions& options, const QStringList& listed)
     : run_(options.run), source_(options.source), destination_(options.destination), terminal_(isatty(2) == 1)
 {
-    files_ = ListSourceFiles(FolderWithSeparator(options.source), options.mask);
+    if (options.filesFrom.isEmpty()) {
+        files_ = ListSourceFiles(FolderWithSeparator(options.source), options.mask);
+    } else {
+        paths_ = listed;
+        for (const QString& path : listed) files_ << QFileInfo(path).fileName();
+    }
     clock_.start();
 }
 

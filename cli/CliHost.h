@@ -12,7 +12,9 @@ namespace velorin {
 
 class TCliHost : public IBatchHost {
 public:
-    explicit TCliHost(const TCliOptions& options);
+    // With `listed` paths (--files-from) the run takes them, relative ones from the current
+    // folder, instead of the source folder's files.
+    explicit TCliHost(const TCliOptions& options, const QStringList& listed = {});
 
     QString SourceFolder() override { return source_; }
     void SetSourceFolder(const QString& folder) override { source_ = folder; }
@@ -20,6 +22,7 @@ public:
     void SetDestinationFolder(const QString& folder) override { destination_ = folder; }
     int FileCount() override { return static_cast<int>(files_.size()); }
     QString FileName(int index) override { return files_.value(index); }
+    QString SourcePath(int index) override { return paths_.isEmpty() ? source_ + files_.value(index) : paths_.value(index); }
     TRunOptions RunOptions() override { return run_; }
 
     void LogEvent(const QString& text, LogSeverity severity) override;
@@ -46,7 +49,8 @@ private:
 
     TRunOptions run_;
     QString source_, destination_;
-    QStringList files_;
+    QStringList files_;  // the names the log quotes
+    QStringList paths_;  // listed paths, empty for a source folder
     QList<TLogLine> lines_;
     bool running_ = false;
     QString startCaption_ = QStringLiteral("Start"), testCaption_ = QStringLiteral("Test");

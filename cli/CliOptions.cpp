@@ -33,6 +33,7 @@ QString CliUsage()
 {
     return QStringLiteral(
         "Použití: velorin-batch [volby] ZDROJ [CÍL]\n"
+        "   nebo: velorin-batch [volby] --files-from SEZNAM [CÍL]\n"
         "Zmenší všechny fotografie JPEG ze složky ZDROJ tak, aby se vešly do zadaného obdélníku,\n"
         "a zapíše je do složky CÍL; soubory, které se už vejdou, zkopíruje beze změny.\n\n"
         "  --width N         cílová šířka v bodech, 10 až 4000 (640)\n"
@@ -47,6 +48,9 @@ QString CliUsage()
         "  --test            jen vypsat, co by se se soubory stalo (CÍL není potřeba)\n"
         "  --log SOUBOR      uložit výpis procesu do souboru\n"
         "  --mask MASKA      maska souborů, bez ohledu na velikost písmen (*.jpg)\n"
+        "  --files-from SEZNAM  zpracovat soubory ze seznamu místo složky ZDROJ: jedna cesta\n"
+        "                    na řádek, - je standardní vstup; ze souborů téhož názvu se zapíše\n"
+        "                    jen první, každý další je chyba\n"
         "  --jobs N          počet souborů zpracovávaných současně (počet jader)\n"
         "  --help            tato nápověda\n\n"
         "Návratový kód: 0 bez chyb, 1 když výpis obsahuje chybu, 2 při chybných volbách.\n");
@@ -102,6 +106,8 @@ bool ParseCliOptions(const QStringList& args, TCliOptions& o, QString& error)
             if (!value(o.logFile)) return false;
         } else if (a == QLatin1String("--mask")) {
             if (!value(o.mask)) return false;
+        } else if (a == QLatin1String("--files-from")) {
+            if (!value(o.filesFrom)) return false;
         } else if (a == QLatin1String("--crop")) {
             o.run.crop = true;
         } else if (a == QLatin1String("--dpi72")) {
@@ -120,6 +126,15 @@ bool ParseCliOptions(const QStringList& args, TCliOptions& o, QString& error)
         }
     }
     if (o.help) return true;
+    if (!o.filesFrom.isEmpty()) {
+        // The list stands for the source folder: only the target is left, and a test needs none.
+        if (positional.size() > 1 || (!o.test && positional.size() != 1)) {
+            error = QStringLiteral("Se seznamem souborů zadejte jen cílovou složku.");
+            return false;
+        }
+        if (!positional.isEmpty()) o.destination = positional[0];
+        return true;
+    }
     if (positional.isEmpty() || positional.size() > 2 || (!o.test && positional.size() != 2)) {
         error = o.test ? QStringLiteral("Zadejte zdrojovou složku.") : QStringLiteral("Zadejte zdrojovou a cílovou složku.");
         return false;

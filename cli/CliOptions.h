@@ -12,6 +12,7 @@ struct TCliOptions {
     bool test = false;
     QString logFile;
     QString mask = QStringLiteral("*.jpg");
+    QString filesFrom;  // a list of files instead of the source folder; "-" is standard input
     int jobs = 0;  // 0: one per processor core
     bool help = false;
 };

@@ -1,5 +1,6 @@
 // velorin-batch: the batch engine without a window.
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -11,6 +12,7 @@
 #include "batch/LogFile.h"
 #include "cli/CliHost.h"
 #include "cli/CliOptions.h"
+#include "cli/FileList.h"
 #include "imaging/CpuInfo.h"
 
 using namespace velorin;
@@ -39,11 +41,22 @@ int main(int argc, char** argv)
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
 
-    if (!QFileInfo(options.source).isDir()) {
+    QStringList listed;
+    if (!options.filesFrom.isEmpty()) {
+        if (!ReadFileList(options.filesFrom, listed, error)) {
+            std::fprintf(stderr, "%s\n", error.toUtf8().constData());
+            return 2;
+        }
+        if (listed.isEmpty()) {
+            std::fprintf(stderr, "Seznam souborů je prázdný.\n");
+            return 1;
+        }
+        options.source = QDir::currentPath();  // relative paths of the list start here
+    } else if (!QFileInfo(options.source).isDir()) {
         std::fprintf(stderr, "Není zadán zdrojový adresář.\n");
         return 2;
     }
-    TCliHost host(options);
+    TCliHost host(options, listed);
     int status = 0;
     try {
         if (options.test) TestClick(host);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -91,6 +92,81 @@ TEST_F(ManyFolders, GnuParallelOverFoldersIntoOneTargetGivesTheFilesOfRunsInTurn
         for (const QString& name : QDir(folder).entryList(QDir::Files))
             EXPECT_TRUE(r.out.contains(QStringLiteral("Soubor \"%1\" byl úpěšně zpracován").arg(name))) << name.toStdString();
 
+    const auto expected = Contents(Out(QStringLiteral("one-by-one")));
+    EXPECT_EQ(expected.size(), 9u);
+    EXPECT_TRUE(Contents(Out(QStringLiteral("parallel"))) == expected) << "the files written differ";
+}
+
+TEST_F(ManyFolders, ListedFilesOfOneNameWriteTheFirstAndRefuseTheRest)
+{
+    // 2019/2019-0.jpg and a different photo of the same name elsewhere in the list.
+    const QString other = root_.filePath(QStringLiteral("other"));
+    QDir().mkpath(other);
+    velorin::test::MakeJpeg(other + QStringLiteral("/2019-0.jpg"), 900, 300);
+    const QString first = folders_[0] + QStringLiteral("/2019-0.jpg"), second = other + QStringLiteral("/2019-0.jpg");
+    const QByteArray list = (first + QLatin1Char('\n') + folders_[1] + QStringLiteral("/2020-1.jpg\n") + second + QLatin1Char('\n')).toUtf8();
+    const QString refusal = QStringLiteral("Chyba\tSoubor \"2019-0.jpg\" (%1) má stejný název jako dříve uvedený soubor \"%2\", cílový soubor se nepřepíše")
+                                .arg(second, first);
+
+    // The first file alone gives the bytes the target must keep.
+    const QString alone = Out(QStringLiteral("alone"));
+    QDir().mkpath(alone);
+    ASSERT_EQ(Start(QStringLiteral(VELORIN_BATCH_EXE), Options() << QStringLiteral("--files-from") << QStringLiteral("-") << alone,
+                    (first + QLatin1Char('\n')).toUtf8())
+                  .status,
+              0);
+
+    const QString listFile = root_.filePath(QStringLiteral("list.txt"));
+    {
+        QFile f(listFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(list);
+    }
+    struct Case {
+        const char* name;
+        QStringList args;  // before the target
+        bool fromStdin;
+    } cases[] = {
+        {"one job, list on standard input", {QStringLiteral("--jobs"), QStringLiteral("1"), QStringLiteral("--files-from"), QStringLiteral("-")}, true},
+        {"two jobs, list file", {QStringLiteral("--jobs"), QStringLiteral("2"), QStringLiteral("--files-from"), listFile}, false},
+    };
+    for (const Case& c : cases) {
+        const QString out = Out(QString::fromLatin1(c.name));
+        QDir().mkpath(out);
+        const Result r = Start(QStringLiteral(VELORIN_BATCH_EXE),
+                               QStringList{QStringLiteral("--width"), QStringLiteral("100"), QStringLiteral("--height"), QStringLiteral("100")}
+                                   << c.args << out,
+                               c.fromStdin ? list : QByteArray());
+        EXPECT_EQ(r.status, 1) << c.name << r.err.toStdString();  // the refusal is an error
+        EXPECT_TRUE(r.out.contains(refusal)) << c.name << "\n" << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("Soubor \"2020-1.jpg\" byl úpěšně zpracován"))) << c.name;
+        EXPECT_EQ(velorin::test::Bytes(out + QStringLiteral("/2019-0.jpg")), velorin::test::Bytes(alone + QStringLiteral("/2019-0.jpg")))
+            << c.name << ": the second file of the name overwrote the first";
+        EXPECT_EQ(QDir(out).entryList(QDir::Files), (QStringList{QStringLiteral("2019-0.jpg"), QStringLiteral("2020-1.jpg")})) << c.name;
+    }
+
+    // The test run says the same of the second file.
+    const Result t = Start(QStringLiteral(VELORIN_BATCH_EXE), {QStringLiteral("--test"), QStringLiteral("--files-from"), listFile});
+    EXPECT_TRUE(t.out.contains(refusal)) << t.out.toStdString();
+}
+
+TEST_F(ManyFolders, GnuParallelSplitsAListOverProcessesLikeOneRunOfTheWholeList)
+{
+    const QString parallel = QStandardPaths::findExecutable(QStringLiteral("parallel"));
+    if (parallel.isEmpty()) GTEST_SKIP() << "GNU parallel is not installed (scripts/setup installs it)";
+    QByteArray list;
+    for (const QString& folder : folders_)
+        for (const QString& name : QDir(folder).entryList(QDir::Files)) list += (folder + QLatin1Char('/') + name + QLatin1Char('\n')).toUtf8();
+
+    const Result whole = Start(QStringLiteral(VELORIN_BATCH_EXE), Options() << QStringLiteral("--files-from") << QStringLiteral("-")
+                                                                             << Out(QStringLiteral("one-by-one")), list);
+    ASSERT_EQ(whole.status, 0) << whole.out.toStdString() << whole.err.toStdString();
+    // … | parallel --pipe -N 2 velorin-batch --jobs 1 … --files-from - TARGET
+    QStringList args{QStringLiteral("--will-cite"), QStringLiteral("--pipe"), QStringLiteral("-N"), QStringLiteral("2"),
+                     QStringLiteral("--jobs"), QStringLiteral("3"), QStringLiteral(VELORIN_BATCH_EXE)};
+    args << Options() << QStringLiteral("--files-from") << QStringLiteral("-") << Out(QStringLiteral("parallel"));
+    const Result r = Start(parallel, args, list);
+    EXPECT_EQ(r.status, 0) << r.out.toStdString() << r.err.toStdString();
     const auto expected = Contents(Out(QStringLiteral("one-by-one")));
     EXPECT_EQ(expected.size(), 9u);
     EXPECT_TRUE(Contents(Out(QStringLiteral("parallel"))) == expected) << "the files written differ";
