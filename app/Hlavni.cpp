@@ -35,6 +35,7 @@
 #include "app/UpDown.h"
 #include "batch/AspectRatio.h"
 #include "batch/BatchFile.h"
+#include "batch/FileIdentity.h"
 #include "batch/BatchRun.h"
 #include "batch/ResizeLoadedImage.h"
 #include "batch/LogFile.h"
@@ -692,7 +693,7 @@ void THlavni::Akce_ResizeExecute()
     job.options = RunOptions();
     job.options.stripExif = job.options.stripIptc = false;  // the metadata read are written again
     job.filter = FilterFromMethodIndex(job.options.methodIndex);
-    const TResizeOutcome outcome = ResizeLoadedImage(*work, job, target.toLower() == sel.toLower());
+    const TResizeOutcome outcome = ResizeLoadedImage(*work, job, SameFile(target, sel));
     const QString dims = QString::number(outcome.size.w) + QLatin1Char('x') + QString::number(outcome.size.h);
     // Each outcome goes to the log and, with a full stop or in its own words, to a box.
     QString line, box;

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "batch/AspectRatio.h"
+#include "batch/FileIdentity.h"
 #include "batch/ResizeLoadedImage.h"
 #include "batch/SizeRules.h"
 #include "imageio/FileFormatRegistry.h"
@@ -89,49 +90,65 @@ TResampleFilter FilterFromMethodIndex(int index)
     }
 }
 
-bool ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log)
+TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log)
 {
     TResampleWhileLoading streamed(job, work.IO());
     switch (LoadSource(job, work, log)) {
-    case LoadResult::Missing: return true;
-    case LoadResult::OpenFailed: return false;
+    case LoadResult::Missing: return {foFailed, true};
+    case LoadResult::OpenFailed: return {foFailed, false};
     case LoadResult::Loaded: break;
     }
     if (work.IO().Aborted()) {
         // A damaged picture is never written out as if it were whole.
         log(QStringLiteral("Chyba při zpracování souboru \"") + job.name + QLatin1Char('"'), Error);
-        return true;
+        return {foFailed, true};
     }
-    const bool targetIsSource = job.sourcePath.toUpper() == job.targetPath.toUpper();
+    const bool targetIsSource = SameFile(job.sourcePath, job.targetPath);
     const TResizeOutcome outcome =
         ResizeLoadedImage(work, job, targetIsSource, streamed.Done() ? &streamed.Result() : nullptr);
     switch (outcome.result) {
     case rrUnchanged:
         log(Quoted(job.name) + QStringLiteral(", zůstává bez změny rozměrů (zdroj i cíl jsou totožné)"), Info);
-        return false;
+        return {foUnchanged, false};
     case rrCopied:
         log(Quoted(job.name) + QStringLiteral(" byl zkopírován bez změny rozměrů"), Info);
-        return false;
+        return {foCopied, false};
     case rrCopyFailed:
         log(Quoted(job.name) + QStringLiteral(" se nepodařilo zkopírovat"), Error);
-        return false;
+        return {foFailed, false};
     case rrSaved:
         log(Quoted(job.name) + QStringLiteral(" byl úpěšně zpracován (") + SizeText(outcome.size.w, outcome.size.h) + QLatin1Char(')'),
             Info);
-        return true;
+        return {foResized, true};
     case rrSaveFailed:
         log(QStringLiteral("Chyba při ukládání souboru \"") + job.name + QLatin1Char('"'), Error);
-        return true;
+        return {foFailed, true};
     }
-    return true;
+    return {foFailed, true};
 }
 
-bool TestBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log)
+TFileResult TestBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log)
 {
-    switch (LoadSource(job, work, log)) {
-    case LoadResult::Missing: return true;
-    case LoadResult::OpenFailed: return false;
+    // Decoded to its end as the run decodes it, so that a file the run refuses is refused here
+    // with the same line; the rows are let go one by one instead of filling the work image.
+    struct DropRows {
+        TImageIO& io;
+        explicit DropRows(TImageIO& i) : io(i) { io.JpegRowConsumer = [](int32_t, int32_t, const TRowSource&) { return true; }; }
+        ~DropRows() { io.JpegRowConsumer = nullptr; }
+    };
+    LoadResult loaded;
+    {
+        const DropRows drop(work.IO());
+        loaded = LoadSource(job, work, log);
+    }
+    switch (loaded) {
+    case LoadResult::Missing: return {foFailed, true};
+    case LoadResult::OpenFailed: return {foFailed, false};
     case LoadResult::Loaded: break;
+    }
+    if (work.IO().Aborted()) {
+        log(QStringLiteral("Chyba při zpracování souboru \"") + job.name + QLatin1Char('"'), Error);
+        return {foFailed, false};
     }
     TIOParams& params = work.IO().IOParams();
     const int W = params.ImageWidth, H = params.ImageHeight, D = params.HorizontalDpi;
@@ -140,7 +157,7 @@ bool TestBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log)
         log(Quoted(job.name) + QStringLiteral(" má menší rozměry než jsou zadané, ") + SizeText(W, H) +
                 QStringLiteral(" bodů (") + FormatAspectRatio(W, H) + dpi,
             Warning);
-        return false;
+        return {foCopied, false};
     }
     if (job.options.crop) {
         const TSize s = CropToTarget(W, H, job.options.targetWidth, job.options.targetHeight);
@@ -153,7 +170,7 @@ bool TestBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log)
                 QStringLiteral(" bodů (") + FormatAspectRatio(W, H) + dpi,
             Info);
     }
-    return true;
+    return {foResized, true};
 }
 
 }  // namespace velorin

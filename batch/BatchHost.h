@@ -1,8 +1,15 @@
 #pragma once
 // What the runs read and drive: the main window implements it over its controls, the command
 // line over its options. Every value is read at the moment the run needs it.
+//
+// A run calls its host only from the thread it was started on, also when its files are worked on
+// by several threads (RunBatchResizeParallel); a host that runs the engine away from its own
+// thread passes the calls over itself. A stop is asked for by a second start of the same run from
+// inside one of these calls (as a press handled while pending events run) or by hiding the
+// progress; once a stop line is logged, no further file is started.
 #include <QString>
 
+#include "batch/FileOutcome.h"
 #include "batch/ProcessLog.h"
 #include "batch/RunOptions.h"
 
@@ -40,8 +47,12 @@ public:
     // Keeping the host responsive and showing the run; a host without a window may leave any of it out.
     virtual void ProcessEvents() {}  // lets pending events run, where a stop press is handled
     virtual void SetProgressPosition(int percent) { (void)percent; }
-    // Told before file `index` of `count` is handled; the command line's progress line uses it.
+    // Told when file `index` of `count` starts: before it is handled, or when a parallel run hands
+    // it to a job.
     virtual void FileStarted(int index, int count) { (void)index, (void)count; }
+    // Told after a file's lines are logged: `done` of `count` files are finished, this one with
+    // `outcome`. After the last file of a run that was not stopped, `done` equals `count`.
+    virtual void FileFinished(int done, int count, TFileOutcome outcome) { (void)done, (void)count, (void)outcome; }
     virtual void SetBusyCursor(bool busy) { (void)busy; }
     virtual void DisableStart() {}
     virtual void DisableTest() {}

@@ -4,20 +4,14 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <condition_variable>
 #include <exception>
 #include <map>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "batch/BatchFile.h"
-#include "batch/JobOrder.h"
+#include "batch/ParallelRun.h"
 #include "imageio/AtomicFile.h"
-#include "imageio/JpegReader.h"
-#include "imageio/Stream.h"
-#include "imaging/CpuInfo.h"
 
 namespace velorin {
 
@@ -114,28 +108,6 @@ void EndResizeRun(IBatchHost& host, int handled, std::exception_ptr escaped)
     if (escaped) std::rethrow_exception(escaped);
 }
 
-// Width x height from a JPEG file's header, 0 for anything that cannot be read as one: what a
-// file costs to process goes with its pixels far better than with its bytes.
-int64_t PixelCount(const QString& path)
-{
-    try {
-        TFileStream file(path.toStdString(), TFileStream::OpenRead);
-        TBufferedReadStream input(file, 4096);
-        TImageBuffer none;
-        TIOParams params;
-        TProgressContext context;
-        TJpegReadOptions options;
-        options.HeaderOnly = true;
-        options.ReadMetadata = false;
-        options.ReadIccProfile = false;
-        ReadJpegStream(input, nullptr, none, params, context, options);
-        if (context.Aborted()) return 0;
-        return static_cast<int64_t>(params.ImageWidth) * params.ImageHeight;
-    } catch (const EFOpenError&) {
-        return 0;  // its error line comes from the job itself
-    }
-}
-
 // The checks both buttons make before a run, each answered with its message.
 bool SourceReady(IBatchHost& host)
 {
@@ -179,7 +151,10 @@ void RunBatchResize(IBatchHost& host)
                 host.SetProgressPosition(i * 100 / std::max(1, host.FileCount()));
                 host.FileStarted(i, N);
                 const TFileJob job = JobFor(host, i, filter, names);
-                if (ProcessBatchFile(job, *work, [&](const QString& t, LogSeverity s) { host.LogEvent(t, s); })) {
+                const TFileResult result =
+                    ProcessBatchFile(job, *work, [&](const QString& t, LogSeverity s) { host.LogEvent(t, s); });
+                host.FileFinished(i + 1, N, result.outcome);
+                if (result.clearWork) {
                     work->Clear();
                     host.ProcessEvents();
                 }
@@ -224,8 +199,9 @@ void RunBatchTest(IBatchHost& host)
                 host.SetProgressPosition(i * 100 / std::max(1, host.FileCount()));
                 host.FileStarted(i, N);
                 const TFileJob job = JobFor(host, i, rfNone, names);
-                if (TestBatchFile(job, *work, [&](const QString& t, LogSeverity s) { host.LogEvent(t, s); }))
-                    work->Clear();
+                const TFileResult result = TestBatchFile(job, *work, [&](const QString& t, LogSeverity s) { host.LogEvent(t, s); });
+                host.FileFinished(i + 1, N, result.outcome);
+                if (result.clearWork) work->Clear();
             }
         } catch (...) {
             escaped = std::current_exception();
@@ -247,82 +223,12 @@ void RunBatchResizeParallel(IBatchHost& host, int jobs)
     }
     TResampleFilter filter;
     if (BeginResizeRun(host, filter)) return;
-    const int N = host.FileCount();
-    std::vector<TFileJob> work;
+    // The names and settings as they stand at the start: the jobs take them at different times.
+    std::vector<TFileJob> files;
     const TFirstOfName names(host);
-    for (int i = 0; i < N; ++i) work.push_back(JobFor(host, i, filter, names));
-
-    struct Result {
-        std::vector<std::pair<QString, LogSeverity>> lines;
-        std::exception_ptr error;
-        bool done = false;
-    };
-    std::vector<Result> results(static_cast<size_t>(N));
-    std::mutex mutex;
-    std::condition_variable ready;
-    TJobOrder order(N, 2 * jobs, [&](int k) { return PixelCount(work[k].sourcePath); });
-    bool stop = false;
-    const int threadsPerJob = std::max(1, ProcessorCoreCount() / jobs);
-
-    auto worker = [&] {
-        TWorkImage image;
-        image.Proc().WorkerCount = threadsPerJob;
-        for (;;) {
-            int k;
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                if (stop || (k = order.Next()) < 0) return;
-            }
-            Result r;
-            try {
-                if (ProcessBatchFile(work[k], image, [&](const QString& t, LogSeverity s) { r.lines.emplace_back(t, s); }))
-                    image.Clear();
-            } catch (...) {
-                r.error = std::current_exception();
-            }
-            std::lock_guard<std::mutex> lock(mutex);
-            r.done = true;
-            results[k] = std::move(r);
-            ready.notify_all();
-        }
-    };
-    std::vector<std::thread> pool;
-    for (int t = 0; t < std::min(jobs, N); ++t) pool.emplace_back(worker);
-
-    int i = 0;
+    for (int i = 0; i < host.FileCount(); ++i) files.push_back(JobFor(host, i, filter, names));
     std::exception_ptr escaped;
-    for (; i < N; ++i) {
-        if (!host.ProgressVisible()) break;
-        host.SetProgressPosition(i * 100 / N);
-        host.FileStarted(i, N);
-        Result r;
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            ready.wait(lock, [&] { return results[i].done; });
-            r = std::move(results[i]);
-        }
-        for (const auto& [text, severity] : r.lines) host.LogEvent(text, severity);
-        host.ProcessEvents();
-        if (r.error) {
-            escaped = r.error;
-            ++i;
-            break;
-        }
-    }
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        stop = true;
-    }
-    for (auto& t : pool) t.join();
-    // Files the workers finished after the run stopped are reported too; near the end of the list
-    // they may not follow one another.
-    int handled = i;
-    for (; i < N && !escaped; ++i) {
-        if (!results[i].done) continue;
-        for (const auto& [text, severity] : results[i].lines) host.LogEvent(text, severity);
-        if (results[i].error) escaped = results[i].error;
-        ++handled;
-    }
+    const int handled = RunFilesInParallel(host, files, jobs, escaped);
     EndResizeRun(host, handled, escaped);
 }
 

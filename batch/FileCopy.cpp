@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "batch/FileIdentity.h"
 #include "imageio/AtomicFile.h"
 
 namespace velorin {
@@ -12,7 +13,7 @@ namespace velorin {
 bool CopyFileChecked(const QString& source, const QString& target)
 {
     if (!QFileInfo(source).isFile()) return false;
-    if (source.toLower() == target.toLower()) return false;
+    if (SameFile(source, target)) return false;
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) return false;
     // Written through a temporary sibling: a failed copy leaves an existing target as it was.

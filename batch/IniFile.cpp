@@ -90,6 +90,8 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
         }
     }
     QSaveFile f(path_);
+    // A file the user may write in a folder where he may not create one is written in place.
+    f.setDirectWriteFallback(true);
     bool ok = f.open(QIODevice::WriteOnly);
     if (ok) {
         QByteArray text = lines.join(QStringLiteral("\r\n")).toUtf8();

@@ -62,6 +62,7 @@ void SaveLogToFile(const QList<TLogLine>& lines, const QString& path, const QStr
     QByteArray bytes;
     for (const QString& l : text) bytes += l.toUtf8() + "\r\n";
     QSaveFile f(path);
+    f.setDirectWriteFallback(true);  // a writable file in a folder the user may not write
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw std::runtime_error(("Cannot create file \"" + path + "\". " + f.errorString()).toStdString());
 }

@@ -11,12 +11,25 @@ constexpr int kHistoryLength = 20;
 
 class TSettings {
 public:
-    // Beside the executable; the user's configuration folder when that folder is not writable
-    // or the program is installed.
+    // Velorin.ini beside the executable, or in the user's configuration folder when the program
+    // is installed.
     static QString DefaultPath();
     static QString PathFor(const QString& programDir);
-    explicit TSettings(QString path = DefaultPath()) : path_(std::move(path)) {}
+    // Velorin.ini in the user's configuration folder.
+    static QString UserPath();
+
+    // The file at `path` is read whenever it exists, also when it may not be written. Writes go to
+    // it when it can be written in place or created; otherwise to `fallback`, which starts as a
+    // copy of it and from then on is the one read. Without a fallback a refused write raises.
+    TSettings(QString path, QString fallback) : path_(std::move(path)), fallback_(std::move(fallback)) {}
+    // The file beside the executable falls back to the user's; a file named otherwise has no fallback.
+    explicit TSettings(const QString& path = DefaultPath())
+        : TSettings(path, path == DefaultPath() ? UserPath() : QString())
+    {
+    }
     const QString& Path() const { return path_; }
+    QString ReadPath() const;
+    QString WritePath() const;
 
     int ReadMethod() const;
     void WriteMethod(int index) const;
@@ -24,7 +37,11 @@ public:
     void RememberFolder(const QString& folder, const QString& kind) const;
 
 private:
+    // The file to write, the fallback made ready first when it is the one.
+    QString PrepareWrite() const;
+
     QString path_;
+    QString fallback_;
 };
 
 }  // namespace velorin

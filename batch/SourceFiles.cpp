@@ -3,8 +3,10 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <QCollator>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -36,8 +38,12 @@ QStringList ListSourceFiles(const QString& folder, const QString& mask)
             }
     }
     closedir(dir);
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
+    // In the user's alphabetical order ("čaj" between "c" and "d", "ch" after "h" in Czech), letter
+    // case aside; names equal to the collation keep one fixed order.
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) {
+        const int c = collator.compare(a, b);
         return c != 0 ? c < 0 : a < b;
     });
     return names;

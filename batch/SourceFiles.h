@@ -4,8 +4,8 @@
 
 namespace velorin {
 
-// Names (without folder) of the folder's files matching the mask, case-insensitively, sorted,
-// hidden files left out.
+// Names (without folder) of the folder's files matching the mask, case-insensitively, sorted by the
+// user's locale, hidden files left out.
 QStringList ListSourceFiles(const QString& folder, const QString& mask = QStringLiteral("*.jpg"));
 
 }  // namespace velorin

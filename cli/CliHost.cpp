@@ -4,16 +4,13 @@
 
 #include <QFileInfo>
 
-#include <csignal>
-#include <cstdio>
-
 #include "batch/SourceFiles.h"
 
 namespace velorin {
 
 namespace {
 
-volatile std::sig_atomic_t stopRequested = 0;
+volatile std::sig_atomic_t stopSignal = 0;
 
 const char* SeverityName(LogSeverity s)
 {
@@ -32,16 +29,23 @@ QString FolderWithSeparator(const QString& folder)
 
 }  // namespace
 
-void TCliHost::RequestStop() { stopRequested = 1; }
+void TCliHost::RequestStop(int signal) { stopSignal = signal; }
+int TCliHost::StopSignal() { return stopSignal; }
 
-TCliHost::TCliHost(const TCliOptions& options, const QStringList& listed)
-    : run_(options.run), source_(options.source), destination_(options.destination), terminal_(isatty(2) == 1)
+TCliHost::TCliHost(const TCliOptions& options, std::FILE* out, std::FILE* err)
+    : TCliHost(options, out, err, isatty(fileno(err)) == 1)
+{
+}
+
+TCliHost::TCliHost(const TCliOptions& options, std::FILE* out, std::FILE* err, bool terminal)
+    : run_(options.run), test_(options.test), source_(options.source), destination_(options.destination), out_(out),
+      err_(err), terminal_(terminal)
 {
     if (options.filesFrom.isEmpty()) {
         files_ = ListSourceFiles(FolderWithSeparator(options.source), options.mask);
     } else {
-        paths_ = listed;
-        for (const QString& path : listed) files_ << QFileInfo(path).fileName();
+        paths_ = options.listed;
+        for (const QString& path : paths_) files_ << QFileInfo(path).fileName();
     }
     clock_.start();
 }
@@ -50,16 +54,17 @@ void TCliHost::LogEvent(const QString& text, LogSeverity severity)
 {
     TLogLine line{severity, LogTimeText(), text};
     lines_.append(line);
-    if (terminal_ && running_) std::fputs("\r\033[K", stderr);
-    std::printf("%s\t%s\t%s\n", line.time.toUtf8().constData(), SeverityName(severity), text.toUtf8().constData());
-    std::fflush(stdout);
+    if (terminal_ && running_) std::fputs("\r\033[K", err_);
+    std::fprintf(out_, "%s\t%s\t%s\n", line.time.toUtf8().constData(), SeverityName(severity), text.toUtf8().constData());
+    std::fflush(out_);
     ProcessEvents();
 }
 
 void TCliHost::ProcessEvents()
 {
-    if (stopRequested && running_) {
-        stopRequested = 0;
+    if (stopSignal && running_ && !stopped_) {
+        stopped_ = true;
+        // As a second press of the button that started the run.
         const bool test = testCaption_ == QLatin1String("Stop");
         LogEvent(test ? QStringLiteral("Přerušen proces testování obrázků") : QStringLiteral("Přerušen proces zmenšení obrázků"),
                  Warning);
@@ -71,22 +76,24 @@ void TCliHost::ProcessEvents()
 void TCliHost::InfoBox(const QString& text)
 {
     lastInfo_ = text;
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    std::fprintf(err_, "%s\n", text.toUtf8().constData());
 }
 
 void TCliHost::SetProgressVisible(bool visible)
 {
-    if (!visible && terminal_ && running_) std::fputs("\r\033[K", stderr);
+    if (!visible && terminal_ && running_) std::fputs("\r\033[K", err_);
     running_ = visible;
     if (visible) {
+        started_ = true;
         clock_.restart();
-        filesDone_ = 0;
+        done_ = 0;
     }
 }
 
-void TCliHost::FileStarted(int index, int)
+void TCliHost::FileFinished(int done, int, TFileOutcome outcome)
 {
-    filesDone_ = index;
+    done_ = done;
+    if (outcome < outcomes_.size()) ++outcomes_[outcome];
     if (terminal_ && running_) DrawProgress();
 }
 
@@ -95,15 +102,39 @@ void TCliHost::DrawProgress()
     const int total = FileCount();
     if (total <= 0) return;
     const int width = 30;
-    const int filled = filesDone_ * width / total;
+    const int filled = done_ * width / total;
     QString eta = QStringLiteral("--:--");
-    if (filesDone_ > 0) {
-        const qint64 left = clock_.elapsed() * (total - filesDone_) / filesDone_ / 1000;
+    if (done_ > 0) {
+        const qint64 left = clock_.elapsed() * (total - done_) / done_ / 1000;
         eta = QStringLiteral("%1:%2").arg(left / 60).arg(left % 60, 2, 10, QLatin1Char('0'));
     }
     const QString bar = QString(filled, QLatin1Char('#')) + QString(width - filled, QLatin1Char('.'));
-    std::fprintf(stderr, "\r[%s] %d/%d  zbývá %s", bar.toUtf8().constData(), filesDone_, total, eta.toUtf8().constData());
-    std::fflush(stderr);
+    std::fprintf(err_, "\r[%s] %d/%d  zbývá %s", bar.toUtf8().constData(), done_, total, eta.toUtf8().constData());
+    std::fflush(err_);
+}
+
+QString TCliHost::SummaryText() const
+{
+    QString text = (stopped_ ? QStringLiteral("Přerušeno: ") : QStringLiteral("Hotovo: ")) + QString::number(done_) +
+                   QStringLiteral(" z ") + QString::number(files_.size()) + QStringLiteral(" souborů; ");
+    if (test_)
+        return text + QStringLiteral("ke zmenšení: %1, vejde se: %2, s chybou: %3").arg(outcomes_[foResized]).arg(outcomes_[foCopied]).arg(outcomes_[foFailed]);
+    return text + QStringLiteral("zmenšeno: %1, zkopírováno: %2, beze změny: %3, s chybou: %4")
+                      .arg(outcomes_[foResized])
+                      .arg(outcomes_[foCopied])
+                      .arg(outcomes_[foUnchanged])
+                      .arg(outcomes_[foFailed]);
+}
+
+void TCliHost::Finish()
+{
+    if (!started_) return;
+    if (terminal_) {
+        DrawProgress();
+        std::fputc('\n', err_);
+    }
+    std::fprintf(err_, "%s\n", SummaryText().toUtf8().constData());
+    std::fflush(err_);
 }
 
 int TCliHost::ErrorCount() const

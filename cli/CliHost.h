@@ -1,9 +1,14 @@
 #pragma once
-// The batch engine's host over command-line options: log lines go to standard output,
-// a progress bar to standard error when that is a terminal.
+// The batch engine's host over command-line options: log lines go to standard output, the
+// progress (files done of all) to standard error when that is a terminal, the summary to standard
+// error at the end.
 #include <QElapsedTimer>
 #include <QList>
 #include <QStringList>
+
+#include <array>
+#include <csignal>
+#include <cstdio>
 
 #include "batch/BatchHost.h"
 #include "cli/CliOptions.h"
@@ -12,9 +17,8 @@ namespace velorin {
 
 class TCliHost : public IBatchHost {
 public:
-    // With `listed` paths (--files-from) the run takes them, relative ones from the current
-    // folder, instead of the source folder's files.
-    explicit TCliHost(const TCliOptions& options, const QStringList& listed = {});
+    explicit TCliHost(const TCliOptions& options, std::FILE* out = stdout, std::FILE* err = stderr);
+    TCliHost(const TCliOptions& options, std::FILE* out, std::FILE* err, bool terminal);
 
     QString SourceFolder() override { return source_; }
     void SetSourceFolder(const QString& folder) override { source_ = folder; }
@@ -32,7 +36,7 @@ public:
     bool AskYesNo(const QString&) override { return false; }
     bool ProgressVisible() override { return running_; }
     void SetProgressVisible(bool visible) override;
-    void FileStarted(int index, int count) override;
+    void FileFinished(int done, int count, TFileOutcome outcome) override;
     QString StartCaption() override { return startCaption_; }
     void SetStartCaption(const QString& c) override { startCaption_ = c; }
     QString TestCaption() override { return testCaption_; }
@@ -41,23 +45,33 @@ public:
     const QList<TLogLine>& Lines() const { return lines_; }
     int ErrorCount() const;
     const QString& LastInfo() const { return lastInfo_; }
+    // After the run: the progress as it ended (on a terminal) and the summary line.
+    void Finish();
+    QString SummaryText() const;
+
     // Set from a signal handler: the next event pass stops the run like a second Start press.
-    static void RequestStop();
+    static void RequestStop(int signal);
+    // The signal that asked for the stop, 0 when none did.
+    static int StopSignal();
 
 private:
     void DrawProgress();
 
     TRunOptions run_;
+    bool test_ = false;
     QString source_, destination_;
     QStringList files_;  // the names the log quotes
     QStringList paths_;  // listed paths, empty for a source folder
     QList<TLogLine> lines_;
-    bool running_ = false;
+    bool running_ = false, started_ = false, stopped_ = false;
     QString startCaption_ = QStringLiteral("Start"), testCaption_ = QStringLiteral("Test");
     QString lastInfo_;
-    bool terminal_ = false;
+    std::FILE* out_;
+    std::FILE* err_;
+    bool terminal_;
     QElapsedTimer clock_;
-    int filesDone_ = 0;
+    int done_ = 0;
+    std::array<int, 4> outcomes_{};  // by TFileOutcome
 };
 
 }  // namespace velorin

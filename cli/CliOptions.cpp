@@ -1,6 +1,12 @@
 #include "cli/CliOptions.h"
 
-#include <QStringList>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+#include "batch/SystemInfo.h"
 
 namespace velorin {
 
@@ -8,13 +14,15 @@ const char* const kMethodNames[4] = {"Rychle", "Bilineárně", "Bikubicky", "Lan
 
 namespace {
 
-bool ParseRange(const QString& text, int low, int high, int& out)
+// The value as a whole number from low to high, or what is wrong with it.
+QString ParseRange(const QString& option, const QString& text, int low, int high, int& out)
 {
     bool ok = false;
     const int v = text.toInt(&ok, 10);
-    if (!ok || v < low || v > high) return false;
+    if (!ok || v < low || v > high)
+        return QStringLiteral("hodnota %1 u volby --%2 musí být celé číslo od %3 do %4").arg(text, option).arg(low).arg(high);
     out = v;
-    return true;
+    return {};
 }
 
 int MethodIndex(const QString& text)
@@ -27,116 +35,168 @@ int MethodIndex(const QString& text)
     return -1;
 }
 
-}  // namespace
+QString Dashed(const QString& name) { return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name; }
 
-QString CliUsage()
+// QCommandLineParser words its errors in English; the option they name is quoted.
+QString ParserError(const QCommandLineParser& parser)
 {
-    return QStringLiteral(
-        "Použití: velorin-batch [volby] ZDROJ [CÍL]\n"
-        "   nebo: velorin-batch [volby] --files-from SEZNAM [CÍL]\n"
-        "Zmenší všechny fotografie JPEG ze složky ZDROJ tak, aby se vešly do zadaného obdélníku,\n"
-        "a zapíše je do složky CÍL; soubory, které se už vejdou, zkopíruje beze změny.\n\n"
-        "  --width N         cílová šířka v bodech, 10 až 4000 (640)\n"
-        "  --height N        cílová výška v bodech, 10 až 4000 (480)\n"
-        "  --quality N       komprese JPEG, 10 až 100 (75)\n"
-        "  --method M        rychle | bilinearne | bikubicky | lanczos3, nebo 0 až 3 (bikubicky)\n"
-        "  --crop            oříznout střed místo zmenšení\n"
-        "  --dpi72           nastavit rozlišení 72 DPI\n"
-        "  --strip-exif      odstranit data EXIF\n"
-        "  --strip-iptc      odstranit data IPTC (a ostatní metadata)\n"
-        "  --prefix TEXT     předpona názvů zapsaných souborů\n"
-        "  --test            jen vypsat, co by se se soubory stalo (CÍL není potřeba)\n"
-        "  --log SOUBOR      uložit výpis procesu do souboru\n"
-        "  --mask MASKA      maska souborů, bez ohledu na velikost písmen (*.jpg)\n"
-        "  --files-from SEZNAM  zpracovat soubory ze seznamu místo složky ZDROJ: jedna cesta\n"
-        "                    na řádek, - je standardní vstup; ze souborů téhož názvu se zapíše\n"
-        "                    jen první, každý další je chyba\n"
-        "  --jobs N          počet souborů zpracovávaných současně (počet jader)\n"
-        "  --help            tato nápověda\n\n"
-        "Návratový kód: 0 bez chyb, 1 když výpis obsahuje chybu, 2 při chybných volbách.\n");
+    if (!parser.unknownOptionNames().isEmpty()) return QStringLiteral("neznámá volba ") + Dashed(parser.unknownOptionNames().first());
+    const QString text = parser.errorText();
+    const QRegularExpressionMatch quoted = QRegularExpression(QStringLiteral("'([^']*)'")).match(text);
+    const QString argument = quoted.hasMatch() ? quoted.captured(1) : QString();
+    if (text.startsWith(QLatin1String("Missing value"))) return QStringLiteral("volba %1 potřebuje hodnotu").arg(argument);
+    if (text.startsWith(QLatin1String("Unexpected value")))
+        return QStringLiteral("volba %1 nemá hodnotu").arg(argument.section(QLatin1Char('='), 0, 0));
+    return text;
 }
 
-bool ParseCliOptions(const QStringList& args, TCliOptions& o, QString& error)
+}  // namespace
+
+const std::vector<TCliOption>& CliOptionTable()
 {
-    QStringList positional;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString a = args[i];
-        auto value = [&](QString& out) {
-            if (i + 1 >= args.size()) {
-                error = QStringLiteral("Volba %1 potřebuje hodnotu.").arg(a);
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        QString v;
-        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            o.help = true;
-        } else if (a == QLatin1String("--width") || a == QLatin1String("--height")) {
-            if (!value(v)) return false;
-            if (!ParseRange(v, 10, 4000, a == QLatin1String("--width") ? o.run.targetWidth : o.run.targetHeight)) {
-                error = QStringLiteral("Hodnota %1 u volby %2 musí být celé číslo od 10 do 4000.").arg(v, a);
-                return false;
-            }
-        } else if (a == QLatin1String("--quality")) {
-            if (!value(v)) return false;
-            if (!ParseRange(v, 10, 100, o.run.quality)) {
-                error = QStringLiteral("Hodnota %1 u volby --quality musí být celé číslo od 10 do 100.").arg(v);
-                return false;
-            }
-        } else if (a == QLatin1String("--method")) {
-            if (!value(v)) return false;
-            const int method = MethodIndex(v);
-            if (method < 0) {
-                error = QStringLiteral("Neznámá metoda %1 (rychle, bilinearne, bikubicky, lanczos3 nebo 0 až 3).").arg(v);
-                return false;
-            }
-            o.run.methodIndex = method;
-            o.run.methodText = QString::fromUtf8(kMethodNames[method]);
-        } else if (a == QLatin1String("--jobs")) {
-            if (!value(v)) return false;
-            if (!ParseRange(v, 1, 256, o.jobs)) {
-                error = QStringLiteral("Hodnota %1 u volby --jobs musí být celé číslo od 1 do 256.").arg(v);
-                return false;
-            }
-        } else if (a == QLatin1String("--prefix")) {
-            if (!value(o.run.prefix)) return false;
-            o.run.usePrefix = true;
-        } else if (a == QLatin1String("--log")) {
-            if (!value(o.logFile)) return false;
-        } else if (a == QLatin1String("--mask")) {
-            if (!value(o.mask)) return false;
-        } else if (a == QLatin1String("--files-from")) {
-            if (!value(o.filesFrom)) return false;
-        } else if (a == QLatin1String("--crop")) {
-            o.run.crop = true;
-        } else if (a == QLatin1String("--dpi72")) {
-            o.run.dpi72 = true;
-        } else if (a == QLatin1String("--strip-exif")) {
-            o.run.stripExif = true;
-        } else if (a == QLatin1String("--strip-iptc")) {
-            o.run.stripIptc = true;
-        } else if (a == QLatin1String("--test")) {
-            o.test = true;
-        } else if (a.startsWith(QLatin1String("--"))) {
-            error = QStringLiteral("Neznámá volba %1.").arg(a);
-            return false;
-        } else {
-            positional << a;
-        }
+    using O = TCliOptions;
+    static const std::vector<TCliOption> table = {
+        {{QStringLiteral("width")}, QStringLiteral("N"), QStringLiteral("cílová šířka v bodech, 10 až 4000 (640)"),
+         [](const QString& v, O& o) { return ParseRange(QStringLiteral("width"), v, 10, 4000, o.run.targetWidth); }},
+        {{QStringLiteral("height")}, QStringLiteral("N"), QStringLiteral("cílová výška v bodech, 10 až 4000 (480)"),
+         [](const QString& v, O& o) { return ParseRange(QStringLiteral("height"), v, 10, 4000, o.run.targetHeight); }},
+        {{QStringLiteral("quality")}, QStringLiteral("N"), QStringLiteral("komprese JPEG, 10 až 100 (75)"),
+         [](const QString& v, O& o) { return ParseRange(QStringLiteral("quality"), v, 10, 100, o.run.quality); }},
+        {{QStringLiteral("method")}, QStringLiteral("M"),
+         QStringLiteral("rychle | bilinearne | bikubicky | lanczos3, nebo 0 až 3 (bikubicky)"),
+         [](const QString& v, O& o) {
+             const int method = MethodIndex(v);
+             if (method < 0) return QStringLiteral("neznámá metoda %1 (rychle, bilinearne, bikubicky, lanczos3 nebo 0 až 3)").arg(v);
+             o.run.methodIndex = method;
+             o.run.methodText = QString::fromUtf8(kMethodNames[method]);
+             return QString();
+         }},
+        {{QStringLiteral("crop")}, {}, QStringLiteral("oříznout střed místo zmenšení"),
+         [](const QString&, O& o) { o.run.crop = true; return QString(); }},
+        {{QStringLiteral("dpi72")}, {}, QStringLiteral("nastavit rozlišení 72 DPI"),
+         [](const QString&, O& o) { o.run.dpi72 = true; return QString(); }},
+        {{QStringLiteral("strip-exif")}, {}, QStringLiteral("odstranit data EXIF"),
+         [](const QString&, O& o) { o.run.stripExif = true; return QString(); }},
+        {{QStringLiteral("strip-iptc")}, {}, QStringLiteral("odstranit data IPTC (a ostatní metadata)"),
+         [](const QString&, O& o) { o.run.stripIptc = true; return QString(); }},
+        {{QStringLiteral("prefix")}, QStringLiteral("TEXT"), QStringLiteral("předpona názvů zapsaných souborů"),
+         [](const QString& v, O& o) {
+             o.run.prefix = v;
+             o.run.usePrefix = true;
+             return QString();
+         }},
+        {{QStringLiteral("test")}, {}, QStringLiteral("jen vypsat, co by se se soubory stalo (CÍL není potřeba)"),
+         [](const QString&, O& o) { o.test = true; return QString(); }},
+        {{QStringLiteral("log")}, QStringLiteral("SOUBOR"), QStringLiteral("uložit výpis procesu do souboru"),
+         [](const QString& v, O& o) { o.logFile = v; return QString(); }},
+        {{QStringLiteral("mask")}, QStringLiteral("MASKA"), QStringLiteral("maska souborů, bez ohledu na velikost písmen (*.jpg)"),
+         [](const QString& v, O& o) { o.mask = v; return QString(); }},
+        {{QStringLiteral("files-from")}, QStringLiteral("SEZNAM"),
+         QStringLiteral("soubory ze seznamu místo složky ZDROJ (cesta na řádek, - je vstup)"),
+         [](const QString& v, O& o) { o.filesFrom = v; return QString(); }},
+        {{QStringLiteral("jobs")}, QStringLiteral("N"), QStringLiteral("počet souborů zpracovávaných současně, 1 až 256 (počet jader)"),
+         [](const QString& v, O& o) { return ParseRange(QStringLiteral("jobs"), v, 1, 256, o.jobs); }},
+        {{QStringLiteral("help"), QStringLiteral("h")}, {}, QStringLiteral("tato nápověda"),
+         [](const QString&, O& o) { o.help = true; return QString(); }},
+        {{QStringLiteral("version")}, {}, QStringLiteral("verze programu"),
+         [](const QString&, O& o) { o.version = true; return QString(); }},
+    };
+    return table;
+}
+
+QString CliUsageLine() { return QStringLiteral("velorin-batch [volby] [--] ZDROJ [CÍL]"); }
+QString CliListUsageLine() { return QStringLiteral("velorin-batch [volby] --files-from SEZNAM [--] [CÍL]"); }
+
+QString CliDescription()
+{
+    return QStringLiteral(
+        "Zmenší všechny fotografie JPEG ze složky ZDROJ tak, aby se vešly do zadaného obdélníku,\n"
+        "a zapíše je do složky CÍL; soubory, které se už vejdou, zkopíruje beze změny. Každý krok\n"
+        "vypíše jako řádek výpisu procesu (čas, závažnost, text); na terminálu ukazuje průběh\n"
+        "a na konci souhrn. Hodnotu lze psát i jako --width=800; -- ukončí volby.\n"
+        "Se seznamem SEZNAM (relativní cesty od aktuální složky) zapíše ze souborů téhož názvu\n"
+        "jen první; každý další je chyba a nic nepřepíše.\n");
+}
+
+QString CliOptionLines()
+{
+    QStringList lefts;
+    qsizetype column = 0;  // the texts start in one column, after the longest option
+    for (const TCliOption& o : CliOptionTable()) {
+        QStringList names;
+        for (const QString& n : o.names) names << Dashed(n);
+        QString left = QStringLiteral("  ") + names.join(QStringLiteral(", "));
+        if (!o.valueName.isEmpty()) left += QLatin1Char(' ') + o.valueName;
+        column = std::max(column, left.size());
+        lefts << left;
     }
-    if (o.help) return true;
+    QString text;
+    for (size_t i = 0; i < CliOptionTable().size(); ++i)
+        text += lefts[static_cast<qsizetype>(i)].leftJustified(column) + QStringLiteral("  ") + CliOptionTable()[i].description +
+                QLatin1Char('\n');
+    return text;
+}
+
+QString CliExitCodes()
+{
+    return QStringLiteral(
+        "Návratový kód:\n"
+        "  0    vše proběhlo bez chyby\n"
+        "  1    výpis obsahuje chybu, výpis nešlo uložit, nebo ve složce ZDROJ není žádný\n"
+        "       soubor odpovídající masce (nic se nezpracovalo)\n"
+        "  2    chybné volby, nebo složka ZDROJ či CÍL neexistuje\n"
+        "  130  přerušeno klávesami Ctrl+C (SIGINT), 143 signálem SIGTERM: rozpracované soubory\n"
+        "       se dokončí, další se nezačnou\n");
+}
+
+QString CliHelpText()
+{
+    return QStringLiteral("Použití: ") + CliUsageLine() + QStringLiteral("\n   nebo: ") + CliListUsageLine() + QStringLiteral("\n") +
+           CliDescription() + QStringLiteral("\n") +
+           CliOptionLines() + QStringLiteral("\n") + CliExitCodes();
+}
+
+QString CliVersionText() { return QStringLiteral("velorin-batch ") + ProgramVersionText() + QLatin1Char('\n'); }
+
+bool ParseCliOptions(const QStringList& arguments, TCliOptions& o, QString& error)
+{
+    QCommandLineParser parser;
+    for (const TCliOption& option : CliOptionTable()) {
+        QCommandLineOption q(option.names);
+        if (!option.valueName.isEmpty()) q.setValueName(option.valueName);
+        parser.addOption(q);
+    }
+    if (!parser.parse(QStringList{QStringLiteral("velorin-batch")} + arguments)) {
+        error = ParserError(parser);
+        return false;
+    }
+    for (const TCliOption& option : CliOptionTable()) {
+        const QString& name = option.names.first();
+        if (!parser.isSet(name)) continue;
+        error = option.apply(option.valueName.isEmpty() ? QString() : parser.values(name).last(), o);
+        if (!error.isEmpty()) return false;
+    }
+    if (o.help || o.version) return true;
+    const QStringList positional = parser.positionalArguments();
     if (!o.filesFrom.isEmpty()) {
         // The list stands for the source folder: only the target is left, and a test needs none.
-        if (positional.size() > 1 || (!o.test && positional.size() != 1)) {
-            error = QStringLiteral("Se seznamem souborů zadejte jen cílovou složku.");
+        if (positional.size() > 1) {
+            error = QStringLiteral("nadbytečný argument %1 (se seznamem souborů se zadává jen cílová složka)").arg(positional[1]);
+            return false;
+        }
+        if (!o.test && positional.isEmpty()) {
+            error = QStringLiteral("zadejte cílovou složku");
             return false;
         }
         if (!positional.isEmpty()) o.destination = positional[0];
         return true;
     }
-    if (positional.isEmpty() || positional.size() > 2 || (!o.test && positional.size() != 2)) {
-        error = o.test ? QStringLiteral("Zadejte zdrojovou složku.") : QStringLiteral("Zadejte zdrojovou a cílovou složku.");
+    if (positional.size() > 2) {
+        error = QStringLiteral("nadbytečný argument %1").arg(positional[2]);
+        return false;
+    }
+    if (positional.isEmpty() || (!o.test && positional.size() != 2)) {
+        error = o.test ? QStringLiteral("zadejte zdrojovou složku") : QStringLiteral("zadejte zdrojovou a cílovou složku");
         return false;
     }
     o.source = positional[0];

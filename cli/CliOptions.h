@@ -1,5 +1,10 @@
 #pragma once
+// The options of velorin-batch: one table from which the parser is built and --help is written.
 #include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
 
 #include "batch/RunOptions.h"
 
@@ -13,14 +18,38 @@ struct TCliOptions {
     QString logFile;
     QString mask = QStringLiteral("*.jpg");
     QString filesFrom;  // a list of files instead of the source folder; "-" is standard input
+    QStringList listed;  // the paths read from that list
     int jobs = 0;  // 0: one per processor core
     bool help = false;
+    bool version = false;
 };
 
 extern const char* const kMethodNames[4];
 
-// Parses the arguments; on failure returns false with a message for the user.
+// One option: its names (long ones as "width", single letters as "h"), the name of its value
+// (empty for a switch), its line of --help, and what it sets. `apply` returns what is wrong with
+// the value, empty when nothing is.
+struct TCliOption {
+    QStringList names;
+    QString valueName;
+    QString description;
+    std::function<QString(const QString& value, TCliOptions& options)> apply;
+};
+
+const std::vector<TCliOption>& CliOptionTable();
+
+// The parts of --help: the usage line, what the program does, the options (one line each, from the
+// table) and the exit codes.
+QString CliUsageLine();
+QString CliListUsageLine();  // the form with --files-from
+QString CliDescription();
+QString CliOptionLines();
+QString CliExitCodes();
+QString CliHelpText();
+QString CliVersionText();
+
+// Parses the arguments (without the program's name). On failure returns false with one line
+// saying what is wrong.
 bool ParseCliOptions(const QStringList& arguments, TCliOptions& options, QString& error);
-QString CliUsage();
 
 }  // namespace velorin

@@ -18,7 +18,24 @@
 using namespace velorin;
 
 namespace {
-void OnInterrupt(int) { TCliHost::RequestStop(); }
+
+enum ExitCode { kOk = 0, kErrorLogged = 1, kBadArguments = 2 };
+
+void OnStopSignal(int signal) { TCliHost::RequestStop(signal); }
+
+// Ctrl+C and SIGTERM stop the run like the Stop button; a second one ends the program at once.
+void CatchStopSignals()
+{
+    struct sigaction action = {};
+    action.sa_handler = OnStopSignal;
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+void Print(std::FILE* to, const QString& text) { std::fputs(text.toUtf8().constData(), to); }
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -31,62 +48,61 @@ int main(int argc, char** argv)
     TCliOptions options;
     QString error;
     if (!ParseCliOptions(args, options, error)) {
-        std::fprintf(stderr, "%s\n\n%s", error.toUtf8().constData(), CliUsage().toUtf8().constData());
-        return 2;
+        Print(stderr, QStringLiteral("velorin-batch: ") + error + QStringLiteral("; zkuste --help\n"));
+        return kBadArguments;
     }
     if (options.help) {
-        std::fputs(CliUsage().toUtf8().constData(), stdout);
-        return 0;
+        Print(stdout, CliHelpText());
+        return kOk;
     }
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
-
-    QStringList listed;
+    if (options.version) {
+        Print(stdout, CliVersionText());
+        return kOk;
+    }
     if (!options.filesFrom.isEmpty()) {
-        if (!ReadFileList(options.filesFrom, listed, error)) {
-            std::fprintf(stderr, "%s\n", error.toUtf8().constData());
-            return 2;
-        }
-        if (listed.isEmpty()) {
-            std::fprintf(stderr, "Seznam souborů je prázdný.\n");
-            return 1;
+        if (!ReadFileList(options.filesFrom, options.listed, error)) {
+            Print(stderr, QStringLiteral("velorin-batch: ") + error + QLatin1Char('\n'));
+            return kBadArguments;
         }
         options.source = QDir::currentPath();  // relative paths of the list start here
-    } else if (!QFileInfo(options.source).isDir()) {
-        std::fprintf(stderr, "Není zadán zdrojový adresář.\n");
-        return 2;
     }
-    TCliHost host(options, listed);
-    int status = 0;
+    CatchStopSignals();
+
+    TCliHost host(options);
+    // The checks of the Start and Test buttons, a missing folder first: it is a bad argument.
+    if (!QFileInfo(options.source).isDir()) {
+        host.InfoBox(QStringLiteral("Není zadán zdrojový adresář."));
+        return kBadArguments;
+    }
+    if (!options.test && !QFileInfo(options.destination).isDir()) {
+        host.InfoBox(QStringLiteral("Zadaný cílový adresář neexistuje."));
+        return kBadArguments;
+    }
+    if (host.FileCount() == 0) {
+        // Nothing was done: not a success that a following command may build on.
+        host.InfoBox(options.filesFrom.isEmpty() ? QStringLiteral("Zdrojový adresář neobsahuje žádný soubor.")
+                                                 : QStringLiteral("Seznam souborů je prázdný."));
+        return kErrorLogged;
+    }
+    int status = kOk;
     try {
-        if (options.test) TestClick(host);
-        else if (host.TestCaption() != QLatin1String("Stop")) {
-            // The same checks as the Start button, then the run on `jobs` files at once.
-            const int jobs = options.jobs > 0 ? options.jobs : ProcessorCoreCount();
-            if (host.FileCount() == 0) host.InfoBox(QStringLiteral("Zdrojový adresář neobsahuje žádný soubor."));
-            else if (host.SourceFolder().isEmpty() || !QFileInfo(host.SourceFolder()).isDir())
-                host.InfoBox(QStringLiteral("Není zadán zdrojový adresář."));
-            else if (!QFileInfo(host.DestinationFolder()).isDir())
-                host.InfoBox(QStringLiteral("Zadaný cílový adresář neexistuje."));
-            else
-                RunBatchResizeParallel(host, jobs);
-        }
+        if (options.test) RunBatchTest(host);
+        else RunBatchResizeParallel(host, options.jobs > 0 ? options.jobs : ProcessorCoreCount());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "Chyba: %s\n", e.what());
-        status = 1;
+        // An error that ended the run, after its end lines.
+        Print(stderr, QStringLiteral("Chyba: ") + QString::fromUtf8(e.what()) + QLatin1Char('\n'));
+        status = kErrorLogged;
     }
-    if (!host.LastInfo().isEmpty()) {
-        const bool folders = host.LastInfo() != QStringLiteral("Zdrojový adresář neobsahuje žádný soubor.");
-        return folders ? 2 : 1;
-    }
+    host.Finish();
     if (!options.logFile.isEmpty()) {
         try {
             SaveLogToFile(host.Lines(), options.logFile, QStringLiteral("Výpis procesu"));
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            status = 1;
+            Print(stderr, QString::fromUtf8(e.what()) + QLatin1Char('\n'));
+            status = kErrorLogged;
         }
     }
-    if (host.ErrorCount() > 0) status = 1;
+    if (host.ErrorCount() > 0) status = kErrorLogged;
+    if (TCliHost::StopSignal() != 0) status = 128 + TCliHost::StopSignal();
     return status;
 }

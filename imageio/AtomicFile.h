@@ -1,6 +1,8 @@
 #pragma once
 // Writes a file through a temporary sibling that replaces the target only when complete,
 // so a failed save never damages an existing file (also when it is the source being resized).
+#include <sys/types.h>
+
 #include <memory>
 #include <string>
 
@@ -10,8 +12,9 @@ namespace velorin {
 
 class TAtomicFile {
 public:
-    explicit TAtomicFile(const std::string& target);  // throws EFCreateError like a plain create
-    ~TAtomicFile();                                    // removes the temporary file unless committed
+    // Throws EFCreateError like a plain create: also when the target exists and may not be written.
+    explicit TAtomicFile(const std::string& target);
+    ~TAtomicFile();  // removes the temporary file unless committed
     TAtomicFile(const TAtomicFile&) = delete;
     TAtomicFile& operator=(const TAtomicFile&) = delete;
 
@@ -20,14 +23,23 @@ public:
     bool Commit();
     const std::string& TemporaryName() const { return temporary_; }
 
-    // Temporary files start with this, so a later run can recognise and remove leftovers.
+    // Temporary files are named this and six letters or digits.
     static const char* const kPrefix;
-    // Removes leftovers of killed runs in a folder; returns how many were removed.
+    // Removes the temporary files in a folder that no live writer holds any more, and returns how
+    // many. While its temporary file exists, every writer holds a shared lock on the folder and a
+    // lock on the file; leftovers are removed only under an exclusive lock on the folder, so the
+    // files of another run writing there at the same time are never touched. When another writer
+    // holds the folder, nothing is removed: the next run that finds the folder free does it.
     static int RemoveLeftovers(const std::string& folder);
 
 private:
+    void Release();
+
     std::string target_;
     std::string temporary_;
+    mode_t mode_ = 0;      // the finished file's permissions, given just before it takes the target's place
+    int folderLock_ = -1;  // the folder, locked shared
+    int fileLock_ = -1;    // the temporary file, locked exclusive
     std::unique_ptr<TFileStream> stream_;
     bool committed_ = false;
 };

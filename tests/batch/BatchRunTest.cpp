@@ -3,7 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
+
+#include <chrono>
+#include <thread>
 
 #include "FakeHost.h"
 #include "batch/BatchFile.h"
@@ -139,6 +143,33 @@ TEST_F(BatchRunFixture, PrefixCropAndTheSameFolder)
     EXPECT_EQ(host.source, src.path() + QLatin1Char('/'));
 }
 
+TEST_F(BatchRunFixture, SourceAndTargetAreTheSameFileOnlyByIdentity)
+{
+    // Folder names differing in letter case are two folders; a link to the source folder, or a
+    // path through "..", is the source folder itself.
+    MakeJpeg(S(QStringLiteral("small.jpg")), 100, 100);
+    host.ListFiles();
+    const QString same = QStringLiteral("Soubor \"small.jpg\", zůstává bez změny rozměrů (zdroj i cíl jsou totožné)");
+    const QString copied = QStringLiteral("Soubor \"small.jpg\" byl zkopírován bez změny rozměrů");
+    QDir root(dst.path());
+    ASSERT_TRUE(root.mkdir(QStringLiteral("foto")) && root.mkdir(QStringLiteral("FOTO")));
+    MakeJpeg(D(QStringLiteral("foto/small.jpg")), 100, 100);
+    ASSERT_TRUE(QFile::link(src.path(), D(QStringLiteral("link"))));
+    struct Case { QString source, destination, line; } cases[] = {
+        {D(QStringLiteral("foto")), D(QStringLiteral("FOTO")), copied},
+        {src.path(), D(QStringLiteral("link")), same},
+        {src.path(), D(QStringLiteral("foto/../link/")), same},
+    };
+    for (const Case& c : cases) {
+        host.source = c.source;
+        host.destination = c.destination;
+        StartClick(host);
+        EXPECT_TRUE(host.Texts().contains(c.line)) << host.Texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(QFileInfo(QDir(c.destination).filePath(QStringLiteral("small.jpg"))).isFile());
+    }
+    EXPECT_TRUE(QFileInfo(D(QStringLiteral("foto/small.jpg"))).isFile());
+}
+
 TEST_F(BatchRunFixture, StopPressDuringAFileEndsTheRunAfterIt)
 {
     for (const char* n : {"1.jpg", "2.jpg", "3.jpg", "4.jpg"}) MakeJpeg(S(QString::fromLatin1(n)), 700, 500);
@@ -241,6 +272,92 @@ TEST(JobOrder, ListOrderThenTheTailLargestFirst)
     }
 }
 
+TEST(JobOrder, FilesWaitForEarlierFilesThatWriteWhatTheyReadOrWrite)
+{
+    struct Case { const char* what; std::vector<QStringList> reads, writes; std::vector<std::vector<int>> waits; } cases[] = {
+        {"independent", {{"a"}, {"b"}}, {{"A"}, {"B"}}, {{}, {}}},
+        {"source is an earlier target", {{"a"}, {"N_a"}}, {{"N_a"}, {"N_N_a"}}, {{}, {0}}},
+        {"target is an earlier source", {{"ab"}, {"b"}}, {{"aab"}, {"ab"}}, {{}, {0}}},
+        {"one target twice", {{"a"}, {"b"}}, {{"t"}, {"t"}}, {{}, {0}}},
+        {"one file listed twice, in place", {{"a"}, {"a"}}, {{"a"}, {"a"}}, {{}, {0}}},
+        {"a chain", {{"a"}, {"b"}, {"c"}}, {{"b"}, {"c"}, {"d"}}, {{}, {0}, {1}}},
+        {"every reader before a writer", {{"s"}, {"s"}, {"t"}}, {{"x"}, {"y"}, {"s"}}, {{}, {}, {0, 1}}},
+        {"any shared key counts", {{"p", "inode:1"}, {"q"}}, {{"r"}, {"inode:1"}}, {{}, {0}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FilesToWaitFor(c.reads, c.writes), c.waits) << c.what;
+
+    // File 1 waits for file 0; the next free file goes first meanwhile, and in the tail the
+    // largest file among those that may start.
+    TJobOrder order(4, 2, [](int k) { return int64_t{10 - k}; }, {{}, {0}, {}, {1}});
+    std::vector<bool> finished(4, false);
+    auto next = [&] { return order.Next([&](int j) { return bool(finished[j]); }); };
+    EXPECT_EQ(next(), 0);
+    EXPECT_EQ(next(), 2);
+    EXPECT_EQ(next(), -1);
+    finished[0] = true;
+    EXPECT_EQ(next(), 1);
+    EXPECT_EQ(next(), -1);
+    EXPECT_FALSE(order.AllTaken());
+    finished[1] = true;
+    EXPECT_EQ(next(), 3);
+    EXPECT_TRUE(order.AllTaken());
+}
+
+TEST_F(BatchRunFixture, ParallelRunReadsAFileOnlyAfterAnEarlierFileWroteIt)
+{
+    // Source and target are one folder with the prefix N_: a.jpg becomes N_a.jpg, which is then
+    // read as a source of its own and, fitting by then, copied to N_N_a.jpg.
+    MakeJpeg(S(QStringLiteral("a.jpg")), 4000, 3000);
+    MakeJpeg(S(QStringLiteral("N_a.jpg")), 3000, 2000);
+    QTemporaryDir copies[2];
+    QStringList logs[2];
+    for (int jobs : {1, 3}) {
+        QTemporaryDir& folder = copies[jobs > 1];
+        for (const QString& n : QDir(src.path()).entryList(QDir::Files)) QFile::copy(S(n), folder.filePath(n));
+        host.source = host.destination = folder.path();
+        host.ListFiles();
+        host.options.usePrefix = true;
+        RunBatchResizeParallel(host, jobs);
+        logs[jobs > 1] = host.Texts();
+    }
+    EXPECT_EQ(logs[1], logs[0]);
+    EXPECT_TRUE(logs[0].contains(QStringLiteral("Soubor \"N_a.jpg\" byl zkopírován bez změny rozměrů")));
+    const QStringList names = QDir(copies[0].path()).entryList(QDir::Files);
+    EXPECT_EQ(QDir(copies[1].path()).entryList(QDir::Files), names);
+    for (const QString& n : names) EXPECT_TRUE(Bytes(copies[0].filePath(n)) == Bytes(copies[1].filePath(n))) << n.toStdString();
+}
+
+TEST_F(BatchRunFixture, AfterTheStopLineNoFileStartsAndEveryStartedFileIsLogged)
+{
+    for (int i = 0; i < 12; ++i) MakeJpeg(S(QStringLiteral("f%1.jpg").arg(i, 2, 10, QLatin1Char('0'))), 700, 500);
+    host.ListFiles();
+    const QString stop = QStringLiteral("Přerušen proces zmenšení obrázků");
+    host.onLog = [&](const QString& text) {
+        if (!text.startsWith(QStringLiteral("Soubor \"f00.jpg\""))) return;
+        RunBatchResize(host);  // the second press
+        // A slow window: the jobs meanwhile finish their files and would take new ones.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    };
+    host.answer = false;
+    RunBatchResizeParallel(host, 3);
+    const QStringList t = host.Texts();
+    const qsizetype stopAt = t.indexOf(stop), endAt = t.indexOf(QStringLiteral("Proces zmenšení obrázků ukončen"));
+    ASSERT_GT(stopAt, 0);
+    ASSERT_GT(endAt, stopAt);
+    QStringList started;
+    for (const auto& [index, linesBefore] : host.started) {
+        started << host.files[index];
+        EXPECT_LE(linesBefore, stopAt) << "started after the stop line: " << host.files[index].toStdString();
+        const qsizetype at = t.indexOf(QStringLiteral("Soubor \"%1\" byl úpěšně zpracován (640x457)").arg(host.files[index]));
+        EXPECT_TRUE(at > 0 && at < endAt) << host.files[index].toStdString();
+    }
+    started.sort();
+    EXPECT_EQ(QDir(dst.path()).entryList(QDir::Files), started);
+    EXPECT_LT(started.size(), host.FileCount());
+    EXPECT_EQ(host.lastDone, started.size());
+    EXPECT_TRUE(host.questions.last().contains(QStringLiteral("otestováno %1 souborů").arg(started.size())));
+}
+
 TEST_F(BatchRunFixture, StoppedParallelRunLogsEveryFileItWrote)
 {
     // Files near the end of the list are taken out of order; whatever a stopped run wrote must
@@ -278,6 +395,53 @@ TEST_F(BatchRunFixture, HostileFolderThroughTheWindowsEngine)
     EXPECT_TRUE(t.contains(QStringLiteral("Soubor \"iptc-before-exif.jpg\" byl úpěšně zpracován (32x24)")));
 }
 
+TEST_F(BatchRunFixture, TestRunForeseesWhatTheRunDoesWithEveryFile)
+{
+    // Broken files of every kind among good ones: for each file the test run must tell what the run
+    // then does, its error line included.
+    const QString make = QStringLiteral(VELORIN_SOURCE_DIR) + QStringLiteral("/scripts/make-hostile-files");
+    const QString cmd = QStringLiteral("python3 '%1' '%2' '%3' >/dev/null")
+                            .arg(make, src.path(), QStringLiteral(VELORIN_TEST_DATA) + QStringLiteral("/iptc-before-exif.jpg"));
+    ASSERT_EQ(std::system(cmd.toUtf8().constData()), 0);
+    MakeJpeg(S(QStringLiteral("big.jpg")), 900, 700);
+    MakeJpeg(S(QStringLiteral("fits.jpg")), 60, 40);
+    QFile cut(S(QStringLiteral("cut-in-scan.jpg")));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    const QByteArray whole = Bytes(S(QStringLiteral("big.jpg")));
+    cut.write(whole.left(whole.size() * 3 / 5));
+    cut.close();
+    host.ListFiles();
+    host.files << QStringLiteral("gone.jpg");
+    host.options.targetWidth = 64;
+    host.options.targetHeight = 48;
+
+    // What each file's line says, in the words of the run.
+    auto outcomes = [&](const QStringList& lines) {
+        QMap<QString, QString> byFile;
+        for (const QString& line : lines) {
+            const qsizetype open = line.indexOf(QLatin1Char('"')), close = line.lastIndexOf(QLatin1Char('"'));
+            if (open < 0 || close <= open) continue;
+            QString what = line;
+            if (line.contains(QStringLiteral(" bude zmenšený")) || line.contains(QStringLiteral(" byl úpěšně zpracován")))
+                what = QStringLiteral("zmenšen");
+            else if (line.contains(QStringLiteral(" má menší rozměry")) || line.contains(QStringLiteral(" byl zkopírován")))
+                what = QStringLiteral("zkopírován");
+            byFile.insert(line.mid(open + 1, close - open - 1), what);
+        }
+        return byFile;
+    };
+    TestClick(host);
+    const QMap<QString, QString> foreseen = outcomes(host.Texts());
+    StartClick(host);
+    const QMap<QString, QString> done = outcomes(host.Texts());
+    EXPECT_EQ(foreseen.size(), host.FileCount());
+    for (auto it = done.cbegin(); it != done.cend(); ++it)
+        EXPECT_EQ(foreseen.value(it.key()).toStdString(), it.value().toStdString()) << it.key().toStdString();
+    EXPECT_EQ(foreseen.value(QStringLiteral("text-named.jpg")).toStdString(), "Chyba při zpracování souboru \"text-named.jpg\"");
+    EXPECT_EQ(foreseen.value(QStringLiteral("big.jpg")).toStdString(), "zmenšen");
+    EXPECT_EQ(foreseen.value(QStringLiteral("fits.jpg")).toStdString(), "zkopírován");
+}
+
 TEST_F(BatchRunFixture, ResamplingWhileLoadingWritesTheBytesOfTheWholePicture)
 {
     // The batch step resamples a JPEG as it is decoded; elsewhere the whole picture is loaded
@@ -306,7 +470,8 @@ TEST_F(BatchRunFixture, ResamplingWhileLoadingWritesTheBytesOfTheWholePicture)
         job.options.quality = 80;
         TWorkImage work;
         QStringList lines;
-        ASSERT_TRUE(ProcessBatchFile(job, work, [&](const QString& t, LogSeverity) { lines << t; })) << job.name.toStdString();
+        ASSERT_EQ(ProcessBatchFile(job, work, [&](const QString& t, LogSeverity) { lines << t; }).outcome, foResized)
+            << job.name.toStdString();
         ASSERT_EQ(lines.size(), 1);
         EXPECT_TRUE(lines[0].contains(QStringLiteral("úpěšně"))) << lines[0].toStdString();
 

@@ -21,6 +21,10 @@ public:
     QString startCaption = QStringLiteral("Start"), testCaption = QStringLiteral("Test");
     bool startDisabled = false, testDisabled = false, listReread = false;
     std::function<void(const QString&)> onLog;  // runs inside LogEvent, like a press handled there
+    // Each file as it started, with the number of log lines before it; the files told finished.
+    QList<std::pair<int, int>> started;
+    QList<TFileOutcome> finished;
+    int lastDone = 0;
 
     void ListFiles() { files = ListSourceFiles(source); }
 
@@ -52,6 +56,12 @@ public:
     void SetTestCaption(const QString& c) override { testCaption = c; }
     void DisableTest() override { testDisabled = true; }
     void ShowNewSourceFolder() override { listReread = true; }
+    void FileStarted(int index, int) override { started.append({index, static_cast<int>(lines.size())}); }
+    void FileFinished(int done, int, TFileOutcome outcome) override
+    {
+        finished.append(outcome);
+        lastDone = done;
+    }
 
     static TRunOptions Lanczos3()
     {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "batch/FileCopy.h"
@@ -48,7 +49,14 @@ TEST(FileCopy, CopyFileCheckedNeverCopiesOntoItself)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("content");
     f.close();
-    EXPECT_FALSE(CopyFileChecked(a, dir.filePath(QStringLiteral("PHOTO.JPG"))));
+    // The same file under other names; a name differing in letter case is another file.
+    ASSERT_TRUE(QFile::link(a, dir.filePath(QStringLiteral("link.jpg"))));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    EXPECT_FALSE(CopyFileChecked(a, dir.filePath(QStringLiteral("link.jpg"))));
+    EXPECT_FALSE(CopyFileChecked(a, dir.filePath(QStringLiteral("sub/../Photo.jpg"))));
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("link.jpg"))).isSymLink());
+    EXPECT_TRUE(CopyFileChecked(a, dir.filePath(QStringLiteral("PHOTO.JPG"))));
+    EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("PHOTO.JPG"))).size(), 7);
     EXPECT_FALSE(CopyFileChecked(dir.filePath(QStringLiteral("missing.jpg")), dir.filePath(QStringLiteral("x.jpg"))));
     ASSERT_TRUE(CopyFileChecked(a, dir.filePath(QStringLiteral("copy.jpg"))));
     QFile c(dir.filePath(QStringLiteral("copy.jpg")));

@@ -1,34 +1,47 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include <QString>
+
+#include "BatchProcess.h"
 #include "support/FileBytes.h"
+#include "support/TestJpeg.h"
 
 namespace fs = std::filesystem;
+using velorin::test::BatchProcess;
+using velorin::test::MakeJpeg;
 using velorin::test::Slurp;
 
 namespace {
 
 struct BatchResult {
     int status;
-    std::string out;
+    std::string out, err;
 };
 
 BatchResult Batch(const std::string& args)
 {
-    BatchResult r{-1, {}};
-    FILE* p = popen((std::string(VELORIN_BATCH_EXE) + " " + args + " 2>/dev/null").c_str(), "r");
+    BatchResult r{-1, {}, {}};
+    const fs::path err = fs::temp_directory_path() / ("velorin-cli-err-" + std::to_string(getpid()));
+    FILE* p = popen((std::string(VELORIN_BATCH_EXE) + " " + args + " 2>'" + err.string() + "'").c_str(), "r");
     if (!p) return r;
     char buf[4096];
     size_t n;
     while ((n = fread(buf, 1, sizeof(buf), p)) > 0) r.out.append(buf, n);
     int s = pclose(p);
     r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+    r.err = Slurp(err);
+    fs::remove(err);
     return r;
 }
 
@@ -109,9 +122,85 @@ TEST_F(CommandLine, TestRunAndBadArguments)
     const BatchResult t = Batch("--test " + P("src") + " --mask '*.JPG'");
     EXPECT_NE(t.out.find("Zahájen proces testování obrázků"), std::string::npos);
     EXPECT_NE(t.out.find("Soubor \"cmyk-adobe.jpg\" má menší rozměry než jsou zadané, 256x256 bodů"), std::string::npos);
-    struct Case { const char* args; int status; } cases[] = {
-        {"--width 5 a b", 2}, {"--quality 101 a b", 2}, {"--method fancy a b", 2}, {"onlyone", 2},
-        {"--bogus a b", 2}, {"/nonexistent/src /tmp", 2}};
-    for (auto c : cases) EXPECT_EQ(Batch(c.args).status, c.status) << c.args;
-    EXPECT_EQ(Batch("--help").status, 0);
+    // A mistake gets one line naming it, not the whole usage.
+    struct Case { const char* args; int status; const char* err; } cases[] = {
+        {"--width 5 a b", 2, "velorin-batch: hodnota 5 u volby --width musí být celé číslo od 10 do 4000; zkuste --help\n"},
+        {"--quality=101 a b", 2, "velorin-batch: hodnota 101 u volby --quality musí být celé číslo od 10 do 100; zkuste --help\n"},
+        {"--method fancy a b", 2, nullptr},
+        {"onlyone", 2, "velorin-batch: zadejte zdrojovou a cílovou složku; zkuste --help\n"},
+        {"--bogus a b", 2, "velorin-batch: neznámá volba --bogus; zkuste --help\n"},
+        {"/nonexistent/src /tmp", 2, "Není zadán zdrojový adresář.\n"},
+        {"/tmp /nonexistent/dst", 2, "Zadaný cílový adresář neexistuje.\n"},
+        {"--version", 0, ""},
+    };
+    for (auto c : cases) {
+        const BatchResult r = Batch(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args;
+        if (c.err) {
+            EXPECT_EQ(r.err, c.err) << c.args;
+        }
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), c.status == 0 ? 0 : 1) << c.args;
+    }
+    EXPECT_EQ(Batch("--version").out, "velorin-batch 1.7\n");
+    const BatchResult help = Batch("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Návratový kód:"), std::string::npos);
+}
+
+TEST_F(CommandLine, NothingToDoIsNotASuccessAndASummaryEndsARun)
+{
+    // An empty source folder: a command chained with && must not go on.
+    fs::create_directories(root_ / "empty");
+    fs::create_directories(root_ / "out");
+    const BatchResult empty = Batch(P("empty") + " " + P("out"));
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_EQ(empty.err, "Zdrojový adresář neobsahuje žádný soubor.\n");
+    // The other way round: the options after the folders, "=" values, and "--" before a folder.
+    const BatchResult run = Batch("--jobs=2 --width=200 --height=150 -- " + P("src") + " " + P("out"));
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.out.find("Soubor \"cmyk-adobe.jpg\" byl úpěšně zpracován (150x150)"), std::string::npos) << run.out;
+    const size_t files = fs::exists(root_ / "src" / "photo-3264x2448-sony-h9.jpg") ? 7 : 5;
+    EXPECT_NE(run.err.find("Hotovo: " + std::to_string(files) + " z " + std::to_string(files) + " souborů; zmenšeno: "),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find(", s chybou: 1\n"), std::string::npos) << run.err;
+}
+
+TEST_F(CommandLine, SignalStopsTheRunLikeTheStopButton)
+{
+    fs::create_directories(root_ / "many");
+    MakeJpeg(QString::fromStdString((root_ / "many" / "p00.jpg").string()), 4000, 3000);
+    for (int i = 1; i < 12; ++i) {
+        std::string name = std::to_string(100 + i).substr(1);
+        name.insert(0, 1, 'p').append(".jpg");
+        fs::copy_file(root_ / "many" / "p00.jpg", root_ / "many" / name);
+    }
+    struct Case { int signal, status; bool test; const char* stopLine; const char* endLine; } cases[] = {
+        {SIGINT, 130, false, "Přerušen proces zmenšení obrázků", "Proces zmenšení obrázků ukončen"},
+        {SIGTERM, 143, true, "Přerušen proces testování obrázků", "Proces testování obrázků ukončen"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(root_ / "out");
+        fs::create_directories(root_ / "out");
+        std::vector<std::string> args{(root_ / "many").string(), (root_ / "out").string(), "--jobs", "2", "--log",
+                                      (root_ / "run.log").string()};
+        if (c.test) args.push_back("--test");
+        const fs::path output = root_ / ("stdout-" + std::to_string(c.signal));
+        BatchProcess run(args, output);
+        // Once the first file is logged, the signal comes as Ctrl+C would.
+        for (int wait = 0; wait < 3000 && Slurp(output).find("Soubor \"") == std::string::npos; ++wait) usleep(10000);
+        kill(run.Pid(), c.signal);
+        EXPECT_EQ(run.Wait(), c.status) << c.stopLine;
+        const std::string out = Slurp(output);
+        const size_t stop = out.find(c.stopLine), end = out.find(c.endLine);
+        ASSERT_NE(stop, std::string::npos) << out;
+        ASSERT_NE(end, std::string::npos) << out;
+        EXPECT_LT(stop, end);
+        EXPECT_EQ(out.find('\n', end), out.size() - 1) << "the end line is the last";
+        int logged = 0;
+        for (size_t at = out.find("Soubor \""); at != std::string::npos; at = out.find("Soubor \"", at + 1)) ++logged;
+        EXPECT_LT(logged, 12) << out;
+        EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "out"), fs::directory_iterator()), c.test ? 0 : logged);
+        EXPECT_NE(Slurp(root_ / "run.log").find(c.stopLine), std::string::npos);
+    }
 }

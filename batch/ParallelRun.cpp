@@ -1,0 +1,199 @@
+#include "batch/ParallelRun.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "batch/BatchFile.h"
+#include "batch/FileIdentity.h"
+#include "batch/JobOrder.h"
+#include "imageio/JpegReader.h"
+#include "imageio/Stream.h"
+#include "imaging/CpuInfo.h"
+
+namespace velorin {
+
+namespace {
+
+// How long the calling thread waits for a job before it lets the host's pending events run, where
+// a stop can be asked for.
+constexpr std::chrono::milliseconds kEventPause{100};
+
+// Width x height from a JPEG file's header, 0 for anything that cannot be read as one: what a
+// file costs to process goes with its pixels far better than with its bytes.
+int64_t PixelCount(const QString& path)
+{
+    try {
+        TFileStream file(path.toStdString(), TFileStream::OpenRead);
+        TBufferedReadStream input(file, 4096);
+        TImageBuffer none;
+        TIOParams params;
+        TProgressContext context;
+        TJpegReadOptions options;
+        options.HeaderOnly = true;
+        options.ReadMetadata = false;
+        options.ReadIccProfile = false;
+        ReadJpegStream(input, nullptr, none, params, context, options);
+        if (context.Aborted()) return 0;
+        return static_cast<int64_t>(params.ImageWidth) * params.ImageHeight;
+    } catch (const EFOpenError&) {
+        return 0;  // its error line comes from the job itself
+    }
+}
+
+// One file as a job leaves it for the calling thread.
+struct TFileReport {
+    std::vector<std::pair<QString, LogSeverity>> lines;
+    TFileOutcome outcome = foFailed;
+    std::exception_ptr error;
+};
+
+// The jobs' side: a queue of files handed over and the reports of the files finished.
+class TJobPool {
+public:
+    TJobPool(const std::vector<TFileJob>& jobs, int threads) : jobs_(jobs), reports_(jobs.size())
+    {
+        const int imageThreads = std::max(1, ProcessorCoreCount() / threads);
+        for (int t = 0; t < threads; ++t) pool_.emplace_back([this, imageThreads] { Work(imageThreads); });
+    }
+    ~TJobPool()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            closing_ = true;
+        }
+        handedOver_.notify_all();
+        for (auto& t : pool_) t.join();
+    }
+    TJobPool(const TJobPool&) = delete;
+    TJobPool& operator=(const TJobPool&) = delete;
+
+    void Start(int k)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            queue_.push_back(k);
+        }
+        handedOver_.notify_one();
+    }
+    // Waits up to `pause` for a file to finish; the files finished since the last call.
+    std::vector<int> Finished(std::chrono::milliseconds pause)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait_for(lock, pause, [&] { return !newlyFinished_.empty(); });
+        return std::exchange(newlyFinished_, {});
+    }
+    TFileReport Take(int k)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return std::move(reports_[static_cast<size_t>(k)]);
+    }
+
+private:
+    void Work(int imageThreads)
+    {
+        TWorkImage image;
+        image.Proc().WorkerCount = imageThreads;
+        for (;;) {
+            int k;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                handedOver_.wait(lock, [&] { return closing_ || !queue_.empty(); });
+                if (queue_.empty()) return;
+                k = queue_.front();
+                queue_.pop_front();
+            }
+            TFileReport report;
+            try {
+                const TFileResult result = ProcessBatchFile(jobs_[static_cast<size_t>(k)], image,
+                                                            [&](const QString& t, LogSeverity s) { report.lines.emplace_back(t, s); });
+                report.outcome = result.outcome;
+                if (result.clearWork) image.Clear();
+            } catch (...) {
+                report.error = std::current_exception();  // rethrown by the calling thread
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                reports_[static_cast<size_t>(k)] = std::move(report);
+                newlyFinished_.push_back(k);
+            }
+            done_.notify_one();
+        }
+    }
+
+    const std::vector<TFileJob>& jobs_;
+    std::mutex mutex_;
+    std::condition_variable handedOver_, done_;
+    std::deque<int> queue_;
+    std::vector<TFileReport> reports_;
+    std::vector<int> newlyFinished_;
+    bool closing_ = false;
+    std::vector<std::thread> pool_;
+};
+
+std::vector<std::vector<int>> DependenciesOf(const std::vector<TFileJob>& jobs)
+{
+    std::vector<QStringList> reads, writes;
+    for (const TFileJob& job : jobs) {
+        reads.push_back(ReadKeys(job.sourcePath));
+        writes.push_back(WriteKeys(job.targetPath));
+    }
+    return FilesToWaitFor(reads, writes);
+}
+
+}  // namespace
+
+int RunFilesInParallel(IBatchHost& host, const std::vector<TFileJob>& jobs, int threads, std::exception_ptr& escaped)
+{
+    const int N = static_cast<int>(jobs.size());
+    if (N == 0) return 0;
+    threads = std::clamp(threads, 1, N);
+    TJobOrder order(N, 2 * threads, [&](int k) { return PixelCount(jobs[static_cast<size_t>(k)].sourcePath); },
+                    DependenciesOf(jobs));
+    std::vector<bool> started(static_cast<size_t>(N), false), finished(static_cast<size_t>(N), false);
+    int running = 0, done = 0, next = 0;
+    bool stopped = false;
+    TJobPool pool(jobs, threads);
+    while (next < N) {
+        // Hand files over while jobs are free; each only after asking whether the run still goes.
+        while (!stopped && !escaped && running < threads && !order.AllTaken()) {
+            if (!host.ProgressVisible()) {
+                stopped = true;
+                break;
+            }
+            const int k = order.Next([&](int j) { return finished[static_cast<size_t>(j)]; });
+            if (k < 0) break;
+            pool.Start(k);
+            started[static_cast<size_t>(k)] = true;
+            ++running;
+            host.FileStarted(k, N);
+        }
+        // The next file in the list's order, once finished; files never started are passed over
+        // only when no more will start.
+        const bool ending = stopped || escaped;
+        while (next < N && !started[static_cast<size_t>(next)] && ending) ++next;
+        if (next < N && started[static_cast<size_t>(next)] && finished[static_cast<size_t>(next)]) {
+            TFileReport report = pool.Take(next);
+            for (const auto& [text, severity] : report.lines) host.LogEvent(text, severity);
+            ++done;
+            host.SetProgressPosition(done * 100 / N);
+            host.FileFinished(done, N, report.outcome);
+            if (report.error && !escaped) escaped = report.error;
+            ++next;
+            host.ProcessEvents();
+            continue;
+        }
+        if (next >= N) break;
+        const std::vector<int> now = pool.Finished(kEventPause);
+        for (int k : now) finished[static_cast<size_t>(k)] = true;
+        running -= static_cast<int>(now.size());
+        if (now.empty()) host.ProcessEvents();  // a stop asked for while the jobs work
+    }
+    return done;
+}
+
+}  // namespace velorin

@@ -1,0 +1,20 @@
+#pragma once
+// The files of a resize run worked on by several threads, with the files and log lines of one
+// thread: a file whose source is an earlier file's target waits for it, and the lines go to the
+// log in the list's order.
+#include <exception>
+#include <vector>
+
+#include "batch/BatchHost.h"
+#include "batch/FileJob.h"
+
+namespace velorin {
+
+// Runs `jobs` on up to `threads` threads and returns the number of files handled: every file that
+// was started, each finished and logged. The host is called only from the calling thread; it is
+// asked before each file whether the run still goes (ProgressVisible), and no file starts once it
+// does not. An error escaping from a file stops the starting too; the first such error in the list's
+// order is left in `escaped` after the files already started are finished and logged.
+int RunFilesInParallel(IBatchHost& host, const std::vector<TFileJob>& jobs, int threads, std::exception_ptr& escaped);
+
+}  // namespace velorin

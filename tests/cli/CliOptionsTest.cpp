@@ -1,0 +1,137 @@
+// The command line's options and its host, without starting the program.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <string>
+
+#include "batch/BatchRun.h"
+#include "cli/CliHost.h"
+#include "cli/CliOptions.h"
+#include "support/TestJpeg.h"
+
+using namespace velorin;
+
+namespace {
+
+QStringList Split(const char* args) { return QString::fromUtf8(args).split(QLatin1Char(' '), Qt::SkipEmptyParts); }
+
+// What a stream written by the host holds.
+std::string Contents(std::FILE* f)
+{
+    std::fflush(f);
+    std::rewind(f);
+    std::string text;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof(buf), f)) > 0;) text.append(buf, n);
+    return text;
+}
+
+}  // namespace
+
+TEST(CliOptions, ValuesInEitherFormAndTheEndOfOptions)
+{
+    struct Case { const char* args; int width; QString source, destination; bool test; } cases[] = {
+        {"--width 800 a b", 800, QStringLiteral("a"), QStringLiteral("b"), false},
+        {"--width=800 a b", 800, QStringLiteral("a"), QStringLiteral("b"), false},
+        {"a --width=900 b --width 800", 800, QStringLiteral("a"), QStringLiteral("b"), false},  // the last one counts
+        {"--test -- --width=800", 640, QStringLiteral("--width=800"), QString(), true},
+        {"-- -a -b", 640, QStringLiteral("-a"), QStringLiteral("-b"), false},
+    };
+    for (const Case& c : cases) {
+        TCliOptions o;
+        QString error;
+        ASSERT_TRUE(ParseCliOptions(Split(c.args), o, error)) << c.args << ": " << error.toStdString();
+        EXPECT_EQ(o.run.targetWidth, c.width) << c.args;
+        EXPECT_EQ(o.source, c.source) << c.args;
+        EXPECT_EQ(o.destination, c.destination) << c.args;
+        EXPECT_EQ(o.test, c.test) << c.args;
+    }
+    TCliOptions o;
+    QString error;
+    ASSERT_TRUE(ParseCliOptions(Split("--method=LANCZOS3 --prefix=m_ --jobs=3 --crop --version"), o, error));
+    EXPECT_TRUE(o.version);
+    EXPECT_EQ(o.run.methodText, QStringLiteral("Lanczos3"));
+    EXPECT_EQ(o.run.prefix, QStringLiteral("m_"));
+    EXPECT_TRUE(o.run.usePrefix && o.run.crop);
+    EXPECT_EQ(o.jobs, 3);
+    ASSERT_TRUE(ParseCliOptions(Split("-h"), o, error));
+    EXPECT_TRUE(o.help);
+}
+
+TEST(CliOptions, EachMistakeIsNamedInOneLine)
+{
+    struct Case { const char* args; const char* error; } cases[] = {
+        {"--bogus a b", "neznámá volba --bogus"},
+        {"-x a b", "neznámá volba -x"},
+        {"a b --width", "volba --width potřebuje hodnotu"},
+        {"--crop=yes a b", "volba --crop nemá hodnotu"},
+        {"--width=5 a b", "hodnota 5 u volby --width musí být celé číslo od 10 do 4000"},
+        {"--quality 101 a b", "hodnota 101 u volby --quality musí být celé číslo od 10 do 100"},
+        {"--jobs x a b", "hodnota x u volby --jobs musí být celé číslo od 1 do 256"},
+        {"--method fancy a b", "neznámá metoda fancy (rychle, bilinearne, bikubicky, lanczos3 nebo 0 až 3)"},
+        {"a", "zadejte zdrojovou a cílovou složku"},
+        {"--test", "zadejte zdrojovou složku"},
+        {"a b c", "nadbytečný argument c"},
+    };
+    for (const Case& c : cases) {
+        TCliOptions o;
+        QString error;
+        EXPECT_FALSE(ParseCliOptions(Split(c.args), o, error)) << c.args;
+        EXPECT_EQ(error.toStdString(), c.error) << c.args;
+    }
+}
+
+TEST(CliOptions, HelpGivesTheExitCodes)
+{
+    const QString help = CliHelpText();
+    for (const char* code : {"\n  0 ", "\n  1 ", "\n  2 ", "\n  130 ", "143", "SIGINT", "SIGTERM", "odpovídající masce"})
+        EXPECT_TRUE(help.contains(QString::fromUtf8(code))) << code;
+}
+
+TEST(CliOptions, ReadmeShowsTheHelpAsTheProgramPrintsIt)
+{
+    QFile readme(QStringLiteral(VELORIN_SOURCE_DIR) + QStringLiteral("/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    QString indented;
+    for (const QString& line : CliHelpText().split(QLatin1Char('\n')))
+        indented += line.isEmpty() ? QStringLiteral("\n") : QStringLiteral("    ") + line + QLatin1Char('\n');
+    EXPECT_TRUE(QString::fromUtf8(readme.readAll()).contains(indented)) << indented.toStdString();
+}
+
+TEST(CliHost, ProgressEndsAtAllFilesAndASummaryFollows)
+{
+    QTemporaryDir src, dst;
+    test::MakeJpeg(src.filePath(QStringLiteral("a.jpg")), 900, 700);
+    test::MakeJpeg(src.filePath(QStringLiteral("b.jpg")), 60, 40);
+    test::MakeJpeg(src.filePath(QStringLiteral("c.jpg")), 800, 700);
+    QFile(src.filePath(QStringLiteral("d.jpg"))).open(QIODevice::WriteOnly);
+    TCliOptions options;
+    options.source = src.path();
+    options.destination = dst.path();
+    for (bool test : {false, true}) {
+        options.test = test;
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        {
+            TCliHost host(options, out, err, true);
+            if (test) RunBatchTest(host);
+            else RunBatchResizeParallel(host, 2);
+            host.Finish();
+        }
+        const std::string progress = Contents(err);
+        std::fclose(out);
+        std::fclose(err);
+        const size_t last = progress.rfind('\r');
+        ASSERT_NE(last, std::string::npos) << progress;
+        const std::string end = progress.substr(last);
+        EXPECT_NE(end.find("] 4/4"), std::string::npos) << end;
+        EXPECT_NE(end.find(test ? "\nHotovo: 4 z 4 souborů; ke zmenšení: 2, vejde se: 1, s chybou: 1\n"
+                                : "\nHotovo: 4 z 4 souborů; zmenšeno: 2, zkopírováno: 1, beze změny: 0, s chybou: 1\n"),
+                  std::string::npos)
+            << end;
+    }
+}

@@ -1,0 +1,121 @@
+// Runs that work at the same time: the jobs of one run, and two runs writing into one folder,
+// give the files and the log of a run of one job.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+#include "BatchProcess.h"
+#include "support/FileBytes.h"
+#include "support/TestJpeg.h"
+
+namespace fs = std::filesystem;
+using velorin::test::MakeJpeg;
+using velorin::test::BatchProcess;
+using velorin::test::Slurp;
+
+namespace {
+
+int RunBatch(const std::vector<std::string>& args, const fs::path& out) { return BatchProcess(args, out).Wait(); }
+
+// The log without its time column.
+std::string WithoutTimes(const std::string& log)
+{
+    std::string out;
+    size_t start = 0;
+    while (start < log.size()) {
+        size_t end = log.find('\n', start);
+        if (end == std::string::npos) end = log.size();
+        const size_t tab = log.find('\t', start);
+        const size_t from = tab < end ? tab + 1 : start;
+        out += log.substr(from, end - from) + "\n";
+        start = end + 1;
+    }
+    return out;
+}
+
+class ConcurrentRuns : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root_ = fs::temp_directory_path() / ("velorin-concurrent-" + std::to_string(getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+    fs::path Folder(const std::string& name) const
+    {
+        fs::create_directories(root_ / name);
+        return root_ / name;
+    }
+    void Jpeg(const fs::path& path, int w, int h) const { MakeJpeg(QString::fromStdString(path.string()), w, h); }
+    // Every file of `a` has an equal twin in `b`, and `b` has no others.
+    static void ExpectSameFiles(const fs::path& a, const fs::path& b)
+    {
+        int count = 0;
+        for (const auto& e : fs::directory_iterator(a)) {
+            ++count;
+            EXPECT_TRUE(Slurp(e.path()) == Slurp(b / e.path().filename())) << e.path();
+        }
+        EXPECT_EQ(count, std::distance(fs::directory_iterator(b), fs::directory_iterator())) << b;
+    }
+    fs::path root_;
+};
+
+}  // namespace
+
+TEST_F(ConcurrentRuns, FileReadAfterAnEarlierFileWroteItWaitsForIt)
+{
+    // Source folder is the target folder: a.jpg is written as N_a.jpg, which is then copied to
+    // N_N_a.jpg, so the second file must wait for the first.
+    const fs::path seed = Folder("seed");
+    Jpeg(seed / "a.jpg", 4000, 3000);
+    Jpeg(seed / "N_a.jpg", 3000, 2000);
+    std::string logs[2];
+    const char* jobs[2] = {"1", "4"};
+    for (int k = 0; k < 2; ++k) {
+        const fs::path folder = Folder(std::string("jobs") + jobs[k]);
+        fs::copy(seed, folder);
+        const fs::path log = root_ / (std::string("jobs") + jobs[k] + ".log");
+        EXPECT_EQ(RunBatch({folder.string(), folder.string(), "--prefix", "N_", "--jobs", jobs[k]}, log), 0);
+        logs[k] = WithoutTimes(Slurp(log));
+    }
+    EXPECT_EQ(logs[0], logs[1]);
+    EXPECT_NE(logs[0].find("Soubor \"N_a.jpg\" byl zkopírován bez změny rozměrů"), std::string::npos) << logs[0];
+    ExpectSameFiles(root_ / "jobs1", root_ / "jobs4");
+    EXPECT_TRUE(Slurp(root_ / "jobs4" / "N_N_a.jpg") == Slurp(root_ / "jobs4" / "N_a.jpg"));
+}
+
+TEST_F(ConcurrentRuns, RunsWritingIntoOneFolderKeepEachOthersTemporaryFiles)
+{
+    // While one run writes large photos, other runs start in the same folder again and again, each
+    // clearing leftovers of killed runs first; not one photo of the first run may go missing.
+    const fs::path big = Folder("big"), small = Folder("small"), shared = Folder("shared"), alone = Folder("alone");
+    for (int i = 0; i < 6; ++i) Jpeg(big / ("p" + std::to_string(i) + ".jpg"), 2600, 1900);
+    Jpeg(small / "s.jpg", 64, 48);
+    const std::vector<std::string> options = {"--width", "2400", "--height", "1800", "--prefix", "a_", "--jobs", "2"};
+
+    std::vector<std::string> args{big.string(), shared.string()};
+    args.insert(args.end(), options.begin(), options.end());
+    BatchProcess writer(args, root_ / "writer.log");
+    int others = 0;
+    while (writer.Running()) {
+        EXPECT_EQ(RunBatch({small.string(), shared.string(), "--prefix", "b_", "--jobs", "1"}, root_ / "other.log"), 0)
+            << Slurp(root_ / "other.log");
+        ++others;
+    }
+    EXPECT_EQ(writer.Wait(), 0) << Slurp(root_ / "writer.log");
+    EXPECT_GT(others, 0);
+    EXPECT_TRUE(fs::exists(shared / "b_s.jpg"));
+    fs::remove(shared / "b_s.jpg");
+
+    args = {big.string(), alone.string()};
+    args.insert(args.end(), options.begin(), options.end());
+    args.back() = "1";
+    EXPECT_EQ(RunBatch(args, root_ / "alone.log"), 0);
+    EXPECT_EQ(WithoutTimes(Slurp(root_ / "writer.log")), WithoutTimes(Slurp(root_ / "alone.log")));
+    ExpectSameFiles(alone, shared);
+}
