@@ -171,3 +171,23 @@ TEST_F(ManyFolders, GnuParallelSplitsAListOverProcessesLikeOneRunOfTheWholeList)
     EXPECT_EQ(expected.size(), 9u);
     EXPECT_TRUE(Contents(Out(QStringLiteral("parallel"))) == expected) << "the files written differ";
 }
+
+TEST_F(ManyFolders, UnreadableOrEmptyListIsNamedAndNothingIsDone)
+{
+    struct Case {
+        QString list;
+        QByteArray input;
+        int status;
+        QString message;
+    } cases[] = {
+        {root_.filePath(QStringLiteral("no-such-list.txt")), {}, 2, QStringLiteral("velorin-batch: seznam souborů %1 nelze přečíst")},
+        {QStringLiteral("-"), QByteArray("\n\n"), 1, QStringLiteral("Seznam souborů je prázdný.")},
+    };
+    for (const Case& c : cases) {
+        const Result r = Start(QStringLiteral(VELORIN_BATCH_EXE), Options() << QStringLiteral("--files-from") << c.list
+                                                                             << Out(QStringLiteral("parallel")), c.input);
+        EXPECT_EQ(r.status, c.status) << c.list.toStdString();
+        EXPECT_TRUE(r.err.startsWith(c.message.contains(QLatin1String("%1")) ? c.message.arg(c.list) : c.message)) << r.err.toStdString();
+        EXPECT_TRUE(QDir(Out(QStringLiteral("parallel"))).isEmpty());
+    }
+}
