@@ -461,7 +461,11 @@ void THlavni::Tl_OProgramuClick() { ShowAbout(QString::fromUtf8(kApplicationTitl
 void THlavni::Dir1Click()
 {
     const QString f = Dialogs().ChooseFolder(this, QStringLiteral("Vyběr existujícího adresáře ..."));
-    if (f.isEmpty()) return;
+    if (!f.isEmpty()) ChooseSourceFolder(f);
+}
+
+void THlavni::ChooseSourceFolder(const QString& f)
+{
     Ed_AdresarZdroj->setText(f);
     if (Ed_AdresarCil->text().isEmpty()) Ed_AdresarCil->setText(f);
     TSettings(settingsPath_).RememberFolder(f, QLatin1String(kHistorySource));
@@ -475,6 +479,23 @@ void THlavni::Dir2Click()
     if (f.isEmpty()) return;
     Ed_AdresarCil->setText(f);
     TSettings(settingsPath_).RememberFolder(f, QLatin1String(kHistoryDestination));
+}
+
+void THlavni::OpenSourcePath(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) return;
+    ChooseSourceFolder(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
+    if (info.isDir()) return;
+    for (int i = 1; i < FLBox1->count(); ++i) {  // the first one is already shown
+        if (FLBox1->item(i)->text() != info.fileName()) continue;
+        {
+            const QSignalBlocker block(FLBox1);
+            FLBox1->setCurrentRow(i);
+        }
+        FLBox1Click();
+        break;
+    }
 }
 
 void THlavni::OpenHistory(const QString& kind)

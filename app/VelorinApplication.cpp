@@ -1,5 +1,7 @@
 #include "app/VelorinApplication.h"
 
+#include <QIcon>
+
 #include <exception>
 
 #include "app/Dialogs.h"
@@ -21,6 +23,10 @@ TVelorinApplication::TVelorinApplication(int& argc, char** argv) : QApplication(
 {
     setApplicationName(QString::fromUtf8(kApplicationTitle));
     setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
+    // The installed desktop entry and icon are named by the application id; desktops match the
+    // window to its menu entry by it.
+    setDesktopFileName(QString::fromLatin1(kApplicationId));
+    setWindowIcon(QIcon::fromTheme(QString::fromLatin1(kApplicationId)));
 }
 
 bool TVelorinApplication::notify(QObject* receiver, QEvent* event)
