@@ -633,6 +633,23 @@ void THlavni::Dir2Click()
     TSettings(settingsPath_).RememberFolder(f, QLatin1String(kHistoryDestination));
 }
 
+void THlavni::OpenSourcePath(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) return;
+    ChooseSourceFolder(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
+    if (info.isDir()) return;
+    for (int i = 1; i < FLBox1->count(); ++i) {  // the first one is already shown
+        if (FLBox1->item(i)->text() != info.fileName()) continue;
+        {
+            const QSignalBlocker block(FLBox1);
+            FLBox1->setCurrentRow(i);
+        }
+        FLBox1Click();
+        break;
+    }
+}
+
 void THlavni::OpenHistory(const QString& kind)
 {
     HistoryKind = kind;

@@ -69,6 +69,9 @@ public:
     void Dir1Click();
     void ChooseSourceFolder(const QString& folder);  // what a chosen or dropped source folder does
     void Dir2Click();
+    // A folder, or a photo meaning its folder and selected in the list, taken as "..." takes a
+    // folder: what the desktop hands the program when a photo is opened with it.
+    void OpenSourcePath(const QString& path);
     void Tl_Oblib1Click();
     void Tl_Oblib2Click();
     void FLBox1Click();

@@ -1,5 +1,6 @@
 #include "app/VelorinApplication.h"
 
+#include <QIcon>
 #include <QLibraryInfo>
 
 #include <exception>
@@ -24,6 +25,10 @@ TVelorinApplication::TVelorinApplication(int& argc, char** argv) : QApplication(
 {
     // No display name: the platform would append it to every window's and box's title.
     setApplicationName(QString::fromUtf8(kApplicationTitle));
+    // The installed desktop entry and icon are named by the application id; desktops match the
+    // window to its menu entry by it.
+    setDesktopFileName(QString::fromLatin1(kApplicationId));
+    setWindowIcon(QIcon::fromTheme(QString::fromLatin1(kApplicationId)));
     setStyle(new TVelorinStyle);
     LoadQtTranslations(QLocale::system());
 }

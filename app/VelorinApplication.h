@@ -8,6 +8,9 @@
 
 namespace velorin {
 
+// The reverse-DNS application id: the names of the installed desktop entry, icon and metadata.
+constexpr const char* kApplicationId = "cz.velorin.Velorin";
+
 class TVelorinApplication : public QApplication {
 public:
     TVelorinApplication(int& argc, char** argv);

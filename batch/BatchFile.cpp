@@ -23,6 +23,12 @@ enum class LoadResult { Loaded, Missing, OpenFailed };
 
 LoadResult LoadSource(const TFileJob& job, TWorkImage& work, const TLogSink& log)
 {
+    if (!job.sameNameAs.isEmpty()) {
+        log(Quoted(job.name) + QStringLiteral(" (") + job.sourcePath + QStringLiteral(") má stejný název jako dříve uvedený soubor \"") +
+                job.sameNameAs + QStringLiteral("\", cílový soubor se nepřepíše"),
+            Error);
+        return LoadResult::Missing;
+    }
     if (!QFileInfo(job.sourcePath).isFile() || !IsReadableFile(job.sourcePath.toStdString())) {
         log(Quoted(job.name) + QStringLiteral(" nebyl nalezen nebo je nevhodného formátu"), Error);
         return LoadResult::Missing;

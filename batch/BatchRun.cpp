@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -27,15 +28,36 @@ void EnsureTrailingSeparators(IBatchHost& host, bool destinationToo)
         host.SetDestinationFolder(host.DestinationFolder() + QLatin1Char('/'));
 }
 
+// The first source path of every name of the run's files. Files of one folder never share a
+// name; files of a list may, and a later one must not overwrite the earlier one's target.
+class TFirstOfName {
+public:
+    explicit TFirstOfName(IBatchHost& host)
+    {
+        const int N = host.FileCount();
+        for (int i = 0; i < N; ++i) first_.try_emplace(host.FileName(i), i);
+    }
+    // The earlier file's path when `index` is not the first of its name, else empty.
+    QString EarlierThan(IBatchHost& host, int index, const QString& name) const
+    {
+        const auto it = first_.find(name);
+        return it == first_.end() || it->second >= index ? QString() : host.SourcePath(it->second);
+    }
+
+private:
+    std::map<QString, int> first_;
+};
+
 // What one file's turn reads from the host.
-TFileJob JobFor(IBatchHost& host, const QString& name, TResampleFilter filter)
+TFileJob JobFor(IBatchHost& host, int index, TResampleFilter filter, const TFirstOfName& names)
 {
     TFileJob job;
-    job.name = name;
+    job.name = host.FileName(index);
     job.options = host.RunOptions();
-    job.targetPath = host.DestinationFolder() + (job.options.usePrefix ? job.options.prefix : QString()) + name;
-    job.sourcePath = host.SourceFolder() + name;
+    job.targetPath = host.DestinationFolder() + (job.options.usePrefix ? job.options.prefix : QString()) + job.name;
+    job.sourcePath = host.SourcePath(index);
     job.filter = filter;
+    job.sameNameAs = names.EarlierThan(host, index, job.name);
     return job;
 }
 
@@ -118,17 +140,17 @@ void RunBatchResize(IBatchHost& host)
     TResampleFilter filter;
     if (BeginResizeRun(host, filter)) return;
     const int N = host.FileCount();
+    const TFirstOfName names(host);
     int i = 0;
     std::exception_ptr escaped;
     {
         auto work = std::make_unique<TWorkImage>();
         try {
             for (; i < N && i < host.FileCount(); ++i) {
-                const QString name = host.FileName(i);
                 if (!host.ProgressVisible()) break;
                 host.SetProgressPosition(i * 100 / std::max(1, host.FileCount()));
                 host.FileStarted(i, N);
-                const TFileJob job = JobFor(host, name, filter);
+                const TFileJob job = JobFor(host, i, filter, names);
                 const TFileResult result =
                     ProcessBatchFile(job, *work, [&](const QString& t, LogSeverity s) { host.LogEvent(t, s); });
                 host.FileFinished(i + 1, N, result.outcome);
@@ -166,6 +188,7 @@ void RunBatchTest(IBatchHost& host)
     host.SetProgressVisible(true);
     host.SetProgressPosition(0);
     const int N = host.FileCount();
+    const TFirstOfName names(host);
     std::exception_ptr escaped;
     {
         auto work = std::make_unique<TWorkImage>();
@@ -175,7 +198,7 @@ void RunBatchTest(IBatchHost& host)
                 if (!host.ProgressVisible()) break;
                 host.SetProgressPosition(i * 100 / std::max(1, host.FileCount()));
                 host.FileStarted(i, N);
-                const TFileJob job = JobFor(host, host.FileName(i), rfNone);
+                const TFileJob job = JobFor(host, i, rfNone, names);
                 const TFileResult result = TestBatchFile(job, *work, [&](const QString& t, LogSeverity s) { host.LogEvent(t, s); });
                 host.FileFinished(i + 1, N, result.outcome);
                 if (result.clearWork) work->Clear();
@@ -202,7 +225,8 @@ void RunBatchResizeParallel(IBatchHost& host, int jobs)
     if (BeginResizeRun(host, filter)) return;
     // The names and settings as they stand at the start: the jobs take them at different times.
     std::vector<TFileJob> files;
-    for (int i = 0; i < host.FileCount(); ++i) files.push_back(JobFor(host, host.FileName(i), filter));
+    const TFirstOfName names(host);
+    for (int i = 0; i < host.FileCount(); ++i) files.push_back(JobFor(host, i, filter, names));
     std::exception_ptr escaped;
     const int handled = RunFilesInParallel(host, files, jobs, escaped);
     EndResizeRun(host, handled, escaped);

@@ -662,3 +662,31 @@ TEST_F(MainWindow, HelpAboutAndTheWindowPicture)
     const QString shot = qEnvironmentVariable("VELORIN_WINDOW_PICTURE");
     if (!shot.isEmpty()) w.grab().save(shot);
 }
+
+TEST_F(MainWindow, PhotoOrFolderOpenedWithTheProgramBecomesTheSourceFolder)
+{
+    MakePhoto(src + QStringLiteral("/a.jpg"), 2048, 1536);
+    MakePhoto(src + QStringLiteral("/b.jpg"), 300, 200);
+    THlavni w(ini);
+    auto* FLBox1 = Child<QListWidget>(w, "FLBox1");
+    w.OpenSourcePath(src + QStringLiteral("/b.jpg"));
+    EXPECT_EQ(Child<QLineEdit>(w, "Ed_AdresarZdroj")->text(), src);
+    EXPECT_EQ(Child<QLineEdit>(w, "Ed_AdresarCil")->text(), src);
+    EXPECT_EQ(TSettings(ini).ReadHistory(QLatin1String(kHistorySource)), QStringList{src});
+    ASSERT_EQ(FLBox1->count(), 2);
+    EXPECT_EQ(FLBox1->currentRow(), 1);
+    EXPECT_EQ(Child<QLabel>(w, "La_Rozmery")->text().toStdString(), "2 z 2, 300x200 bodů (1,5), 72 DPI");
+
+    w.OpenSourcePath(dst);  // a folder as it is; an empty one clears the preview
+    EXPECT_EQ(Child<QLineEdit>(w, "Ed_AdresarZdroj")->text(), dst);
+    EXPECT_EQ(FLBox1->count(), 0);
+    w.OpenSourcePath(dir.filePath(QStringLiteral("no-such.jpg")));  // gone meanwhile: nothing changes
+    EXPECT_EQ(Child<QLineEdit>(w, "Ed_AdresarZdroj")->text(), dst);
+}
+
+TEST(Application, IsNamedByTheIdOfItsInstalledDesktopEntry)
+{
+    velorin::test::App();
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QString::fromLatin1(kApplicationId));
+    EXPECT_TRUE(QFile::exists(QStringLiteral(VELORIN_SOURCE_DIR "/dist/") + QGuiApplication::desktopFileName() + QStringLiteral(".desktop")));
+}
