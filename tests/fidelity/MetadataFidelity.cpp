@@ -31,11 +31,12 @@ std::string Trim(const std::string& s)
 
 // A change the output is allowed to make, with the reason it is allowed.
 struct TAccepted {
-    const char* group0;
+    const char* group0;  // "*" for any
     const char* group1;  // "*" for any
-    const char* tag;
-    bool changed;  // the value may differ
-    bool added;    // the value may appear although the source lacks it
+    const char* tag;     // "*" for any
+    bool changed;        // the value may differ
+    bool added;          // the value may appear although the source lacks it
+    bool dropped;        // the value may be gone
 };
 
 // The short list of accepted changes. Everything else must come out as it went in.
@@ -43,17 +44,31 @@ const TAccepted kAccepted[] = {
     // The resolution is written in dots per inch from the image's DPI members, so a source in
     // centimetres, or one without resolution, comes out with its inch figures; the three tags are
     // required in IFD0.
-    {"EXIF", "IFD0", "XResolution", true, true},
-    {"EXIF", "IFD0", "YResolution", true, true},
-    {"EXIF", "IFD0", "ResolutionUnit", true, true},
-    // Where the thumbnail stands in the rebuilt block.
-    {"EXIF", "IFD1", "ThumbnailOffset", true, false},
+    {"EXIF", "IFD0", "XResolution", true, true, false},
+    {"EXIF", "IFD0", "YResolution", true, true, false},
+    {"EXIF", "IFD0", "ResolutionUnit", true, true, false},
+    // The Photoshop resolution resource gets the same figures as the rest of the file.
+    {"Photoshop", "Photoshop", "XResolution", true, false, false},
+    {"Photoshop", "Photoshop", "YResolution", true, false, false},
+    // Positions in the file, which exiftool prints counted from the file's start: the blocks they
+    // point into keep their contents but stand elsewhere in the rebuilt file.
+    {"EXIF", "IFD1", "ThumbnailOffset", true, false, false},
+    {"EXIF", "IFD1", "StripOffsets", true, false, false},
+    {"MakerNotes", "*", "PreviewImageStart", true, false, false},
+    // The MPF images of the source stand after its JPEG stream, which a resized photo does not
+    // carry over; their positions are all the MPF index can still say.
+    {"MPF", "*", "MPImageStart", true, false, false},
+    // The Adobe segment says how the JPEG data is coded; the writer writes its own where the
+    // colour space needs one.
+    {"APP14", "Adobe", "*", true, true, true},
 };
+
+bool Matches(const char* pattern, const std::string& s) { return std::string(pattern) == "*" || s == pattern; }
 
 const TAccepted* FindAccepted(const TValue& v)
 {
     for (const TAccepted& a : kAccepted)
-        if (v.group0 == a.group0 && (std::string(a.group1) == "*" || v.group1 == a.group1) && v.tag == a.tag) return &a;
+        if (Matches(a.group0, v.group0) && Matches(a.group1, v.group1) && Matches(a.tag, v.tag)) return &a;
     return nullptr;
 }
 
@@ -142,7 +157,8 @@ TFileReport Compare(const TFileValues& source, const TFileValues& output)
         ++f.total;
         const auto it = after.find(key);
         const TAccepted* accepted = FindAccepted(*v);
-        if (it != after.end() && (SameValue(v->value, it->second->value) || (accepted && accepted->changed))) {
+        if ((it != after.end() && (SameValue(v->value, it->second->value) || (accepted && accepted->changed))) ||
+            (it == after.end() && accepted && accepted->dropped)) {
             ++f.kept;
             continue;
         }
