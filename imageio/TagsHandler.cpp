@@ -84,7 +84,7 @@ const std::vector<TExifMakerNoteDeviceInfo>& KnownMakerNoteLayouts()
         Layout("Nikon type 3", "Nikon\0"sv, kFromInside, kOwnTiffHeader, kTiffHeaderOrder, 10, 0, kNikonIfds),
         Layout("Olympus", "OLYMPUS\0"sv, kFromInside, kIfdFollows, kOrderMark, 12, 8, kOlympusIfds),
         Layout("OM System", "OM SYSTEM\0\0\0"sv, kFromInside, kIfdFollows, kOrderMark, 16, 12, kOlympusIfds),
-        Layout("Olympus old", "OLYMP\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 8, 0, {}, kPreview88),
+        Layout("Olympus old", "OLYMP\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 8, 0, kOlympusIfds, kPreview88),
         Layout("Minolta", "MINOL\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 8, 0, {}, kPreview88),
         Layout("Sanyo", "SANYO\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 8),
         Layout("Agfa", "AGFA \0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 8),
@@ -105,7 +105,6 @@ const std::vector<TExifMakerNoteDeviceInfo>& KnownMakerNoteLayouts()
         Layout("Sony Ericsson", "SEMC MS\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 20),
         Layout("General Electric", "GENERALE"sv, kFromInside, kIfdPosition, kLittle),
         Layout("JVC", "JVC "sv, kFromExifTiff, kIfdFollows, kBlockOrder, 4),
-        Layout("Kyocera", "KYOCERA"sv, kFromInside, kIfdFollows, kBlockOrder, 22),
         Layout("Huawei", "HUAWEI\0\0"sv, kFromInside, kOwnTiffHeader, kTiffHeaderOrder, 8),
     };
     return layouts;
@@ -151,6 +150,7 @@ public:
     {
         uint16_t n = 0;
         if (!PlausibleIfd(note_, at, order_, false, n)) return true;
+        if (depth > 0 && !ValuesInside(at, n)) return true;  // counts from elsewhere: left as it is
         for (uint32_t i = 0; i < n; ++i) {
             const size_t e = at + 2 + 12 * static_cast<size_t>(i);
             const uint16_t tag = Load16(note_.Data() + e, order_);
@@ -161,11 +161,14 @@ public:
             const uint64_t length = uint64_t{TypeSize(type)} * count;
             if (length > 4) {
                 if (!Value(e + 8, field, length)) return false;
+                // Older Olympus notes hold their sub-IFDs as undefined data.
+                const int64_t inNote = base_ + field - static_cast<int64_t>(h_.sourceAt_);
+                if (depth < 2 && IsSubIfdTag(tag) && inNote >= 0 && note_.Has(static_cast<size_t>(inNote), 2) &&
+                    !Ifd(static_cast<size_t>(inNote), depth + 1, false))
+                    return false;
                 continue;
             }
-            const bool subIfd = type == kTypeIfd || (count == 1 && (type == 4 || type == 9) &&
-                                                     std::count(h_.layout_.subIfdTags.begin(),
-                                                                h_.layout_.subIfdTags.end(), tag));
+            const bool subIfd = type == kTypeIfd || (count == 1 && (type == 4 || type == 9) && IsSubIfdTag(tag));
             if (subIfd) {
                 if (!SubIfd(e + 8, field, depth)) return false;
                 continue;
@@ -204,6 +207,25 @@ public:
     }
 
 private:
+    // Whether every out-of-line value of the IFD at `at` lies inside the note, counted from the base.
+    bool ValuesInside(size_t at, uint16_t n) const
+    {
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint8_t* e = note_.Data() + at + 2 + 12 * static_cast<size_t>(i);
+            const uint64_t length = uint64_t{TypeSize(Load16(e + 2, order_))} * Load32(e + 4, order_);
+            if (length <= 4) continue;
+            const int64_t start = base_ + Load32(e + 8, order_) - static_cast<int64_t>(h_.sourceAt_);
+            if (start < 0 || !note_.Has(static_cast<size_t>(start), static_cast<size_t>(std::min<uint64_t>(length, kMaxBytes + 1))))
+                return false;
+        }
+        return true;
+    }
+
+    bool IsSubIfdTag(uint16_t tag) const
+    {
+        return std::count(h_.layout_.subIfdTags.begin(), h_.layout_.subIfdTags.end(), tag) > 0;
+    }
+
     uint64_t LengthOf(size_t ifd, uint16_t n, uint16_t tag) const
     {
         for (uint32_t i = 0; tag && i < n; ++i) {
