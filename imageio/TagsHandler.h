@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "imageio/ByteView.h"
-#include "imageio/Stream.h"
 
 namespace velorin {
 
@@ -19,7 +18,7 @@ struct TMakerNoteOffsetTag {
 };
 
 struct TExifMakerNoteDeviceInfo {
-    std::string name;          // for the reader of dumps and tests
+    std::string name;          // the maker, for people reading dumps and tests
     std::string header;        // the bytes that begin the note
     uint8_t offsetBase = 0;    // 0: from the EXIF TIFF start; 1: from inside the note (see extraHeader)
     uint8_t extraHeader = 0;   // 0: IFD at headerLength; 1: a TIFF header at headerLength; 2: a 32-bit
