@@ -567,7 +567,7 @@ struct StoredEntry {
         Store32(bytes.data() + 4, 8, order);
         entry = {source.tag, source.type, source.count, {}};
         if (source.value.size() <= 4) {
-            std::memcpy(entry.field, source.value.data(), source.value.size());
+            if (!source.value.empty()) std::memcpy(entry.field, source.value.data(), source.value.size());
         } else {
             Store32(entry.field, 8, order);
             bytes.insert(bytes.end(), source.value.begin(), source.value.end());

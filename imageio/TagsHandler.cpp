@@ -382,7 +382,11 @@ void TTagsHandler::ParseMakerNote(ByteView tiff, uint32_t at, uint32_t size, Byt
             asNote += v + length <= size;
         }
         const int declared = fromExifTiff ? asTiff : asNote, other = fromExifTiff ? asNote : asTiff;
-        if (total > 0 && declared < total && other > declared) fromExifTiff = !fromExifTiff;
+        if (total > 0 && declared == total && other == total) {
+            fromExifTiff = false;  // both fit: copied as it is, the note reads the same wherever it goes
+        } else if (total > 0 && declared < total && other > declared) {
+            fromExifTiff = !fromExifTiff;
+        }
         if (total == 0 && guessBase) fromExifTiff = false;  // nothing to move
     }
     Walker walker(*this, tiff, note, order, fromExifTiff ? 0 : inside, fromExifTiff);

@@ -86,6 +86,18 @@ TEST_F(MetadataFidelity, LoadAndSaveKeepsEveryValue)
         ASSERT_FALSE(io.Aborted()) << entry.path();
     }
     std::cout << FormatFigures(Check(out));
+
+    // Saved once more, a saved photo still holds everything: what a save writes reads back as it was.
+    const fs::path again = root_ / "saved-again";
+    fs::create_directories(again);
+    for (const auto& entry : fs::directory_iterator(out)) {
+        TImageIO io;
+        io.LoadFile(entry.path().string());
+        ASSERT_FALSE(io.Aborted()) << entry.path();
+        io.SaveFile((again / entry.path().filename()).string());
+        ASSERT_FALSE(io.Aborted()) << entry.path();
+    }
+    Check(again);
 }
 
 }  // namespace
