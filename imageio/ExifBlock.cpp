@@ -895,18 +895,22 @@ int32_t MeasureJpegStream(TStream& stream)
 
 namespace {
 
-// The entries of one IFD with their values' bytes; entries whose value lies outside the block, or
-// past the budget of what one block may make the parse keep, are left out.
-std::vector<TExifEntry> StoreIfd(const TiffReader& r, const std::vector<Entry>& entries, size_t& budget)
+// The entries of one IFD with their values' bytes. Entries whose value lies outside the block, or
+// past the budget of what one block may make the parse keep, are left out of both lists, so the
+// members are read from exactly the entries a build can write back.
+std::vector<TExifEntry> StoreIfd(const TiffReader& r, std::vector<Entry>& entries, size_t& budget)
 {
     std::vector<TExifEntry> stored;
+    std::vector<Entry> readable;
     for (const Entry& e : entries) {
         const uint8_t* data;
         size_t length;
         if (!r.ValueBytes(e, TypeSize(e.type), data, length) || length > budget) continue;
         budget -= length;
+        readable.push_back(e);
         stored.push_back({e.tag, e.type, e.count, std::vector<uint8_t>(data, data + length)});
     }
+    entries = std::move(readable);
     return stored;
 }
 
@@ -978,6 +982,20 @@ bool ParseExifBlock(const uint8_t* payload, size_t size, TIOParams& params, cons
         if (const Entry* e = FindEntry(main, 34853)) gps = r.ReadIfd(r.FieldU32(*e));
         if (const Entry* e = FindEntry(exif, 40965)) interop = r.ReadIfd(r.FieldU32(*e));
         if (const uint32_t next = r.NextIfd(ifd0)) ifd1 = r.ReadIfd(next);
+        TExifSourceIfds& source = tags.ExifSourceIfds;
+        size_t budget = kMaxKeptBytes;
+        source.present = true;
+        source.order = r.Order();
+        source.hasExif = !exif.empty();
+        source.hasGps = !gps.empty();
+        source.hasInterop = !interop.empty();
+        source.hasIfd1 = !ifd1.empty();
+        source.thumbnailChunks = ThumbnailChunks(r, ifd1);
+        source.ifd0 = StoreIfd(r, main, budget);
+        source.exif = StoreIfd(r, exif, budget);
+        source.gps = StoreIfd(r, gps, budget);
+        source.interop = StoreIfd(r, interop, budget);
+        source.ifd1 = StoreIfd(r, ifd1, budget);
         for (const TagDef& d : kTags) {
             const std::vector<Entry>& ifd = d.group == Group::Ifd0 ? main : (d.group == Group::Exif ? exif : gps);
             if (const Entry* e = FindEntry(ifd, d.tag)) ReadTag(r, *e, d, tags);
@@ -987,21 +1005,7 @@ bool ParseExifBlock(const uint8_t* payload, size_t size, TIOParams& params, cons
         if (const Entry* e = FindEntry(exif, 37500); e && e->count > 4)
             tags.ExifMakerNote.ParseMakerNote(ByteView(r.Data(), r.Size()), r.FieldU32(*e), e->count, r.Order());
 
-        TExifSourceIfds& source = tags.ExifSourceIfds;
-        size_t budget = kMaxKeptBytes;
-        source.present = true;
-        source.order = r.Order();
-        source.ifd0 = StoreIfd(r, main, budget);
-        source.exif = StoreIfd(r, exif, budget);
-        source.gps = StoreIfd(r, gps, budget);
-        source.interop = StoreIfd(r, interop, budget);
-        source.ifd1 = StoreIfd(r, ifd1, budget);
-        source.hasExif = !exif.empty();
-        source.hasGps = !gps.empty();
-        source.hasInterop = !interop.empty();
-        source.hasIfd1 = !ifd1.empty();
-        source.thumbnailChunks = ThumbnailChunks(r, ifd1);
-        source.orientation = orientation;
+        tags.ExifSourceIfds.orientation = orientation;
     }
 
     params.SetOrientation(orientation);

@@ -151,6 +151,9 @@ public:
         uint16_t n = 0;
         if (!PlausibleIfd(note_, at, order_, false, n)) return true;
         if (depth > 0 && !ValuesInside(at, n)) return true;  // counts from elsewhere: left as it is
+        structure_.push_back({at, 2});
+        structure_.push_back({at + 2 + 12 * static_cast<size_t>(n), 4});
+        for (uint32_t i = 0; i < n; ++i) structure_.push_back({at + 2 + 12 * static_cast<size_t>(i), 8});
         for (uint32_t i = 0; i < n; ++i) {
             const size_t e = at + 2 + 12 * static_cast<size_t>(i);
             const uint16_t tag = Load16(note_.Data() + e, order_);
@@ -194,6 +197,21 @@ public:
         if (start < 0 || !tiff_.U16(static_cast<size_t>(start), order_, n)) return true;
         const uint64_t length = std::min<uint64_t>(2 + 12ull * n + 4, tiff_.Size() - static_cast<size_t>(start));
         return Value(fieldAt, field, length);
+    }
+
+    // A position field that would overlap an IFD's own numbers, or another field, is not moved:
+    // only a hostile note builds its IFDs on top of each other, and moving it would change them.
+    void DropOverlaps()
+    {
+        auto overlaps = [](size_t a, size_t alen, size_t b, size_t blen) { return a < b + blen && b < a + alen; };
+        std::vector<OffsetField> kept;
+        for (const OffsetField& f : h_.offsetFields_) {
+            bool clash = false;
+            for (const auto& [at, length] : structure_) clash = clash || overlaps(f.at, 4, at, length);
+            for (const OffsetField& g : h_.offsetFields_) clash = clash || (g.at != f.at && overlaps(f.at, 4, g.at, 4));
+            if (!clash) kept.push_back(f);
+        }
+        h_.offsetFields_ = std::move(kept);
     }
 
     // The Canon footer: a byte-order mark, 42, and the note's own position in the TIFF structure.
@@ -292,6 +310,7 @@ private:
         uint32_t length;
     };
     std::vector<Outside> outside_;
+    std::vector<std::pair<size_t, size_t>> structure_;  // counts, entry heads and links of the IFDs walked
     TTagsHandler& h_;
     ByteView tiff_, note_;
     ByteOrder order_;
@@ -392,6 +411,7 @@ void TTagsHandler::ParseMakerNote(ByteView tiff, uint32_t at, uint32_t size, Byt
     Walker walker(*this, tiff, note, order, fromExifTiff ? 0 : inside, fromExifTiff);
     if (!walker.Ifd(ifd, 0, true) || !walker.TakeAlong()) return Clear();
     walker.Footer();
+    walker.DropOverlaps();
 }
 
 std::vector<uint8_t> TTagsHandler::BytesAt(uint32_t at) const
