@@ -151,6 +151,12 @@ public:
         uint16_t n = 0;
         if (!PlausibleIfd(note_, at, order_, false, n)) return true;
         if (depth > 0 && !ValuesInside(at, n)) return true;  // counts from elsewhere: left as it is
+        if (std::count(visited_.begin(), visited_.end(), at)) return true;
+        visited_.push_back(at);
+        // A note whose IFDs point at each other over and over is hostile: one that has to move is
+        // dropped, one that travels as it is stops being walked.
+        walked_ += n;
+        if (walked_ > kMaxWalked) return !moves_;
         structure_.push_back({at, 2});
         structure_.push_back({at + 2 + 12 * static_cast<size_t>(n), 4});
         for (uint32_t i = 0; i < n; ++i) structure_.push_back({at + 2 + 12 * static_cast<size_t>(i), 8});
@@ -311,6 +317,9 @@ private:
     };
     std::vector<Outside> outside_;
     std::vector<std::pair<size_t, size_t>> structure_;  // counts, entry heads and links of the IFDs walked
+    std::vector<size_t> visited_;
+    size_t walked_ = 0;  // entries
+    static constexpr size_t kMaxWalked = 4 * kMaxEntries;
     TTagsHandler& h_;
     ByteView tiff_, note_;
     ByteOrder order_;
