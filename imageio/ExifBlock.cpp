@@ -1066,10 +1066,12 @@ std::vector<uint8_t> BuildExifBlock(TIOParams& params, const IExifThumbnailCodec
         ifd0.push_back(w.Short(274, static_cast<uint32_t>(params.TiffOrientation)));
     AddGroup(w, ifd0, Group::Ifd0, source.ifd0, tags, {274, 282, 283, 296});
 
+    // The maker note and the comment first: a second entry of their tags, which the source may
+    // hold, stays second.
     std::vector<Entry> exif;
-    AddGroup(w, exif, Group::Exif, source.exif, tags, {37500, 37510});
-    AddUserComment(w, exif, tags);
     if (options.makerNote) AddMakerNote(w, exif, tags.ExifMakerNote);
+    AddUserComment(w, exif, tags);
+    AddGroup(w, exif, Group::Exif, source.exif, tags, {37500, 37510});
     uint8_t position[4];
     if (source.hasInterop && !source.interop.empty()) {
         std::vector<Entry> interop;
