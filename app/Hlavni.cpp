@@ -7,6 +7,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -17,13 +19,19 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
+#include <QMimeData>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <stdexcept>
 
@@ -31,6 +39,7 @@
 #include "app/ImageView.h"
 #include "app/LView.h"
 #include "app/Nastroje.h"
+#include "app/RunThread.h"
 #include "app/Seznam.h"
 #include "app/UpDown.h"
 #include "batch/AspectRatio.h"
@@ -44,6 +53,7 @@
 #include "batch/SystemInfo.h"
 #include "batch/WorkImage.h"
 #include "imageio/FileFormatRegistry.h"
+#include "imaging/CpuInfo.h"
 
 namespace velorin {
 
@@ -71,11 +81,23 @@ QLabel* Label(QWidget* parent, const char* name, int x, int y, int w, int h, con
     return l;
 }
 
+// A button wider than designed when its caption needs it, growing to the right.
 QPushButton* Button(QWidget* parent, const char* name, int x, int y, int w, int h, const char* text)
 {
     auto* b = Make<QPushButton>(parent, name, x, y, w, h);
     b->setText(QString::fromUtf8(text));
+    QStyleOptionButton option;
+    option.initFrom(b);
+    option.text = b->text();
+    const int room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b).width();
+    const int caption = b->fontMetrics().horizontalAdvance(b->text());
+    if (caption > room) b->resize(w - room + caption + 4, h);
     return b;
+}
+
+QString CentimetreText(int pixels)
+{
+    return QStringLiteral("( ") + QLocale().toString(pixels * 0.035273, 'f', 2) + QStringLiteral(" cm)");
 }
 
 QLineEdit* FolderField(QWidget* parent, const char* name, int y)
@@ -97,16 +119,38 @@ QToolButton* HistoryButton(QWidget* parent, const char* name, int y)
 
 QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
+// The folder a drag brings: the first local folder or file of it, a file standing for its folder.
+QString DraggedFolder(const QMimeData* data)
+{
+    if (!data || !data->hasUrls()) return {};
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) continue;
+        const QFileInfo info(url.toLocalFile());
+        if (info.isDir()) return info.absoluteFilePath();
+        if (info.isFile()) return info.absolutePath();
+    }
+    return {};
+}
+
 }  // namespace
 
 THlavni::THlavni(const QString& settingsPath, QWidget* parent)
-    : QWidget(parent), settingsPath_(settingsPath.isEmpty() ? TSettings::DefaultPath() : settingsPath)
+    : QWidget(parent),
+      Jobs(ProcessorCoreCount()),
+      settingsPath_(settingsPath.isEmpty() ? TSettings::DefaultPath() : settingsPath),
+      run_(std::make_unique<TRunThread>(*this))
 {
+    connect(run_.get(), &TRunThread::Finished, this, &THlavni::RunEnded);
     setObjectName(QStringLiteral("Hlavni"));
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(742, 601);
+    // A folder or a photo dropped anywhere on the window becomes the source folder; the edit
+    // boxes leave such drops to it instead of taking the path as text.
+    setAcceptDrops(true);
+    // The window opens at its designed size and may grow, giving the room to the log and the list.
+    resize(742, 601);
+    setMinimumSize(742, 601);
     QFont f = font();
     f.setPixelSize(11);
     setFont(f);
@@ -118,6 +162,7 @@ THlavni::THlavni(const QString& settingsPath, QWidget* parent)
     BuildLogAndButtons();
     BuildActionsAndMenus();
     OrderTabs();
+    TieToEdges();
     ConnectHandlers();
     FormCreate();
 }
@@ -170,6 +215,9 @@ void THlavni::BuildSizeGroup()
     auto centimetres = [this](const char* name, int y) {
         auto* l = Make<QLabel>(GroupBox1, name, 192, y, 65, 13);
         l->setAlignment(Qt::AlignCenter);
+        // Room for the longest length, that of 4000 pixels, centred where the label was laid out.
+        const int needed = l->fontMetrics().horizontalAdvance(CentimetreText(4000)) + 2;
+        if (needed > l->width()) l->setGeometry(l->x() - (needed - l->width()) / 2, l->y(), needed, l->height());
         return l;
     };
     PopiskaSirka = Label(GroupBox1, "PopiskaSirka", 8, 28, 26, 13, "Šířka");
@@ -254,16 +302,40 @@ void THlavni::BuildActionsAndMenus()
 
 void THlavni::OrderTabs()
 {
-    QWidget* order[] = {Ed_AdresarZdroj, Dir1, PoleSirka, RychlaVolba, PoleVyska, PoleKvalita, MetodaVyhlazovani,
+    QWidget* order[] = {Ed_AdresarZdroj, Dir1,
+                        PoleSirka, Sirka, Tl_SirkaPlus, Tl_SirkaMinus, PoleVyska, Vyska, Tl_VyskaPlus, Tl_VyskaMinus,
+                        RychlaVolba, PoleKvalita, Kvalita, MetodaVyhlazovani,
                         VolbaOdstranEXIF, VolbaOdstranIPTC, VolbaOriznout, VolbaRozliseni72, Ed_AdresarCil, Dir2,
                         RadioButton1, RadioButton2, Predpona, Tl_Navod, Tl_OProgramu, Tl_Test, Tl_Start, Tl_Konec,
                         FLBox1, ImageView1, VypisProcesu};
-    for (size_t i = 0; i + 1 < sizeof(order) / sizeof(order[0]); ++i) setTabOrder(order[i], order[i + 1]);
     ImageView1->setFocusPolicy(Qt::StrongFocus);
+    for (size_t i = 0; i + 1 < sizeof(order) / sizeof(order[0]); ++i) setTabOrder(order[i], order[i + 1]);
+}
+
+// An enlarged window's room goes to the file list and the log; the preview and the bottom row move
+// with the edges they sit at, and everything else stays where it was laid out.
+void THlavni::TieToEdges()
+{
+    anchors_.Add(FLBox1, akLeft | akTop | akBottom);
+    for (QWidget* c : {static_cast<QWidget*>(ImageView1), static_cast<QWidget*>(La_Rozmery)}) anchors_.Add(c, akLeft | akBottom);
+    anchors_.Add(Bevel1, akLeft | akRight | akBottom);
+    anchors_.Add(VypisProcesu, akLeft | akTop | akRight | akBottom);
+    for (QWidget* c : {static_cast<QWidget*>(Tl_Navod), static_cast<QWidget*>(Tl_OProgramu), static_cast<QWidget*>(Tl_Test),
+                       static_cast<QWidget*>(ProgressBar1)})
+        anchors_.Add(c, akLeft | akBottom);
+    for (QWidget* c : {Tl_Start, Tl_Konec}) anchors_.Add(c, akRight | akBottom);
+}
+
+void THlavni::resizeEvent(QResizeEvent* event)
+{
+    anchors_.Apply(size());
+    FitEventColumn(VypisProcesu);
+    QWidget::resizeEvent(event);
 }
 
 void THlavni::ConnectHandlers()
 {
+    for (QLineEdit* e : findChildren<QLineEdit*>()) e->setAcceptDrops(false);
     for (QLineEdit* e : {PoleSirka, PoleVyska, PoleKvalita}) e->installEventFilter(this);
     connect(Ed_AdresarZdroj, &QLineEdit::textChanged, this, &THlavni::Ed_AdresarZdrojChange);
     connect(Ed_AdresarCil, &QLineEdit::textChanged, this, &THlavni::Ed_AdresarZdrojChange);
@@ -348,10 +420,10 @@ void THlavni::FormClose() { TSettings(settingsPath_).WriteMethod(MetodaVyhlazova
 
 void THlavni::closeEvent(QCloseEvent* event)
 {
-    if (ProgressVisible()) {
-        // A run is going: stop it after the current file and close when it has ended.
+    if (run_->Running()) {
+        // A run is going: stop it after the files it has started and close when it has ended.
         closeAfterRun_ = true;
-        SetProgressVisible(false);
+        StopForClosing();
         event->ignore();
         return;
     }
@@ -364,11 +436,33 @@ void THlavni::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void THlavni::showEvent(QShowEvent* event)
+{
+    if (!placed_ && !event->spontaneous()) {
+        placed_ = true;
+        CentreOnDesktop();
+    }
+    QWidget::showEvent(event);
+}
+
+// The first showing places the window in the middle of the desktop, its title bar on the screen.
+void THlavni::CentreOnDesktop()
+{
+    const QScreen* desktop = screen();
+    if (!desktop) return;
+    const QRect area = desktop->availableGeometry();
+    const QRect frame = frameGeometry();
+    move(area.x() + (area.width() - frame.width()) / 2, area.y() + std::max(0, (area.height() - frame.height()) / 2));
+}
+
 bool THlavni::eventFilter(QObject* watched, QEvent* event)
 {
     if ((watched == PoleSirka || watched == PoleVyska || watched == PoleKvalita) && event->type() == QEvent::KeyPress) {
-        const QString text = static_cast<QKeyEvent*>(event)->text();
-        if (!text.isEmpty()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        // Moving the focus and deleting forward are keys, not typed characters: they always pass.
+        const bool typed = key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab && key->key() != Qt::Key_Delete;
+        if (typed && !text.isEmpty()) {
             const QChar c = text.at(0);
             const bool allowed = c == QChar(8) || c == QLatin1Char('.') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
             if (!allowed) return true;
@@ -390,16 +484,20 @@ void THlavni::Ed_AdresarZdrojChange()
 void THlavni::RadioButton1Click()
 {
     const bool keep = RadioButton1->isChecked();
+    // The keyboard enters the pair at the checked button; the arrow keys move between the two.
+    RadioButton1->setFocusPolicy(keep ? Qt::StrongFocus : Qt::ClickFocus);
+    RadioButton2->setFocusPolicy(keep ? Qt::ClickFocus : Qt::StrongFocus);
     Predpona->setEnabled(!keep);
     QPalette p = Predpona->palette();
     p.setColor(QPalette::Base, keep ? QColor(0xC0, 0xC0, 0xC0) : palette().color(QPalette::Base));
+    // The platform's grey for disabled text all but vanishes on silver.
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x4C, 0x4C, 0x4C));
     Predpona->setPalette(p);
 }
 
 void THlavni::RefreshCentimetres(QLabel* label, TUpDown* spinner)
 {
-    label->setText(QStringLiteral("( ") + QLocale().toString(spinner->Position() * 0.035273, 'f', 2) +
-                   QStringLiteral(" cm)"));
+    label->setText(CentimetreText(spinner->Position()));
 }
 
 void THlavni::Tl_SirkaPlusClick()
@@ -439,21 +537,57 @@ void THlavni::RychlaVolbaSelect(int index)
     Vyska->SetPosition(height);
 }
 
+THlavni::~THlavni() = default;
+
+bool THlavni::RunGoing() const { return run_->Running(); }
+
+// A run works on its own thread and leaves the window free. A press of a run's button while it
+// goes reaches the engine within the run's next call to the window, as it would while the window
+// let pending events run; it does nothing while the run is only ending (its progress hidden).
 void THlavni::Tl_StartClick()
 {
-    StartClick(*this);
-    if (closeAfterRun_ && !ProgressVisible()) QTimer::singleShot(0, this, &QWidget::close);
+    if (!run_->Running()) {
+        const int jobs = Jobs;
+        run_->Start([jobs](IBatchHost& host) { StartClick(host, jobs); });
+    } else {
+        run_->Press([this] {
+            if (ProgressVisible()) StartClick(*this, Jobs);
+        });
+    }
 }
 
 void THlavni::Tl_TestClick()
 {
-    TestClick(*this);
-    if (closeAfterRun_ && !ProgressVisible()) QTimer::singleShot(0, this, &QWidget::close);
+    if (!run_->Running()) {
+        run_->Start([](IBatchHost& host) { TestClick(host); });
+    } else {
+        run_->Press([this] {
+            if (ProgressVisible()) TestClick(*this);
+        });
+    }
+}
+
+// Stops the run as soon as it goes (hiding its progress, without a line); asked again at the
+// run's next call to the window while the run is still starting.
+void THlavni::StopForClosing()
+{
+    run_->Press([this] {
+        if (ProgressVisible()) SetProgressVisible(false);
+        else StopForClosing();
+    });
+}
+
+void THlavni::RunEnded()
+{
+    if (closeAfterRun_) QTimer::singleShot(0, this, &QWidget::close);
 }
 
 void THlavni::Tl_NavodClick()
 {
-    const QString help = ProgramDir + QStringLiteral("Velorin.chm");
+    // Beside the program in a build tree, in the shared data folder once installed.
+    const QString beside = ProgramDir + QStringLiteral("Velorin.html");
+    const QString installed = QDir::cleanPath(ProgramDir + QStringLiteral("../share/velorin/help/Velorin.html"));
+    const QString help = QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed;
     if (!QFileInfo::exists(help))
         InfoBoxCaption(QStringLiteral("Spuštění nápovědy"), QStringLiteral("Nebyl nalezen soubor nápovědy \"") + help + QStringLiteral("\"."));
     else if (!ShellOpen(help, QString()))
@@ -465,12 +599,34 @@ void THlavni::Tl_OProgramuClick() { ShowAbout(QString::fromUtf8(kApplicationTitl
 void THlavni::Dir1Click()
 {
     const QString f = Dialogs().ChooseFolder(this, QStringLiteral("Vyběr existujícího adresáře ..."));
-    if (f.isEmpty()) return;
+    if (!f.isEmpty()) ChooseSourceFolder(f);
+}
+
+void THlavni::ChooseSourceFolder(const QString& f)
+{
     Ed_AdresarZdroj->setText(f);
     if (Ed_AdresarCil->text().isEmpty()) Ed_AdresarCil->setText(f);
     TSettings(settingsPath_).RememberFolder(f, QLatin1String(kHistorySource));
     ClearLog();
     ShowFolder(f);
+}
+
+void THlavni::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DraggedFolder(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void THlavni::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!DraggedFolder(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void THlavni::dropEvent(QDropEvent* event)
+{
+    const QString folder = DraggedFolder(event->mimeData());
+    if (folder.isEmpty()) return;
+    event->acceptProposedAction();
+    ChooseSourceFolder(folder);
 }
 
 void THlavni::Dir2Click()
@@ -479,6 +635,23 @@ void THlavni::Dir2Click()
     if (f.isEmpty()) return;
     Ed_AdresarCil->setText(f);
     TSettings(settingsPath_).RememberFolder(f, QLatin1String(kHistoryDestination));
+}
+
+void THlavni::OpenSourcePath(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) return;
+    ChooseSourceFolder(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
+    if (info.isDir()) return;
+    for (int i = 1; i < FLBox1->count(); ++i) {  // the first one is already shown
+        if (FLBox1->item(i)->text() != info.fileName()) continue;
+        {
+            const QSignalBlocker block(FLBox1);
+            FLBox1->setCurrentRow(i);
+        }
+        FLBox1Click();
+        break;
+    }
 }
 
 void THlavni::OpenHistory(const QString& kind)
@@ -590,12 +763,7 @@ void THlavni::LogEvent(const QString& text, LogSeverity severity)
     QCoreApplication::processEvents();
 }
 
-void THlavni::ClearLog()
-{
-    VypisProcesu->setUpdatesEnabled(false);
-    VypisProcesu->clear();
-    VypisProcesu->setUpdatesEnabled(true);
-}
+void THlavni::ClearLog() { ClearLogLines(VypisProcesu); }
 
 void THlavni::ProcessEvents() { QCoreApplication::processEvents(); }
 
@@ -621,7 +789,7 @@ bool THlavni::AskYesNo(const QString& text)
 void THlavni::SetBusyCursor(bool busy)
 {
     if (busy) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QApplication::setOverrideCursor(Qt::BusyCursor);  // working, and the window still answers
         ++busy_;
     } else if (busy_ > 0) {
         QApplication::restoreOverrideCursor();

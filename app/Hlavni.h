@@ -4,6 +4,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
+#include "app/Anchors.h"
 #include "batch/BatchHost.h"
 
 class QAction;
@@ -24,6 +27,7 @@ class QTreeWidget;
 namespace velorin {
 
 class TImageView;
+class TRunThread;
 class TUpDown;
 
 class THlavni : public QWidget, public IBatchHost {
@@ -35,8 +39,14 @@ public:
     QString ProgramDir;
     QString HistoryKind;
     bool UseModernFolderDialog = false;
+    // Files a resize run works on at once, each on a thread of its own; one per core.
+    int Jobs;
+
+    ~THlavni() override;
 
     const QString& SettingsPath() const { return settingsPath_; }
+    // A run or test run is going on its own thread (or is starting or ending there).
+    bool RunGoing() const;
     QString ListFolder() const { return listFolder_; }
     QString ListFileName() const;  // full path of the selected item, empty when none
     // Where the folder field of the source (or the destination) lies in the window.
@@ -57,7 +67,11 @@ public:
     void Tl_VyskaMinusClick();
     void RychlaVolbaSelect(int index);
     void Dir1Click();
+    void ChooseSourceFolder(const QString& folder);  // what a chosen or dropped source folder does
     void Dir2Click();
+    // A folder, or a photo meaning its folder and selected in the list, taken as "..." takes a
+    // folder: what the desktop hands the program when a photo is opened with it.
+    void OpenSourcePath(const QString& path);
     void Tl_Oblib1Click();
     void Tl_Oblib2Click();
     void FLBox1Click();
@@ -103,6 +117,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -115,9 +134,13 @@ private:
     void BuildLogAndButtons();
     void BuildActionsAndMenus();
     void OrderTabs();
+    void TieToEdges();
     void ConnectHandlers();
     void RefreshCentimetres(QLabel* label, TUpDown* spinner);
     void OpenHistory(const QString& kind);
+    void RunEnded();
+    void StopForClosing();
+    void CentreOnDesktop();
 
     QListWidget* FLBox1;
     TImageView* ImageView1;
@@ -145,6 +168,9 @@ private:
     QString settingsPath_;
     QString listFolder_;
     bool closeAfterRun_ = false;
+    bool placed_ = false;
+    TAnchors anchors_{QSize(742, 601)};
+    std::unique_ptr<TRunThread> run_;  // last: a run going ends before any control goes
     int busy_ = 0;
 };
 

@@ -6,9 +6,14 @@
 
 namespace velorin {
 
+namespace {
+// A colour as the image buffer takes it: $00BBGGRR.
+double ColourValue(const QColor& c) { return static_cast<double>(c.red() | c.green() << 8 | c.blue() << 16); }
+}  // namespace
+
 TImageView::TImageView(QWidget* parent) : QWidget(parent), io_(&buffer_), proc_(&buffer_)
 {
-    proc_.Background = -16.0;  // button face
+    proc_.Background = ColourValue(palette().color(QPalette::Window));
     io_.ViewRefresh = [this] { Refresh(); };
     proc_.OnImageChanged = [this] { Refresh(); };
     setAutoFillBackground(true);
@@ -23,6 +28,7 @@ void TImageView::SetFit(bool fit)
 
 void TImageView::Clear()
 {
+    proc_.Background = ColourValue(palette().color(QPalette::Window));  // the window's, whatever the theme
     buffer_.Fill(proc_.Background);
     Refresh();
 }
@@ -75,7 +81,7 @@ void TImageView::Rebuild()
 void TImageView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), palette().button());
+    p.fillRect(rect(), palette().window());
     if (shown_.isNull()) return;
     const int x = fit_ ? (width() - shown_.width()) / 2 : 0;
     const int y = fit_ ? (height() - shown_.height()) / 2 : 0;

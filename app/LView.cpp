@@ -16,13 +16,23 @@
 #include "batch/SystemInfo.h"
 #include "batch/TextHelpers.h"
 
+// The icons are compiled into this static library, whose resource initialiser the linker would
+// otherwise drop: nothing refers to it by name.
+static void InitLogIcons() { Q_INIT_RESOURCE(resources); }
+
 namespace velorin {
 
 namespace {
 constexpr int kSeverityRole = Qt::UserRole + 1;
+// The width the widest event text needs, kept on the view itself.
+constexpr char kWidestEvent[] = "widestEvent";
+
+int ClientWidth(QTreeWidget* view) { return view->width() - 2 * view->frameWidth(); }  // laid out or not
 
 QIcon SeverityIcon(int severity)
 {
+    static const bool loaded = (InitLogIcons(), true);
+    (void)loaded;
     static const QIcon icons[3] = {QIcon(QStringLiteral(":/icons/info.png")), QIcon(QStringLiteral(":/icons/warning.png")),
                                    QIcon(QStringLiteral(":/icons/error.png"))};
     return icons[std::clamp(severity, 0, 2)];
@@ -50,8 +60,27 @@ void SetupLogColumns(QTreeWidget* view, const QString& captions, const QString& 
         view->setColumnWidth(i, w);
         sum += w;
     }
-    const int client = view->width() - 2 * view->frameWidth();  // the viewport is not laid out before the first show
-    if (!sizes.isEmpty()) view->setColumnWidth(static_cast<int>(sizes.size()) - 1, client - sum - 20);
+    if (!sizes.isEmpty()) view->setColumnWidth(static_cast<int>(sizes.size()) - 1, ClientWidth(view) - sum - 20);
+    view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setProperty(kWidestEvent, 0);
+}
+
+void FitEventColumn(QTreeWidget* view)
+{
+    const int last = view->columnCount() - 1;
+    if (last < 0) return;
+    int sum = 0;
+    for (int i = 0; i < last; ++i) sum += view->columnWidth(i);
+    view->setColumnWidth(last, std::max(ClientWidth(view) - sum - 20, view->property(kWidestEvent).toInt()));
+}
+
+void ClearLogLines(QTreeWidget* view)
+{
+    view->setUpdatesEnabled(false);
+    view->clear();
+    view->setProperty(kWidestEvent, 0);
+    FitEventColumn(view);
+    view->setUpdatesEnabled(true);
 }
 
 void AddLogLine(QTreeWidget* view, const TLogLine& line)
@@ -60,7 +89,13 @@ void AddLogLine(QTreeWidget* view, const TLogLine& line)
     auto* item = new QTreeWidgetItem(QStringList{QString(), line.time, line.text});
     item->setIcon(0, SeverityIcon(line.severity));
     item->setData(0, kSeverityRole, static_cast<int>(line.severity));
+    item->setToolTip(2, line.text);
     view->addTopLevelItem(item);
+    const int needed = view->sizeHintForIndex(view->model()->index(view->topLevelItemCount() - 1, 2)).width();
+    if (needed > view->property(kWidestEvent).toInt()) {
+        view->setProperty(kWidestEvent, needed);
+        FitEventColumn(view);
+    }
     view->scrollToItem(item, QAbstractItemView::EnsureVisible);
     view->setUpdatesEnabled(true);
 }

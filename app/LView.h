@@ -11,7 +11,11 @@ class QPrinter;
 namespace velorin {
 
 void SetupLogColumns(QTreeWidget* view, const QString& captions, const QString& widths);
+// Appends a line; the event column widens to show it whole, with the text also as its tooltip.
 void AddLogLine(QTreeWidget* view, const TLogLine& line);
+void ClearLogLines(QTreeWidget* view);  // as one update
+// The event column fills the view, or is as wide as the widest line when that is wider.
+void FitEventColumn(QTreeWidget* view);
 QList<TLogLine> LogLines(QTreeWidget* view);
 void PrintLog(QTreeWidget* view, const QString& title, QPrinter& printer);
 

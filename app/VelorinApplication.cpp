@@ -1,9 +1,13 @@
 #include "app/VelorinApplication.h"
 
+#include <QIcon>
+#include <QLibraryInfo>
+
 #include <exception>
 
 #include "app/Dialogs.h"
 #include "app/Nastroje.h"
+#include "app/VelorinStyle.h"
 
 namespace velorin {
 
@@ -19,8 +23,24 @@ void ShowError(const QString& text)
 
 TVelorinApplication::TVelorinApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
+    // No display name: the platform would append it to every window's and box's title.
     setApplicationName(QString::fromUtf8(kApplicationTitle));
-    setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
+    // The installed desktop entry and icon are named by the application id; desktops match the
+    // window to its menu entry by it.
+    setDesktopFileName(QString::fromLatin1(kApplicationId));
+    setWindowIcon(QIcon::fromTheme(QString::fromLatin1(kApplicationId)));
+    setStyle(new TVelorinStyle);
+    LoadQtTranslations(QLocale::system());
+}
+
+bool TVelorinApplication::LoadQtTranslations(const QLocale& locale)
+{
+    removeTranslator(&qtTexts_);
+    if (!qtTexts_.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    installTranslator(&qtTexts_);
+    return true;
 }
 
 bool TVelorinApplication::notify(QObject* receiver, QEvent* event)

@@ -7,5 +7,7 @@ int main(int argc, char** argv)
     velorin::TVelorinApplication app(argc, argv);
     velorin::THlavni window;
     window.show();
+    // The desktop entry's %f: a photo (or folder) opened with Velorin.
+    if (app.arguments().size() > 1) window.OpenSourcePath(app.arguments().at(1));
     return app.exec();
 }

@@ -26,6 +26,12 @@ enum class LoadResult { Loaded, Missing, OpenFailed };
 
 LoadResult LoadSource(const TFileJob& job, TWorkImage& work, const TLogSink& log)
 {
+    if (!job.sameNameAs.isEmpty()) {
+        log(Quoted(job.name) + QStringLiteral(" (") + job.sourcePath + QStringLiteral(") má stejný název jako dříve uvedený soubor \"") +
+                job.sameNameAs + QStringLiteral("\", cílový soubor se nepřepíše"),
+            Error);
+        return LoadResult::Missing;
+    }
     if (!QFileInfo(job.sourcePath).isFile() || !IsReadableFile(job.sourcePath.toStdString())) {
         log(Quoted(job.name) + QStringLiteral(" nebyl nalezen nebo je nevhodného formátu"), Error);
         return LoadResult::Missing;
@@ -88,7 +94,8 @@ public:
     TFileTurn(const TFileJob& job, TWorkImage& work, const TLogSink& log, bool testRun) : job_(job), io_(work.IO())
     {
         io_.JpegCancel = job.interrupt;
-        if (!job.budget && !job.options.fastDecode) return;
+        // A file refused for its name is never read: it neither waits for room nor takes any.
+        if (!job.sameNameAs.isEmpty() || (!job.budget && !job.options.fastDecode)) return;
         const TImageProbe probe = ProbeImageFile(job.sourcePath.toStdString());
         if (job.options.fastDecode && !testRun && ResampledWhileDecoding(job, probe))
             io_.JpegScaleKeeps = FastDecodeKeeps(job.options.targetWidth, job.options.targetHeight);

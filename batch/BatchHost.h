@@ -29,6 +29,8 @@ public:
     virtual void SetDestinationFolder(const QString& folder) = 0;
     virtual int FileCount() = 0;
     virtual QString FileName(int index) = 0;
+    // Where file `index` is read from: the source folder's file, or a listed path of its own.
+    virtual QString SourcePath(int index) { return SourceFolder() + FileName(index); }
     virtual TRunOptions RunOptions() = 0;
 
     // Appends a line and lets pending events run (where a stop press is handled).

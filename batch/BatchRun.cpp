@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -28,15 +29,36 @@ void EnsureTrailingSeparators(IBatchHost& host, bool destinationToo)
         host.SetDestinationFolder(host.DestinationFolder() + QLatin1Char('/'));
 }
 
+// The first source path of every name of the run's files. Files of one folder never share a
+// name; files of a list may, and a later one must not overwrite the earlier one's target.
+class TFirstOfName {
+public:
+    explicit TFirstOfName(IBatchHost& host)
+    {
+        const int N = host.FileCount();
+        for (int i = 0; i < N; ++i) first_.try_emplace(host.FileName(i), i);
+    }
+    // The earlier file's path when `index` is not the first of its name, else empty.
+    QString EarlierThan(IBatchHost& host, int index, const QString& name) const
+    {
+        const auto it = first_.find(name);
+        return it == first_.end() || it->second >= index ? QString() : host.SourcePath(it->second);
+    }
+
+private:
+    std::map<QString, int> first_;
+};
+
 // What one file's turn reads from the host, and what it shares with the other files of the run.
-TFileJob JobFor(IBatchHost& host, const QString& name, TResampleFilter filter, TMemoryBudget& budget)
+TFileJob JobFor(IBatchHost& host, int index, TResampleFilter filter, const TFirstOfName& names, TMemoryBudget& budget)
 {
     TFileJob job;
-    job.name = name;
+    job.name = host.FileName(index);
     job.options = host.RunOptions();
-    job.targetPath = host.DestinationFolder() + (job.options.usePrefix ? job.options.prefix : QString()) + name;
-    job.sourcePath = host.SourceFolder() + name;
+    job.targetPath = host.DestinationFolder() + (job.options.usePrefix ? job.options.prefix : QString()) + job.name;
+    job.sourcePath = host.SourcePath(index);
     job.filter = filter;
+    job.sameNameAs = names.EarlierThan(host, index, job.name);
     job.budget = &budget;
     job.interrupt = host.DecodeInterrupt();
     return job;
@@ -133,7 +155,7 @@ bool SourceReady(IBatchHost& host)
 
 }  // namespace
 
-void StartClick(IBatchHost& host)
+void StartClick(IBatchHost& host, int jobs)
 {
     if (host.TestCaption() == kStop) return;
     if (!SourceReady(host)) return;
@@ -141,7 +163,7 @@ void StartClick(IBatchHost& host)
         host.InfoBox(QStringLiteral("Zadaný cílový adresář neexistuje."));
         return;
     }
-    RunBatchResize(host);
+    RunBatchResizeParallel(host, jobs);
 }
 
 void RunBatchResize(IBatchHost& host)
@@ -149,6 +171,7 @@ void RunBatchResize(IBatchHost& host)
     TResampleFilter filter;
     if (BeginResizeRun(host, filter)) return;
     const int N = host.FileCount();
+    const TFirstOfName names(host);
     int i = 0;
     std::exception_ptr escaped;
     TMemoryBudget budget(host.MemoryBudgetBytes());
@@ -156,11 +179,10 @@ void RunBatchResize(IBatchHost& host)
         auto work = std::make_unique<TWorkImage>();
         try {
             for (; i < N && i < host.FileCount(); ++i) {
-                const QString name = host.FileName(i);
                 if (!host.ProgressVisible()) break;
                 host.SetProgressPosition(i * 100 / std::max(1, host.FileCount()));
                 host.FileStarted(i, N);
-                const TFileJob job = JobFor(host, name, filter, budget);
+                const TFileJob job = JobFor(host, i, filter, names, budget);
                 const TFileResult result =
                     ProcessBatchFile(job, *work, [&](const QString& t, LogSeverity s) { host.LogEvent(t, s); });
                 host.FileFinished(i + 1, N, result.outcome);
@@ -189,6 +211,7 @@ void RunBatchTest(IBatchHost& host)
     // The run's method, so that each file's memory is estimated as the run would need it.
     const TResampleFilter filter = FilterFromMethodIndex(host.RunOptions().methodIndex);
     const int N = host.FileCount();
+    const TFirstOfName names(host);
     std::exception_ptr escaped;
     TMemoryBudget budget(host.MemoryBudgetBytes());
     {
@@ -199,7 +222,7 @@ void RunBatchTest(IBatchHost& host)
                 if (!host.ProgressVisible()) break;
                 host.SetProgressPosition(i * 100 / std::max(1, host.FileCount()));
                 host.FileStarted(i, N);
-                const TFileJob job = JobFor(host, host.FileName(i), filter, budget);
+                const TFileJob job = JobFor(host, i, filter, names, budget);
                 const TFileResult result = TestBatchFile(job, *work, [&](const QString& t, LogSeverity s) { host.LogEvent(t, s); });
                 host.FileFinished(i + 1, N, result.outcome);
                 if (result.clearWork) work->Clear();
@@ -221,7 +244,8 @@ void RunBatchTestParallel(IBatchHost& host, int jobs)
     const TResampleFilter filter = FilterFromMethodIndex(host.RunOptions().methodIndex);
     TMemoryBudget budget(host.MemoryBudgetBytes());
     std::vector<TFileJob> files;
-    for (int i = 0; i < host.FileCount(); ++i) files.push_back(JobFor(host, host.FileName(i), filter, budget));
+    const TFirstOfName names(host);
+    for (int i = 0; i < host.FileCount(); ++i) files.push_back(JobFor(host, i, filter, names, budget));
     std::exception_ptr escaped;
     const auto test = [](const TFileJob& job, TWorkImage& work, const TLogSink& log) { return TestBatchFile(job, work, log); };
     RunFilesInParallel(host, files, jobs, escaped, test, false);
@@ -239,7 +263,8 @@ void RunBatchResizeParallel(IBatchHost& host, int jobs)
     TMemoryBudget budget(host.MemoryBudgetBytes());
     // The names and settings as they stand at the start: the jobs take them at different times.
     std::vector<TFileJob> files;
-    for (int i = 0; i < host.FileCount(); ++i) files.push_back(JobFor(host, host.FileName(i), filter, budget));
+    const TFirstOfName names(host);
+    for (int i = 0; i < host.FileCount(); ++i) files.push_back(JobFor(host, i, filter, names, budget));
     std::exception_ptr escaped;
     const int handled = RunFilesInParallel(host, files, jobs, escaped);
     EndResizeRun(host, handled, escaped);

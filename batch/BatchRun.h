@@ -4,8 +4,9 @@
 
 namespace velorin {
 
-// Start button: checks the list and both folders, then starts or stops the resize run.
-void StartClick(IBatchHost& host);
+// Start button: checks the list and both folders, then starts or stops the resize run, with
+// `jobs` files at once when more than one (RunBatchResizeParallel).
+void StartClick(IBatchHost& host, int jobs = 1);
 void RunBatchResize(IBatchHost& host);
 // Test button: checks the list and the source folder, then starts or stops the test run.
 void TestClick(IBatchHost& host);

@@ -17,6 +17,9 @@ struct TFileJob {
     QString targetPath;
     TRunOptions options;                 // as they stood when the file's turn came
     TResampleFilter filter = rfBicubic;  // the run's, taken when it started
+    // Set when an earlier file of the run has the same name and so the same target: this file
+    // is refused with an error line rather than written over the earlier one.
+    QString sameNameAs;  // that earlier file's source path
     // The run's: the memory its files may take at once (none: no file waits or is refused), and
     // the flag that interrupts the file's decoding when the run must end at once.
     TMemoryBudget* budget = nullptr;

@@ -31,7 +31,14 @@ bool CanWrite(const QString& path)
 
 QString TSettings::DefaultPath()
 {
-    const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    return PathFor(QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath());
+}
+
+QString TSettings::PathFor(const QString& dir)
+{
+    // An installed program (bin/ beside share/velorin/) keeps its file in the user's folder and
+    // writes nothing into its own, even when it may (run by root), like every program in /usr/bin.
+    if (QFileInfo(dir + QStringLiteral("/../share/velorin")).isDir()) return UserPath();
     return dir + QLatin1Char('/') + kFileName;
 }
 
@@ -53,6 +60,8 @@ QString TSettings::ReadPath() const
 QString TSettings::PrepareWrite() const
 {
     const QString target = WritePath();
+    // An installed program's file is the user's from the start; its folder is made by the first write.
+    if (target == path_ && target == UserPath()) QDir().mkpath(QFileInfo(target).absolutePath());
     if (target == path_ || QFileInfo::exists(target)) return target;
     // The first write that cannot go beside the program: the user's file starts from that one,
     // so that nothing kept there is lost.

@@ -11,8 +11,10 @@ constexpr int kHistoryLength = 20;
 
 class TSettings {
 public:
-    // Velorin.ini beside the executable.
+    // Velorin.ini beside the executable, or in the user's configuration folder when the program
+    // is installed.
     static QString DefaultPath();
+    static QString PathFor(const QString& programDir);
     // Velorin.ini in the user's configuration folder.
     static QString UserPath();
 

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <QFileInfo>
+
 #include <chrono>
 
 #include "batch/SourceFiles.h"
@@ -41,7 +43,12 @@ TCliHost::TCliHost(const TCliOptions& options, std::FILE* out, std::FILE* err, b
     : run_(options.run), memoryMiB_(options.memoryMiB), test_(options.test), source_(options.source),
       destination_(options.destination), out_(out), err_(err), terminal_(terminal)
 {
-    files_ = ListSourceFiles(FolderWithSeparator(options.source), options.mask);
+    if (options.filesFrom.isEmpty()) {
+        files_ = ListSourceFiles(FolderWithSeparator(options.source), options.mask);
+    } else {
+        paths_ = options.listed;
+        for (const QString& path : paths_) files_ << QFileInfo(path).fileName();
+    }
     clock_.start();
     grace_ = std::thread([this] { InterruptDecodingAfterStop(); });
 }

@@ -31,6 +31,7 @@ public:
     void SetDestinationFolder(const QString& folder) override { destination_ = folder; }
     int FileCount() override { return static_cast<int>(files_.size()); }
     QString FileName(int index) override { return files_.value(index); }
+    QString SourcePath(int index) override { return paths_.isEmpty() ? source_ + files_.value(index) : paths_.value(index); }
     TRunOptions RunOptions() override { return run_; }
     int64_t MemoryBudgetBytes() override;
     // Set a second after a stop signal: a file whose decoding is still going by then is interrupted.
@@ -70,7 +71,8 @@ private:
     int memoryMiB_ = 0;
     bool test_ = false;
     QString source_, destination_;
-    QStringList files_;
+    QStringList files_;  // the names the log quotes
+    QStringList paths_;  // listed paths, empty for a source folder
     QList<TLogLine> lines_;
     bool running_ = false, started_ = false, stopped_ = false;
     QString startCaption_ = QStringLiteral("Start"), testCaption_ = QStringLiteral("Test");

@@ -4,6 +4,8 @@
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include "batch/SystemInfo.h"
 
 namespace velorin {
@@ -89,6 +91,9 @@ const std::vector<TCliOption>& CliOptionTable()
          [](const QString& v, O& o) { o.logFile = v; return QString(); }},
         {{QStringLiteral("mask")}, QStringLiteral("MASKA"), QStringLiteral("maska souborů, bez ohledu na velikost písmen (*.jpg)"),
          [](const QString& v, O& o) { o.mask = v; return QString(); }},
+        {{QStringLiteral("files-from")}, QStringLiteral("SEZNAM"),
+         QStringLiteral("soubory ze seznamu místo složky ZDROJ (cesta na řádek, - je vstup)"),
+         [](const QString& v, O& o) { o.filesFrom = v; return QString(); }},
         {{QStringLiteral("jobs")}, QStringLiteral("N"), QStringLiteral("počet souborů zpracovávaných současně, 1 až 256 (počet jader)"),
          [](const QString& v, O& o) { return ParseRange(QStringLiteral("jobs"), v, 1, 256, o.jobs); }},
         {{QStringLiteral("memory")}, QStringLiteral("MiB"),
@@ -106,6 +111,7 @@ const std::vector<TCliOption>& CliOptionTable()
 }
 
 QString CliUsageLine() { return QStringLiteral("velorin-batch [volby] [--] ZDROJ [CÍL]"); }
+QString CliListUsageLine() { return QStringLiteral("velorin-batch [volby] --files-from SEZNAM [--] [CÍL]"); }
 
 QString CliDescription()
 {
@@ -113,19 +119,27 @@ QString CliDescription()
         "Zmenší všechny fotografie JPEG ze složky ZDROJ tak, aby se vešly do zadaného obdélníku,\n"
         "a zapíše je do složky CÍL; soubory, které se už vejdou, zkopíruje beze změny. Každý krok\n"
         "vypíše jako řádek výpisu procesu (čas, závažnost, text); na terminálu ukazuje průběh\n"
-        "a na konci souhrn. Hodnotu lze psát i jako --width=800; -- ukončí volby.\n");
+        "a na konci souhrn. Hodnotu lze psát i jako --width=800; -- ukončí volby.\n"
+        "Se seznamem SEZNAM (relativní cesty od aktuální složky) zapíše ze souborů téhož názvu\n"
+        "jen první; každý další je chyba a nic nepřepíše.\n");
 }
 
 QString CliOptionLines()
 {
-    QString text;
+    QStringList lefts;
+    qsizetype column = 0;  // the texts start in one column, after the longest option
     for (const TCliOption& o : CliOptionTable()) {
         QStringList names;
         for (const QString& n : o.names) names << Dashed(n);
         QString left = QStringLiteral("  ") + names.join(QStringLiteral(", "));
         if (!o.valueName.isEmpty()) left += QLatin1Char(' ') + o.valueName;
-        text += left.leftJustified(20) + QLatin1Char(' ') + o.description + QLatin1Char('\n');
+        column = std::max(column, left.size());
+        lefts << left;
     }
+    QString text;
+    for (size_t i = 0; i < CliOptionTable().size(); ++i)
+        text += lefts[static_cast<qsizetype>(i)].leftJustified(column) + QStringLiteral("  ") + CliOptionTable()[i].description +
+                QLatin1Char('\n');
     return text;
 }
 
@@ -143,7 +157,8 @@ QString CliExitCodes()
 
 QString CliHelpText()
 {
-    return QStringLiteral("Použití: ") + CliUsageLine() + QStringLiteral("\n") + CliDescription() + QStringLiteral("\n") +
+    return QStringLiteral("Použití: ") + CliUsageLine() + QStringLiteral("\n   nebo: ") + CliListUsageLine() + QStringLiteral("\n") +
+           CliDescription() + QStringLiteral("\n") +
            CliOptionLines() + QStringLiteral("\n") + CliExitCodes();
 }
 
@@ -169,6 +184,19 @@ bool ParseCliOptions(const QStringList& arguments, TCliOptions& o, QString& erro
     }
     if (o.help || o.version) return true;
     const QStringList positional = parser.positionalArguments();
+    if (!o.filesFrom.isEmpty()) {
+        // The list stands for the source folder: only the target is left, and a test needs none.
+        if (positional.size() > 1) {
+            error = QStringLiteral("nadbytečný argument %1 (se seznamem souborů se zadává jen cílová složka)").arg(positional[1]);
+            return false;
+        }
+        if (!o.test && positional.isEmpty()) {
+            error = QStringLiteral("zadejte cílovou složku");
+            return false;
+        }
+        if (!positional.isEmpty()) o.destination = positional[0];
+        return true;
+    }
     if (positional.size() > 2) {
         error = QStringLiteral("nadbytečný argument %1").arg(positional[2]);
         return false;

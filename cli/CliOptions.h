@@ -17,6 +17,8 @@ struct TCliOptions {
     bool test = false;
     QString logFile;
     QString mask = QStringLiteral("*.jpg");
+    QString filesFrom;  // a list of files instead of the source folder; "-" is standard input
+    QStringList listed;  // the paths read from that list
     int jobs = 0;  // 0: one per processor core
     int memoryMiB = 0;  // 0: half the physical memory
     bool help = false;
@@ -40,6 +42,7 @@ const std::vector<TCliOption>& CliOptionTable();
 // The parts of --help: the usage line, what the program does, the options (one line each, from the
 // table) and the exit codes.
 QString CliUsageLine();
+QString CliListUsageLine();  // the form with --files-from
 QString CliDescription();
 QString CliOptionLines();
 QString CliExitCodes();

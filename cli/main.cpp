@@ -1,5 +1,6 @@
 // velorin-batch: the batch engine without a window.
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -11,6 +12,7 @@
 #include "batch/LogFile.h"
 #include "cli/CliHost.h"
 #include "cli/CliOptions.h"
+#include "cli/FileList.h"
 #include "imaging/CpuInfo.h"
 
 using namespace velorin;
@@ -57,6 +59,13 @@ int main(int argc, char** argv)
         Print(stdout, CliVersionText());
         return kOk;
     }
+    if (!options.filesFrom.isEmpty()) {
+        if (!ReadFileList(options.filesFrom, options.listed, error)) {
+            Print(stderr, QStringLiteral("velorin-batch: ") + error + QLatin1Char('\n'));
+            return kBadArguments;
+        }
+        options.source = QDir::currentPath();  // relative paths of the list start here
+    }
     CatchStopSignals();
 
     TCliHost host(options);
@@ -71,7 +80,8 @@ int main(int argc, char** argv)
     }
     if (host.FileCount() == 0) {
         // Nothing was done: not a success that a following command may build on.
-        host.InfoBox(QStringLiteral("Zdrojový adresář neobsahuje žádný soubor."));
+        host.InfoBox(options.filesFrom.isEmpty() ? QStringLiteral("Zdrojový adresář neobsahuje žádný soubor.")
+                                                 : QStringLiteral("Seznam souborů je prázdný."));
         return kErrorLogged;
     }
     int status = kOk;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "imageio/ByteView.h"
@@ -132,6 +133,8 @@ const TagDef kTags[] = {
 #undef A
 
 constexpr uint32_t kMaxTextCount = 1048575;
+// What one parse keeps of the values of its IFDs at most (a block of 64 KB holds less).
+constexpr size_t kMaxKeptBytes = 1 << 20;
 
 struct Entry {
     uint16_t tag, type;
@@ -425,10 +428,14 @@ bool DecodeThumbnail(const TiffReader& r, uint32_t ifd0, const IExifThumbnailCod
 
 // --- building ---------------------------------------------------------------------------------
 
-constexpr ByteOrder kWritten = ByteOrder::Little;  // the order every rebuilt block is written in
+uint32_t TypeSize(uint16_t type) { return TTagsHandler::TypeSize(type); }
 
+// Writes a TIFF structure in one byte order: values at even positions as they come, then IFDs.
 class BlockWriter {
 public:
+    explicit BlockWriter(ByteOrder order) : order(order) { bytes.assign(8, 0); }
+
+    const ByteOrder order;
     std::vector<uint8_t> bytes;
 
     uint32_t Position() const { return static_cast<uint32_t>(bytes.size()); }
@@ -450,73 +457,66 @@ public:
         AlignEven();
         const uint32_t at = Position();
         bytes.resize(bytes.size() + 2 + 12 * entries.size() + 4, 0);
-        Store16(bytes.data() + at, static_cast<uint16_t>(entries.size()), kWritten);
+        Store16(bytes.data() + at, static_cast<uint16_t>(entries.size()), order);
         for (size_t i = 0; i < entries.size(); ++i) {
             uint8_t* e = bytes.data() + at + 2 + 12 * i;
-            Store16(e, entries[i].tag, kWritten);
-            Store16(e + 2, entries[i].type, kWritten);
-            Store32(e + 4, entries[i].count, kWritten);
+            Store16(e, entries[i].tag, order);
+            Store16(e + 2, entries[i].type, order);
+            Store32(e + 4, entries[i].count, order);
             std::memcpy(e + 8, entries[i].field, 4);
         }
         return at;
     }
+    // Sets the next-IFD link of the IFD at `ifd`.
+    void Link(uint32_t ifd, uint32_t next)
+    {
+        const size_t link = ifd + 2 + 12 * static_cast<size_t>(Load16(bytes.data() + ifd, order));
+        Store32(bytes.data() + link, next, order);
+    }
+
+    Entry Short(uint16_t tag, uint32_t v) const
+    {
+        Entry e{tag, tShort, 1, {}};
+        Store16(e.field, static_cast<uint16_t>(v), order);
+        return e;
+    }
+    Entry Long(uint16_t tag, uint32_t v) const
+    {
+        Entry e{tag, tLong, 1, {}};
+        Store32(e.field, v, order);
+        return e;
+    }
+    // A value in its entry when it fits, else at the next even position.
+    Entry Put(uint16_t tag, uint16_t type, uint32_t count, const void* data, size_t size)
+    {
+        Entry e{tag, type, count, {}};
+        if (size <= 4) {
+            if (size) std::memcpy(e.field, data, size);
+        } else {
+            Store32(e.field, PutData(data, size), order);
+        }
+        return e;
+    }
+    // An entry of the parsed block, its value as it was (the block keeps the source's order).
+    Entry Copy(const TExifEntry& source) { return Put(source.tag, source.type, source.count, source.value.data(), source.value.size()); }
+    Entry Rationals(uint16_t tag, const double* values, int n, bool isSigned)
+    {
+        std::vector<uint8_t> data(8 * static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const TRational r = RationalFromDouble(values[i]);
+            Store32(data.data() + 8 * i, static_cast<uint32_t>(r.numerator), order);
+            Store32(data.data() + 8 * i + 4, static_cast<uint32_t>(r.denominator), order);
+        }
+        return Put(tag, isSigned ? tSRational : tRational, static_cast<uint32_t>(n), data.data(), data.size());
+    }
 };
 
-Entry Inline(uint16_t tag, uint16_t type, uint32_t count, const void* data = nullptr, size_t size = 0)
+// Text with its terminating zero, as the standard counts it.
+Entry AsciiEntry(BlockWriter& w, uint16_t tag, std::string text)
 {
-    Entry e{tag, type, count, {}};
-    if (data) std::memcpy(e.field, data, std::min<size_t>(size, 4));
-    return e;
-}
-
-Entry Short(uint16_t tag, uint32_t v)
-{
-    Entry e = Inline(tag, tShort, 1);
-    Store16(e.field, static_cast<uint16_t>(v), kWritten);
-    return e;
-}
-
-Entry Long(uint16_t tag, uint32_t v)
-{
-    Entry e = Inline(tag, tLong, 1);
-    Store32(e.field, v, kWritten);
-    return e;
-}
-
-Entry OutOfLine(BlockWriter& w, uint16_t tag, uint16_t type, uint32_t count, const void* data, size_t size)
-{
-    if (size <= 4) return Inline(tag, type, count, data, size);
-    Entry e = Inline(tag, type, count);
-    Store32(e.field, w.PutData(data, size), kWritten);
-    return e;
-}
-
-Entry Rationals(BlockWriter& w, uint16_t tag, const double* values, int n, bool isSigned)
-{
-    std::vector<uint8_t> data(8 * static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const TRational r = RationalFromDouble(values[i]);
-        Store32(data.data() + 8 * i, static_cast<uint32_t>(r.numerator), kWritten);
-        Store32(data.data() + 8 * i + 4, static_cast<uint32_t>(r.denominator), kWritten);
-    }
-    return OutOfLine(w, tag, isSigned ? tSRational : tRational, static_cast<uint32_t>(n), data.data(), data.size());
-}
-
-void AddAscii(BlockWriter& w, std::vector<Entry>& out, uint16_t tag, const std::string& text)
-{
-    if (text.empty()) return;
-    if (text.size() <= 4) {
-        out.push_back(Inline(tag, tAscii, static_cast<uint32_t>(text.size()), text.data(), text.size()));
-        return;
-    }
-    std::string terminated = text;
-    terminated.push_back('\0');
-    out.push_back(OutOfLine(w, tag, tAscii, static_cast<uint32_t>(terminated.size()), terminated.data(), terminated.size()));
-}
-
-void AddAsciiInEntry(BlockWriter& w, std::vector<Entry>& out, uint16_t tag, const std::string& raw)
-{
-    out.push_back(OutOfLine(w, tag, tAscii, static_cast<uint32_t>(raw.size()), raw.data(), raw.size()));
+    while (!text.empty() && text.back() == '\0') text.pop_back();
+    text.push_back('\0');
+    return w.Put(tag, tAscii, static_cast<uint32_t>(text.size()), text.data(), text.size());
 }
 
 bool ShouldWrite(const TagDef& d, TExifTags& tags)
@@ -540,61 +540,94 @@ bool ShouldWrite(const TagDef& d, TExifTags& tags)
     return false;
 }
 
-bool HasGpsData(TExifTags& tags)
+// Whether a member holds the same value in two records.
+bool SameMember(const TagDef& d, TExifTags& a, TExifTags& b)
 {
-    const TExifTags absent;
-    TExifTags& blank = const_cast<TExifTags&>(absent);
-    for (const TagDef& d : kTags) {
-        if (d.group != Group::Gps) continue;
-        const void* a = d.member(tags);
-        const void* b = d.member(blank);
-        switch (d.kind) {
-        case Kind::Real:
-            if (*static_cast<const double*>(a) != *static_cast<const double*>(b)) return true;
-            break;
-        case Kind::Reals:
-            for (int i = 0; i < d.elements; ++i)
-                if (static_cast<const double*>(a)[i] != static_cast<const double*>(b)[i]) return true;
-            break;
-        default:
-            if (*static_cast<const std::string*>(a) != *static_cast<const std::string*>(b)) return true;
-            break;
-        }
+    const void* x = d.member(a);
+    const void* y = d.member(b);
+    switch (d.kind) {
+    case Kind::Wide: return *static_cast<const std::u16string*>(x) == *static_cast<const std::u16string*>(y);
+    case Kind::Integer:
+    case Kind::ByteCode: return *static_cast<const int32_t*>(x) == *static_cast<const int32_t*>(y);
+    case Kind::IsoPair:
+        return std::equal(static_cast<const int32_t*>(x), static_cast<const int32_t*>(x) + 2, static_cast<const int32_t*>(y));
+    case Kind::Real:
+    case Kind::Reals:
+        return std::equal(static_cast<const double*>(x), static_cast<const double*>(x) + d.elements, static_cast<const double*>(y));
+    default: return *static_cast<const std::string*>(x) == *static_cast<const std::string*>(y);
     }
-    return false;
 }
 
-void AddTag(BlockWriter& w, std::vector<Entry>& out, const TagDef& d, TExifTags& tags)
+// A reader over one stored entry alone, so it can be read back with the parse's own rules.
+struct StoredEntry {
+    StoredEntry(const TExifEntry& source, ByteOrder order)
+    {
+        bytes = {order == ByteOrder::Little ? uint8_t('I') : uint8_t('M'), order == ByteOrder::Little ? uint8_t('I') : uint8_t('M'), 0, 0, 0, 0, 0, 0};
+        Store16(bytes.data() + 2, 42, order);
+        Store32(bytes.data() + 4, 8, order);
+        entry = {source.tag, source.type, source.count, {}};
+        if (source.value.size() <= 4) {
+            if (!source.value.empty()) std::memcpy(entry.field, source.value.data(), source.value.size());
+        } else {
+            Store32(entry.field, 8, order);
+            bytes.insert(bytes.end(), source.value.begin(), source.value.end());
+        }
+        reader.emplace(bytes.data(), bytes.size());
+        uint32_t ifd0;
+        reader->Header(ifd0);
+    }
+    std::vector<uint8_t> bytes;
+    Entry entry;
+    std::optional<TiffReader> reader;
+};
+
+// Whether the member still reads as the source's entry: then the entry is written as it was.
+bool SameAsSource(const TExifEntry& source, ByteOrder order, const TagDef& d, TExifTags& tags)
 {
-    if (!ShouldWrite(d, tags)) return;
+    const StoredEntry stored(source, order);
+    TExifTags read;
+    ReadTag(*stored.reader, stored.entry, d, read);
+    return SameMember(d, read, tags);
+}
+
+// The value a member has when its tag is missing from a parsed block.
+TExifTags& Missing(const TExifSourceIfds& source)
+{
+    static thread_local TExifTags missing;
+    missing.ExifGpsAltitudeRef = source.hasGps ? "0" : "";
+    return missing;
+}
+
+Entry Encode(BlockWriter& w, const TagDef& d, TExifTags& tags)
+{
     void* m = d.member(tags);
     switch (d.kind) {
-    case Kind::Text: AddAscii(w, out, d.tag, *static_cast<std::string*>(m)); break;
-    case Kind::Raw: AddAsciiInEntry(w, out, d.tag, *static_cast<std::string*>(m)); break;
-    case Kind::Integer: out.push_back(Short(d.tag, static_cast<uint32_t>(*static_cast<int32_t*>(m)))); break;
+    case Kind::Text: return AsciiEntry(w, d.tag, *static_cast<std::string*>(m));
+    case Kind::Raw: {
+        const std::string& raw = *static_cast<std::string*>(m);
+        if (d.tag == 36864 || d.tag == 40960)  // ExifVersion, FlashpixVersion: four undefined bytes
+            return w.Put(d.tag, tUndefined, static_cast<uint32_t>(raw.size()), raw.data(), raw.size());
+        return AsciiEntry(w, d.tag, raw);
+    }
+    case Kind::Integer: return w.Short(d.tag, static_cast<uint32_t>(*static_cast<int32_t*>(m)));
     case Kind::ByteCode: {
         const uint8_t b = static_cast<uint8_t>(*static_cast<int32_t*>(m));
-        out.push_back(Inline(d.tag, tUndefined, 1, &b, 1));
-        break;
+        return w.Put(d.tag, tUndefined, 1, &b, 1);
     }
-    case Kind::Real: out.push_back(Rationals(w, d.tag, static_cast<double*>(m), 1, d.isSigned)); break;
-    case Kind::Reals: out.push_back(Rationals(w, d.tag, static_cast<double*>(m), d.elements, false)); break;
+    case Kind::Real: return w.Rationals(d.tag, static_cast<double*>(m), 1, d.isSigned);
+    case Kind::Reals: return w.Rationals(d.tag, static_cast<double*>(m), d.elements, false);
     case Kind::IsoPair: {
         const auto* iso = static_cast<int32_t*>(m);
         uint8_t field[4] = {};
-        Store16(field, static_cast<uint16_t>(iso[0]), kWritten);
-        Store16(field + 2, static_cast<uint16_t>(iso[1]), kWritten);
-        if (iso[1] != 0) out.push_back(Inline(d.tag, tShort, 2, field, 4));
-        else if (iso[0] != 0) out.push_back(Inline(d.tag, tShort, 1, field, 4));
-        break;
+        Store16(field, static_cast<uint16_t>(iso[0]), w.order);
+        Store16(field + 2, static_cast<uint16_t>(iso[1]), w.order);
+        return w.Put(d.tag, tShort, iso[1] != 0 ? 2 : 1, field, iso[1] != 0 ? 4 : 2);
     }
     case Kind::Wide: {
-        const auto& s = *static_cast<std::u16string*>(m);
         std::vector<uint8_t> data;
-        for (char16_t c : s) data.insert(data.end(), {uint8_t(c), uint8_t(c >> 8)});
+        for (char16_t c : *static_cast<std::u16string*>(m)) data.insert(data.end(), {uint8_t(c), uint8_t(c >> 8)});
         data.insert(data.end(), {0, 0});
-        out.push_back(OutOfLine(w, d.tag, tByte, static_cast<uint32_t>(data.size()), data.data(), data.size()));
-        break;
+        return w.Put(d.tag, tByte, static_cast<uint32_t>(data.size()), data.data(), data.size());
     }
     case Kind::GpsVersion: {
         std::vector<uint8_t> data;
@@ -606,19 +639,70 @@ void AddTag(BlockWriter& w, std::vector<Entry>& out, const TagDef& d, TExifTags&
             data.push_back(static_cast<uint8_t>(std::atoi(text.substr(start, dot - start).c_str())));
             start = dot + 1;
         }
-        out.push_back(OutOfLine(w, d.tag, tByte, static_cast<uint32_t>(data.size()), data.data(), data.size()));
-        break;
+        return w.Put(d.tag, tByte, static_cast<uint32_t>(data.size()), data.data(), data.size());
     }
     case Kind::GpsAltitudeRef: {
         const uint8_t b = static_cast<uint8_t>(std::atoi(static_cast<std::string*>(m)->c_str()));
-        out.push_back(Inline(d.tag, tByte, 1, &b, 1));
-        break;
+        return w.Put(d.tag, tByte, 1, &b, 1);
     }
+    }
+    return {};
+}
+
+const TExifEntry* FindSource(const std::vector<TExifEntry>& entries, uint16_t tag)
+{
+    for (const TExifEntry& e : entries)
+        if (e.tag == tag) return &e;
+    return nullptr;
+}
+
+// Entries that point at other IFDs or at data outside the IFD structure: rebuilt, or left out.
+bool PointsElsewhere(uint16_t tag)
+{
+    switch (tag) {
+    case 273: case 279: case 288: case 289: case 324: case 325: case 330: case 513: case 514:
+    case 34665: case 34853: case 40965: return true;
+    default: return false;
     }
 }
 
-void AddUserComment(BlockWriter& w, std::vector<Entry>& out, const TExifTags& tags)
+// One IFD of the table groups: the source's entries as they were, the members the program changed
+// (or set where the source had none) encoded with their standard types.
+void AddGroup(BlockWriter& w, std::vector<Entry>& out, Group group, const std::vector<TExifEntry>& source,
+              TExifTags& tags, const std::vector<uint16_t>& handled)
 {
+    const ByteOrder order = tags.ExifSourceIfds.order;
+    std::vector<uint16_t> done = handled;
+    for (const TagDef& d : kTags) {
+        if (d.group != group) continue;
+        done.push_back(d.tag);
+        const TExifEntry* had = FindSource(source, d.tag);
+        if (had && SameAsSource(*had, order, d, tags)) out.push_back(w.Copy(*had));
+        else if (ShouldWrite(d, tags) && (had || !SameMember(d, tags, Missing(tags.ExifSourceIfds))))
+            out.push_back(Encode(w, d, tags));
+    }
+    // Every other entry, and second entries of a tag, as the source had them.
+    std::vector<uint16_t> seen;
+    for (const TExifEntry& e : source) {
+        const bool member = std::count(done.begin(), done.end(), e.tag) > 0;
+        const bool again = std::count(seen.begin(), seen.end(), e.tag) > 0;
+        seen.push_back(e.tag);
+        if (PointsElsewhere(e.tag) || (member && !again)) continue;
+        out.push_back(w.Copy(e));
+    }
+}
+
+void AddUserComment(BlockWriter& w, std::vector<Entry>& out, TExifTags& tags)
+{
+    if (const TExifEntry* had = FindSource(tags.ExifSourceIfds.exif, 37510)) {
+        const StoredEntry stored(*had, tags.ExifSourceIfds.order);
+        TExifTags read;
+        ReadUserComment(*stored.reader, stored.entry, read);
+        if (read.ExifUserCommentCode == tags.ExifUserCommentCode && read.ExifUserComment == tags.ExifUserComment) {
+            out.push_back(w.Copy(*had));
+            return;
+        }
+    }
     if (tags.ExifUserComment.empty()) return;
     std::string code = tags.ExifUserCommentCode.empty() ? kUnicodeCode : tags.ExifUserCommentCode;
     if (code.size() != 8) return;
@@ -631,41 +715,114 @@ void AddUserComment(BlockWriter& w, std::vector<Entry>& out, const TExifTags& ta
         data.insert(data.end(), text.begin(), text.end());
         data.push_back(0);
     }
-    out.push_back(OutOfLine(w, 37510, tUndefined, static_cast<uint32_t>(data.size()), data.data(), data.size()));
+    out.push_back(w.Put(37510, tUndefined, static_cast<uint32_t>(data.size()), data.data(), data.size()));
 }
 
-void AddThumbnail(BlockWriter& w, uint32_t ifd0, TImageBuffer& thumbnail, const IExifThumbnailCodec& codec)
+// The maker note at a position of the same parity as in the source, so that what it holds at even
+// positions stays at even positions; what it points to outside itself keeps its distance.
+void AddMakerNote(BlockWriter& w, std::vector<Entry>& out, const TTagsHandler& note)
 {
-    std::vector<uint8_t> jpeg;
-    if (!codec.Encode(thumbnail, jpeg)) return;
-    size_t sos = 0;
-    while (sos + 1 < jpeg.size() && !(jpeg[sos] == 0xFF && jpeg[sos + 1] == 0xDA)) ++sos;
+    if (note.Empty()) return;
+    w.AlignEven();
+    if ((w.Position() + note.Lead() + note.SourcePosition()) & 1) w.bytes.push_back(0);
+    const uint32_t at = w.Position() + note.Lead();
+    const std::vector<uint8_t> bytes = note.BytesAt(at);
+    w.bytes.insert(w.bytes.end(), bytes.begin(), bytes.end());
+    Entry e{37500, tUndefined, note.Size(), {}};
+    Store32(e.field, at, w.order);
+    out.push_back(e);
+}
 
-    std::vector<Entry> e;
-    const uint8_t zeroOverOne[16] = {0, 0, 0, 0, 1, 0, 0, 0};
-    e.push_back(OutOfLine(w, 282, tRational, 1, zeroOverOne, 8));
-    e.push_back(OutOfLine(w, 283, tRational, 1, zeroOverOne, 8));
-    const uint8_t bits[6] = {8, 0, 8, 0, 8, 0};
-    e.push_back(OutOfLine(w, 258, tShort, 3, bits, 6));
-    const uint32_t jpegAt = w.PutData(jpeg.data(), jpeg.size());
-    e.push_back(Long(254, 0));
-    e.push_back(Long(256, static_cast<uint32_t>(thumbnail.Width())));
-    e.push_back(Long(257, static_cast<uint32_t>(thumbnail.Height())));
-    e.push_back(Short(259, 6));
-    e.push_back(Short(262, 6));
-    e.push_back(Long(273, jpegAt + static_cast<uint32_t>(sos)));
-    e.push_back(Short(277, 3));
-    e.push_back(Long(278, static_cast<uint32_t>(thumbnail.Height())));
-    e.push_back(Long(279, static_cast<uint32_t>(jpeg.size() - sos)));
-    e.push_back(Short(296, 2));
-    e.push_back(Short(512, 1));
-    e.push_back(Long(513, jpegAt));
-    e.push_back(Long(514, static_cast<uint32_t>(jpeg.size())));
-    uint8_t sub[4] = {2, 0, 2, 0};
-    e.push_back(Inline(530, tShort, 2, sub, 4));
-    const uint32_t ifd1 = w.WriteIfd(e);
-    const size_t link = ifd0 + 2 + 12 * static_cast<size_t>(Load16(w.bytes.data() + ifd0, kWritten));
-    Store32(w.bytes.data() + link, ifd1, kWritten);
+// A checksum of the picture, so a build can tell the parsed thumbnail from a changed one.
+uint64_t PictureChecksum(TImageBuffer* image)
+{
+    if (!image || image->IsEmpty()) return 0;
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint64_t v) {
+        h ^= v;
+        h *= 1099511628211ull;
+    };
+    mix(static_cast<uint64_t>(image->Width()));
+    mix(static_cast<uint64_t>(image->Height()));
+    mix(static_cast<uint64_t>(image->PixelFormat()));
+    const int bpp = BytesPerPixelOf(image->PixelFormat());
+    const size_t rowBytes = bpp > 0 ? static_cast<size_t>(bpp) * image->Width() : static_cast<size_t>(image->RowLength());
+    for (int32_t y = 0; y < image->Height(); ++y) {
+        const uint8_t* row = image->Row(y);
+        for (size_t i = 0; i < rowBytes; ++i) mix(row[i]);
+    }
+    return h | 1;  // 0 stands for no picture
+}
+
+// The turn that undoes ApplyExifOrientation's: the thumbnail is stored as the main image is.
+int StoredOrientation(int orientation)
+{
+    return orientation == 6 ? 8 : orientation == 8 ? 6 : orientation;
+}
+
+bool IsThumbnailStructure(uint16_t tag)
+{
+    switch (tag) {
+    case 254: case 256: case 257: case 258: case 259: case 262: case 273: case 277: case 278: case 279:
+    case 282: case 283: case 284: case 296: case 513: case 514: case 530: return true;
+    default: return false;
+    }
+}
+
+// IFD1 as the source had it, with its data moved along.
+bool AddSourceThumbnail(BlockWriter& w, uint32_t ifd0, const TExifSourceIfds& source)
+{
+    std::vector<uint32_t> at;
+    for (const auto& chunk : source.thumbnailChunks) at.push_back(w.PutData(chunk.data(), chunk.size()));
+    std::vector<Entry> entries;
+    for (const TExifEntry& e : source.ifd1) {
+        if ((e.tag == 513 || e.tag == 273) && !at.empty()) {
+            if (e.tag == 513) entries.push_back(w.Long(513, at[0]));
+            else {
+                std::vector<uint8_t> offsets(4 * at.size());
+                for (size_t i = 0; i < at.size(); ++i) Store32(offsets.data() + 4 * i, at[i], w.order);
+                entries.push_back(w.Put(273, tLong, static_cast<uint32_t>(at.size()), offsets.data(), offsets.size()));
+            }
+            continue;
+        }
+        entries.push_back(w.Copy(e));
+    }
+    if (entries.empty()) return false;
+    w.Link(ifd0, w.WriteIfd(entries));
+    return true;
+}
+
+// A new JPEG thumbnail with the entries the standard asks of IFD1, and the source's other entries.
+void AddNewThumbnail(BlockWriter& w, uint32_t ifd0, TImageBuffer& upright, int orientation, const TExifSourceIfds& source,
+                     const IExifThumbnailCodec& codec)
+{
+    TImageBuffer stored;
+    stored.Assign(upright);
+    ApplyExifOrientation(stored, StoredOrientation(orientation));
+    std::vector<uint8_t> jpeg;
+    if (!codec.Encode(stored, jpeg)) return;
+    std::vector<Entry> entries;
+    for (const TExifEntry& e : source.ifd1)
+        if (!IsThumbnailStructure(e.tag)) entries.push_back(w.Copy(e));
+    static const double kDpi = 72;
+    for (uint16_t tag : {282, 283, 296}) {
+        if (const TExifEntry* had = FindSource(source.ifd1, tag)) entries.push_back(w.Copy(*had));
+        else entries.push_back(tag == 296 ? w.Short(296, 2) : w.Rationals(tag, &kDpi, 1, false));
+    }
+    entries.push_back(w.Short(259, 6));
+    entries.push_back(w.Long(513, w.PutData(jpeg.data(), jpeg.size())));
+    entries.push_back(w.Long(514, static_cast<uint32_t>(jpeg.size())));
+    w.Link(ifd0, w.WriteIfd(entries));
+}
+
+void AddThumbnail(BlockWriter& w, uint32_t ifd0, TIOParams& params, const IExifThumbnailCodec& codec)
+{
+    const TExifSourceIfds& source = params.ExifSourceIfds;
+    TImageBuffer* thumbnail = params.ExifThumbnail.get();
+    const bool unchanged = source.hasIfd1 && params.TiffOrientation == source.orientation &&
+                           PictureChecksum(thumbnail) == source.thumbnailChecksum;
+    if (unchanged && AddSourceThumbnail(w, ifd0, source)) return;
+    if (thumbnail && !thumbnail->IsEmpty()) AddNewThumbnail(w, ifd0, *thumbnail, params.TiffOrientation, source, codec);
 }
 
 }  // namespace
@@ -736,6 +893,65 @@ int32_t MeasureJpegStream(TStream& stream)
     return static_cast<int32_t>(std::min<int64_t>(end - start, std::numeric_limits<int32_t>::max()));
 }
 
+namespace {
+
+// The entries of one IFD with their values' bytes. Entries whose value lies outside the block, or
+// past the budget of what one block may make the parse keep, are left out of both lists, so the
+// members are read from exactly the entries a build can write back.
+std::vector<TExifEntry> StoreIfd(const TiffReader& r, std::vector<Entry>& entries, size_t& budget)
+{
+    std::vector<TExifEntry> stored;
+    std::vector<Entry> readable;
+    for (const Entry& e : entries) {
+        const uint8_t* data;
+        size_t length;
+        if (!r.ValueBytes(e, TypeSize(e.type), data, length) || length > budget) continue;
+        budget -= length;
+        readable.push_back(e);
+        stored.push_back({e.tag, e.type, e.count, std::vector<uint8_t>(data, data + length)});
+    }
+    entries = std::move(readable);
+    return stored;
+}
+
+// The bytes IFD1's image is made of: the JPEG stream of tag 513, else the strips of tag 273.
+std::vector<std::vector<uint8_t>> ThumbnailChunks(const TiffReader& r, const std::vector<Entry>& ifd1)
+{
+    const ByteView block(r.Data(), r.Size());
+    std::vector<std::vector<uint8_t>> chunks;
+    auto numbers = [&](const Entry& e, std::vector<uint32_t>& out) {
+        const uint8_t* data;
+        size_t length;
+        if ((e.type != tShort && e.type != tLong) || e.count > 4096 || !r.ValueBytes(e, TypeSize(e.type), data, length))
+            return false;
+        for (uint32_t i = 0; i < e.count; ++i)
+            out.push_back(e.type == tShort ? Load16(data + 2 * i, r.Order()) : Load32(data + 4 * i, r.Order()));
+        return true;
+    };
+    const Entry* jpeg = FindEntry(ifd1, 513);
+    const Entry* length = FindEntry(ifd1, 514);
+    if (jpeg && length) {
+        const uint32_t at = r.FieldU32(*jpeg);
+        if (at >= 8 && at < r.Size()) {
+            const size_t n = std::min<size_t>(r.FieldU32(*length), r.Size() - at);
+            chunks.emplace_back(r.Data() + at, r.Data() + at + n);
+        }
+        return chunks;
+    }
+    const Entry* strips = FindEntry(ifd1, 273);
+    const Entry* counts = FindEntry(ifd1, 279);
+    std::vector<uint32_t> offsets, sizes;
+    if (!strips || !counts || !numbers(*strips, offsets) || !numbers(*counts, sizes) || offsets.size() != sizes.size())
+        return chunks;
+    for (size_t i = 0; i < offsets.size(); ++i) {
+        if (offsets[i] < 8 || !block.Has(offsets[i], sizes[i])) return {};
+        chunks.emplace_back(r.Data() + offsets[i], r.Data() + offsets[i] + sizes[i]);
+    }
+    return chunks;
+}
+
+}  // namespace
+
 bool ParseExifBlock(const uint8_t* payload, size_t size, TIOParams& params, const IExifThumbnailCodec& thumbnails)
 {
     if (!IsExifBlock(payload, size)) return false;
@@ -761,23 +977,35 @@ bool ParseExifBlock(const uint8_t* payload, size_t size, TIOParams& params, cons
         xres *= factor;
         yres *= factor;
 
-        std::vector<Entry> exif, gps;
+        std::vector<Entry> exif, gps, interop, ifd1;
         if (const Entry* e = FindEntry(main, 34665)) exif = r.ReadIfd(r.FieldU32(*e));
         if (const Entry* e = FindEntry(main, 34853)) gps = r.ReadIfd(r.FieldU32(*e));
+        if (const Entry* e = FindEntry(exif, 40965)) interop = r.ReadIfd(r.FieldU32(*e));
+        if (const uint32_t next = r.NextIfd(ifd0)) ifd1 = r.ReadIfd(next);
+        TExifSourceIfds& source = tags.ExifSourceIfds;
+        size_t budget = kMaxKeptBytes;
+        source.present = true;
+        source.order = r.Order();
+        source.hasExif = !exif.empty();
+        source.hasGps = !gps.empty();
+        source.hasInterop = !interop.empty();
+        source.hasIfd1 = !ifd1.empty();
+        source.thumbnailChunks = ThumbnailChunks(r, ifd1);
+        source.ifd0 = StoreIfd(r, main, budget);
+        source.exif = StoreIfd(r, exif, budget);
+        source.gps = StoreIfd(r, gps, budget);
+        source.interop = StoreIfd(r, interop, budget);
+        source.ifd1 = StoreIfd(r, ifd1, budget);
         for (const TagDef& d : kTags) {
             const std::vector<Entry>& ifd = d.group == Group::Ifd0 ? main : (d.group == Group::Exif ? exif : gps);
             if (const Entry* e = FindEntry(ifd, d.tag)) ReadTag(r, *e, d, tags);
         }
         if (!gps.empty() && !FindEntry(gps, 5)) tags.ExifGpsAltitudeRef = "0";
         if (const Entry* e = FindEntry(exif, 37510)) ReadUserComment(r, *e, tags);
-        if (const Entry* e = FindEntry(exif, 37500)) {
-            const uint32_t at = r.FieldU32(*e);
-            if (e->count > 4 && ByteView(r.Data(), r.Size()).Has(at, e->count)) {
-                TMemoryStream block(std::vector<uint8_t>(r.Data(), r.Data() + r.Size()));
-                block.SetPosition(at);
-                tags.ExifMakerNote.ParseMakerNote(block, e->count, r.Order() == ByteOrder::Little);
-            }
-        }
+        if (const Entry* e = FindEntry(exif, 37500); e && e->count > 4)
+            tags.ExifMakerNote.ParseMakerNote(ByteView(r.Data(), r.Size()), r.FieldU32(*e), e->count, r.Order());
+
+        tags.ExifSourceIfds.orientation = orientation;
     }
 
     params.SetOrientation(orientation);
@@ -791,78 +1019,87 @@ bool ParseExifBlock(const uint8_t* payload, size_t size, TIOParams& params, cons
     params.ExifThumbnail->FreeImage(true);
     if (main.empty() || !DecodeThumbnail(r, ifd0, thumbnails, *params.ExifThumbnail)) params.ExifThumbnail->FreeImage(true);
     ApplyExifOrientation(*params.ExifThumbnail, params.TiffOrientation);
+    params.ExifSourceIfds.thumbnailChecksum = PictureChecksum(params.ExifThumbnail.get());
     return true;
 }
 
 std::vector<uint8_t> BuildExifBlock(TIOParams& params, const IExifThumbnailCodec& thumbnails,
                                     const TExifBuildOptions& options)
 {
-    BlockWriter w;
-    w.bytes.assign(8, 0);
     TExifTags& tags = params;
+    const TExifSourceIfds& source = tags.ExifSourceIfds;
+    BlockWriter w(source.present ? source.order : ByteOrder::Little);
 
+    // IFD0: the resolution and orientation follow the image's own members.
     std::vector<Entry> ifd0;
-    auto addIfd0 = [&](uint16_t tag) {
-        switch (tag) {
-        case 282:
-            if (params.ExifXResolution != 0) ifd0.push_back(Rationals(w, 282, &params.ExifXResolution, 1, false));
-            return;
-        case 283:
-            if (params.ExifYResolution != 0) ifd0.push_back(Rationals(w, 283, &params.ExifYResolution, 1, false));
-            return;
-        case 274: ifd0.push_back(Short(274, static_cast<uint32_t>(params.TiffOrientation))); return;
-        case 296: ifd0.push_back(Short(296, 2)); return;
-        default:
-            for (const TagDef& d : kTags)
-                if (d.group == Group::Ifd0 && d.tag == tag) AddTag(w, ifd0, d, tags);
-        }
-    };
-    for (uint16_t tag : {270, 282, 283, 274, 296, 305, 18246, 40091, 40092, 40093, 40094, 40095, 315, 271, 272, 306,
-                         318, 531, 319, 529, 532, 33432})
-        addIfd0(tag);
-
-    std::vector<Entry> exif;
-    for (const TagDef& d : kTags)
-        if (d.group == Group::Exif) AddTag(w, exif, d, tags);
-    AddUserComment(w, exif, tags);
-    if (options.makerNote && tags.ExifMakerNote.NormalisedIfd().size() >= 13) {
-        w.AlignEven();
-        TMemoryStream note;
-        std::vector<uint8_t> pad(w.Position(), 0);
-        note.Write(pad.data(), pad.size());
-        const int32_t count = tags.ExifMakerNote.WriteMakerNote(note);
-        if (count > 0) {
-            const uint32_t at = w.PutData(note.Bytes().data() + pad.size(), static_cast<size_t>(count));
-            Entry e = Inline(37500, tUndefined, static_cast<uint32_t>(count));
-            Store32(e.field, at, kWritten);
-            exif.push_back(e);
-        }
+    const TExifEntry* hadUnit = FindSource(source.ifd0, 296);
+    int32_t unit = 2;
+    if (hadUnit) {
+        const StoredEntry stored(*hadUnit, source.order);
+        ReadInteger(*stored.reader, stored.entry, unit);
     }
-    const uint32_t exifAt = w.WriteIfd(exif);
-    uint8_t position[4];
-    Store32(position, exifAt, kWritten);
-    w.bytes.insert(w.bytes.end(), position, position + 4);
-    ifd0.push_back(Long(34665, exifAt));
+    bool resolutionAsItWas = unit == 2;
+    for (const auto& [tag, value] : {std::pair<uint16_t, double*>{282, &params.ExifXResolution}, {283, &params.ExifYResolution}}) {
+        const TExifEntry* had = FindSource(source.ifd0, tag);
+        double read = 0;
+        if (had) {
+            const StoredEntry stored(*had, source.order);
+            ReadRational(*stored.reader, stored.entry, 0, read);
+        }
+        if (had && unit == 2 && read == *value) {
+            ifd0.push_back(w.Copy(*had));
+            continue;
+        }
+        resolutionAsItWas = false;
+        if (*value != 0) ifd0.push_back(w.Rationals(tag, value, 1, false));
+    }
+    if (hadUnit && resolutionAsItWas) ifd0.push_back(w.Copy(*hadUnit));
+    else ifd0.push_back(w.Short(296, 2));
+    const TExifEntry* hadOrientation = FindSource(source.ifd0, 274);
+    int32_t orientation = 0;
+    if (hadOrientation) {
+        const StoredEntry stored(*hadOrientation, source.order);
+        ReadInteger(*stored.reader, stored.entry, orientation);
+    }
+    if (hadOrientation && orientation == params.TiffOrientation) ifd0.push_back(w.Copy(*hadOrientation));
+    else if (params.TiffOrientation > 0 && (hadOrientation || params.TiffOrientation != 1))
+        ifd0.push_back(w.Short(274, static_cast<uint32_t>(params.TiffOrientation)));
+    AddGroup(w, ifd0, Group::Ifd0, source.ifd0, tags, {274, 282, 283, 296});
 
-    // A GPS IFD without GPSVersionID (some phones write none) still carries the place the photo was
-    // taken: it is written whenever any GPS value is known, the version only when it is.
-    if (HasGpsData(tags)) {
-        std::vector<Entry> gps;
-        for (const TagDef& d : kTags)
-            if (d.group == Group::Gps && (d.tag != 0 || !tags.ExifGpsVersionID.empty())) AddTag(w, gps, d, tags);
-        const uint32_t gpsAt = w.WriteIfd(gps);
-        Store32(position, gpsAt, kWritten);
+    // The maker note and the comment first: a second entry of their tags, which the source may
+    // hold, stays second.
+    std::vector<Entry> exif;
+    if (options.makerNote) AddMakerNote(w, exif, tags.ExifMakerNote);
+    AddUserComment(w, exif, tags);
+    AddGroup(w, exif, Group::Exif, source.exif, tags, {37500, 37510});
+    uint8_t position[4];
+    if (source.hasInterop && !source.interop.empty()) {
+        std::vector<Entry> interop;
+        for (const TExifEntry& e : source.interop)
+            if (!PointsElsewhere(e.tag)) interop.push_back(w.Copy(e));
+        exif.push_back(w.Long(40965, w.WriteIfd(interop)));
+    }
+    if (!exif.empty() || source.hasExif || !source.present) {
+        const uint32_t exifAt = w.WriteIfd(exif);
+        Store32(position, exifAt, w.order);
         w.bytes.insert(w.bytes.end(), position, position + 4);
-        ifd0.push_back(Long(34853, gpsAt));
+        ifd0.push_back(w.Long(34665, exifAt));
+    }
+
+    std::vector<Entry> gps;
+    AddGroup(w, gps, Group::Gps, source.gps, tags, {});
+    if (!gps.empty()) {
+        const uint32_t gpsAt = w.WriteIfd(gps);
+        Store32(position, gpsAt, w.order);
+        w.bytes.insert(w.bytes.end(), position, position + 4);
+        ifd0.push_back(w.Long(34853, gpsAt));
     }
 
     const uint32_t ifd0At = w.WriteIfd(ifd0);
-    w.bytes[0] = 'I';
-    w.bytes[1] = 'I';
-    Store16(w.bytes.data() + 2, 42, kWritten);
-    Store32(w.bytes.data() + 4, ifd0At, kWritten);
-    if (options.thumbnail && params.ExifThumbnail && !params.ExifThumbnail->IsEmpty())
-        AddThumbnail(w, ifd0At, *params.ExifThumbnail, thumbnails);
+    w.bytes[0] = w.bytes[1] = w.order == ByteOrder::Little ? 'I' : 'M';
+    Store16(w.bytes.data() + 2, 42, w.order);
+    Store32(w.bytes.data() + 4, ifd0At, w.order);
+    if (options.thumbnail) AddThumbnail(w, ifd0At, params, thumbnails);
 
     static const uint8_t kHeader[6] = {'E', 'x', 'i', 'f', 0, 0};
     std::vector<uint8_t> block(sizeof(kHeader) + w.bytes.size());

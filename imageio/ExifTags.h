@@ -5,9 +5,34 @@
 #include <string>
 #include <vector>
 
+#include "imageio/ByteView.h"
 #include "imageio/TagsHandler.h"
 
 namespace velorin {
+
+// One entry of a parsed IFD as the file held it: the value's bytes in the block's byte order.
+struct TExifEntry {
+    uint16_t tag = 0;
+    uint16_t type = 0;
+    uint32_t count = 0;
+    std::vector<uint8_t> value;
+    bool operator==(const TExifEntry&) const = default;
+};
+
+// What the parsed block held, so that what the program did not change is written back as it was:
+// every entry of its IFDs, its byte order, and its thumbnail's bytes.
+struct TExifSourceIfds {
+    bool present = false;
+    ByteOrder order = ByteOrder::Little;
+    std::vector<TExifEntry> ifd0, exif, gps, interop, ifd1;
+    bool hasExif = false, hasGps = false, hasInterop = false, hasIfd1 = false;
+    // The thumbnail's data: the JPEG stream of tag 513, or the strips of tag 273, in order.
+    std::vector<std::vector<uint8_t>> thumbnailChunks;
+    // The decoded thumbnail (upright) as the parse left it, and the orientation it was read with:
+    // while both still hold, the source's thumbnail bytes are the thumbnail.
+    uint64_t thumbnailChecksum = 0;
+    int32_t orientation = 0;
+};
 
 struct TExifTags {
     // IFD0
@@ -53,6 +78,8 @@ struct TExifTags {
         ExifGpsDestLatitude{0, 0, 0}, ExifGpsDestLongitude{0, 0, 0};
     double ExifGpsAltitude = 0, ExifGpsDop = 0, ExifGpsSpeed = 0, ExifGpsTrack = 0, ExifGpsImgDirection = 0,
            ExifGpsDestBearing = 0, ExifGpsDestDistance = 0;
+
+    TExifSourceIfds ExifSourceIfds;
 
     // Tags of the "present" kind whose member differs from its absent value, in table order.
     std::vector<uint16_t> ExifPresentTags() const;

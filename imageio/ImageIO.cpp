@@ -320,6 +320,19 @@ void TImageIO::SaveWithCodec(const std::string& fileName, int32_t typeCode, TCod
     params_->LastFileType = typeCode;
 }
 
+namespace {
+
+// An APP1 payload in place of the segment at `at` (-1: appended); an empty or oversized one removes it.
+void PutSegment(TMarkerList& markers, int32_t at, const std::vector<uint8_t>& block)
+{
+    const bool fits = !block.empty() && block.size() <= 65533;
+    if (at >= 0 && fits) markers.Replace(at, 0xE1, static_cast<uint16_t>(block.size()), block.data());
+    else if (at >= 0) markers.Delete(at);
+    else if (fits) markers.Add(0xE1, block.data(), static_cast<uint16_t>(block.size()));
+}
+
+}  // namespace
+
 void TImageIO::SaveJpegFile(const std::string& fileName)
 {
     if (RunAsynchronously(&TImageIO::SaveJpegFile, fileName)) return;
@@ -351,23 +364,16 @@ void TImageIO::SaveJpegFile(const std::string& fileName)
         std::vector<uint8_t> block = BuildExifBlock(p, thumbnails);
         if (block.size() > 65533) block = BuildExifBlock(p, thumbnails, {false, true});
         if (block.size() > 65533) block = BuildExifBlock(p, thumbnails, {false, false});
-        for (int32_t i = 0; i < markers.Count(); ++i)
-            if (markers.Code(i) == 0xE1 && IsExifBlock(markers.Data(i), markers.Size(i))) {
-                markers.Delete(i);
-                break;
-            }
-        if (block.size() <= 65533) markers.Add(0xE1, block.data(), static_cast<uint16_t>(block.size()));
+        // The new segments take the old ones' places, so segments of one kind keep their order.
+        int32_t at = -1;
+        for (int32_t i = 0; i < markers.Count() && at < 0; ++i)
+            if (markers.Code(i) == 0xE1 && IsExifBlock(markers.Data(i), markers.Size(i))) at = i;
+        PutSegment(markers, at, block);
     }
-    for (int32_t i = 0; i < markers.Count(); ++i) {
-        if (markers.Code(i) == 0xE1 && FindXmpPacket(markers.Data(i), markers.Size(i)) >= 0) {
-            markers.Delete(i);
-            break;
-        }
-    }
-    if (!p.XmpPacket.empty()) {
-        std::vector<uint8_t> block = BuildXmpBlock(p.XmpPacket);
-        if (block.size() <= 65533) markers.Add(0xE1, block.data(), static_cast<uint16_t>(block.size()));
-    }
+    int32_t xmpAt = -1;
+    for (int32_t i = 0; i < markers.Count() && xmpAt < 0; ++i)
+        if (markers.Code(i) == 0xE1 && FindXmpPacket(markers.Data(i), markers.Size(i)) >= 0) xmpAt = i;
+    PutSegment(markers, xmpAt, p.XmpPacket.empty() ? std::vector<uint8_t>{} : BuildXmpBlock(p.XmpPacket));
 
     WriteJpegStream(file.Stream(), *buffer_, p, context);
     if (!aborted_ && !file.Commit()) aborted_ = true;

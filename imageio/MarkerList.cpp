@@ -1,5 +1,6 @@
 #include "imageio/MarkerList.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -56,44 +57,29 @@ int TMarkerList::Compare(int32_t i, int32_t j) const
     return static_cast<int>(codes_[i]) - static_cast<int>(codes_[j]);
 }
 
-void TMarkerList::Exchange(int32_t i, int32_t j)
-{
-    std::swap(codes_[i], codes_[j]);
-    std::swap(payloads_[i], payloads_[j]);
-}
-
-// The classic in-place quicksort with a tracked pivot position; its exact exchanges decide the
-// order of equal codes, which files written before rely on.
-void TMarkerList::QuickSort(int32_t left, int32_t right)
-{
-    int32_t I, J, P;
-    do {
-        I = left;
-        J = right;
-        P = left + (right - left) / 2;
-        do {
-            while (Compare(I, P) < 0) ++I;
-            while (Compare(J, P) > 0) --J;
-            if (I <= J) {
-                if (I == P) P = J;
-                else if (J == P) P = I;
-                Exchange(I, J);
-                ++I;
-                --J;
-            }
-        } while (I <= J);
-        if (left < J) QuickSort(left, J);
-        left = I;
-    } while (I < right);
-}
-
+// Segments of equal code keep their file order: a Photoshop block split over two APP13 segments,
+// or the FlashPix stream of several APP2 segments, is only readable in that order. The EXIF
+// segment moves to the front of the APP1 segments.
 void TMarkerList::SortForWriting()
 {
-    if (Count() > 0) QuickSort(0, Count() - 1);
-    int32_t first = IndexOf(0xE1);
+    std::vector<int32_t> order(static_cast<size_t>(Count()));
+    for (int32_t i = 0; i < Count(); ++i) order[static_cast<size_t>(i)] = i;
+    std::stable_sort(order.begin(), order.end(), [this](int32_t i, int32_t j) { return Compare(i, j) < 0; });
+    std::vector<uint8_t> codes;
+    std::vector<std::vector<uint8_t>> payloads;
+    for (int32_t i : order) {
+        codes.push_back(codes_[static_cast<size_t>(i)]);
+        payloads.push_back(std::move(payloads_[static_cast<size_t>(i)]));
+    }
+    codes_ = std::move(codes);
+    payloads_ = std::move(payloads);
+    const int32_t first = IndexOf(0xE1);
     if (first < 0) return;
     for (int32_t k = first + 1; k < Count(); ++k)
-        if (codes_[k] == 0xE1 && IsExifBlock(payloads_[k].data(), payloads_[k].size())) Exchange(first, k);
+        if (codes_[k] == 0xE1 && IsExifBlock(payloads_[k].data(), payloads_[k].size())) {
+            std::rotate(payloads_.begin() + first, payloads_.begin() + k, payloads_.begin() + k + 1);
+            return;
+        }
 }
 
 }  // namespace velorin

@@ -23,8 +23,6 @@ public:
 
 private:
     int Compare(int32_t i, int32_t j) const;
-    void Exchange(int32_t i, int32_t j);
-    void QuickSort(int32_t left, int32_t right);
 
     std::vector<uint8_t> codes_;
     std::vector<std::vector<uint8_t>> payloads_;

@@ -3,55 +3,109 @@
 #include <algorithm>
 #include <cstring>
 
-#include "imageio/ByteView.h"
-
 namespace velorin {
 
 namespace {
 
-constexpr ByteOrder kNormalised = ByteOrder::Little;  // the kept IFD's order, whatever the note's
+enum : uint8_t { kFromExifTiff = 0, kFromInside = 1 };
+enum : uint8_t { kIfdFollows = 0, kOwnTiffHeader = 1, kIfdPosition = 2 };
+enum : uint8_t { kBlockOrder = 0, kTiffHeaderOrder = 1, kLittle = 2, kBig = 3, kOrderMark = 4 };
+constexpr uint16_t kTypeIfd = 13;
 
-// Multi-byte elements of a value change order with the entry; the type says how wide they are.
-void SwapValueBytes(uint8_t* data, uint32_t length, uint16_t type, ByteOrder from, ByteOrder to)
-{
-    if (from == to) return;
-    uint32_t width = TTagsHandler::TypeSize(type);
-    if (type == 5 || type == 10) width = 4;  // rationals are two 32-bit numbers
-    if (width <= 1) return;
-    for (uint32_t i = 0; i + width <= length; i += width)
-        for (uint32_t a = 0, b = width - 1; a < b; ++a, --b) std::swap(data[i + a], data[i + b]);
-}
-
-ByteOrder TiffHeaderOrder(const TExifMakerNoteDeviceInfo& layout)
-{
-    return layout.tiffHeader[0] == 'I' && layout.tiffHeader[1] == 'I' ? ByteOrder::Little : ByteOrder::Big;
-}
-
-TExifMakerNoteDeviceInfo Layout(const char* header, size_t length, uint8_t base, uint8_t extra, uint8_t order,
-                                std::vector<uint16_t> subIfdTags = {})
+TExifMakerNoteDeviceInfo Layout(const char* name, std::string_view header, uint8_t base, uint8_t extra, uint8_t order,
+                                uint8_t headerLength = 0, uint8_t orderAt = 0, std::vector<uint16_t> subIfds = {},
+                                std::vector<TMakerNoteOffsetTag> offsetTags = {})
 {
     TExifMakerNoteDeviceInfo info;
-    info.subIfdTags = std::move(subIfdTags);
-    info.header.assign(header, length);
+    info.name = name;
+    info.header.assign(header.data(), header.size());
     info.offsetBase = base;
     info.extraHeader = extra;
     info.byteOrder = order;
+    info.headerLength = headerLength;
+    info.orderAt = orderAt;
+    info.subIfdTags = std::move(subIfds);
+    info.offsetTags = std::move(offsetTags);
+    info.known = true;
     return info;
+}
+
+using namespace std::string_view_literals;
+
+// Whether an IFD of plausible size and types stands at `at`; its entry count in `n`.
+bool PlausibleIfd(ByteView note, size_t at, ByteOrder order, bool strict, uint16_t& n)
+{
+    if (!note.U16(at, order, n) || n == 0 || n > TTagsHandler::kMaxEntries) return false;
+    if (!note.Has(at + 2, 12u * n)) return false;
+    uint32_t odd = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint16_t type = Load16(note.Data() + at + 2 + 12 * i + 2, order);
+        odd += type == 0 || type > kTypeIfd;
+    }
+    return strict ? odd == 0 : odd * 4 <= n;
+}
+
+// An IFD count above the limit that would still fit the note: a hostile or broken note.
+bool IfdAboveLimit(ByteView note, size_t at, ByteOrder order)
+{
+    uint16_t n = 0;
+    return note.U16(at, order, n) && n > TTagsHandler::kMaxEntries && note.Has(at + 2, 12u * n);
+}
+
+ByteOrder Other(ByteOrder o) { return o == ByteOrder::Little ? ByteOrder::Big : ByteOrder::Little; }
+
+bool OrderMark(ByteView note, size_t at, ByteOrder& order)
+{
+    if (note.Equals(at, "II", 2)) order = ByteOrder::Little;
+    else if (note.Equals(at, "MM", 2)) order = ByteOrder::Big;
+    else return false;
+    return true;
 }
 
 }  // namespace
 
 const std::vector<TExifMakerNoteDeviceInfo>& KnownMakerNoteLayouts()
 {
+    static const std::vector<TMakerNoteOffsetTag> kPreview3_4 = {{0x0004, 0x0003}};  // Casio, Pentax
+    static const std::vector<TMakerNoteOffsetTag> kPreview88 = {{0x0081, 0}, {0x0088, 0x0089}};  // Olympus, Minolta
+    static const std::vector<uint16_t> kNikonIfds = {0x0011, 0x0E10};  // preview, scan
+    static const std::vector<uint16_t> kOlympusIfds = {0x2010, 0x2020, 0x2030, 0x2031, 0x2040, 0x2050, 0x3000};
     static const std::vector<TExifMakerNoteDeviceInfo> layouts = {
-        Layout("SONY CAM \0\0\0", 12, 0, 0, 0),
-        Layout("SONY DSC \0\0\0", 12, 0, 0, 0),
-        Layout("Nikon\0\x02\x10\0\0", 10, 1, 1, 1, {0x0011}),  // PreviewIFD
-        Layout("QVC\0\0\0", 6, 0, 0, 3),
-        Layout("EPSON\0\x01\0", 8, 0, 0, 0),
-        Layout("Nikon\0\x01\0", 8, 0, 0, 0),
-        Layout("Panasonic\0\0\0", 12, 0, 0, 0),
-        Layout("FUJIFILM", 8, 1, 2, 2),
+        // The layouts every release has read, first, in their order.
+        Layout("Sony", "SONY CAM \0\0\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder),
+        Layout("Sony", "SONY DSC \0\0\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder),
+        Layout("Nikon type 3", "Nikon\0\x02"sv, kFromInside, kOwnTiffHeader, kTiffHeaderOrder, 10, 0, kNikonIfds),
+        Layout("Casio type 2", "QVC\0\0\0"sv, kFromExifTiff, kIfdFollows, kBig, 0, 0, {}, kPreview3_4),
+        Layout("Epson", "EPSON\0\x01\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 0, 0, {}, kPreview88),
+        Layout("Nikon type 1", "Nikon\0\x01\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder),
+        Layout("Panasonic", "Panasonic\0\0\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder),
+        Layout("Fujifilm", "FUJIFILM"sv, kFromInside, kIfdPosition, kLittle),
+        // Further makers.
+        Layout("Nikon type 3", "Nikon\0"sv, kFromInside, kOwnTiffHeader, kTiffHeaderOrder, 10, 0, kNikonIfds),
+        Layout("Olympus", "OLYMPUS\0"sv, kFromInside, kIfdFollows, kOrderMark, 12, 8, kOlympusIfds),
+        Layout("OM System", "OM SYSTEM\0\0\0"sv, kFromInside, kIfdFollows, kOrderMark, 16, 12, kOlympusIfds),
+        Layout("Olympus old", "OLYMP\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 8, 0, kOlympusIfds, kPreview88),
+        Layout("Minolta", "MINOL\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 8, 0, {}, kPreview88),
+        Layout("Sanyo", "SANYO\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 8),
+        Layout("Agfa", "AGFA \0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 8),
+        Layout("Olympus (other makers)", "CAMER\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 8),
+        Layout("Apple", "Apple iOS\0"sv, kFromInside, kIfdFollows, kOrderMark, 14, 12),
+        Layout("Pentax", "AOC\0"sv, kFromExifTiff, kIfdFollows, kOrderMark, 6, 4, {}, kPreview3_4),
+        Layout("Pentax", "PENTAX \0"sv, kFromInside, kIfdFollows, kOrderMark, 10, 8),
+        Layout("Sigma", "SIGMA\0\0\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 10),
+        Layout("Sigma", "FOVEON\0\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 10),
+        Layout("Leica", "LEICA CAMERA AG\0"sv, kFromInside, kIfdFollows, kBlockOrder, 18),
+        Layout("Leica", "LEICA\0\0\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 8),
+        Layout("Leica", "LEICA\0"sv, kFromInside, kIfdFollows, kBlockOrder, 8),
+        Layout("Ricoh", "RICOH\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 8),
+        Layout("Ricoh", "Ricoh\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 8),
+        Layout("Sony", "SONY MOBILE\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 20),
+        Layout("Sony", "SONY PI\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 12),
+        Layout("Sony", "PREMI\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 8),
+        Layout("Sony Ericsson", "SEMC MS\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 20),
+        Layout("General Electric", "GENERALE"sv, kFromInside, kIfdPosition, kLittle),
+        Layout("JVC", "JVC "sv, kFromExifTiff, kIfdFollows, kBlockOrder, 4),
+        Layout("Huawei", "HUAWEI\0\0"sv, kFromInside, kOwnTiffHeader, kTiffHeaderOrder, 8),
     };
     return layouts;
 }
@@ -60,7 +114,7 @@ uint32_t TTagsHandler::TypeSize(uint16_t type)
 {
     switch (type) {
     case 3: case 8: return 2;
-    case 4: case 9: case 11: return 4;
+    case 4: case 9: case 11: case kTypeIfd: return 4;
     case 5: case 10: case 12: return 8;
     default: return 1;
     }
@@ -68,170 +122,317 @@ uint32_t TTagsHandler::TypeSize(uint16_t type)
 
 void TTagsHandler::Clear()
 {
-    raw_.clear();
+    bytes_.clear();
+    lead_ = size_ = 0;
+    sourceAt_ = 0;
     layout_ = TExifMakerNoteDeviceInfo{};
-    ifd_.clear();
+    order_ = ByteOrder::Little;
+    offsetFields_.clear();
     entries_.clear();
 }
 
 void TTagsHandler::CopyFrom(const TTagsHandler& other)
 {
-    if (&other == this) return;
-    Clear();
-    ifd_ = other.ifd_;
-    ReadEntryTable();
-    raw_ = other.raw_;
-    layout_ = other.layout_;
+    if (&other != this) *this = other;
 }
 
-void TTagsHandler::ReadEntryTable()
-{
-    entries_.clear();
-    if (ifd_.size() < 2) return;
-    const uint16_t n = Load16(ifd_.data(), kNormalised);
-    for (uint32_t i = 0; i < n && 2 + 12 * (i + 1) <= ifd_.size(); ++i) {
-        const uint8_t* e = ifd_.data() + 2 + 12 * i;
-        entries_.push_back({Load16(e, kNormalised), Load16(e + 2, kNormalised), Load32(e + 4, kNormalised), Load32(e + 8, kNormalised)});
+// Walks the note's IFDs: finds every position it holds that counts from the EXIF TIFF start, and
+// brings into the note what its entries point to outside it.
+class TTagsHandler::Walker {
+public:
+    Walker(TTagsHandler& h, ByteView tiff, ByteView note, ByteOrder order, int64_t base, bool moves)
+        : h_(h), tiff_(tiff), note_(note), order_(order), base_(base), moves_(moves)
+    {
     }
-}
 
-void TTagsHandler::ParseMakerNote(TStream& stream, uint32_t size, bool littleEndian)
+    // False when the note cannot be kept: it would outgrow the limit.
+    bool Ifd(size_t at, int depth, bool entries)
+    {
+        uint16_t n = 0;
+        if (!PlausibleIfd(note_, at, order_, false, n)) return true;
+        if (depth > 0 && !ValuesInside(at, n)) return true;  // counts from elsewhere: left as it is
+        if (std::count(visited_.begin(), visited_.end(), at)) return true;
+        visited_.push_back(at);
+        // A note whose IFDs point at each other over and over is hostile: one that has to move is
+        // dropped, one that travels as it is stops being walked.
+        walked_ += n;
+        if (walked_ > kMaxWalked) return !moves_;
+        structure_.push_back({at, 2});
+        structure_.push_back({at + 2 + 12 * static_cast<size_t>(n), 4});
+        for (uint32_t i = 0; i < n; ++i) structure_.push_back({at + 2 + 12 * static_cast<size_t>(i), 8});
+        for (uint32_t i = 0; i < n; ++i) {
+            const size_t e = at + 2 + 12 * static_cast<size_t>(i);
+            const uint16_t tag = Load16(note_.Data() + e, order_);
+            const uint16_t type = Load16(note_.Data() + e + 2, order_);
+            const uint32_t count = Load32(note_.Data() + e + 4, order_);
+            const uint32_t field = Load32(note_.Data() + e + 8, order_);
+            if (entries) h_.entries_.push_back({tag, type, count, field});
+            const uint64_t length = uint64_t{TypeSize(type)} * count;
+            if (length > 4) {
+                if (!Value(e + 8, field, length)) return false;
+                // Older Olympus notes hold their sub-IFDs as undefined data.
+                const int64_t inNote = base_ + field - static_cast<int64_t>(h_.sourceAt_);
+                if (depth < 2 && IsSubIfdTag(tag) && inNote >= 0 && note_.Has(static_cast<size_t>(inNote), 2) &&
+                    !Ifd(static_cast<size_t>(inNote), depth + 1, false))
+                    return false;
+                continue;
+            }
+            const bool subIfd = type == kTypeIfd || (count == 1 && (type == 4 || type == 9) && IsSubIfdTag(tag));
+            if (subIfd) {
+                if (!SubIfd(e + 8, field, depth)) return false;
+                continue;
+            }
+            for (const TMakerNoteOffsetTag& o : h_.layout_.offsetTags) {
+                if (o.tag != tag || count != 1 || (type != 4 && type != 9)) continue;
+                if (!Value(e + 8, field, LengthOf(at, n, o.lengthTag))) return false;
+            }
+        }
+        return true;
+    }
+
+    // A nested IFD: one inside the note is walked; one outside it is taken along like a value.
+    bool SubIfd(size_t fieldAt, uint32_t field, int depth)
+    {
+        const int64_t start = base_ + field;
+        const int64_t inNote = start - static_cast<int64_t>(h_.sourceAt_);
+        if (inNote >= 0 && note_.Has(static_cast<size_t>(inNote), 2)) {
+            Shifts(fieldAt);
+            return depth >= 2 || Ifd(static_cast<size_t>(inNote), depth + 1, false);
+        }
+        uint16_t n = 0;
+        if (start < 0 || !tiff_.U16(static_cast<size_t>(start), order_, n)) return true;
+        const uint64_t length = std::min<uint64_t>(2 + 12ull * n + 4, tiff_.Size() - static_cast<size_t>(start));
+        return Value(fieldAt, field, length);
+    }
+
+    // A position field that would overlap an IFD's own numbers, or another field, is not moved:
+    // only a hostile note builds its IFDs on top of each other, and moving it would change them.
+    void DropOverlaps()
+    {
+        auto overlaps = [](size_t a, size_t alen, size_t b, size_t blen) { return a < b + blen && b < a + alen; };
+        std::vector<OffsetField> kept;
+        for (const OffsetField& f : h_.offsetFields_) {
+            bool clash = false;
+            for (const auto& [at, length] : structure_) clash = clash || overlaps(f.at, 4, at, length);
+            for (const OffsetField& g : h_.offsetFields_) clash = clash || (g.at != f.at && overlaps(f.at, 4, g.at, 4));
+            if (!clash) kept.push_back(f);
+        }
+        h_.offsetFields_ = std::move(kept);
+    }
+
+    // The Canon footer: a byte-order mark, 42, and the note's own position in the TIFF structure.
+    void Footer()
+    {
+        const size_t size = note_.Size();
+        ByteOrder mark;
+        if (!moves_ || size < 8 || !OrderMark(note_, size - 8, mark)) return;
+        if (Load16(note_.Data() + size - 6, mark) == 42 && Load32(note_.Data() + size - 4, mark) == h_.sourceAt_)
+            h_.offsetFields_.push_back({static_cast<uint32_t>(size - 4), mark});
+    }
+
+private:
+    // Whether every out-of-line value of the IFD at `at` lies inside the note, counted from the base.
+    bool ValuesInside(size_t at, uint16_t n) const
+    {
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint8_t* e = note_.Data() + at + 2 + 12 * static_cast<size_t>(i);
+            const uint64_t length = uint64_t{TypeSize(Load16(e + 2, order_))} * Load32(e + 4, order_);
+            if (length <= 4) continue;
+            const int64_t start = base_ + Load32(e + 8, order_) - static_cast<int64_t>(h_.sourceAt_);
+            if (start < 0 || !note_.Has(static_cast<size_t>(start), static_cast<size_t>(std::min<uint64_t>(length, kMaxBytes + 1))))
+                return false;
+        }
+        return true;
+    }
+
+    bool IsSubIfdTag(uint16_t tag) const
+    {
+        return std::count(h_.layout_.subIfdTags.begin(), h_.layout_.subIfdTags.end(), tag) > 0;
+    }
+
+    uint64_t LengthOf(size_t ifd, uint16_t n, uint16_t tag) const
+    {
+        for (uint32_t i = 0; tag && i < n; ++i) {
+            const uint8_t* e = note_.Data() + ifd + 2 + 12 * static_cast<size_t>(i);
+            if (Load16(e, order_) == tag) return Load32(e + 8, order_);
+        }
+        return 1;
+    }
+
+    void Shifts(size_t fieldAt)
+    {
+        if (!moves_) return;
+        for (const OffsetField& f : h_.offsetFields_)
+            if (f.at == fieldAt) return;
+        h_.offsetFields_.push_back({static_cast<uint32_t>(fieldAt), order_});
+    }
+
+    // A value of `length` bytes at `field` (counted from the base). One that does not lie wholly
+    // inside the note is remembered: the note takes it along.
+    bool Value(size_t fieldAt, uint32_t field, uint64_t length)
+    {
+        const int64_t start = base_ + field;  // in the TIFF structure
+        if (start < 0 || length > kMaxBytes || !tiff_.Has(static_cast<size_t>(start), static_cast<size_t>(length))) return true;
+        Shifts(fieldAt);
+        const int64_t noteStart = h_.sourceAt_, noteEnd = noteStart + static_cast<int64_t>(note_.Size());
+        if (start < noteStart || start + static_cast<int64_t>(length) > noteEnd)
+            outside_.push_back({static_cast<uint32_t>(fieldAt), start, static_cast<uint32_t>(length)});
+        return true;
+    }
+
+public:
+    // Brings what lies outside the note along: the stretch of the block from the first such value to
+    // the last, so every position keeps its distance to the note; or, where that stretch would be
+    // too long, a copy of each value after the note with its entry pointed there.
+    bool TakeAlong()
+    {
+        const int64_t noteStart = h_.sourceAt_, noteEnd = noteStart + static_cast<int64_t>(note_.Size());
+        int64_t lo = noteStart, hi = noteEnd;
+        for (const Outside& o : outside_) {
+            lo = std::min(lo, o.start);
+            hi = std::max(hi, o.start + int64_t{o.length});
+        }
+        if (hi - lo <= kMaxBytes) {
+            h_.bytes_.assign(tiff_.Data() + lo, tiff_.Data() + hi);
+            h_.lead_ = static_cast<uint32_t>(noteStart - lo);
+            return true;
+        }
+        for (const Outside& o : outside_) {
+            if (h_.bytes_.size() % 2) h_.bytes_.push_back(0);
+            const size_t copyAt = h_.bytes_.size();
+            if (copyAt + o.length > kMaxBytes) return false;
+            h_.bytes_.insert(h_.bytes_.end(), tiff_.Data() + o.start, tiff_.Data() + o.start + o.length);
+            // Counted from the same base, as if the note had always held it.
+            Store32(h_.bytes_.data() + o.fieldAt, static_cast<uint32_t>(noteStart + static_cast<int64_t>(copyAt) - base_),
+                    order_);
+        }
+        return true;
+    }
+
+private:
+    struct Outside {
+        uint32_t fieldAt;
+        int64_t start;
+        uint32_t length;
+    };
+    std::vector<Outside> outside_;
+    std::vector<std::pair<size_t, size_t>> structure_;  // counts, entry heads and links of the IFDs walked
+    std::vector<size_t> visited_;
+    size_t walked_ = 0;  // entries
+    static constexpr size_t kMaxWalked = 4 * kMaxEntries;
+    TTagsHandler& h_;
+    ByteView tiff_, note_;
+    ByteOrder order_;
+    int64_t base_;  // where positions count from, in the TIFF structure
+    bool moves_;    // positions count from the EXIF TIFF start
+};
+
+void TTagsHandler::ParseMakerNote(ByteView tiff, uint32_t at, uint32_t size, ByteOrder blockOrder)
 {
     Clear();
-    const int64_t p0 = stream.Position();
-    raw_.resize(size);
-    if (stream.Read(raw_.data(), size) != size || size <= 1) {
-        Clear();
-        return;
-    }
-    const ByteView note(raw_.data(), raw_.size());
-    layout_ = TExifMakerNoteDeviceInfo{};
-    for (const auto& known : KnownMakerNoteLayouts()) {
-        const size_t n = std::min<size_t>(size, known.header.size());
-        if (std::memcmp(raw_.data(), known.header.data(), n) == 0) {
+    if (size == 0 || size > kMaxBytes || !tiff.Has(at, size)) return;
+    const ByteView note(tiff.Data() + at, size);
+    bytes_.assign(note.Data(), note.Data() + size);
+    size_ = size;
+    sourceAt_ = at;
+    for (const auto& known : KnownMakerNoteLayouts())
+        if (note.Equals(0, known.header.data(), known.header.size())) {
             layout_ = known;
             break;
         }
-    }
-    int64_t p = static_cast<int64_t>(layout_.header.size());
-    int64_t base = 0;
-    if (layout_.extraHeader == 1) {
-        base = p;
-        if (!note.Has(static_cast<size_t>(p), 8)) return Clear();
-        std::memcpy(layout_.tiffHeader, raw_.data() + p, 8);
-        p += 8;
-    } else if (layout_.extraHeader == 2) {
-        if (!note.Has(static_cast<size_t>(p), 4)) return Clear();
-        const uint32_t o = Load32(raw_.data() + p, ByteOrder::Little);
-        p = p + static_cast<int64_t>(o) - 8;
-    }
-    ByteOrder order = littleEndian ? ByteOrder::Little : ByteOrder::Big;
-    if (layout_.byteOrder == 1) order = TiffHeaderOrder(layout_);
-    else if (layout_.byteOrder == 2) order = ByteOrder::Little;
-    else if (layout_.byteOrder == 3) order = ByteOrder::Big;
 
-    if (p < 0 || !note.Has(static_cast<size_t>(p), 2)) return Clear();
-    const uint16_t n = Load16(raw_.data() + p, order);
-    p += 2;
-    if (n > 256 || size < static_cast<uint32_t>(n) * 12 || !note.Has(static_cast<size_t>(p), 12u * n)) return Clear();
-
-    uint16_t kept = 0;
-    for (uint16_t i = 0; i < n; ++i) {
-        const uint16_t tag = Load16(raw_.data() + p + 12 * i, order);
-        kept += std::find(layout_.subIfdTags.begin(), layout_.subIfdTags.end(), tag) == layout_.subIfdTags.end();
+    // Where the IFD stands, its byte order and the point its positions count from.
+    size_t ifd = layout_.IfdStart();
+    ByteOrder order = blockOrder;
+    int64_t inside = at;  // the base when positions count from inside the note
+    bool guessBase = false;
+    switch (layout_.byteOrder) {
+    case kLittle: order = ByteOrder::Little; break;
+    case kBig: order = ByteOrder::Big; break;
+    case kOrderMark: OrderMark(note, layout_.orderAt, order); break;
+    default: break;
     }
-    ifd_.assign(2 + 12 * static_cast<size_t>(kept), 0);
-    Store16(ifd_.data(), kept, kNormalised);
-    for (uint16_t i = 0, slotIndex = 0; i < n; ++i, p += 12) {
-        const uint8_t* e = raw_.data() + p;
-        Entry entry{Load16(e, order), Load16(e + 2, order), Load32(e + 4, order), 0};
-        if (std::find(layout_.subIfdTags.begin(), layout_.subIfdTags.end(), entry.tag) != layout_.subIfdTags.end())
-            continue;
-        const uint16_t slot_i = slotIndex++;
-        const uint64_t length = static_cast<uint64_t>(TypeSize(entry.type)) * entry.count;
-        if (length > 4) {
-            const uint32_t value = Load32(e + 8, order);
-            const int64_t s = layout_.offsetBase == 0 ? static_cast<int64_t>(value) - p0
-                                                      : static_cast<int64_t>(value) + base;
-            if (s >= 0 && note.Has(static_cast<size_t>(s), static_cast<size_t>(length))) {
-                const size_t at = ifd_.size();
-                ifd_.insert(ifd_.end(), raw_.begin() + s, raw_.begin() + s + static_cast<int64_t>(length));
-                SwapValueBytes(ifd_.data() + at, static_cast<uint32_t>(length), entry.type, order, kNormalised);
-                entry.value = static_cast<uint32_t>(at);
-            } else {
-                entry.count = 0;
-                entry.value = 0;
-            }
-        } else {
-            // In-line values stay left-aligned; elements are brought to the kept IFD's order.
-            uint8_t field[4];
-            std::memcpy(field, e + 8, 4);
-            SwapValueBytes(field, static_cast<uint32_t>(length), entry.type, order, kNormalised);
-            entry.value = Load32(field, kNormalised);
+    if (layout_.extraHeader == kOwnTiffHeader) {
+        uint16_t magic = 0;
+        uint32_t first = 0;
+        if (!OrderMark(note, ifd, order) || !note.U16(ifd + 2, order, magic) || magic != 42 ||
+            !note.U32(ifd + 4, order, first)) {
+            order_ = order;
+            return;  // position-independent by its header: kept as bytes
         }
-        uint8_t* slot = ifd_.data() + 2 + 12 * slot_i;
-        Store16(slot, entry.tag, kNormalised);
-        Store16(slot + 2, entry.type, kNormalised);
-        Store32(slot + 4, entry.count, kNormalised);
-        Store32(slot + 8, entry.value, kNormalised);
+        std::memcpy(layout_.tiffHeader, note.Data() + ifd, 8);
+        inside = at + static_cast<int64_t>(ifd);
+        ifd += first;
+    } else if (layout_.extraHeader == kIfdPosition) {
+        uint32_t position = 0;
+        if (!note.U32(ifd, ByteOrder::Little, position)) return Clear();
+        ifd = position;
+    } else if (!layout_.known) {
+        // No layout of the table: an IFD at the start, or after a short header, or no IFD at all.
+        guessBase = true;
+        if (IfdAboveLimit(note, 0, blockOrder)) return Clear();
+        uint16_t n;
+        bool found = false;
+        for (size_t start = 0; start <= 24 && !found; start += 2)
+            for (ByteOrder o : {blockOrder, Other(blockOrder)})
+                if (PlausibleIfd(note, start, o, start > 0, n)) {
+                    ifd = start, order = o, found = true;
+                    break;
+                }
+        if (!found) {
+            order_ = blockOrder;
+            return;  // opaque: nothing in it is known to be a position
+        }
     }
-    ReadEntryTable();
+    uint16_t n = 0;
+    if (layout_.byteOrder == kBlockOrder && layout_.known && !PlausibleIfd(note, ifd, order, false, n) &&
+        PlausibleIfd(note, ifd, Other(order), false, n))
+        order = Other(order);  // notes kept by software that rewrote the block in the other order
+    order_ = order;
+    if (IfdAboveLimit(note, ifd, order)) return Clear();
+    if (!PlausibleIfd(note, ifd, order, false, n)) {
+        // Whole bytes are safe only where nothing counts from the EXIF TIFF start.
+        if (layout_.offsetBase == kFromExifTiff) Clear();
+        return;
+    }
+
+    bool fromExifTiff = layout_.offsetBase == kFromExifTiff;
+    if (layout_.extraHeader == kIfdFollows) {
+        // Cameras of one make differ: where the values land decides where positions count from.
+        int total = 0, asTiff = 0, asNote = 0;
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint8_t* e = note.Data() + ifd + 2 + 12 * i;
+            const uint64_t length = uint64_t{TypeSize(Load16(e + 2, order))} * Load32(e + 4, order);
+            if (length <= 4) continue;
+            const uint64_t v = Load32(e + 8, order);
+            ++total;
+            asTiff += v >= at && v + length <= uint64_t{at} + size;
+            asNote += v + length <= size;
+        }
+        const int declared = fromExifTiff ? asTiff : asNote, other = fromExifTiff ? asNote : asTiff;
+        if (total > 0 && declared == total && other == total) {
+            fromExifTiff = false;  // both fit: copied as it is, the note reads the same wherever it goes
+        } else if (total > 0 && declared < total && other > declared) {
+            fromExifTiff = !fromExifTiff;
+        }
+        if (total == 0 && guessBase) fromExifTiff = false;  // nothing to move
+    }
+    Walker walker(*this, tiff, note, order, fromExifTiff ? 0 : inside, fromExifTiff);
+    if (!walker.Ifd(ifd, 0, true) || !walker.TakeAlong()) return Clear();
+    walker.Footer();
+    walker.DropOverlaps();
 }
 
-int32_t TTagsHandler::WriteMakerNote(TStream& stream) const
+std::vector<uint8_t> TTagsHandler::BytesAt(uint32_t at) const
 {
-    const int64_t start = stream.Position();
-    std::vector<uint8_t> out(layout_.header.begin(), layout_.header.end());
-    ByteOrder order = ByteOrder::Little;
-    if (layout_.extraHeader == 1) order = TiffHeaderOrder(layout_);
-    else if (layout_.byteOrder == 3) order = ByteOrder::Big;
-    size_t offsetOrigin = 0;  // where value offsets count from, inside `out`
-    if (layout_.extraHeader == 1) {
-        offsetOrigin = out.size();
-        uint8_t tiff[8];
-        std::memcpy(tiff, layout_.tiffHeader, 8);
-        Store32(tiff + 4, 8, order);
-        out.insert(out.end(), tiff, tiff + 8);
-    } else if (layout_.extraHeader == 2) {
-        uint8_t o[4];
-        Store32(o, static_cast<uint32_t>(layout_.header.size() + 4), ByteOrder::Little);
-        out.insert(out.end(), o, o + 4);
+    std::vector<uint8_t> out = bytes_;
+    const int64_t delta = static_cast<int64_t>(at) - sourceAt_;
+    for (const OffsetField& f : offsetFields_) {
+        uint8_t* p = out.data() + lead_ + f.at;
+        const int64_t v = int64_t{Load32(p, f.order)} + delta;
+        if (v >= 0 && v <= UINT32_MAX) Store32(p, static_cast<uint32_t>(v), f.order);
     }
-    const uint16_t n = static_cast<uint16_t>(entries_.size());
-    const size_t ifdAt = out.size();
-    out.resize(ifdAt + 2 + 12 * static_cast<size_t>(n) + 4, 0);
-    Store16(out.data() + ifdAt, n, order);
-    for (uint16_t i = 0; i < n; ++i) {
-        Entry e = entries_[i];
-        const uint64_t length = static_cast<uint64_t>(TypeSize(e.type)) * e.count;
-        uint8_t field[4] = {};
-        if (length > 4) {
-            const size_t dataAt = out.size();
-            if (static_cast<uint64_t>(e.value) + length <= ifd_.size()) {
-                out.insert(out.end(), ifd_.begin() + e.value, ifd_.begin() + e.value + static_cast<int64_t>(length));
-                SwapValueBytes(out.data() + dataAt, static_cast<uint32_t>(length), e.type, kNormalised, order);
-            } else {
-                out.resize(dataAt + static_cast<size_t>(length), 0);
-            }
-            if (out.size() % 2) out.push_back(0);
-            uint32_t position;
-            if (layout_.extraHeader == 1) position = static_cast<uint32_t>(dataAt - offsetOrigin);
-            else if (layout_.extraHeader == 2 || layout_.offsetBase == 1) position = static_cast<uint32_t>(dataAt);
-            else position = static_cast<uint32_t>(start + static_cast<int64_t>(dataAt));
-            Store32(field, position, order);
-        } else {
-            Store32(field, e.value, kNormalised);
-            SwapValueBytes(field, static_cast<uint32_t>(length), e.type, kNormalised, order);
-        }
-        uint8_t* slot = out.data() + ifdAt + 2 + 12 * i;
-        Store16(slot, e.tag, order);
-        Store16(slot + 2, e.type, order);
-        Store32(slot + 4, e.count, order);
-        std::memcpy(slot + 8, field, 4);
-    }
-    if (out.size() > 65000) return 0;
-    stream.Write(out.data(), out.size());
-    return static_cast<int32_t>(out.size());
+    return out;
 }
 
 }  // namespace velorin

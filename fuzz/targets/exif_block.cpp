@@ -1,4 +1,6 @@
-// ParseExifBlock, BuildExifBlock, and a second parse that must give the same members.
+// ParseExifBlock, BuildExifBlock, and a second parse that must give the same members, the same
+// maker note and the same entries where nothing rebuilds them.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -43,10 +45,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Same(first.ExifFNumber, second.ExifFNumber);
     Same(first.ExifFocalLength, second.ExifFocalLength);
     Same(first.ExifGpsLatitude[0], second.ExifGpsLatitude[0]);
-    if (first.TiffOrientation >= 0 && first.TiffOrientation <= 65535 && first.TiffOrientation != second.TiffOrientation)
+    // 0 is what a block without a readable IFD0 gives; the rebuilt block then reads as upright.
+    if (first.TiffOrientation >= 1 && first.TiffOrientation <= 65535 && first.TiffOrientation != second.TiffOrientation)
         std::abort();
-    if (first.ExifMakerNote.Entries().size() != second.ExifMakerNote.Entries().size() &&
-        second.ExifMakerNote.NormalisedIfd().size() >= 13)
+    // A maker note that came along reads the same; so does every entry of the IFDs.
+    if (!second.ExifMakerNote.Empty() && (first.ExifMakerNote.Entries().size() != second.ExifMakerNote.Entries().size() ||
+                                          first.ExifMakerNote.Size() != second.ExifMakerNote.Size()))
         std::abort();
+    const TExifSourceIfds &a = first.ExifSourceIfds, &b = second.ExifSourceIfds;
+    auto kept = [](std::vector<TExifEntry> entries) {  // those that point nowhere else
+        std::erase_if(entries, [](const TExifEntry& e) {
+            return e.tag == 273 || e.tag == 279 || e.tag == 288 || e.tag == 289 || e.tag == 324 || e.tag == 325 ||
+                   e.tag == 330 || e.tag == 513 || e.tag == 514 || e.tag == 34665 || e.tag == 34853 || e.tag == 40965;
+        });
+        std::stable_sort(entries.begin(), entries.end(), [](const TExifEntry& x, const TExifEntry& y) { return x.tag < y.tag; });
+        return entries;
+    };
+    if (a.present && (kept(a.interop) != kept(b.interop) || a.order != b.order)) std::abort();
     return 0;
 }

@@ -9,11 +9,21 @@
 #include <QTemporaryDir>
 
 #include <deque>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
 #include "app/Dialogs.h"
+#include "app/Hlavni.h"
 #include "app/VelorinApplication.h"
+
+// Readable failure messages for Qt's strings.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']'; }
 
 namespace velorin::test {
 
@@ -37,6 +47,18 @@ T* Child(const QObject& window, const char* name)
     T* control = window.findChild<T*>(QString::fromLatin1(name));
     if (!control) throw std::runtime_error(std::string("no control named ") + name);
     return control;
+}
+
+// Lets the window's events run until its run on its own thread has ended; false after a minute.
+inline bool WaitForRun(const THlavni& window)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (window.RunGoing() && waited.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+    return !window.RunGoing();
 }
 
 class ScriptedDialogs : public IDialogs {
@@ -86,10 +108,11 @@ public:
         printer.setOutputFileName(printFile);
         return true;
     }
+    bool openSucceeds = true;  // what the desktop answers to an "open"
     bool OpenDocument(const QString& path) override
     {
         opened << path;
-        return true;
+        return openSucceeds;
     }
 
 private:

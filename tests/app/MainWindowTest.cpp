@@ -11,6 +11,26 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QRegularExpression>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include <cmath>
+#include <QMap>
+#include <QScreen>
 #include <QTreeWidget>
 
 #include "AppTestSupport.h"
@@ -26,6 +46,7 @@
 using namespace velorin;
 using velorin::test::Child;
 using velorin::test::ScriptedDialogs;
+using velorin::test::WaitForRun;
 
 namespace {
 
@@ -165,6 +186,227 @@ TEST_F(MainWindow, SizeButtonsKeyFilterAndQuickSizes)
     EXPECT_TRUE(Child<QComboBox>(w, "RychlaVolba")->currentText().isEmpty());
 }
 
+// The keyboard reaches every control that takes focus, in the order of the layout: width with its
+// spinner and +50/-50, height likewise, then the quick sizes, the quality with its spinner ...
+TEST_F(MainWindow, TabWalksTheControlsInTheDesignedOrder)
+{
+    THlavni w(ini);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    Child<QLineEdit>(w, "Ed_AdresarZdroj")->setText(src);
+    Child<QLineEdit>(w, "Ed_AdresarCil")->setText(dst);
+    Child<QRadioButton>(w, "RadioButton2")->setChecked(true);
+    const QStringList designed = {
+        "Ed_AdresarZdroj", "Dir1", "PoleSirka", "Sirka", "Tl_SirkaPlus", "Tl_SirkaMinus", "PoleVyska", "Vyska",
+        "Tl_VyskaPlus", "Tl_VyskaMinus", "RychlaVolba", "PoleKvalita", "Kvalita", "MetodaVyhlazovani",
+        "VolbaOdstranEXIF", "VolbaOdstranIPTC", "VolbaOriznout", "VolbaRozliseni72", "Ed_AdresarCil", "Dir2",
+        "RadioButton2", "Predpona", "Tl_Navod", "Tl_OProgramu", "Tl_Test", "Tl_Start", "Tl_Konec", "FLBox1",
+        "ImageView1", "VypisProcesu", "Ed_AdresarZdroj"};
+    Child<QLineEdit>(w, "Ed_AdresarZdroj")->setFocus();
+    QStringList walked = {QApplication::focusWidget()->objectName()};
+    for (int i = 1; i < designed.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        // The editable combo box gives the focus to its own line edit.
+        while (focus && focus->objectName().isEmpty()) focus = focus->parentWidget();
+        walked << (focus ? focus->objectName() : QStringLiteral("(none)"));
+    }
+    EXPECT_EQ(walked, designed);
+    // And back from the width's spinner into its edit box.
+    Child<TUpDown>(w, "Sirka")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("PoleSirka"));
+}
+
+TEST_F(MainWindow, ArrowKeysAndArrowClicksStepTheSpinners)
+{
+    THlavni w(ini);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* PoleSirka = Child<QLineEdit>(w, "PoleSirka");
+    auto* Sirka = Child<TUpDown>(w, "Sirka");
+    auto* La_Sirka_cm = Child<QLabel>(w, "La_Sirka_cm");
+    PoleSirka->setFocus();
+    QTest::keyClick(PoleSirka, Qt::Key_Up);
+    EXPECT_EQ(Sirka->Position(), 641);
+    EXPECT_EQ(PoleSirka->text(), QStringLiteral("641"));
+    EXPECT_EQ(La_Sirka_cm->text(), QStringLiteral("( 22,57 cm)"));  // keys leave the label as it was
+    auto* PoleKvalita = Child<QLineEdit>(w, "PoleKvalita");
+    PoleKvalita->setFocus();
+    QTest::keyClick(PoleKvalita, Qt::Key_Down);
+    EXPECT_EQ(Child<TUpDown>(w, "Kvalita")->Position(), 70);
+    // On the spinner itself; the step moves the focus into its edit box.
+    Sirka->setFocus();
+    QTest::keyClick(Sirka, Qt::Key_Down);
+    EXPECT_EQ(Sirka->Position(), 640);
+    EXPECT_EQ(QApplication::focusWidget(), PoleSirka);
+
+    // A click on an arrow: the label shows the value that click made.
+    auto* up = Child<QToolButton>(*Sirka, "Tl_Nahoru");
+    QTest::mouseClick(up, Qt::LeftButton);
+    EXPECT_EQ(Sirka->Position(), 641);
+    EXPECT_EQ(La_Sirka_cm->text(), QStringLiteral("( 22,61 cm)"));
+    auto* down = Child<QToolButton>(*Child<TUpDown>(w, "Vyska"), "Tl_Dolu");
+    QTest::mouseClick(down, Qt::LeftButton);
+    EXPECT_EQ(Child<QLabel>(w, "La_Vyska_cm")->text(), QStringLiteral("( 16,90 cm)"));
+}
+
+TEST_F(MainWindow, CentredClearedPreviewAndPlainBoxTitles)
+{
+    THlavni w(ini);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QRect desktop = w.screen()->availableGeometry();
+    EXPECT_NEAR(w.frameGeometry().center().x(), desktop.center().x(), 1);
+    if (w.frameGeometry().height() <= desktop.height()) {
+        EXPECT_NEAR(w.frameGeometry().center().y(), desktop.center().y(), 1);
+    } else {
+        EXPECT_EQ(w.frameGeometry().top(), desktop.top());  // the title bar stays on the screen
+    }
+
+    // A cleared preview is the window's own background, not a grey block.
+    MakePhoto(src + QStringLiteral("/a.jpg"), 400, 300);
+    w.ShowFolder(src);
+    auto* ImageView1 = Child<TImageView>(w, "ImageView1");
+    w.ShowFolder(dst);
+    const QColor background = w.palette().color(QPalette::Window);
+    const QImage shown = ImageView1->grab().toImage();
+    for (QPoint at : {QPoint(120, 80), QPoint(2, 2), QPoint(237, 157)})
+        EXPECT_EQ(shown.pixelColor(at).name(), background.name()) << at.x() << "," << at.y();
+
+    // Boxes carry their own caption alone: the platform appends the display name to every
+    // window title once one is set, and none is.
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("jiný název"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("jiný název"));
+    QCoreApplication::setApplicationName(name);
+}
+
+// The window opens at its designed size and can be enlarged: the list and the log take the room,
+// every other control keeps its place against its edge of the window.
+TEST_F(MainWindow, EnlargedWindowGivesTheRoomToTheListAndTheLog)
+{
+    THlavni w(ini);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(w.size(), QSize(742, 601));
+    EXPECT_EQ(w.minimumSize(), QSize(742, 601));
+    EXPECT_GT(w.maximumWidth(), 742);
+    QMap<QString, QRect> before;
+    for (QWidget* c : w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!c->objectName().isEmpty()) before[c->objectName()] = c->geometry();
+    auto* VypisProcesu = Child<QTreeWidget>(w, "VypisProcesu");
+    const int eventColumn = VypisProcesu->columnWidth(2);
+
+    const int dx = 300, dy = 200;
+    w.resize(742 + dx, 601 + dy);
+    QCoreApplication::processEvents();
+    const QMap<QString, QRect> moved = {
+        {"FLBox1", before["FLBox1"].adjusted(0, 0, 0, dy)},
+        {"ImageView1", before["ImageView1"].translated(0, dy)},
+        {"La_Rozmery", before["La_Rozmery"].translated(0, dy)},
+        {"Bevel1", before["Bevel1"].adjusted(0, dy, dx, dy)},
+        {"VypisProcesu", before["VypisProcesu"].adjusted(0, 0, dx, dy)},
+        {"Tl_Navod", before["Tl_Navod"].translated(0, dy)},
+        {"Tl_OProgramu", before["Tl_OProgramu"].translated(0, dy)},
+        {"Tl_Test", before["Tl_Test"].translated(0, dy)},
+        {"ProgressBar1", before["ProgressBar1"].translated(0, dy)},
+        {"Tl_Start", before["Tl_Start"].translated(dx, dy)},
+        {"Tl_Konec", before["Tl_Konec"].translated(dx, dy)},
+    };
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        const QRect now = Child<QWidget>(w, it.key().toLatin1().constData())->geometry();
+        EXPECT_EQ(now, moved.value(it.key(), it.value())) << it.key().toStdString();
+    }
+    EXPECT_EQ(VypisProcesu->columnWidth(2), eventColumn + dx);
+}
+
+namespace {
+// WCAG's relative luminance and contrast ratio.
+double Luminance(const QColor& c)
+{
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+double Contrast(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+}  // namespace
+
+// Every caption can be read whole with this platform's fonts, the controls staying where they were laid out.
+TEST_F(MainWindow, EveryCaptionFitsItsControl)
+{
+    THlavni w(ini);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    Child<QLineEdit>(w, "PoleSirka")->setText(QStringLiteral("3990"));
+    Child<QPushButton>(w, "Tl_SirkaPlus")->click();  // the longest length, 4000 pixels
+    EXPECT_EQ(Child<QLabel>(w, "La_Sirka_cm")->text(), QStringLiteral("( 141,09 cm)"));
+
+    for (QPushButton* b : w.findChildren<QPushButton*>()) {
+        QStyleOptionButton option;
+        option.initFrom(b);
+        option.text = b->text();
+        const QRect room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+        EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), room.width()) << b->objectName().toStdString();
+    }
+    for (QLabel* l : w.findChildren<QLabel*>())
+        EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width()) << l->objectName().toStdString();
+    for (QAbstractButton* b : w.findChildren<QAbstractButton*>()) {
+        if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) {
+            EXPECT_LE(b->sizeHint().width(), b->width()) << b->objectName().toStdString();
+        }
+    }
+
+    // A group box draws its frame and caption clear of the controls inside it.
+    for (QGroupBox* box : w.findChildren<QGroupBox*>()) {
+        const QColor background = box->palette().color(QPalette::Window);
+        QImage own(box->size(), QImage::Format_RGB32);
+        own.fill(background);
+        box->render(&own, QPoint(), QRegion(), QWidget::RenderFlags());  // the box alone, without its controls
+        for (QWidget* c : box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (c->objectName().isEmpty()) continue;
+            const QRect r = c->geometry() & own.rect();
+            int marked = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) marked += own.pixelColor(x, y) != background;
+            EXPECT_EQ(marked, 0) << c->objectName().toStdString();
+        }
+    }
+
+    // The disabled prefix stays legible on its silver background.
+    const QPalette prefix = Child<QLineEdit>(w, "Predpona")->palette();
+    EXPECT_GE(Contrast(prefix.color(QPalette::Disabled, QPalette::Text), prefix.color(QPalette::Disabled, QPalette::Base)), 4.5);
+}
+
+// Qt's own texts, in the boxes' buttons and the file and print dialogs, follow the language.
+TEST_F(MainWindow, QtDialogsSpeakTheSystemsLanguage)
+{
+    TVelorinApplication& app = velorin::test::App();
+    ASSERT_TRUE(app.LoadQtTranslations(QLocale(QLocale::Czech, QLocale::CzechRepublic)))
+        << "no qtbase_cs.qm in " << QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString()
+        << " (scripts/setup installs qt6-translations-l10n)";
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Velorin"), QStringLiteral("?"), QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Ano"));
+    EXPECT_EQ(box.button(QMessageBox::No)->text(), QStringLiteral("&Ne"));
+    QFileDialog files(nullptr, QString(), dir.path());
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.setAcceptMode(QFileDialog::AcceptSave);
+    EXPECT_EQ(Child<QLabel>(files, "lookInLabel")->text(), QStringLiteral("Hledat v:"));
+    EXPECT_EQ(Child<QDialogButtonBox>(files, "buttonBox")->button(QDialogButtonBox::Save)->text(), QStringLiteral("&Uložit"));
+    QPrinter printer;
+    QPrintDialog print(&printer);
+    EXPECT_EQ(print.windowTitle(), QStringLiteral("Tisk"));
+
+    EXPECT_FALSE(app.LoadQtTranslations(QLocale::c()));  // back to Qt's English for the other tests
+    QMessageBox english(QMessageBox::Question, QStringLiteral("Velorin"), QStringLiteral("?"), QMessageBox::Yes);
+    EXPECT_EQ(english.button(QMessageBox::Yes)->text(), QStringLiteral("&Yes"));
+}
+
 TEST_F(MainWindow, FolderChoicePreviewAndHistory)
 {
     MakePhoto(src + QStringLiteral("/a.jpg"), 2048, 1536);
@@ -240,6 +482,48 @@ TEST_F(MainWindow, PreviewWithoutThumbnailDecodesNoLargerThanItShowsThePicture)
     EXPECT_EQ(preview->DisplayedImage().size(), QSize(240, 120));
 }
 
+// A folder, or a photo meaning its folder, dropped on the window does what "..." does.
+TEST_F(MainWindow, DroppedFolderOrPhotoBecomesTheSource)
+{
+    MakePhoto(src + QStringLiteral("/a.jpg"), 400, 300);
+    MakePhoto(src + QStringLiteral("/b.jpg"), 300, 200);
+    QDir(dir.path()).mkdir(QStringLiteral("prazdny"));
+    THlavni w(ini);
+    auto* Ed_AdresarZdroj = Child<QLineEdit>(w, "Ed_AdresarZdroj");
+    auto* FLBox1 = Child<QListWidget>(w, "FLBox1");
+    auto drop = [&](const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(400, 400), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&w, &enter);
+        if (!enter.isAccepted()) return false;
+        QDropEvent dropped(QPointF(400, 400), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&w, &dropped);
+        return dropped.isAccepted();
+    };
+    w.LogEvent(QStringLiteral("starší řádek"), Info);
+
+    EXPECT_TRUE(drop({QUrl::fromLocalFile(src + QStringLiteral("/b.jpg"))}));
+    EXPECT_EQ(Ed_AdresarZdroj->text(), src);
+    EXPECT_EQ(Child<QLineEdit>(w, "Ed_AdresarCil")->text(), src);
+    EXPECT_EQ(TSettings(ini).ReadHistory(QLatin1String(kHistorySource)), QStringList{src});
+    EXPECT_TRUE(LogTexts(w).isEmpty());
+    ASSERT_EQ(FLBox1->count(), 2);
+    EXPECT_EQ(FLBox1->currentRow(), 0);  // as after "...": the first photo, previewed
+    EXPECT_EQ(Child<QLabel>(w, "La_Rozmery")->text(), QStringLiteral("1 z 2, 400x300 bodů (1,33), 72 DPI"));
+
+    const QString empty = dir.filePath(QStringLiteral("prazdny"));
+    EXPECT_TRUE(drop({QUrl(QStringLiteral("https://example.org/a.jpg")), QUrl::fromLocalFile(empty)}));
+    EXPECT_EQ(Ed_AdresarZdroj->text(), empty);
+    EXPECT_EQ(FLBox1->count(), 0);
+    EXPECT_TRUE(Child<QLabel>(w, "La_Rozmery")->text().isEmpty());
+
+    // Nothing local that exists: the window does not take the drop.
+    EXPECT_FALSE(drop({QUrl(QStringLiteral("https://example.org/a.jpg"))}));
+    EXPECT_FALSE(drop({QUrl::fromLocalFile(dir.filePath(QStringLiteral("neni-tu")))}));
+    EXPECT_EQ(Ed_AdresarZdroj->text(), empty);
+}
+
 TEST_F(MainWindow, WholeRunFromTheStartButtonAndAStopPress)
 {
     for (int i = 0; i < 4; ++i) MakePhoto(src + QStringLiteral("/p%1.jpg").arg(i), 1000, 750);
@@ -252,6 +536,10 @@ TEST_F(MainWindow, WholeRunFromTheStartButtonAndAStopPress)
     Child<QPushButton>(w, "Dir2")->click();
     dialogs.answers = {QMessageBox::Yes};
     Tl_Start->click();
+    // The press only starts the run: the window is free at once, before any line is logged.
+    EXPECT_TRUE(w.RunGoing());
+    EXPECT_TRUE(LogTexts(w).isEmpty());
+    ASSERT_TRUE(WaitForRun(w));
     const QStringList log = LogTexts(w);
     EXPECT_EQ(log.first(), QStringLiteral("Zahájen proces zmenšení obrázků"));
     EXPECT_TRUE(log.contains(QStringLiteral("Metoda vyhlazování (resamplink) - Bikubicky")));
@@ -266,24 +554,42 @@ TEST_F(MainWindow, WholeRunFromTheStartButtonAndAStopPress)
     EXPECT_FALSE(Tl_Start->isEnabled());
     EXPECT_TRUE(Child<QPushButton>(w, "Tl_Test")->isEnabled());
 
-    // A stop press handled while the run logs its second file.
-    Ed_AdresarZdroj->setText(src);
-    Ed_AdresarCil->setText(dst);
-    w.ShowFolder(src);
-    bool pressed = false;
-    QObject::connect(Child<QTreeWidget>(w, "VypisProcesu")->model(), &QAbstractItemModel::rowsInserted, &w, [&] {
-        if (!pressed && LogTexts(w).last().contains(QStringLiteral("\"p1.jpg\""))) {
-            pressed = true;
-            QTimer::singleShot(0, Tl_Start, &QPushButton::click);
+    // A stop press handled while the run logs its second file: one file at a time, the file being
+    // handled is finished and no other starts.
+    for (int jobs : {1, 3}) {
+        QDir(dst).removeRecursively();
+        QDir().mkpath(dst);
+        w.Jobs = jobs;
+        Ed_AdresarZdroj->setText(src);
+        Ed_AdresarCil->setText(dst);
+        w.ShowFolder(src);
+        bool pressed = false;
+        const auto watch = QObject::connect(Child<QTreeWidget>(w, "VypisProcesu")->model(), &QAbstractItemModel::rowsInserted, &w, [&] {
+            if (!pressed && LogTexts(w).last().contains(QStringLiteral("\"p1.jpg\""))) {
+                pressed = true;
+                QTimer::singleShot(0, Tl_Start, &QPushButton::click);
+            }
+        });
+        dialogs.answers.clear();
+        Tl_Start->click();
+        ASSERT_TRUE(WaitForRun(w));
+        QObject::disconnect(watch);
+        const QStringList stopped = LogTexts(w);
+        EXPECT_TRUE(stopped.contains(QStringLiteral("Přerušen proces zmenšení obrázků"))) << jobs;
+        EXPECT_EQ(Tl_Start->text(), QStringLiteral("Start"));
+        // Every file with a line was written, no other; the closing question counts them.
+        int handled = 0;
+        for (int i = 0; i < 4; ++i) {
+            const QString name = QStringLiteral("p%1.jpg").arg(i);
+            const bool logged = stopped.join(QLatin1Char('\n')).contains(QLatin1Char('"') + name + QLatin1Char('"'));
+            EXPECT_EQ(QFileInfo::exists(dst + QLatin1Char('/') + name), logged) << jobs << " " << name.toStdString();
+            handled += logged;
         }
-    });
-    dialogs.answers.clear();
-    Tl_Start->click();
-    const QStringList stopped = LogTexts(w);
-    EXPECT_TRUE(stopped.contains(QStringLiteral("Přerušen proces zmenšení obrázků")));
-    EXPECT_FALSE(stopped.join(QLatin1Char('\n')).contains(QStringLiteral("p3.jpg")));
-    EXPECT_TRUE(dialogs.questions.back().text.contains(QStringLiteral("otestováno 2 souborů")));
-    EXPECT_EQ(Tl_Start->text(), QStringLiteral("Start"));
+        EXPECT_TRUE(dialogs.questions.back().text.contains(QStringLiteral("otestováno %1 souborů").arg(handled))) << jobs;
+        if (jobs == 1) {
+            EXPECT_EQ(handled, 2);
+        }
+    }
 }
 
 TEST_F(MainWindow, ErrorsReachingTheEventLoopAreShownAndTheProgramGoesOn)
@@ -306,9 +612,61 @@ TEST_F(MainWindow, ErrorsReachingTheEventLoopAreShownAndTheProgramGoesOn)
     EXPECT_EQ(Child<QPushButton>(w, "Tl_Start")->text(), QStringLiteral("Start"));
 }
 
+// The help is looked for beside the program, then where an installation puts it.
+TEST_F(MainWindow, HelpBesideTheProgramOrInstalled)
+{
+    THlavni w(ini);
+    QDir(dir.path()).mkpath(QStringLiteral("bin"));
+    w.ProgramDir = dir.filePath(QStringLiteral("bin")) + QLatin1Char('/');
+    const QString beside = w.ProgramDir + QStringLiteral("Velorin.html");
+    const QString installed = dir.filePath(QStringLiteral("share/velorin/help/Velorin.html"));
+    auto* Tl_Navod = Child<QPushButton>(w, "Tl_Navod");
+    Tl_Navod->click();
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages.back().caption, QStringLiteral("Spuštění nápovědy"));
+    EXPECT_EQ(dialogs.messages.back().text, QStringLiteral("Nebyl nalezen soubor nápovědy \"") + beside + QStringLiteral("\"."));
+    EXPECT_TRUE(dialogs.opened.isEmpty());
+
+    QDir(dir.path()).mkpath(QStringLiteral("share/velorin/help"));
+    QFile(installed).open(QIODevice::WriteOnly);
+    const size_t shown = dialogs.messages.size();
+    Tl_Navod->click();
+    EXPECT_EQ(dialogs.opened, QStringList{installed});
+    QFile(beside).open(QIODevice::WriteOnly);
+    Tl_Navod->click();
+    EXPECT_EQ(dialogs.opened.last(), beside);
+    EXPECT_EQ(dialogs.messages.size(), shown);
+
+    dialogs.openSucceeds = false;  // no program to show it
+    Tl_Navod->click();
+    EXPECT_EQ(dialogs.messages.back().text, QStringLiteral("Kolize při spuštění nápovědy \"") + beside + QStringLiteral("\"."));
+}
+
+// The build puts the help and every picture it shows beside the program.
+TEST(Help, ShipsBesideTheProgramWithItsPictures)
+{
+    QFile page(QStringLiteral(VELORIN_APP_DIR "/Velorin.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
+    const QString html = QString::fromUtf8(page.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("lang=\"cs\"")));
+    QRegularExpression pictures(QStringLiteral("src=\"([^\"]+)\""));
+    int count = 0;
+    for (const QRegularExpressionMatch& m : pictures.globalMatch(html)) {
+        ++count;
+        EXPECT_FALSE(QImage(QStringLiteral(VELORIN_APP_DIR "/") + m.captured(1)).isNull()) << m.captured(1).toStdString();
+    }
+    EXPECT_GT(count, 0);
+    // Every control the window names is explained.
+    for (const char* caption : {"Šířk", "Výšk", "Rychlá volba", "Kompres", "Metod", "Odstranit EXIF data", "Odstranit IPTC data",
+                                "Oříznout obraz", "Rozlišení 72 DPI", "Jméno souborů", "Výpis procesu", "Test", "Start",
+                                "Stop", "Konec", "velorin-batch", "--jobs"})
+        EXPECT_TRUE(html.contains(QString::fromUtf8(caption))) << caption;
+}
+
 TEST_F(MainWindow, HelpAboutAndTheWindowPicture)
 {
     THlavni w(ini);
+    w.ProgramDir = dir.path() + QLatin1Char('/');
     Child<QPushButton>(w, "Tl_Navod")->click();
     EXPECT_EQ(dialogs.messages.back().caption, QStringLiteral("Spuštění nápovědy"));
     EXPECT_TRUE(dialogs.messages.back().text.startsWith(QStringLiteral("Nebyl nalezen soubor nápovědy \"")));
@@ -321,4 +679,32 @@ TEST_F(MainWindow, HelpAboutAndTheWindowPicture)
     EXPECT_EQ(lines[13], QString(31, QLatin1Char('_')) + QString(7, QLatin1Char(' ')));
     const QString shot = qEnvironmentVariable("VELORIN_WINDOW_PICTURE");
     if (!shot.isEmpty()) w.grab().save(shot);
+}
+
+TEST_F(MainWindow, PhotoOrFolderOpenedWithTheProgramBecomesTheSourceFolder)
+{
+    MakePhoto(src + QStringLiteral("/a.jpg"), 2048, 1536);
+    MakePhoto(src + QStringLiteral("/b.jpg"), 300, 200);
+    THlavni w(ini);
+    auto* FLBox1 = Child<QListWidget>(w, "FLBox1");
+    w.OpenSourcePath(src + QStringLiteral("/b.jpg"));
+    EXPECT_EQ(Child<QLineEdit>(w, "Ed_AdresarZdroj")->text(), src);
+    EXPECT_EQ(Child<QLineEdit>(w, "Ed_AdresarCil")->text(), src);
+    EXPECT_EQ(TSettings(ini).ReadHistory(QLatin1String(kHistorySource)), QStringList{src});
+    ASSERT_EQ(FLBox1->count(), 2);
+    EXPECT_EQ(FLBox1->currentRow(), 1);
+    EXPECT_EQ(Child<QLabel>(w, "La_Rozmery")->text().toStdString(), "2 z 2, 300x200 bodů (1,5), 72 DPI");
+
+    w.OpenSourcePath(dst);  // a folder as it is; an empty one clears the preview
+    EXPECT_EQ(Child<QLineEdit>(w, "Ed_AdresarZdroj")->text(), dst);
+    EXPECT_EQ(FLBox1->count(), 0);
+    w.OpenSourcePath(dir.filePath(QStringLiteral("no-such.jpg")));  // gone meanwhile: nothing changes
+    EXPECT_EQ(Child<QLineEdit>(w, "Ed_AdresarZdroj")->text(), dst);
+}
+
+TEST(Application, IsNamedByTheIdOfItsInstalledDesktopEntry)
+{
+    velorin::test::App();
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QString::fromLatin1(kApplicationId));
+    EXPECT_TRUE(QFile::exists(QStringLiteral(VELORIN_SOURCE_DIR "/dist/") + QGuiApplication::desktopFileName() + QStringLiteral(".desktop")));
 }

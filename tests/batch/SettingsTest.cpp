@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "batch/IniFile.h"
@@ -173,4 +174,22 @@ TEST_F(ClosedProgramFolder, NoFileBesideTheProgramIsCreatedInTheUsersFolder)
     EXPECT_EQ(failed, "");
     EXPECT_FALSE(QFileInfo::exists(beside));
     EXPECT_EQ(ReadAll(user), QStringLiteral("[Konfigurace]\r\nMetodaVyhlazovani=0\r\n"));
+}
+
+TEST(Settings, InstalledProgramKeepsItsFolderUntouchedEvenWhenWritable)
+{
+    QStandardPaths::setTestModeEnabled(true);  // the user's configuration folder of the tests
+    QTemporaryDir prefix;
+    ASSERT_TRUE(QDir(prefix.path()).mkpath(QStringLiteral("bin")));
+    const QString bin = prefix.filePath(QStringLiteral("bin"));
+    // A build folder (or an unpacked copy) keeps the file beside the program.
+    EXPECT_EQ(TSettings::PathFor(bin), bin + QStringLiteral("/Velorin.ini"));
+    // Installed: bin/ beside share/velorin/.
+    ASSERT_TRUE(QDir(prefix.path()).mkpath(QStringLiteral("share/velorin")));
+    const QString path = TSettings::PathFor(bin);
+    EXPECT_EQ(path, TSettings::UserPath());
+    TSettings(path).WriteMethod(3);  // the user's folder is made when missing
+    EXPECT_EQ(TSettings(path).ReadMethod(), 3);
+    EXPECT_EQ(QDir(bin).entryList(QDir::Files), QStringList());
+    QFile::remove(path);
 }

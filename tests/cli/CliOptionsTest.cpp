@@ -66,6 +66,14 @@ TEST(CliOptions, ValuesInEitherFormAndTheEndOfOptions)
     EXPECT_EQ(TCliHost(o, stdout, stderr, false).MemoryBudgetBytes(), int64_t(512) << 20);
     ASSERT_TRUE(ParseCliOptions(Split("-h"), o, error));
     EXPECT_TRUE(o.help);
+
+    // A list stands for the source folder; a test run needs no target.
+    for (const char* args : {"--files-from - out", "--test --files-from list.txt"}) {
+        TCliOptions l;
+        ASSERT_TRUE(ParseCliOptions(Split(args), l, error)) << args << ": " << error.toStdString();
+        EXPECT_TRUE(l.source.isEmpty());
+        EXPECT_EQ(l.destination, l.test ? QString() : QStringLiteral("out"));
+    }
 }
 
 TEST(CliOptions, EachMistakeIsNamedInOneLine)
@@ -84,6 +92,9 @@ TEST(CliOptions, EachMistakeIsNamedInOneLine)
         {"a", "zadejte zdrojovou a cílovou složku"},
         {"--test", "zadejte zdrojovou složku"},
         {"a b c", "nadbytečný argument c"},
+        {"--files-from list", "zadejte cílovou složku"},
+        {"--files-from list src dst", "nadbytečný argument dst (se seznamem souborů se zadává jen cílová složka)"},
+        {"--files-from", "volba --files-from potřebuje hodnotu"},
     };
     for (const Case& c : cases) {
         TCliOptions o;

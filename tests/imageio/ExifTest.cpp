@@ -24,43 +24,50 @@ const TJpegThumbnailCodec kThumbnails;
 
 // Reads back a built block with an independent walk: tag -> (type, count, value bytes).
 struct ReadBack {
-    std::map<uint16_t, std::tuple<uint16_t, uint32_t, std::vector<uint8_t>>> ifd0, exif, gps;
-    uint32_t ifd1 = 0;
+    bool little = true;
+    std::map<uint16_t, std::tuple<uint16_t, uint32_t, std::vector<uint8_t>>> ifd0, exif, gps, interop, ifd1;
+    uint32_t ifd1At = 0;
 };
 
 uint32_t Le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
 uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint32_t Get32(const uint8_t* p, bool little) { return little ? Le32(p) : uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
+uint16_t Get16(const uint8_t* p, bool little) { return little ? Le16(p) : uint16_t(p[0] << 8 | p[1]); }
 
 ReadBack Walk(const std::vector<uint8_t>& block)
 {
     ReadBack r;
     const uint8_t* t = block.data() + 6;
-    EXPECT_EQ(t[0], 'I');
+    EXPECT_TRUE(t[0] == t[1] && (t[0] == 'I' || t[0] == 'M'));
+    r.little = t[0] == 'I';
     auto read = [&](uint32_t at, auto& out) {
-        const uint16_t n = Le16(t + at);
+        const uint16_t n = Get16(t + at, r.little);
         for (uint16_t i = 0; i < n; ++i) {
             const uint8_t* e = t + at + 2 + 12 * i;
-            const uint16_t type = Le16(e + 2);
-            const uint32_t count = Le32(e + 4);
+            const uint16_t type = Get16(e + 2, r.little);
+            const uint32_t count = Get32(e + 4, r.little);
             const uint32_t size = count * (type == 3 ? 2 : type == 4 ? 4 : (type == 5 || type == 10) ? 8 : 1);
-            const uint8_t* v = size <= 4 ? e + 8 : t + Le32(e + 8);
+            const uint8_t* v = size <= 4 ? e + 8 : t + Get32(e + 8, r.little);
             if (size > 4) {
-                EXPECT_EQ(Le32(e + 8) % 2, 0u);
+                EXPECT_EQ(Get32(e + 8, r.little) % 2, 0u);
             }
-            out[Le16(e)] = {type, count, std::vector<uint8_t>(v, v + size)};
+            out[Get16(e, r.little)] = {type, count, std::vector<uint8_t>(v, v + size)};
         }
-        return Le32(t + at + 2 + 12 * n);
+        return Get32(t + at + 2 + 12 * n, r.little);
     };
-    r.ifd1 = read(Le32(t + 4), r.ifd0);
-    if (r.ifd0.count(34665)) read(Le32(std::get<2>(r.ifd0[34665]).data()), r.exif);
-    if (r.ifd0.count(34853)) read(Le32(std::get<2>(r.ifd0[34853]).data()), r.gps);
+    r.ifd1At = read(Get32(t + 4, r.little), r.ifd0);
+    auto pointer = [&](auto& ifd, uint16_t tag) { return Get32(std::get<2>(ifd.at(tag)).data(), r.little); };
+    if (r.ifd0.count(34665)) read(pointer(r.ifd0, 34665), r.exif);
+    if (r.ifd0.count(34853)) read(pointer(r.ifd0, 34853), r.gps);
+    if (r.exif.count(40965)) read(pointer(r.exif, 40965), r.interop);
+    if (r.ifd1At) read(r.ifd1At, r.ifd1);
     return r;
 }
 
-std::vector<uint8_t> Rat(uint32_t n, uint32_t d)
+std::vector<uint8_t> Rat(uint32_t n, uint32_t d, bool little = true)
 {
     std::vector<uint8_t> b(8);
-    for (int i = 0; i < 4; ++i) b[i] = uint8_t(n >> (8 * i)), b[4 + i] = uint8_t(d >> (8 * i));
+    for (int i = 0; i < 4; ++i) b[little ? i : 3 - i] = uint8_t(n >> (8 * i)), b[little ? 4 + i : 7 - i] = uint8_t(d >> (8 * i));
     return b;
 }
 
@@ -96,12 +103,12 @@ TEST(Exif, ResolutionRules)
     EXPECT_NEAR(p.ExifXResolution, 72.009, 1e-9);
     EXPECT_EQ(p.HorizontalDpi, 72);
     EXPECT_EQ(p.ExifResolutionUnit, 3);
-    EXPECT_EQ(std::get<2>(Walk(BuildExifBlock(p, kThumbnails)).ifd0[282]), Rat(72009, 1000));
+    EXPECT_EQ(std::get<2>(Walk(BuildExifBlock(p, kThumbnails)).ifd0[282]), Rat(72009, 1000, false));
 
     auto none = mm.Build({mm.Short(274, 1)});
     ASSERT_TRUE(ParseExifBlock(none.data(), none.size(), p, kThumbnails));
     EXPECT_EQ(p.ExifXResolution, 300.0);
-    EXPECT_EQ(std::get<2>(Walk(BuildExifBlock(p, kThumbnails)).ifd0[282]), Rat(300, 1));
+    EXPECT_EQ(std::get<2>(Walk(BuildExifBlock(p, kThumbnails)).ifd0[282]), Rat(300, 1, false));
     const std::string notExif("Exifx\0", 6);
     EXPECT_FALSE(ParseExifBlock(reinterpret_cast<const uint8_t*>(notExif.data()), 6, p, kThumbnails));
 }
@@ -124,8 +131,8 @@ TEST(Exif, WholeLoadSettlesTheResolutionAsWholeDotsPerInch)
     for (const Segment& s : Segments(ReadFile(b)))
         if (s.code == 0xE1 && IsExifBlock(s.payload.data(), s.payload.size())) {
             ReadBack r = Walk(s.payload);
-            EXPECT_EQ(std::get<2>(r.ifd0[282]), Rat(72, 1));
-            EXPECT_EQ(std::get<2>(r.ifd0[296])[0], 2);
+            EXPECT_EQ(std::get<2>(r.ifd0[282]), Rat(72, 1, r.little));
+            EXPECT_EQ(Get16(std::get<2>(r.ifd0[296]).data(), r.little), 2);
         }
     back.IOParams().SetResolution(72);
     back.IOParams().ClearExif();
@@ -137,12 +144,13 @@ TEST(Exif, WholeLoadSettlesTheResolutionAsWholeDotsPerInch)
     fs::remove_all(dir);
 }
 
-TEST(Exif, BigEndianBlockIsRebuiltLittleEndianWithGpsAsAWhole)
+TEST(Exif, BigEndianBlockKeepsItsOrderAndOnlyTheGpsTagsItHad)
 {
     TiffBlockBuilder mm(false);
     auto block = mm.Build({mm.Ascii(271, std::string("Camera Maker\0", 13)), mm.Short(274, 6), mm.Short(531, 1)},
                           {mm.Rational(33434, 1, 250), mm.Short(34855, 400), mm.Bytes(36864, 7, {'0', '2', '2', '0'}),
-                           mm.Bytes(37510, 7, {'A', 'S', 'C', 'I', 'I', 0, 0, 0, 'a', 'b', 'c'})},
+                           mm.Bytes(37510, 7, {'A', 'S', 'C', 'I', 'I', 0, 0, 0, 'a', 'b', 'c'}),
+                           mm.Bytes(41730, 7, {0, 2, 0, 2, 0, 1, 1, 2})},  // CFAPattern: numbers in the block's order
                           {mm.Bytes(0, 1, {2, 2, 0, 0}), mm.Rationals(2, {{50, 1}, {5, 1}, {0, 1}}),
                            mm.Rationals(4, {{14, 1}, {25, 1}, {30, 1}})});
     TIOParams p;
@@ -156,20 +164,30 @@ TEST(Exif, BigEndianBlockIsRebuiltLittleEndianWithGpsAsAWhole)
     EXPECT_EQ(p.ExifUserComment, u"abc");
     EXPECT_EQ(p.ExifYCbCrPositioning, 1);
 
-    const ReadBack r = Walk(BuildExifBlock(p, kThumbnails));
-    EXPECT_EQ(std::get<2>(r.ifd0.at(274))[0], 6);
+    // Unchanged, every entry comes back as it was, in the block's own order.
+    ReadBack r = Walk(BuildExifBlock(p, kThumbnails));
+    EXPECT_FALSE(r.little);
+    EXPECT_EQ(std::get<2>(r.ifd0.at(274)), (std::vector<uint8_t>{0, 6}));
     EXPECT_EQ(std::get<1>(r.ifd0.at(271)), 13u);
-    EXPECT_EQ(std::get<2>(r.exif.at(33434)), Rat(1, 250));
-    EXPECT_EQ(std::get<1>(r.exif.at(37510)), 12u);
-    EXPECT_EQ(std::get<2>(r.exif.at(37510)), (std::vector<uint8_t>{'A', 'S', 'C', 'I', 'I', 0, 0, 0, 'a', 'b', 'c', 0}));
-    for (uint16_t tag = 0; tag <= 26; ++tag)
-        if (tag != 8 && tag != 18) {
-            EXPECT_TRUE(r.gps.count(tag)) << tag;  // texts only when not empty
-        }
-    EXPECT_EQ(std::get<1>(r.gps.at(1)), 0u);  // missing reference: count 0
-    EXPECT_EQ(std::get<2>(r.gps.at(6)), Rat(0, 1));
-    EXPECT_EQ(std::get<2>(r.gps.at(0)), (std::vector<uint8_t>{2, 2, 0, 0}));
-    EXPECT_FALSE(r.gps.count(8));
+    EXPECT_EQ(std::get<2>(r.exif.at(33434)), Rat(1, 250, false));
+    EXPECT_EQ(r.exif.at(36864), std::make_tuple(uint16_t{7}, 4u, std::vector<uint8_t>{'0', '2', '2', '0'}));
+    EXPECT_EQ(std::get<2>(r.exif.at(37510)), (std::vector<uint8_t>{'A', 'S', 'C', 'I', 'I', 0, 0, 0, 'a', 'b', 'c'}));
+    EXPECT_EQ(std::get<2>(r.exif.at(41730)), (std::vector<uint8_t>{0, 2, 0, 2, 0, 1, 1, 2}));
+    std::vector<uint16_t> gpsTags;
+    for (const auto& [tag, value] : r.gps) gpsTags.push_back(tag);
+    EXPECT_EQ(gpsTags, (std::vector<uint16_t>{0, 2, 4}));  // no reference, altitude or time was invented
+    EXPECT_EQ(std::get<2>(r.gps.at(2)), (std::vector<uint8_t>{0, 0, 0, 50, 0, 0, 0, 1, 0, 0, 0, 5, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1}));
+
+    // What the program changes is written from its member, with the tag's standard type and count.
+    p.ExifUserComment = u"abcd";
+    p.ExifSubsecTime = "123";
+    p.ExifVersion = "0231";
+    p.ExifGpsLatitudeRef = "N";
+    r = Walk(BuildExifBlock(p, kThumbnails));
+    EXPECT_EQ(std::get<2>(r.exif.at(37510)), (std::vector<uint8_t>{'A', 'S', 'C', 'I', 'I', 0, 0, 0, 'a', 'b', 'c', 'd', 0}));
+    EXPECT_EQ(r.exif.at(37520), std::make_tuple(uint16_t{2}, 4u, std::vector<uint8_t>{'1', '2', '3', 0}));
+    EXPECT_EQ(r.exif.at(36864), std::make_tuple(uint16_t{7}, 4u, std::vector<uint8_t>{'0', '2', '3', '1'}));
+    EXPECT_EQ(r.gps.at(1), std::make_tuple(uint16_t{2}, 2u, std::vector<uint8_t>{'N', 0}));
 
     TIOParams q;
     auto plain = mm.Build({mm.Short(274, 1)});
@@ -177,7 +195,30 @@ TEST(Exif, BigEndianBlockIsRebuiltLittleEndianWithGpsAsAWhole)
     const ReadBack r2 = Walk(BuildExifBlock(q, kThumbnails));
     EXPECT_FALSE(r2.ifd0.count(531));
     EXPECT_FALSE(r2.ifd0.count(34853));
-    EXPECT_EQ(std::get<1>(r2.exif.at(36864)), 0u);  // ExifVersion always written
+    EXPECT_FALSE(r2.exif.count(36864));  // a version the source did not give is not made up
+}
+
+TEST(Exif, PartialGpsAndTagsOutsideTheTablesAreKeptAsTheyWere)
+{
+    TiffBlockBuilder ii(true);
+    // GPS with only an altitude; the Exif IFD with lens and time-zone tags no table lists; an
+    // interoperability IFD saying the colours are sRGB.
+    auto block = ii.Build({ii.Short(274, 1), ii.Ascii(0xC4A5, "PrintIM\0" "0300")},
+                          {ii.Ascii(0xA434, std::string("EF-S 18-55mm\0", 13)), ii.Ascii(0x9010, std::string("+01:00\0", 7)),
+                           ii.Ascii(0xA431, std::string("1234567\0", 8))},
+                          {ii.Rational(6, 2345, 10)}, {}, {},
+                          {ii.Ascii(1, std::string("R98\0", 4)), ii.Bytes(2, 7, {'0', '1', '0', '0'})});
+    TIOParams p;
+    ASSERT_TRUE(ParseExifBlock(block.data(), block.size(), p, kThumbnails));
+    const ReadBack r = Walk(BuildExifBlock(p, kThumbnails));
+    ASSERT_EQ(r.gps.size(), 1u);
+    EXPECT_EQ(std::get<2>(r.gps.at(6)), Rat(2345, 10));
+    EXPECT_EQ(std::get<2>(r.exif.at(0xA434)), (std::vector<uint8_t>{'E', 'F', '-', 'S', ' ', '1', '8', '-', '5', '5', 'm', 'm', 0}));
+    EXPECT_TRUE(r.exif.count(0x9010));
+    EXPECT_TRUE(r.exif.count(0xA431));
+    EXPECT_TRUE(r.ifd0.count(0xC4A5));
+    EXPECT_EQ(std::get<2>(r.interop.at(1)), (std::vector<uint8_t>{'R', '9', '8', 0}));
+    EXPECT_EQ(std::get<2>(r.interop.at(2)), (std::vector<uint8_t>{'0', '1', '0', '0'}));
 }
 
 TEST(Exif, ThumbnailIsDecodedUprightAndWrittenBack)
@@ -195,10 +236,20 @@ TEST(Exif, ThumbnailIsDecodedUprightAndWrittenBack)
     const auto rebuilt = BuildExifBlock(p, kThumbnails);
     const ReadBack r = Walk(rebuilt);
     EXPECT_EQ(std::get<2>(r.ifd0.at(274))[0], 6);
-    ASSERT_NE(r.ifd1, 0u);
+    ASSERT_NE(r.ifd1At, 0u);
     TIOParams again;
     ASSERT_TRUE(ParseExifBlock(rebuilt.data(), rebuilt.size(), again, kThumbnails));
-    EXPECT_EQ(again.ExifThumbnail->Width(), 160);  // turned once more by the orientation
+    EXPECT_EQ(again.ExifThumbnail->Width(), 120);  // stored as the main image, turned on reading
+    EXPECT_EQ(std::get<2>(r.ifd1.at(514)), ii.U32(static_cast<uint32_t>(thumb.size())));  // the camera's bytes
+
+    // Once the picture is turned upright the thumbnail is stored upright too.
+    p.SetOrientation(1);
+    const auto upright = BuildExifBlock(p, kThumbnails);
+    TIOParams third;
+    ASSERT_TRUE(ParseExifBlock(upright.data(), upright.size(), third, kThumbnails));
+    EXPECT_EQ(third.TiffOrientation, 1);
+    EXPECT_EQ(third.ExifThumbnail->Width(), 120);
+    EXPECT_EQ(third.ExifThumbnail->Height(), 160);
 }
 
 // Stands in for the JPEG codec: records what the block hands over and gives back fixed bytes.
@@ -231,23 +282,26 @@ TEST(Exif, ThumbnailCodecSeesTheStreamUpToItsEndAndPlacesWhatItEncodes)
     EXPECT_EQ(codec.decoded, stream);
     EXPECT_EQ(p.ExifThumbnail->Width(), 4);
 
+    // The source's thumbnail goes back as it was while the picture is the one read.
+    ReadBack r = Walk(BuildExifBlock(p, codec));
+    EXPECT_EQ(std::get<2>(r.ifd1.at(514)), mm.U32(15));
+
+    // A changed thumbnail is encoded anew: a JPEG IFD1 with no strip tags.
     codec.encoded = {0xFF, 0xD8, 0xFF, 0xC0, 0, 2, 0xFF, 0xDA, 0, 2, 9, 0xFF, 0xD9};
+    p.ExifThumbnail->Allocate(2, 2, pf24RGB);
     const std::vector<uint8_t> built = BuildExifBlock(p, codec);
-    const ReadBack r = Walk(built);
-    ASSERT_NE(r.ifd1, 0u);
-    std::map<uint16_t, std::tuple<uint16_t, uint32_t, std::vector<uint8_t>>> ifd1;
+    r = Walk(built);
+    ASSERT_NE(r.ifd1At, 0u);
     const uint8_t* t = built.data() + 6;
-    for (uint16_t i = 0; i < Le16(t + r.ifd1); ++i) {
-        const uint8_t* e = t + r.ifd1 + 2 + 12 * i;
-        ifd1[Le16(e)] = {Le16(e + 2), Le32(e + 4), std::vector<uint8_t>(e + 8, e + 12)};
-    }
-    const uint32_t at = Le32(std::get<2>(ifd1.at(513)).data());
-    EXPECT_EQ(Le32(std::get<2>(ifd1.at(514)).data()), codec.encoded.size());
+    const uint32_t at = Get32(std::get<2>(r.ifd1.at(513)).data(), r.little);
+    EXPECT_EQ(Get32(std::get<2>(r.ifd1.at(514)).data(), r.little), codec.encoded.size());
     EXPECT_EQ(std::vector<uint8_t>(t + at, t + at + codec.encoded.size()), codec.encoded);
-    EXPECT_EQ(Le32(std::get<2>(ifd1.at(273)).data()), at + 6);  // the strip starts at the scan
+    EXPECT_EQ(Get16(std::get<2>(r.ifd1.at(259)).data(), r.little), 6);
+    for (uint16_t tag : {256, 257, 258, 273, 279}) EXPECT_FALSE(r.ifd1.count(tag)) << tag;
+    EXPECT_EQ(std::get<2>(r.ifd1.at(282)), Rat(72, 1, false));
 
     codec.encoded.clear();  // an encoder that fails leaves the block without IFD1
-    EXPECT_EQ(Walk(BuildExifBlock(p, codec)).ifd1, 0u);
+    EXPECT_EQ(Walk(BuildExifBlock(p, codec)).ifd1At, 0u);
 }
 
 TEST(Exif, HostileBlocksAreReadAsMissingValues)
@@ -267,42 +321,140 @@ TEST(Exif, HostileBlocksAreReadAsMissingValues)
     EXPECT_EQ(p.HorizontalDpi, 0);
 }
 
-TEST(MakerNote, FujifilmOffsetLayoutRoundTrips)
+namespace {
+
+// A TIFF structure of `size` bytes (filled with 0xEE) with the note at `at`.
+std::vector<uint8_t> TiffWith(const std::vector<uint8_t>& note, size_t at, size_t size = 512)
 {
-    // "FUJIFILM", offset 12, IFD of two entries: a SHORT in line and an ASCII value after the IFD.
-    std::vector<uint8_t> note = {'F', 'U', 'J', 'I', 'F', 'I', 'L', 'M', 12, 0, 0, 0, 2, 0,
-                                 0x00, 0x10, 3, 0, 1, 0, 0, 0, 7, 0, 0, 0,
-                                 0x01, 0x10, 2, 0, 6, 0, 0, 0, 42, 0, 0, 0,
-                                 0, 0, 0, 0, 'h', 'e', 'l', 'l', 'o', 0};
-    TMemoryStream s(note);
-    TTagsHandler h;
-    h.ParseMakerNote(s, static_cast<uint32_t>(note.size()), false);
-    ASSERT_EQ(h.Entries().size(), 2u);
-    EXPECT_EQ(h.Entries()[0].value, 7u);
-    TMemoryStream out;
-    const int32_t n = h.WriteMakerNote(out);
-    ASSERT_GT(n, 0);
-    const auto& b = out.Bytes();
-    EXPECT_EQ(std::string(b.begin(), b.begin() + 8), "FUJIFILM");
-    EXPECT_EQ(Le32(b.data() + 8), 12u);
-    const uint32_t at = Le32(b.data() + 12 + 2 + 12 + 8);
-    EXPECT_EQ(std::string(b.begin() + at, b.begin() + at + 5), "hello");  // counted from the note's start
+    std::vector<uint8_t> tiff(size, 0xEE);
+    std::copy(note.begin(), note.end(), tiff.begin() + static_cast<std::ptrdiff_t>(at));
+    return tiff;
 }
 
-TEST(MakerNote, UnknownLayoutsAndImpossibleCounts)
+// An IFD entry, little-endian.
+std::vector<uint8_t> EntryLe(uint16_t tag, uint16_t type, uint32_t count, uint32_t value)
 {
-    std::vector<uint8_t> plain = {1, 0, 0x01, 0x00, 3, 0, 1, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0};
-    TMemoryStream a(plain);
+    return {uint8_t(tag), uint8_t(tag >> 8), uint8_t(type), uint8_t(type >> 8), uint8_t(count), uint8_t(count >> 8),
+            uint8_t(count >> 16), uint8_t(count >> 24), uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16),
+            uint8_t(value >> 24)};
+}
+
+std::vector<uint8_t> Join(std::initializer_list<std::vector<uint8_t>> parts)
+{
+    std::vector<uint8_t> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+}  // namespace
+
+TEST(MakerNote, NotesCountingFromThemselvesTravelAsTheyAre)
+{
+    // Offsets from the note's start (Fujifilm), from the note's own TIFF header (Nikon, any version
+    // bytes), and from the note's start behind an order mark (Apple): the bytes are the note.
+    const std::vector<uint8_t> fuji = Join({{'F', 'U', 'J', 'I', 'F', 'I', 'L', 'M', 12, 0, 0, 0, 2, 0},
+                                            EntryLe(0x1000, 3, 1, 7), EntryLe(0x1001, 2, 6, 42),
+                                            {0, 0, 0, 0, 'h', 'e', 'l', 'l', 'o', 0}});
+    const std::vector<uint8_t> nikon = Join({{'N', 'i', 'k', 'o', 'n', 0, 2, 0, 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 2, 0},
+                                             EntryLe(0x0002, 2, 6, 38), EntryLe(0x0011, 4, 1, 44),
+                                             {0, 0, 0, 0, 'a', 'b', 'c', 'd', 'e', 0, 1, 0},
+                                             EntryLe(0x0201, 4, 1, 0), {0, 0, 0, 0}});
+    const std::vector<uint8_t> apple = Join({{'A', 'p', 'p', 'l', 'e', ' ', 'i', 'O', 'S', 0, 0, 1, 'M', 'M', 0, 1},
+                                             {0, 2, 0, 2, 0, 0, 0, 6, 0, 0, 0, 32}, {0, 0, 0, 0, 'i', 'P', 'h', 'o', 'n', 0}});
+    for (const auto& [name, note] : {std::pair{"Fujifilm", fuji}, {"Nikon type 3", nikon}, {"Apple", apple}}) {
+        SCOPED_TRACE(name);
+        const auto tiff = TiffWith(note, 100);
+        TTagsHandler h;
+        h.ParseMakerNote(ByteView(tiff.data(), tiff.size()), 100, static_cast<uint32_t>(note.size()), ByteOrder::Big);
+        EXPECT_EQ(h.Layout().name, name);
+        EXPECT_FALSE(h.Entries().empty());
+        EXPECT_FALSE(h.Relocates());
+        EXPECT_EQ(h.Lead(), 0u);
+        EXPECT_EQ(h.Size(), note.size());
+        EXPECT_EQ(h.BytesAt(300), note);
+    }
+}
+
+TEST(MakerNote, NotesCountingFromTheTiffStartMoveTheirOffsets)
+{
+    // Panasonic: header, IFD at 12 with a text whose offset counts from the TIFF start.
+    const uint32_t at = 40;
+    const std::vector<uint8_t> panasonic = Join({{'P', 'a', 'n', 'a', 's', 'o', 'n', 'i', 'c', 0, 0, 0, 1, 0},
+                                                 EntryLe(0x0051, 2, 6, at + 30), {0, 0, 0, 0}, {'L', 'e', 'n', 's', '!', 0}});
+    // Canon: no header, and a footer that gives the note's own position.
+    const std::vector<uint8_t> canon = Join({{1, 0}, EntryLe(0x0006, 2, 6, at + 18), {0, 0, 0, 0}, {'C', 'a', 'n', 'o', 'n', 0},
+                                             {'I', 'I', 42, 0, uint8_t(at), 0, 0, 0}});
+    for (const auto& [name, note, valueAt] : {std::tuple{"Panasonic", panasonic, 12u + 2 + 8}, {"", canon, 2u + 8}}) {
+        SCOPED_TRACE(name);
+        const auto tiff = TiffWith(note, at);
+        TTagsHandler h;
+        h.ParseMakerNote(ByteView(tiff.data(), tiff.size()), at, static_cast<uint32_t>(note.size()), ByteOrder::Little);
+        ASSERT_EQ(h.Entries().size(), 1u);
+        EXPECT_TRUE(h.Relocates());
+        const auto moved = h.BytesAt(at + 1000);
+        ASSERT_EQ(moved.size(), note.size());
+        EXPECT_EQ(Le32(moved.data() + valueAt), Le32(note.data() + valueAt) + 1000);
+        if (std::string(name).empty()) {
+            EXPECT_EQ(Le32(moved.data() + moved.size() - 4), at + 1000);  // the footer follows the note
+        }
+    }
+}
+
+TEST(MakerNote, WhatTheEntriesPointToOutsideTheNoteComesAlong)
+{
+    // A Sanyo note (offsets from the TIFF start) whose text lies 20 bytes before the note, as in
+    // notes that other software moved without fixing; and one running past the note's end.
+    const uint32_t at = 60;
+    const std::vector<uint8_t> before = Join({{'S', 'A', 'N', 'Y', 'O', 0, 1, 0, 1, 0}, EntryLe(0x0200, 2, 8, at - 20), {0, 0, 0, 0}});
+    auto tiff = TiffWith(before, at);
+    std::copy_n("outside", 8, tiff.begin() + (at - 20));
     TTagsHandler h;
-    h.ParseMakerNote(a, static_cast<uint32_t>(plain.size()), true);
-    EXPECT_EQ(h.Entries().size(), 1u);
+    h.ParseMakerNote(ByteView(tiff.data(), tiff.size()), at, static_cast<uint32_t>(before.size()), ByteOrder::Little);
+    ASSERT_EQ(h.Lead(), 20u);
+    const auto moved = h.BytesAt(500);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(moved.data()), 7), "outside");
+    EXPECT_EQ(Le32(moved.data() + h.Lead() + 8 + 2 + 8), 480u);  // still 20 bytes before the note
+
+    const std::vector<uint8_t> past = Join({{'F', 'U', 'J', 'I', 'F', 'I', 'L', 'M', 12, 0, 0, 0, 1, 0}, EntryLe(0x1000, 2, 10, 30), {0, 0, 0, 0}});
+    tiff = TiffWith(past, at);
+    std::copy_n("0123456789", 10, tiff.begin() + at + 30);
+    h.ParseMakerNote(ByteView(tiff.data(), tiff.size()), at, static_cast<uint32_t>(past.size()), ByteOrder::Little);
+    EXPECT_EQ(h.Size(), past.size());
+    EXPECT_EQ(h.BytesAt(0).size(), 40u);  // the value's bytes follow the note
+}
+
+TEST(MakerNote, ByteOrderUnknownLayoutsAndHostileCounts)
+{
+    // A Canon note kept little-endian inside a block rewritten big-endian.
+    const std::vector<uint8_t> canon = Join({{1, 0}, EntryLe(0x0010, 4, 1, 7), {0, 0, 0, 0}});
+    auto tiff = TiffWith(canon, 20);
+    TTagsHandler h;
+    h.ParseMakerNote(ByteView(tiff.data(), tiff.size()), 20, static_cast<uint32_t>(canon.size()), ByteOrder::Big);
+    ASSERT_EQ(h.Entries().size(), 1u);
+    EXPECT_EQ(h.Order(), ByteOrder::Little);
+    EXPECT_EQ(h.Entries()[0].value, 7u);
+
+    // A note that is no IFD (Kodak's binary records) is kept as its bytes.
+    const std::vector<uint8_t> binary = {0x01, 0x04, 0x03, 0x00, 0x02, 0x01, 0xFF, 0xFF, 0x12, 0x34, 0x56};
+    tiff = TiffWith(binary, 20);
+    h.ParseMakerNote(ByteView(tiff.data(), tiff.size()), 20, static_cast<uint32_t>(binary.size()), ByteOrder::Big);
+    EXPECT_TRUE(h.Entries().empty());
+    EXPECT_EQ(h.BytesAt(200), binary);
+
+    // More entries than the limit allows, and a table layout whose IFD cannot be read, are dropped.
     std::vector<uint8_t> many(300 * 12 + 2, 0);
     many[0] = 0x2C;
-    many[1] = 0x01;  // 300 entries
-    TMemoryStream b(many);
-    h.ParseMakerNote(b, static_cast<uint32_t>(many.size()), true);
-    EXPECT_TRUE(h.Entries().empty());
-    EXPECT_TRUE(h.RawBytes().empty());
+    many[1] = 0x01;
+    tiff = TiffWith(many, 8, many.size() + 8);
+    h.ParseMakerNote(ByteView(tiff.data(), tiff.size()), 8, static_cast<uint32_t>(many.size()), ByteOrder::Little);
+    EXPECT_TRUE(h.Empty());
+    const std::vector<uint8_t> broken = {'P', 'a', 'n', 'a', 's', 'o', 'n', 'i', 'c', 0, 0, 0, 0xFF, 0xFF, 1, 2};
+    tiff = TiffWith(broken, 8);
+    h.ParseMakerNote(ByteView(tiff.data(), tiff.size()), 8, static_cast<uint32_t>(broken.size()), ByteOrder::Little);
+    EXPECT_TRUE(h.Empty());
+    // A note reaching past the block is not read at all.
+    h.ParseMakerNote(ByteView(tiff.data(), tiff.size()), 500, 100, ByteOrder::Little);
+    EXPECT_TRUE(h.Empty());
 }
 
 TEST(Exif, OversizedBlockLosesThumbnailThenMakerNoteBeforeTheSaveFails)

@@ -54,6 +54,27 @@ TEST(MarkerList, SortForWritingPutsExifFirstAndIccChunksInSequence)
     EXPECT_EQ(l.Data(3)[12], 2);
 }
 
+TEST(MarkerList, SegmentsOfOneCodeKeepTheirFileOrder)
+{
+    // A Photoshop block split over two APP13 segments, FlashPix streams over three APP2 segments,
+    // XMP with extensions around it: readers join them in file order.
+    TMarkerList l;
+    const std::vector<std::pair<uint8_t, std::string>> file = {
+        {0xED, "Photoshop 3.0 part 1"}, {0xE2, "FPXR 1"}, {0xED, "Photoshop 3.0 part 2"}, {0xE1, "XMP extension 1"},
+        {0xE2, "FPXR 2"}, {0xE1, "XMP main"}, {0xE0, "JFXX"}, {0xE2, "FPXR 3"}, {0xE1, "XMP extension 2"},
+        {0xE1, std::string("Exif\0\0II", 8)}};
+    for (int round = 0; round < 2; ++round) {  // and sorting again changes nothing
+        if (round == 0)
+            for (const auto& [code, text] : file) Add(l, code, Bytes(text));
+        l.SortForWriting();
+        std::vector<std::string> order;
+        for (int32_t i = 0; i < l.Count(); ++i) order.emplace_back(reinterpret_cast<const char*>(l.Data(i)), l.Size(i));
+        EXPECT_EQ(order, (std::vector<std::string>{"JFXX", std::string("Exif\0\0II", 8), "XMP extension 1", "XMP main",
+                                                   "XMP extension 2", "FPXR 1", "FPXR 2", "FPXR 3",
+                                                   "Photoshop 3.0 part 1", "Photoshop 3.0 part 2"}));
+    }
+}
+
 TEST(MarkerList, KeepsEmptySegmentsAndReplacesInPlace)
 {
     TMarkerList l;

@@ -50,9 +50,10 @@ public:
     }
     Tag Bytes(uint16_t tag, uint16_t type, std::vector<uint8_t> b) const { return {tag, type, static_cast<uint32_t>(b.size()), b}; }
 
-    // IFD0, then the Exif and GPS IFDs when given (their pointers are added to IFD0), then IFD1.
-    std::vector<uint8_t> Build(Ifd ifd0, const Ifd& exif = {}, const Ifd& gps = {}, const Ifd& ifd1 = {},
-                               const std::vector<uint8_t>& ifd1Data = {}) const
+    // IFD0, then the Exif and GPS IFDs when given (their pointers are added to IFD0), the
+    // interoperability IFD (its pointer added to the Exif IFD), then IFD1.
+    std::vector<uint8_t> Build(Ifd ifd0, Ifd exif = {}, const Ifd& gps = {}, const Ifd& ifd1 = {},
+                               const std::vector<uint8_t>& ifd1Data = {}, const Ifd& interop = {}) const
     {
         std::vector<uint8_t> t = {uint8_t(little_ ? 'I' : 'M'), uint8_t(little_ ? 'I' : 'M')};
         auto a = U16(42);
@@ -66,20 +67,25 @@ public:
                 if (x.value.size() > 4) n += x.value.size() + (x.value.size() & 1);
             return n;
         };
+        if (!interop.empty()) exif.push_back(Long(40965, 0));
         if (!exif.empty()) ifd0.push_back(Long(34665, 0));
         if (!gps.empty()) ifd0.push_back(Long(34853, 0));
         const uint32_t at0 = 8;
         const uint32_t atExif = at0 + static_cast<uint32_t>(size(ifd0));
         const uint32_t atGps = atExif + static_cast<uint32_t>(exif.empty() ? 0 : size(exif));
-        const uint32_t atIfd1 = atGps + static_cast<uint32_t>(gps.empty() ? 0 : size(gps));
+        const uint32_t atInterop = atGps + static_cast<uint32_t>(gps.empty() ? 0 : size(gps));
+        const uint32_t atIfd1 = atInterop + static_cast<uint32_t>(interop.empty() ? 0 : size(interop));
         const uint32_t atData = atIfd1 + static_cast<uint32_t>(ifd1.empty() ? 0 : size(ifd1));
         for (Tag& x : ifd0) {
             if (x.tag == 34665) x.value = U32(atExif);
             if (x.tag == 34853) x.value = U32(atGps);
         }
+        for (Tag& x : exif)
+            if (x.tag == 40965) x.value = U32(atInterop);
         Write(t, ifd0, ifd1.empty() ? 0 : atIfd1);
         if (!exif.empty()) Write(t, exif, 0);
         if (!gps.empty()) Write(t, gps, 0);
+        if (!interop.empty()) Write(t, interop, 0);
         if (!ifd1.empty()) {
             Ifd copy = ifd1;
             for (Tag& x : copy)

@@ -1,0 +1,53 @@
+#pragma once
+// A run of the batch engine on a thread of its own, so that the window stays free while it works.
+// The engine drives the window as its host exactly as it would on the window's thread: every call
+// it makes to the host is carried over to the window's thread and answered there, one at a time, in
+// the order made. What the run does is the engine's; only where its host calls are answered moves.
+// A press that acts on the run (the stop) is handled inside the run's next call to the host, as
+// on the window's thread it is handled while a call lets pending events run.
+#include <QObject>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "batch/BatchHost.h"
+
+namespace velorin {
+
+class TRunThread : public QObject {
+    Q_OBJECT
+public:
+    // `window` is the host the engine drives; it lives on this object's thread.
+    TRunThread(IBatchHost& window, QObject* parent = nullptr);
+    // A run still going is told to stop; the files it has started are finished first.
+    ~TRunThread() override;
+
+    // Starts `run` on the thread with a host that answers on the window's thread.
+    void Start(std::function<void(IBatchHost&)> run);
+    bool Running() const { return running_; }
+    // Handles `press` within the run's next call to the host (at least every tenth of a second
+    // while the run's files are worked on), in the order pressed; dropped if the run ends first.
+    void Press(std::function<void()> press);
+
+signals:
+    // On the window's thread, after the run's last call to the host. An error that ended the run
+    // is raised on the window's thread as well, just before, as the engine raises it to its caller.
+    void Finished();
+
+private:
+    class THostAcross;
+
+    void Join();
+    void HandlePresses();
+
+    IBatchHost& window_;
+    std::thread thread_;
+    bool running_ = false;
+    std::vector<std::function<void()>> presses_;  // touched on this object's thread only
+    std::atomic<bool> abandoned_{false};  // the window is going away: answer without it
+    std::atomic<bool> ended_{false};
+};
+
+}  // namespace velorin

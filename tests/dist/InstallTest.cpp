@@ -1,0 +1,121 @@
+// The installed program: `cmake --install` into a temporary prefix, and the files there checked
+// by the tools a distribution checks them with.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "dist/DistSupport.h"
+
+using namespace velorin::test;
+
+namespace {
+
+class Installed : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        prefix_ = new QTemporaryDir();
+        ASSERT_TRUE(prefix_->isValid());
+        const RunResult r = RunTool(QStringLiteral(VELORIN_CMAKE),
+                                {QStringLiteral("--install"), QStringLiteral(VELORIN_BUILD_DIR), QStringLiteral("--prefix"), prefix_->path()});
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    }
+    static void TearDownTestSuite()
+    {
+        delete prefix_;
+        prefix_ = nullptr;
+    }
+    static QString Path(const QString& relative) { return prefix_->path() + QLatin1Char('/') + relative; }
+
+    static QTemporaryDir* prefix_;
+};
+
+QTemporaryDir* Installed::prefix_ = nullptr;
+
+}  // namespace
+
+TEST_F(Installed, PrefixHoldsExactlyTheListedFiles)
+{
+    QStringList found;
+    QDirIterator it(prefix_->path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) found << QDir(prefix_->path()).relativeFilePath(it.next());
+    found.sort();
+    EXPECT_EQ(found.join(QLatin1Char('\n')).toStdString(), ExpectedInstalledFiles().join(QLatin1Char('\n')).toStdString());
+
+    // The installed command runs from its new place.
+    const RunResult r = RunTool(Path(QStringLiteral("bin/velorin-batch")), {QStringLiteral("--help")});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+}
+
+TEST_F(Installed, DesktopEntryValidatesAndNamesWhatIsInstalled)
+{
+    if (!kWithWindow) GTEST_SKIP() << "the window is not built";
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (tool.isEmpty()) GTEST_SKIP() << "desktop-file-validate is not installed (desktop-file-utils)";
+    const QString entry = Path(QStringLiteral("share/applications/") + kAppId + QStringLiteral(".desktop"));
+    const RunResult r = RunTool(tool, {entry});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ((r.out + r.err).toStdString(), "") << "warnings count as failures";
+
+    // What the validator cannot know: the command and the icon it names are the installed ones.
+    const QStringList lines = ReadLines(entry);
+    EXPECT_TRUE(lines.contains(QStringLiteral("Exec=velorin %f")));
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("bin/velorin"))));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Icon=") + kAppId));
+    for (const QString& size : {QStringLiteral("16x16"), QStringLiteral("48x48"), QStringLiteral("256x256")})
+        EXPECT_TRUE(QFile::exists(Path(QStringLiteral("share/icons/hicolor/%1/apps/%2.png").arg(size, kAppId)))) << size.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("MimeType=image/jpeg;")));
+    for (const char* key : {"Name[cs]=", "Comment=", "Comment[cs]="}) {
+        const bool present = std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(QLatin1String(key)); });
+        EXPECT_TRUE(present) << key;
+    }
+}
+
+TEST_F(Installed, AppStreamMetadataValidatesAndLaunchesTheDesktopEntry)
+{
+    if (!kWithWindow) GTEST_SKIP() << "the window is not built";
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("appstreamcli"));
+    if (tool.isEmpty()) GTEST_SKIP() << "appstreamcli is not installed (appstream)";
+    const QString metainfo = Path(QStringLiteral("share/metainfo/") + kAppId + QStringLiteral(".metainfo.xml"));
+    // --strict: a warning or an information fails as well, only pedantic hints pass.
+    const RunResult r = RunTool(tool, {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--strict"), metainfo});
+    EXPECT_EQ(r.status, 0) << r.out.toStdString() << r.err.toStdString();
+
+    const QString text = ReadLines(metainfo).join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("<id>") + kAppId + QStringLiteral("</id>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<launchable type=\"desktop-id\">") + kAppId + QStringLiteral(".desktop</launchable>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<release version=\"") + QStringLiteral(VELORIN_VERSION) + QLatin1Char('"')));
+    EXPECT_TRUE(text.contains(QStringLiteral("<screenshot type=\"default\">")));
+}
+
+TEST_F(Installed, ManPageRendersWithoutWarningsAndTellsWhatHelpTells)
+{
+    const QString man = QStandardPaths::findExecutable(QStringLiteral("man"));
+    if (man.isEmpty()) GTEST_SKIP() << "man is not installed (man-db)";
+    const RunResult page = RunTool(man, {QStringLiteral("--warnings"), QStringLiteral("-l"), Path(QStringLiteral("share/man/man1/velorin-batch.1"))},
+                               {{QStringLiteral("MANWIDTH"), QStringLiteral("80")}, {QStringLiteral("MANPAGER"), QStringLiteral("cat")}});
+    EXPECT_EQ(page.status, 0);
+    EXPECT_EQ(page.err.toStdString(), "");
+    EXPECT_TRUE(page.out.contains(QStringLiteral("VELORIN-BATCH(1)"))) << page.out.toStdString();
+
+    // Every phrase of --help is in the rendered page: the option, its argument and its text.
+    const RunResult help = RunTool(Path(QStringLiteral("bin/velorin-batch")), {QStringLiteral("--help")});
+    ASSERT_EQ(help.status, 0);
+    ASSERT_FALSE(help.out.trimmed().isEmpty());
+    const QString rendered = ComparableText(page.out);
+    for (const QString& line : help.out.split(QLatin1Char('\n'))) {
+        for (const QString& phrase : line.split(QRegularExpression(QStringLiteral(" {2,}")), Qt::SkipEmptyParts)) {
+            EXPECT_TRUE(rendered.contains(ComparableText(phrase))) << "not in the manual page: " << phrase.toStdString();
+        }
+    }
+}

@@ -1,0 +1,50 @@
+// The Debian package made by `cpack -G DEB` from the build folder.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "dist/DistSupport.h"
+
+using namespace velorin::test;
+
+TEST(DebianPackage, HoldsTheInstalledFilesUnderUsrAndNamesTheLibrariesItNeeds)
+{
+    for (const char* tool : {"dpkg-deb", "dpkg-shlibdeps", "file"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            GTEST_SKIP() << tool << " is not installed (dpkg-dev, file)";
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    const RunResult made = RunTool(QStringLiteral(VELORIN_CPACK),
+                               {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), out.path(),
+                                QStringLiteral("--config"), QStringLiteral(VELORIN_BUILD_DIR "/CPackConfig.cmake")});
+    ASSERT_EQ(made.status, 0) << made.out.toStdString() << made.err.toStdString();
+    const QStringList debs = QDir(out.path()).entryList({QStringLiteral("velorin_%1_*.deb").arg(QStringLiteral(VELORIN_VERSION))}, QDir::Files);
+    ASSERT_EQ(debs.size(), 1) << QDir(out.path()).entryList().join(QLatin1Char(' ')).toStdString();
+    const QString deb = out.filePath(debs.first());
+
+    // The same files as an install, under /usr, and nothing else.
+    const RunResult contents = RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), deb});
+    ASSERT_EQ(contents.status, 0);
+    QStringList files;
+    for (const QString& line : contents.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1Char('d'))) continue;
+        const qsizetype at = line.indexOf(QStringLiteral("./usr/"));
+        ASSERT_GE(at, 0) << line.toStdString();
+        files << line.mid(at + 6);
+    }
+    files.sort();
+    EXPECT_EQ(files.join(QLatin1Char('\n')).toStdString(), ExpectedInstalledFiles().join(QLatin1Char('\n')).toStdString());
+
+    // dpkg-shlibdeps found the libraries the programs link; the Qt plugins loaded at run time
+    // are named by hand.
+    const RunResult depends = RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), deb, QStringLiteral("Depends")});
+    for (const char* package : {"libjpeg62-turbo", "liblcms2-2", "zlib1g", "libqt6core6", "libstdc++6"})
+        EXPECT_TRUE(depends.out.contains(QLatin1String(package))) << package << " missing in: " << depends.out.toStdString();
+    if (kWithWindow) {
+        for (const char* package : {"libqt6widgets6", "qt6-qpa-plugins"})
+            EXPECT_TRUE(depends.out.contains(QLatin1String(package))) << package << " missing in: " << depends.out.toStdString();
+    }
+}
