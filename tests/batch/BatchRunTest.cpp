@@ -521,6 +521,24 @@ TEST_F(BatchRunFixture, FileTooLargeForTheMemoryBudgetIsRefusedByBothRuns)
         EXPECT_TRUE(t[t.size() - 2].startsWith(QStringLiteral("Soubor \"small.jpg\""))) << t[t.size() - 2].toStdString();
     }
     EXPECT_FALSE(QFile::exists(D(QStringLiteral("large.jpg"))));
+    // A later file of an earlier file's name is refused for its name, whatever its size.
+    TMemoryBudget budget(host.memoryBudget);
+    TFileJob job;
+    job.name = QStringLiteral("large.jpg");
+    job.sourcePath = S(job.name);
+    job.targetPath = D(job.name);
+    job.options.crop = true;
+    job.budget = &budget;
+    job.sameNameAs = S(QStringLiteral("small.jpg"));
+    for (bool test : {false, true}) {
+        QStringList lines;
+        TWorkImage work;
+        const auto log = [&](const QString& t, LogSeverity) { lines << t; };
+        EXPECT_EQ((test ? TestBatchFile(job, work, log) : ProcessBatchFile(job, work, log)).outcome, foFailed);
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE(lines[0].contains(QStringLiteral("má stejný název jako dříve uvedený soubor"))) << lines[0].toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(D(QStringLiteral("large.jpg"))));
 }
 
 TEST_F(BatchRunFixture, InterruptedFileGetsNoLineOfItsOwn)
