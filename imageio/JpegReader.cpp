@@ -124,16 +124,26 @@ std::unique_ptr<Decoder> CreateDecoder(bool& aborted, const TJpegLimits& limits,
     auto dec = std::make_unique<Decoder>();
     InitJpegErrorManager(dec->errors, &aborted);
     dec->cinfo.err = &dec->errors.pub;
-    jpeg_CreateDecompress(&dec->cinfo, JPEG_LIB_VERSION, sizeof(dec->cinfo));
-    dec->created = true;
     dec->guard.pub.progress_monitor = WatchScans;
     dec->guard.cancel = cancel;
     dec->guard.maxScans = limits.MaxProgressiveScans;
     dec->guard.lastScan = -1;
     dec->segments.maxSegments = limits.MaxSegments;
     dec->segments.maxBytes = limits.MaxSegmentBytes;
-    dec->cinfo.progress = &dec->guard.pub;
     return dec;
+}
+
+// Creating the decompressor may already fail (out of memory), so it runs under CallJpeg too.
+void DoCreateDecompress(void* p)
+{
+    auto* cinfo = static_cast<j_decompress_ptr>(p);
+    jpeg_CreateDecompress(cinfo, JPEG_LIB_VERSION, sizeof(*cinfo));
+}
+void StartDecoder(Decoder& dec)
+{
+    CallJpeg(dec.errors, DoCreateDecompress, &dec.cinfo);
+    dec.created = true;
+    dec.cinfo.progress = &dec.guard.pub;  // the create call clears the whole struct but its error manager
 }
 
 int ScaleDenominator(const TIOParams& params, int32_t storedWidth, int32_t storedHeight)
@@ -424,6 +434,7 @@ int32_t RunDecoder(TStream& input, TStream* tablesStream, TImageBuffer& image, T
     int32_t rows = 0;
     bool headerRead = false;
     try {
+        StartDecoder(*dec);
         headerRead = ReadHeader(*dec, input, tablesStream, aborted);
         if (headerRead) {
             ConfigureFromHeader(cinfo, params, options);

@@ -69,6 +69,12 @@ void DoWriteScanline(void* p)
     c->taken = jpeg_write_scanlines(c->cinfo, &c->row, 1);
 }
 void DoFinishCompress(void* p) { jpeg_finish_compress(static_cast<j_compress_ptr>(p)); }
+// Creating the compressor may already fail (out of memory).
+void DoCreateCompress(void* p)
+{
+    auto* cinfo = static_cast<j_compress_ptr>(p);
+    jpeg_CreateCompress(cinfo, JPEG_LIB_VERSION, sizeof(*cinfo));
+}
 
 struct Encoder {
     jpeg_compress_struct cinfo{};
@@ -94,7 +100,7 @@ void WriteJpegStream(TStream& output, TImageBuffer& image, TIOParams& params, TP
     jpeg_compress_struct& cinfo = enc->cinfo;
     InitJpegErrorManager(enc->errors, &aborted);
     cinfo.err = &enc->errors.pub;
-    jpeg_CreateCompress(&cinfo, JPEG_LIB_VERSION, sizeof(cinfo));
+    CallJpeg(enc->errors, DoCreateCompress, &cinfo);
     enc->created = true;
     AttachJpegDestination(&cinfo, enc->destination, output, &aborted);
     if (aborted) return;
