@@ -14,6 +14,7 @@
 #include <QString>
 
 #include "BatchProcess.h"
+#include "LogText.h"
 #include "support/FileBytes.h"
 #include "support/TestJpeg.h"
 
@@ -21,6 +22,7 @@ namespace fs = std::filesystem;
 using velorin::test::BatchProcess;
 using velorin::test::MakeJpeg;
 using velorin::test::Slurp;
+using velorin::test::WithoutTimes;
 
 namespace {
 
@@ -43,20 +45,6 @@ BatchResult Batch(const std::string& args)
     r.err = Slurp(err);
     fs::remove(err);
     return r;
-}
-
-std::string WithoutTimes(const std::string& log)
-{
-    std::string out;
-    size_t start = 0;
-    while (start < log.size()) {
-        size_t end = log.find('\n', start);
-        if (end == std::string::npos) end = log.size();
-        const size_t tab = log.find('\t', start);
-        out += log.substr(tab < end ? tab + 1 : start, end - (tab < end ? tab + 1 : start)) + "\n";
-        start = end + 1;
-    }
-    return out;
 }
 
 class CommandLine : public ::testing::Test {

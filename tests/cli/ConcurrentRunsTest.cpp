@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "BatchProcess.h"
+#include "LogText.h"
 #include "support/FileBytes.h"
 #include "support/TestJpeg.h"
 
@@ -16,26 +17,11 @@ namespace fs = std::filesystem;
 using velorin::test::MakeJpeg;
 using velorin::test::BatchProcess;
 using velorin::test::Slurp;
+using velorin::test::WithoutTimes;
 
 namespace {
 
 int RunBatch(const std::vector<std::string>& args, const fs::path& out) { return BatchProcess(args, out).Wait(); }
-
-// The log without its time column.
-std::string WithoutTimes(const std::string& log)
-{
-    std::string out;
-    size_t start = 0;
-    while (start < log.size()) {
-        size_t end = log.find('\n', start);
-        if (end == std::string::npos) end = log.size();
-        const size_t tab = log.find('\t', start);
-        const size_t from = tab < end ? tab + 1 : start;
-        out += log.substr(from, end - from) + "\n";
-        start = end + 1;
-    }
-    return out;
-}
 
 class ConcurrentRuns : public ::testing::Test {
 protected:
