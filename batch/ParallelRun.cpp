@@ -11,8 +11,7 @@
 #include "batch/BatchFile.h"
 #include "batch/FileIdentity.h"
 #include "batch/JobOrder.h"
-#include "imageio/JpegReader.h"
-#include "imageio/Stream.h"
+#include "imageio/ImageProbe.h"
 #include "imaging/CpuInfo.h"
 
 namespace velorin {
@@ -23,26 +22,12 @@ namespace {
 // a stop can be asked for.
 constexpr std::chrono::milliseconds kEventPause{100};
 
-// Width x height from a JPEG file's header, 0 for anything that cannot be read as one: what a
-// file costs to process goes with its pixels far better than with its bytes.
+// Width x height from the file's header, 0 for anything that cannot be read: what a file costs
+// to process goes with its pixels far better than with its bytes.
 int64_t PixelCount(const QString& path)
 {
-    try {
-        TFileStream file(path.toStdString(), TFileStream::OpenRead);
-        TBufferedReadStream input(file, 4096);
-        TImageBuffer none;
-        TIOParams params;
-        TProgressContext context;
-        TJpegReadOptions options;
-        options.HeaderOnly = true;
-        options.ReadMetadata = false;
-        options.ReadIccProfile = false;
-        ReadJpegStream(input, nullptr, none, params, context, options);
-        if (context.Aborted()) return 0;
-        return static_cast<int64_t>(params.ImageWidth) * params.ImageHeight;
-    } catch (const EFOpenError&) {
-        return 0;  // its error line comes from the job itself
-    }
+    const TImageProbe probe = ProbeImageFile(path.toStdString());
+    return static_cast<int64_t>(probe.Width) * probe.Height;
 }
 
 // One file as a job leaves it for the calling thread.
