@@ -559,10 +559,11 @@ void THlavni::Tl_StartClick()
 void THlavni::Tl_TestClick()
 {
     if (!run_->Running()) {
-        run_->Start([](IBatchHost& host) { TestClick(host); });
+        const int jobs = Jobs;
+        run_->Start([jobs](IBatchHost& host) { TestClick(host, jobs); });
     } else {
         run_->Press([this] {
-            if (ProgressVisible()) TestClick(*this);
+            if (ProgressVisible()) TestClick(*this, Jobs);
         });
     }
 }

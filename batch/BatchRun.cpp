@@ -198,11 +198,11 @@ void RunBatchResize(IBatchHost& host)
     EndResizeRun(host, i, escaped);
 }
 
-void TestClick(IBatchHost& host)
+void TestClick(IBatchHost& host, int jobs)
 {
     if (host.StartCaption() == kStop) return;
     if (!SourceReady(host)) return;
-    RunBatchTest(host);
+    RunBatchTestParallel(host, jobs);
 }
 
 void RunBatchTest(IBatchHost& host)

@@ -8,8 +8,9 @@ namespace velorin {
 // `jobs` files at once when more than one (RunBatchResizeParallel).
 void StartClick(IBatchHost& host, int jobs = 1);
 void RunBatchResize(IBatchHost& host);
-// Test button: checks the list and the source folder, then starts or stops the test run.
-void TestClick(IBatchHost& host);
+// Test button: checks the list and the source folder, then starts or stops the test run, with
+// `jobs` files at once when more than one (RunBatchTestParallel).
+void TestClick(IBatchHost& host, int jobs = 1);
 void RunBatchTest(IBatchHost& host);
 // The resize run with `jobs` files decoded, resampled and encoded at once, with the log lines,
 // their order and every output file exactly those of the sequential run (ParallelRun.h). The file

@@ -60,8 +60,8 @@ protected:
     }
     void TearDown() override { SetDialogs(nullptr); }
 
-    // A resize run from the Start button into the source folder itself, names prefixed.
-    TRunResult Run(const QString& name, int jobs)
+    // A run from the Start (or Test) button into the source folder itself, names prefixed.
+    TRunResult Run(const QString& name, int jobs, const char* button = "Tl_Start")
     {
         const QString folder = dir.filePath(name);
         MakeFolder(folder);
@@ -71,7 +71,7 @@ protected:
         Child<QPushButton>(w, "Dir1")->click();
         Child<QRadioButton>(w, "RadioButton2")->setChecked(true);
         Child<QCheckBox>(w, "VolbaRozliseni72")->setChecked(true);
-        Child<QPushButton>(w, "Tl_Start")->click();
+        Child<QPushButton>(w, button)->click();
         EXPECT_TRUE(WaitForRun(w));
         TRunResult r;
         for (const TLogLine& l : LogLines(Child<QTreeWidget>(w, "VypisProcesu")))
@@ -101,6 +101,19 @@ TEST_F(WindowRun, ThreadedRunLogsAndWritesAsAOneJobRun)
     EXPECT_TRUE(log.contains(QStringLiteral("2 ")));  // the damaged file
     EXPECT_TRUE(one.files.contains(QStringLiteral("N_N_a.jpg")));
     EXPECT_EQ(one.log.last(), QStringLiteral("0 Proces zmenšení obrázků ukončen"));
+}
+
+// The test run of several threads tells what a test run of one file at a time tells, in its order.
+TEST_F(WindowRun, ThreadedTestRunLogsAsAOneJobTestRun)
+{
+    const TRunResult one = Run(QStringLiteral("jeden"), 1, "Tl_Test");
+    const TRunResult threaded = Run(QStringLiteral("vlakna"), 4, "Tl_Test");
+    EXPECT_EQ(threaded.log, one.log);
+    EXPECT_EQ(threaded.files.keys(), one.files.keys());  // nothing written
+    const QString log = one.log.join(QLatin1Char('\n'));
+    EXPECT_TRUE(log.contains(QStringLiteral("0 Soubor \"a.jpg\" bude zmenšený, nové rozměry: 640x480 bodů (1,33), 300 DPI")));
+    EXPECT_TRUE(log.contains(QStringLiteral("2 ")));  // the damaged file
+    EXPECT_EQ(one.log.last(), QStringLiteral("0 Proces testování obrázků ukončen"));
 }
 
 // The test run too goes on the run's thread and leaves the window free.
