@@ -676,7 +676,7 @@ void THlavni::RereadList(const QString& select)
     FLBox1->addItems(ListSourceFiles(listFolder_));
     if (!select.isEmpty())
         for (int i = 0; i < FLBox1->count(); ++i)
-            if (FLBox1->item(i)->text().compare(select, Qt::CaseInsensitive) == 0) FLBox1->setCurrentRow(i);
+            if (FLBox1->item(i)->text() == select) FLBox1->setCurrentRow(i);
 }
 
 void THlavni::ShowFolder(const QString& folder)
@@ -868,7 +868,7 @@ void THlavni::Akce_ResizeExecute()
     LogEvent(line, severity);
     velorin::InfoBox(box.isEmpty() ? line + QLatin1Char('.') : box);
     const bool written = outcome.result == rrCopied || outcome.result == rrSaved;
-    if (written && FolderOf(target).toLower() == FolderOf(sel).toLower()) {
+    if (written && SameFile(FolderOf(target), FolderOf(sel))) {
         RereadList(QFileInfo(target).fileName());
         FLBox1Click();
     }

@@ -113,6 +113,27 @@ TEST_F(SingleImage, ResizeIntoTheSameFolderRereadsAndSelects)
     EXPECT_EQ(List()->currentItem()->text(), QStringLiteral("big.jpg"));
 }
 
+// The list's folder is known by what it is, not by its name: a folder whose name differs only in
+// letter case is another folder, a link to it is the same one.
+TEST_F(SingleImage, ResizeRereadsTheListForItsFolderByAnyName)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("SRC"));
+    ASSERT_TRUE(QFile::link(src, dir.filePath(QStringLiteral("odkaz"))));
+    Select(QStringLiteral("big.jpg"));
+    dialogs.saveNames = {dir.filePath(QStringLiteral("SRC/jinam.jpg"))};
+    window->Akce_ResizeExecute();
+    ASSERT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("SRC/jinam.jpg"))));
+    EXPECT_EQ(List()->count(), 2);
+    ASSERT_TRUE(List()->currentItem());
+    EXPECT_EQ(List()->currentItem()->text(), QStringLiteral("big.jpg"));
+
+    dialogs.saveNames = {dir.filePath(QStringLiteral("odkaz/pres-odkaz.jpg"))};
+    window->Akce_ResizeExecute();
+    EXPECT_EQ(List()->count(), 3);
+    ASSERT_TRUE(List()->currentItem());
+    EXPECT_EQ(List()->currentItem()->text(), QStringLiteral("pres-odkaz.jpg"));
+}
+
 TEST_F(SingleImage, EveryOtherResizeOutcomeInTheLogAndInABox)
 {
     QDir(src).mkdir(QStringLiteral("blocked.jpg"));  // a folder where the result should go
