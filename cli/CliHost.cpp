@@ -55,7 +55,11 @@ TCliHost::TCliHost(const TCliOptions& options, std::FILE* out, std::FILE* err, b
 
 TCliHost::~TCliHost()
 {
-    ending_ = true;
+    {
+        const std::lock_guard<std::mutex> lock(endingMutex_);
+        ending_ = true;
+    }
+    endingChanged_.notify_all();
     grace_.join();
 }
 
@@ -68,12 +72,13 @@ int64_t TCliHost::MemoryBudgetBytes()
 // merely long, should not hold the program for long after a Ctrl+C or a SIGTERM.
 void TCliHost::InterruptDecodingAfterStop()
 {
-    constexpr auto kLook = std::chrono::milliseconds(20);
+    constexpr auto kLook = std::chrono::milliseconds(20);  // a signal handler cannot notify
     constexpr auto kGrace = std::chrono::seconds(1);
-    while (!ending_ && !stopSignal) std::this_thread::sleep_for(kLook);
-    for (auto waited = std::chrono::milliseconds(0); !ending_ && waited < kGrace; waited += kLook)
-        std::this_thread::sleep_for(kLook);
-    if (!ending_) decodeInterrupt_ = true;
+    std::unique_lock<std::mutex> lock(endingMutex_);
+    const auto ended = [this] { return ending_; };
+    while (!stopSignal)
+        if (endingChanged_.wait_for(lock, kLook, ended)) return;
+    if (!endingChanged_.wait_for(lock, kGrace, ended)) decodeInterrupt_ = true;
 }
 
 void TCliHost::LogEvent(const QString& text, LogSeverity severity)

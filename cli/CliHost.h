@@ -8,8 +8,10 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <mutex>
 #include <thread>
 
 #include "batch/BatchHost.h"
@@ -83,7 +85,11 @@ private:
     QElapsedTimer clock_;
     int done_ = 0;
     std::array<int, 5> outcomes_{};  // by TFileOutcome
-    std::atomic<bool> decodeInterrupt_{false}, ending_{false};
+    std::atomic<bool> decodeInterrupt_{false};
+    // The grace thread sleeps on this, so that the program's end does not wait out its pause.
+    std::mutex endingMutex_;
+    std::condition_variable endingChanged_;
+    bool ending_ = false;
     std::thread grace_;
 };
 
