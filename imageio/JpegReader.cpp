@@ -209,6 +209,21 @@ public:
                 for (auto& v : work_) v = static_cast<uint8_t>(255 - v);
             CmykToBgr(work_.data(), target, width_);
         }
+        return Counted();
+    }
+
+    // One scanline decoded and let go as the decoder gives it: nobody sees its colours.
+    bool Skip()
+    {
+        scan_.row = work_.data();
+        CallJpeg(dec_.errors, DoReadScanline, &scan_);
+        if (aborted_) return false;
+        return Counted();
+    }
+
+private:
+    bool Counted()
+    {
         rows_ += static_cast<int32_t>(scan_.got);
         context_.RowsDone += static_cast<int32_t>(scan_.got);
         if (context_.Callback) {
@@ -221,7 +236,6 @@ public:
         return scan_.got != 0;
     }
 
-private:
     Decoder& dec_;
     const TPixelFormat format_;
     const bool invertCmyk_;
@@ -341,7 +355,7 @@ bool DecodeStreamed(RowReader& reader, const TJpegRowConsumer& consumer, bool& a
     }
     if (!streamed && reader.Rows() > 0) aborted = true;  // declined after taking rows
     while (streamed && !aborted && reader.MoreToCome())
-        if (!reader.Read(line.data())) break;
+        if (!reader.Skip()) break;
     if (streamed && reader.Rows() < reader.Height()) aborted = true;
     return streamed;
 }
