@@ -421,9 +421,11 @@ void THlavni::FormClose() { TSettings(settingsPath_).WriteMethod(MetodaVyhlazova
 void THlavni::closeEvent(QCloseEvent* event)
 {
     if (run_->Running()) {
-        // A run is going: stop it after the files it has started and close when it has ended.
+        // A run is going: stop it after the files it has started and close when it has ended;
+        // a decode still going a second later is interrupted, as the command line does on a signal.
         closeAfterRun_ = true;
         StopForClosing();
+        run_->InterruptDecoding(std::chrono::seconds(1));
         event->ignore();
         return;
     }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
+#include <QTimer>
 
 #include <exception>
 #include <type_traits>
@@ -45,6 +46,8 @@ public:
     void DisableStart() override { Ask([&] { Window().DisableStart(); }); }
     void DisableTest() override { Ask([&] { Window().DisableTest(); }); }
     void ShowNewSourceFolder() override { Ask([&] { Window().ShowNewSourceFolder(); }); }
+    int64_t MemoryBudgetBytes() override { return Ask([&] { return Window().MemoryBudgetBytes(); }); }
+    const std::atomic<bool>* DecodeInterrupt() override { return &owner_.decodeInterrupt_; }
 
 private:
     IBatchHost& Window() { return owner_.window_; }
@@ -84,6 +87,7 @@ TRunThread::~TRunThread()
 {
     if (!thread_.joinable()) return;
     abandoned_ = true;  // its questions are answered "no", and "does the run go on?" too
+    decodeInterrupt_ = true;
     // The run may be waiting for an answer from this thread: keep answering until it has ended.
     while (!ended_) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -97,6 +101,8 @@ void TRunThread::Start(std::function<void(IBatchHost&)> run)
     Join();
     running_ = true;
     ended_ = false;
+    decodeInterrupt_ = false;
+    ++runNumber_;
     thread_ = std::thread([this, run = std::move(run)] {
         THostAcross host(*this);
         std::exception_ptr error;
@@ -121,6 +127,14 @@ void TRunThread::Start(std::function<void(IBatchHost&)> run)
 }
 
 void TRunThread::Press(std::function<void()> press) { presses_.push_back(std::move(press)); }
+
+void TRunThread::InterruptDecoding(std::chrono::milliseconds grace)
+{
+    if (!running_) return;
+    QTimer::singleShot(grace, this, [this, run = runNumber_] {
+        if (running_ && run == runNumber_) decodeInterrupt_ = true;
+    });
+}
 
 void TRunThread::HandlePresses()
 {

@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -30,6 +31,9 @@ public:
     // Handles `press` within the run's next call to the host (at least every tenth of a second
     // while the run's files are worked on), in the order pressed; dropped if the run ends first.
     void Press(std::function<void()> press);
+    // After `grace`, the decoding of the files in hand is interrupted and they end as failed: the
+    // window is closing and should not wait for a long decode. Until the next Start.
+    void InterruptDecoding(std::chrono::milliseconds grace);
 
 signals:
     // On the window's thread, after the run's last call to the host. An error that ended the run
@@ -48,6 +52,8 @@ private:
     std::vector<std::function<void()>> presses_;  // touched on this object's thread only
     std::atomic<bool> abandoned_{false};  // the window is going away: answer without it
     std::atomic<bool> ended_{false};
+    std::atomic<bool> decodeInterrupt_{false};
+    int runNumber_ = 0;  // so that an interrupt meant for one run does not reach the next
 };
 
 }  // namespace velorin

@@ -8,9 +8,14 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "AppTestSupport.h"
 #include "app/Hlavni.h"
 #include "app/LView.h"
+#include "app/RunThread.h"
 #include "support/FileBytes.h"
 #include "support/TestJpeg.h"
 
@@ -169,4 +174,32 @@ TEST_F(WindowRun, ClosingStopsTheRunAndClosesAfterIt)
         if (name == QStringLiteral("vadny.jpg")) continue;  // logged as an error, nothing written
         EXPECT_EQ(log.contains(QLatin1Char('"') + name + QLatin1Char('"')), written.contains(name)) << name.toStdString();
     }
+}
+
+// Closing hands the run a flag that interrupts the decoding in hand after a grace; the next run
+// starts without it.
+TEST_F(WindowRun, ClosingInterruptsADecodeAfterItsGrace)
+{
+    THlavni w(dir.filePath(QStringLiteral("Velorin.ini")));
+    TRunThread run(w);
+    const auto waitForEnd = [&run] {
+        QElapsedTimer waited;
+        waited.start();
+        while (run.Running() && waited.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return !run.Running();
+    };
+    std::atomic<bool> interrupted{false};
+    run.Start([&](IBatchHost& host) {
+        const std::atomic<bool>* flag = host.DecodeInterrupt();
+        while (flag && !flag->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        interrupted = flag != nullptr;
+    });
+    run.InterruptDecoding(std::chrono::milliseconds(0));
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_TRUE(interrupted);
+
+    std::atomic<bool> interruptedAtStart{true};
+    run.Start([&](IBatchHost& host) { interruptedAtStart = host.DecodeInterrupt()->load(); });
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_FALSE(interruptedAtStart);
 }
