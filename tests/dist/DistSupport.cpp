@@ -37,7 +37,8 @@ QStringList ReadLines(const QString& path)
 
 QStringList ExpectedInstalledFiles()
 {
-    QStringList files{QStringLiteral("bin/velorin-batch"), QStringLiteral("share/man/man1/velorin-batch.1")};
+    QStringList files{QStringLiteral("bin/velorin-batch"), QStringLiteral("share/man/man1/velorin-batch.1.gz"),
+                      QStringLiteral("share/doc/velorin/copyright"), QStringLiteral("share/doc/velorin/changelog.gz")};
     if (kWithWindow) {
         files << QStringLiteral("bin/velorin") << QStringLiteral("share/applications/%1.desktop").arg(kAppId)
               << QStringLiteral("share/metainfo/%1.metainfo.xml").arg(kAppId)

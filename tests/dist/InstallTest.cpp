@@ -102,7 +102,7 @@ TEST_F(Installed, ManPageRendersWithoutWarningsAndTellsWhatHelpTells)
 {
     const QString man = QStandardPaths::findExecutable(QStringLiteral("man"));
     if (man.isEmpty()) GTEST_SKIP() << "man is not installed (man-db)";
-    const RunResult page = RunTool(man, {QStringLiteral("--warnings"), QStringLiteral("-l"), Path(QStringLiteral("share/man/man1/velorin-batch.1"))},
+    const RunResult page = RunTool(man, {QStringLiteral("--warnings"), QStringLiteral("-l"), Path(QStringLiteral("share/man/man1/velorin-batch.1.gz"))},
                                {{QStringLiteral("MANWIDTH"), QStringLiteral("80")}, {QStringLiteral("MANPAGER"), QStringLiteral("cat")}});
     EXPECT_EQ(page.status, 0);
     EXPECT_EQ(page.err.toStdString(), "");
@@ -118,4 +118,21 @@ TEST_F(Installed, ManPageRendersWithoutWarningsAndTellsWhatHelpTells)
             EXPECT_TRUE(rendered.contains(ComparableText(phrase))) << "not in the manual page: " << phrase.toStdString();
         }
     }
+}
+
+// The documents a Debian package carries: the changelog's newest entry is this version's, and the
+// copyright file is machine-readable and gives the CMYK profile data's licence.
+TEST_F(Installed, ChangelogNamesThisVersionAndCopyrightCoversTheProfileData)
+{
+    const RunResult changelog = RunTool(QStringLiteral("gzip"), {QStringLiteral("-dc"), Path(QStringLiteral("share/doc/velorin/changelog.gz"))});
+    ASSERT_EQ(changelog.status, 0) << changelog.err.toStdString();
+    EXPECT_TRUE(changelog.out.startsWith(QStringLiteral("velorin (" VELORIN_VERSION ") "))) << changelog.out.toStdString();
+
+    const QStringList copyright = ReadLines(Path(QStringLiteral("share/doc/velorin/copyright")));
+    ASSERT_FALSE(copyright.isEmpty());
+    EXPECT_EQ(copyright.first(), QStringLiteral("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"));
+    const QString text = copyright.join(QLatin1Char('\n'));
+    EXPECT_FALSE(text.contains(QLatin1Char('@') + QStringLiteral("VELORIN"))) << "an unfilled placeholder";
+    EXPECT_TRUE(text.contains(QStringLiteral("Files: imageio/cmykprofile/*")));
+    EXPECT_TRUE(text.contains(QStringLiteral("License: Zlib\n The zlib/libpng License")));
 }
