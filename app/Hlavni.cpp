@@ -43,7 +43,7 @@
 #include "app/Seznam.h"
 #include "app/UpDown.h"
 #include "batch/AspectRatio.h"
-#include "batch/BatchFile.h"
+#include "batch/ResizeFile.h"
 #include "batch/FileIdentity.h"
 #include "batch/BatchRun.h"
 #include "batch/ResizeLoadedImage.h"

@@ -14,7 +14,7 @@
 
 #include "batch/LogFile.h"
 #include "batch/SystemInfo.h"
-#include "batch/TextHelpers.h"
+#include "batch/LogColumns.h"
 
 // The icons are compiled into this static library, whose resource initialiser the linker would
 // otherwise drop: nothing refers to it by name.

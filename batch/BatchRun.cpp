@@ -9,10 +9,11 @@
 #include <memory>
 #include <vector>
 
-#include "batch/BatchFile.h"
+#include "batch/ResizeFile.h"
+#include "batch/TestFile.h"
 #include "batch/MemoryBudget.h"
 #include "batch/ParallelRun.h"
-#include "imageio/AtomicFile.h"
+#include "imageio/io/AtomicFile.h"
 
 namespace velorin {
 

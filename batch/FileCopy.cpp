@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "batch/FileIdentity.h"
-#include "imageio/AtomicFile.h"
+#include "imageio/io/AtomicFile.h"
 
 namespace velorin {
 

@@ -1,5 +1,10 @@
 #pragma once
+#include <QString>
+
 #include <cstdint>
+#include <functional>
+
+#include "batch/ProcessLog.h"
 
 namespace velorin {
 
@@ -11,5 +16,13 @@ enum TFileOutcome : uint8_t {
     foFailed,     // an error line
     foInterrupted,  // stopped half way by the run's end: no line of its own
 };
+
+struct TFileResult {
+    TFileOutcome outcome = foFailed;
+    bool clearWork = false;  // the work image holds a picture that should now be cleared
+};
+
+// Where a file's lines go.
+using TLogSink = std::function<void(const QString& text, LogSeverity severity)>;
 
 }  // namespace velorin

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "batch/SystemInfo.h"
-#include "batch/TextHelpers.h"
+#include "batch/LogColumns.h"
 
 namespace velorin {
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <utility>
 
-#include "batch/BatchFile.h"
+#include "batch/ResizeFile.h"
 #include "batch/FileIdentity.h"
 #include "batch/JobOrder.h"
 #include "imageio/ImageProbe.h"

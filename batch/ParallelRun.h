@@ -5,9 +5,10 @@
 #include <exception>
 #include <vector>
 
-#include "batch/BatchFile.h"
+#include "batch/ResizeFile.h"
 #include "batch/BatchHost.h"
 #include "batch/FileJob.h"
+#include "batch/WorkImage.h"
 
 namespace velorin {
 

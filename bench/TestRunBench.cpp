@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "batch/BatchFile.h"
+#include "batch/ResizeFile.h"
+#include "batch/TestFile.h"
 #include "batch/WorkImage.h"
 
 using namespace velorin;

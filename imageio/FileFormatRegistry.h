@@ -6,7 +6,7 @@
 
 #include "imageio/IOParams.h"
 #include "imageio/ProgressContext.h"
-#include "imageio/Stream.h"
+#include "imageio/io/Stream.h"
 
 namespace velorin {
 

@@ -1,7 +1,7 @@
 #include "imageio/IOParams.h"
 
 #include "imageio/ImageIO.h"
-#include "imageio/MetadataBlocks.h"
+#include "imageio/metadata/ExifSignature.h"
 #include "imaging/ExactMath.h"
 
 namespace velorin {

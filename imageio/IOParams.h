@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "imageio/ExifTags.h"
-#include "imageio/IptcInfoList.h"
-#include "imageio/MarkerList.h"
+#include "imageio/metadata/ExifTags.h"
+#include "imageio/metadata/IptcInfoList.h"
+#include "imageio/metadata/MarkerList.h"
 #include "imaging/ImageBuffer.h"
 
 namespace velorin {

@@ -3,19 +3,21 @@
 #include <algorithm>
 #include <cstring>
 
-#include "imageio/AtomicFile.h"
-#include "imageio/ExifBlock.h"
+#include "imageio/io/AtomicFile.h"
+#include "imageio/metadata/ExifBlock.h"
 #include "imageio/FileFormatRegistry.h"
-#include "imageio/IptcInfoList.h"
-#include "imageio/JpegReader.h"
-#include "imageio/JpegThumbnailCodec.h"
-#include "imageio/JpegWriter.h"
-#include "imageio/MetadataBlocks.h"
-#include "imageio/BmpCodec.h"
-#include "imageio/PngCodec.h"
-#include "imageio/PnmCodec.h"
-#include "imageio/TiffCodec.h"
-#include "imageio/Stream.h"
+#include "imageio/metadata/IptcInfoList.h"
+#include "imageio/jpeg/JpegReader.h"
+#include "imageio/jpeg/JpegThumbnailCodec.h"
+#include "imageio/jpeg/JpegWriter.h"
+#include "imageio/metadata/ExifSignature.h"
+#include "imageio/metadata/XmpBlock.h"
+#include "imageio/metadata/ResolutionResource.h"
+#include "imageio/formats/BmpCodec.h"
+#include "imageio/formats/PngCodec.h"
+#include "imageio/formats/PnmCodec.h"
+#include "imageio/formats/TiffCodec.h"
+#include "imageio/io/Stream.h"
 #include "imaging/ImageProc.h"
 
 namespace velorin {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "imageio/IOParams.h"
-#include "imageio/JpegReader.h"
+#include "imageio/jpeg/JpegReader.h"
 #include "imageio/ProgressContext.h"
 #include "imaging/ImageBuffer.h"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "imageio/ByteView.h"
+#include "imageio/io/ByteView.h"
 #include "imageio/FileFormatRegistry.h"
-#include "imageio/JpegReader.h"
-#include "imageio/Stream.h"
+#include "imageio/jpeg/JpegReader.h"
+#include "imageio/io/Stream.h"
 
 namespace velorin {
 

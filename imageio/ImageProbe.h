@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "imageio/JpegCost.h"
+#include "imageio/jpeg/JpegCost.h"
 
 namespace velorin {
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "imageio/ExifBlock.h"
-#include "imageio/JpegThumbnailCodec.h"
+#include "imageio/metadata/ExifBlock.h"
+#include "imageio/jpeg/JpegThumbnailCodec.h"
 
 using namespace velorin;
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "imageio/IptcInfoList.h"
+#include "imageio/metadata/IptcInfoList.h"
 
 using namespace velorin;
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "imageio/JpegReader.h"
+#include "imageio/jpeg/JpegReader.h"
 
 using namespace velorin;
 

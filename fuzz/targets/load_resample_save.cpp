@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "imageio/JpegReader.h"
-#include "imageio/JpegWriter.h"
+#include "imageio/jpeg/JpegReader.h"
+#include "imageio/jpeg/JpegWriter.h"
 #include "imaging/ForwardResample.h"
 #include "imaging/ImageProc.h"
 

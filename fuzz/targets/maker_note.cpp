@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "imageio/TagsHandler.h"
+#include "imageio/metadata/MakerNote.h"
 
 using namespace velorin;
 

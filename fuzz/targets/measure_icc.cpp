@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "imageio/ExifBlock.h"
-#include "imageio/JpegReader.h"
+#include "imageio/metadata/ExifBlock.h"
+#include "imageio/jpeg/JpegReader.h"
 
 using namespace velorin;
 

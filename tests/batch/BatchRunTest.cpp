@@ -12,7 +12,8 @@
 #include <thread>
 
 #include "FakeHost.h"
-#include "batch/BatchFile.h"
+#include "batch/ResizeFile.h"
+#include "batch/TestFile.h"
 #include "batch/BatchRun.h"
 #include "batch/JobOrder.h"
 #include "batch/MemoryBudget.h"

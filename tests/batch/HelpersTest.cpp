@@ -8,7 +8,7 @@
 #include "batch/FileCopy.h"
 #include "batch/RecentList.h"
 #include "batch/SystemInfo.h"
-#include "batch/TextHelpers.h"
+#include "batch/LogColumns.h"
 
 using namespace velorin;
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "imageio/AtomicFile.h"
+#include "imageio/io/AtomicFile.h"
 #include "imageio/ImageIO.h"
 #include "support/FileBytes.h"
 

@@ -133,6 +133,6 @@ TEST_F(Installed, ChangelogNamesThisVersionAndCopyrightCoversTheProfileData)
     EXPECT_EQ(copyright.first(), QStringLiteral("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"));
     const QString text = copyright.join(QLatin1Char('\n'));
     EXPECT_FALSE(text.contains(QLatin1Char('@') + QStringLiteral("VELORIN"))) << "an unfilled placeholder";
-    EXPECT_TRUE(text.contains(QStringLiteral("Files: imageio/cmykprofile/*")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Files: imageio/jpeg/cmykprofile/*")));
     EXPECT_TRUE(text.contains(QStringLiteral("License: Zlib\n The zlib/libpng License")));
 }

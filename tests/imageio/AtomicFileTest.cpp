@@ -12,7 +12,7 @@
 #include <string>
 
 #include "../support/Unprivileged.h"
-#include "imageio/AtomicFile.h"
+#include "imageio/io/AtomicFile.h"
 
 using namespace velorin;
 using velorin::test::AsUnprivilegedUser;

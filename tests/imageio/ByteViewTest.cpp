@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "imageio/ByteView.h"
+#include "imageio/io/ByteView.h"
 
 using namespace velorin;
 

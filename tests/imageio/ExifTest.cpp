@@ -7,11 +7,11 @@
 
 #include "JpegTestUtil.h"
 #include "TiffBlockBuilder.h"
-#include "imageio/ExifBlock.h"
+#include "imageio/metadata/ExifBlock.h"
 #include "imaging/ImageProc.h"
 #include "imageio/ImageIO.h"
-#include "imageio/JpegThumbnailCodec.h"
-#include "imageio/MetadataBlocks.h"
+#include "imageio/jpeg/JpegThumbnailCodec.h"
+#include "imageio/metadata/ExifSignature.h"
 #include "../imaging/TestImages.h"
 
 using namespace velorin;

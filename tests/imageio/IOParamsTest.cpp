@@ -4,7 +4,7 @@
 
 #include "imageio/ImageIO.h"
 #include "imageio/IOParams.h"
-#include "imageio/MetadataBlocks.h"
+#include "imageio/metadata/XmpBlock.h"
 
 using namespace velorin;
 

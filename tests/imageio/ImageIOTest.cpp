@@ -10,10 +10,11 @@
 #include <filesystem>
 
 #include "JpegTestUtil.h"
-#include "imageio/AtomicFile.h"
+#include "imageio/io/AtomicFile.h"
 #include "imageio/FileFormatRegistry.h"
 #include "imageio/ImageIO.h"
-#include "imageio/MetadataBlocks.h"
+#include "imageio/metadata/ExifSignature.h"
+#include "imageio/metadata/XmpBlock.h"
 #include "../imaging/TestImages.h"
 
 using namespace velorin;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "imageio/IptcInfoList.h"
+#include "imageio/metadata/IptcInfoList.h"
 
 using namespace velorin;
 

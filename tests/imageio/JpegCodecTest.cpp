@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "JpegTestUtil.h"
-#include "imageio/CmykColour.h"
-#include "imageio/ExifBlock.h"
-#include "imageio/JpegReader.h"
-#include "imageio/JpegThumbnailCodec.h"
-#include "imageio/JpegWriter.h"
+#include "imageio/jpeg/CmykColour.h"
+#include "imageio/metadata/ExifBlock.h"
+#include "imageio/jpeg/JpegReader.h"
+#include "imageio/jpeg/JpegThumbnailCodec.h"
+#include "imageio/jpeg/JpegWriter.h"
 #include "../imaging/TestImages.h"
 
 using namespace velorin;

@@ -7,10 +7,10 @@
 #include <jpeglib.h>
 
 #include "JpegTestUtil.h"
-#include "imageio/JpegErrorManager.h"
-#include "imageio/JpegException.h"
-#include "imageio/JpegReader.h"
-#include "imageio/JpegSegmentSaver.h"
+#include "imageio/jpeg/JpegErrorManager.h"
+#include "imageio/jpeg/JpegException.h"
+#include "imageio/jpeg/JpegReader.h"
+#include "imageio/jpeg/JpegSegmentSaver.h"
 #include "../imaging/TestImages.h"
 
 using namespace velorin;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "imageio/IOParams.h"
-#include "imageio/JpegWriter.h"
-#include "imageio/Stream.h"
+#include "imageio/jpeg/JpegWriter.h"
+#include "imageio/io/Stream.h"
 
 namespace velorin::test {
 

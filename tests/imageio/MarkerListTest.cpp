@@ -2,8 +2,10 @@
 
 #include <string>
 
-#include "imageio/MarkerList.h"
-#include "imageio/MetadataBlocks.h"
+#include "imageio/metadata/MarkerList.h"
+#include "imageio/metadata/ExifSignature.h"
+#include "imageio/metadata/XmpBlock.h"
+#include "imageio/metadata/ResolutionResource.h"
 
 using namespace velorin;
 

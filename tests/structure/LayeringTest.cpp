@@ -87,3 +87,62 @@ TEST(Layering, NoFolderIncludesALayerAboveIt) {
         EXPECT_TRUE(found.empty()) << "includes across the layering:" << list;
     }
 }
+
+namespace {
+
+// Inside imageio/ each room builds on the ones below it: io/ on nothing, metadata/ on io/ and the
+// parameters record it fills, the codecs on io/, metadata/ (JPEG only) and the shared headers at
+// the top; the top (ImageIO, the registry, the probe) may reach every room.
+struct Room {
+    std::string folder;
+    std::set<std::string> mayInclude;  // rooms, and "" for the shared headers named below
+};
+
+const std::vector<Room> kRooms = {
+    {"io", {"io"}},
+    {"metadata", {"io", "metadata", ""}},
+    {"jpeg", {"io", "metadata", "jpeg", ""}},
+    {"formats", {"io", "formats", ""}},
+};
+
+// The top-level headers a room may include: the record and the helpers every codec shares.
+const std::set<std::string> kSharedTopHeaders = {"IOParams.h", "ProgressContext.h", "ImageToWrite.h"};
+
+std::vector<std::string> RoomViolations(const Room& room) {
+    std::vector<std::string> found;
+    const fs::path root = fs::path(VELORIN_SOURCE_DIR) / "imageio" / room.folder;
+    const std::regex include(R"re(^\s*#\s*include\s*"imageio/([^"]+)")re");
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file() || !IsSource(entry.path())) continue;
+        std::ifstream in(entry.path());
+        std::string line;
+        int number = 0;
+        while (std::getline(in, line)) {
+            ++number;
+            std::smatch m;
+            if (!std::regex_search(line, m, include)) continue;
+            const std::string header = m[1];
+            const auto slash = header.find('/');
+            const std::string target = slash == std::string::npos ? "" : header.substr(0, slash);
+            const bool allowed = room.mayInclude.count(target) &&
+                                 (!target.empty() || kSharedTopHeaders.count(header));
+            if (!allowed)
+                found.push_back(fs::relative(entry.path(), VELORIN_SOURCE_DIR).string() + ":" + std::to_string(number) +
+                                " imageio/" + header);
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+TEST(Layering, ImageioRoomsIncludeOnlyTheRoomsBelowThem) {
+    for (const auto& room : kRooms) {
+        SCOPED_TRACE(room.folder);
+        ASSERT_TRUE(fs::is_directory(fs::path(VELORIN_SOURCE_DIR) / "imageio" / room.folder));
+        const auto found = RoomViolations(room);
+        std::string list;
+        for (const auto& v : found) list += "\n  " + v;
+        EXPECT_TRUE(found.empty()) << "includes across imageio's rooms:" << list;
+    }
+}

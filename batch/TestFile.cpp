@@ -1,0 +1,74 @@
+#include "batch/TestFile.h"
+
+#include "batch/AspectRatio.h"
+#include "batch/FileTurn.h"
+#include "batch/SizeRules.h"
+
+namespace velorin {
+
+namespace {
+
+QString SizeText(int w, int h) { return QString::number(w) + QLatin1Char('x') + QString::number(h); }
+
+}  // namespace
+
+TFileResult TestBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log, TTestDecode decode)
+{
+    const TFileTurn turn(job, work, log, true);
+    if (turn.Refused()) return {foFailed, false};
+    if (turn.Interrupted()) return {foInterrupted, false};
+    // Decoded to its end as the run decodes it, so that a file the run refuses is refused here
+    // with the same line; the rows are let go one by one instead of filling the work image. Reduced
+    // by the decoder, every coefficient is still read, so a damaged file fails as it would whole.
+    struct DropRows {
+        TImageIO& io;
+        DropRows(TImageIO& i, bool reduced) : io(i)
+        {
+            io.JpegRowConsumer = [](int32_t, int32_t, const TRowSource&) { return true; };
+            if (reduced) io.JpegScaleKeeps = [](int32_t, int32_t) { return true; };
+        }
+        ~DropRows()
+        {
+            io.JpegRowConsumer = nullptr;
+            io.JpegScaleKeeps = nullptr;
+        }
+    };
+    TLoadResult loaded;
+    {
+        const DropRows drop(work.IO(), decode == tdReduced);
+        loaded = LoadSourceFile(job, work, log);
+    }
+    switch (loaded) {
+    case TLoadResult::Missing: return {foFailed, true};
+    case TLoadResult::OpenFailed: return {foFailed, false};
+    case TLoadResult::Loaded: break;
+    }
+    if (work.IO().Aborted() && turn.Interrupted()) return {foInterrupted, false};
+    if (work.IO().Aborted()) {
+        log(QStringLiteral("Chyba při zpracování souboru \"") + job.name + QLatin1Char('"'), Error);
+        return {foFailed, false};
+    }
+    TIOParams& params = work.IO().IOParams();
+    const int W = params.ImageWidth, H = params.ImageHeight, D = params.HorizontalDpi;
+    const QString dpi = QStringLiteral("), ") + QString::number(D) + QStringLiteral(" DPI");
+    if (W <= job.options.targetWidth && H <= job.options.targetHeight) {
+        log(QuotedFileName(job.name) + QStringLiteral(" má menší rozměry než jsou zadané, ") + SizeText(W, H) +
+                QStringLiteral(" bodů (") + FormatAspectRatio(W, H) + dpi,
+            Warning);
+        return {foCopied, false};
+    }
+    if (job.options.crop) {
+        const TSize s = CropToTarget(W, H, job.options.targetWidth, job.options.targetHeight);
+        log(QuotedFileName(job.name) + QStringLiteral(" bude oříznutý, nové rozměry: ") + SizeText(s.w, s.h) +
+                QStringLiteral(" bodů (") + FormatAspectRatio(s.w, s.h) + dpi,
+            Info);
+    } else {
+        const TSize s = FitIntoTarget(W, H, job.options.targetWidth, job.options.targetHeight);
+        log(QuotedFileName(job.name) + QStringLiteral(" bude zmenšený, nové rozměry: ") + SizeText(s.w, s.h) +
+                QStringLiteral(" bodů (") + FormatAspectRatio(W, H) + dpi,
+            Info);
+    }
+    return {foResized, true};
+}
+
+}  // namespace velorin

@@ -1,0 +1,197 @@
+#include "imageio/formats/PngCodec.h"
+
+#include <png.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "imageio/ImageToWrite.h"
+
+namespace velorin {
+
+namespace {
+
+void ReadData(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* s = static_cast<TStream*>(png_get_io_ptr(png));
+    if (s->Read(data, length) != length) png_error(png, "read past the end of the stream");
+}
+
+struct WriteTarget {
+    TStream* stream;
+    bool* aborted;
+};
+
+void WriteData(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* t = static_cast<WriteTarget*>(png_get_io_ptr(png));
+    if (t->stream->Write(data, length) != length) {
+        *t->aborted = true;
+        png_error(png, "the stream refused the data");
+    }
+}
+
+void FlushData(png_structp) {}
+void Silent(png_structp, png_const_charp) {}
+
+// The decode state lives here so the single setjmp point in DecodePng holds nothing with a destructor.
+struct PngRead {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    TImageBuffer* image = nullptr;
+    TIOParams* params = nullptr;
+    TProgressContext* context = nullptr;
+    std::vector<png_bytep> rows;
+    std::vector<uint8_t> pixels;
+    int channels = 0;
+    png_uint_32 width = 0, height = 0;
+};
+
+bool DecodePng(PngRead* r)
+{
+    if (setjmp(png_jmpbuf(r->png))) return false;
+    png_read_info(r->png, r->info);
+    int depth, colour;
+    png_get_IHDR(r->png, r->info, &r->width, &r->height, &depth, &colour, nullptr, nullptr, nullptr);
+    if (r->width == 0 || r->height == 0 || r->width > 65535 || r->height > 65535) png_error(r->png, "image size");
+    png_set_expand(r->png);
+    png_set_strip_16(r->png);
+    png_set_bgr(r->png);
+    if (colour == PNG_COLOR_TYPE_PALETTE && png_get_valid(r->png, r->info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(r->png);
+    png_set_interlace_handling(r->png);
+    png_read_update_info(r->png, r->info);
+    r->channels = png_get_channels(r->png, r->info);
+    const size_t stride = static_cast<size_t>(r->width) * r->channels;
+    r->pixels.resize(stride * r->height);
+    r->rows.resize(r->height);
+    for (png_uint_32 y = 0; y < r->height; ++y) r->rows[y] = r->pixels.data() + stride * y;
+    png_read_image(r->png, r->rows.data());
+    png_read_end(r->png, nullptr);
+    return true;
+}
+
+struct PngWrite {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::vector<png_bytep> rows;
+    png_uint_32 width = 0, height = 0;
+    int colour = 0;
+    png_uint_32 ppm = 0;
+};
+
+bool EncodePng(PngWrite* w)
+{
+    if (setjmp(png_jmpbuf(w->png))) return false;
+    png_set_IHDR(w->png, w->info, w->width, w->height, 8, w->colour, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (w->ppm) png_set_pHYs(w->png, w->info, w->ppm, w->ppm, PNG_RESOLUTION_METER);
+    png_write_info(w->png, w->info);
+    if (w->colour != PNG_COLOR_TYPE_GRAY) png_set_bgr(w->png);
+    png_write_image(w->png, w->rows.data());
+    png_write_end(w->png, nullptr);
+    return true;
+}
+
+}  // namespace
+
+void ReadPngStream(TStream& stream, TImageBuffer& image, TIOParams& params, TProgressContext& context)
+{
+    bool& aborted = context.Aborted();
+    PngRead r;
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Silent, Silent);
+    r.info = r.png ? png_create_info_struct(r.png) : nullptr;
+    if (!r.info) {
+        png_destroy_read_struct(&r.png, nullptr, nullptr);
+        aborted = true;
+        return;
+    }
+    png_set_read_fn(r.png, &stream, ReadData);
+    r.image = &image;
+    r.params = &params;
+    r.context = &context;
+    const bool ok = DecodePng(&r);
+    png_uint_32 xppm = 0, yppm = 0;
+    int unit = 0;
+    if (ok) png_get_pHYs(r.png, r.info, &xppm, &yppm, &unit);
+    png_destroy_read_struct(&r.png, &r.info, nullptr);
+    if (!ok) {
+        aborted = true;
+        return;
+    }
+    const bool gray = r.channels <= 2;
+    const bool alpha = r.channels == 2 || r.channels == 4;
+    if (!image.Allocate(static_cast<int32_t>(r.width), static_cast<int32_t>(r.height), gray ? pf8g : pf24RGB)) {
+        aborted = true;
+        return;
+    }
+    TImageBuffer* a = alpha ? image.AlphaChannel() : nullptr;
+    for (png_uint_32 y = 0; y < r.height; ++y) {
+        const uint8_t* s = r.rows[y];
+        uint8_t* d = image.Row(static_cast<int32_t>(y));
+        uint8_t* ad = a ? a->Row(static_cast<int32_t>(y)) : nullptr;
+        for (png_uint_32 x = 0; x < r.width; ++x, s += r.channels) {
+            if (gray) d[x] = s[0];
+            else std::memcpy(d + 3 * x, s, 3);
+            if (ad) ad[x] = s[r.channels - 1];
+        }
+    }
+    if (a) a->SetAlphaFull(false);
+    params.ImageWidth = params.SourceWidth = static_cast<int32_t>(r.width);
+    params.ImageHeight = params.SourceHeight = static_cast<int32_t>(r.height);
+    params.SamplesPerPixel = r.channels;
+    params.BitsPerSample = 8;
+    params.SetPageCount(1);
+    if (unit == PNG_RESOLUTION_METER && xppm && yppm) {
+        params.SetHorizontalDpi(static_cast<int32_t>(std::lround(xppm * 0.0254)));
+        params.SetVerticalDpi(static_cast<int32_t>(std::lround(yppm * 0.0254)));
+    }
+    if (context.Callback) context.Callback(100);
+}
+
+void WritePngStream(TStream& stream, TImageBuffer& image, TIOParams& params, TProgressContext& context)
+{
+    bool& aborted = context.Aborted();
+    std::unique_ptr<TImageBuffer> converted;
+    TImageBuffer* src = ImageToWrite(image, converted, {pf24RGB, pf8g}, aborted);
+    if (!src) return;
+    const bool gray = src->PixelFormat() == pf8g;
+    const bool alpha = image.HasAlphaChannel() && !gray;
+    const int channels = gray ? 1 : (alpha ? 4 : 3);
+    PngWrite w;
+    w.width = static_cast<png_uint_32>(src->Width());
+    w.height = static_cast<png_uint_32>(src->Height());
+    w.colour = gray ? PNG_COLOR_TYPE_GRAY : (alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB);
+    w.ppm = params.HorizontalDpi > 0 ? static_cast<png_uint_32>(std::lround(params.HorizontalDpi / 0.0254)) : 0;
+    std::vector<uint8_t> pixels(static_cast<size_t>(w.width) * channels * w.height);
+    w.rows.resize(w.height);
+    for (png_uint_32 y = 0; y < w.height; ++y) {
+        uint8_t* d = pixels.data() + static_cast<size_t>(w.width) * channels * y;
+        w.rows[y] = d;
+        const uint8_t* s = src->Row(static_cast<int32_t>(y));
+        if (!alpha) {
+            std::memcpy(d, s, static_cast<size_t>(w.width) * channels);
+            continue;
+        }
+        const uint8_t* a = image.AlphaChannel()->Row(static_cast<int32_t>(y));
+        for (png_uint_32 x = 0; x < w.width; ++x) {
+            std::memcpy(d + 4 * x, s + 3 * x, 3);
+            d[4 * x + 3] = a[x];
+        }
+    }
+    WriteTarget target{&stream, &aborted};
+    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Silent, Silent);
+    w.info = w.png ? png_create_info_struct(w.png) : nullptr;
+    if (!w.info) {
+        png_destroy_write_struct(&w.png, nullptr);
+        aborted = true;
+        return;
+    }
+    png_set_write_fn(w.png, &target, WriteData, FlushData);
+    if (!EncodePng(&w)) aborted = true;
+    png_destroy_write_struct(&w.png, &w.info);
+    if (context.Callback) context.Callback(100);
+}
+
+}  // namespace velorin

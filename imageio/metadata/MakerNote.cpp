@@ -1,0 +1,438 @@
+#include "imageio/metadata/MakerNote.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace velorin {
+
+namespace {
+
+enum : uint8_t { kFromExifTiff = 0, kFromInside = 1 };
+enum : uint8_t { kIfdFollows = 0, kOwnTiffHeader = 1, kIfdPosition = 2 };
+enum : uint8_t { kBlockOrder = 0, kTiffHeaderOrder = 1, kLittle = 2, kBig = 3, kOrderMark = 4 };
+constexpr uint16_t kTypeIfd = 13;
+
+TExifMakerNoteDeviceInfo Layout(const char* name, std::string_view header, uint8_t base, uint8_t extra, uint8_t order,
+                                uint8_t headerLength = 0, uint8_t orderAt = 0, std::vector<uint16_t> subIfds = {},
+                                std::vector<TMakerNoteOffsetTag> offsetTags = {})
+{
+    TExifMakerNoteDeviceInfo info;
+    info.name = name;
+    info.header.assign(header.data(), header.size());
+    info.offsetBase = base;
+    info.extraHeader = extra;
+    info.byteOrder = order;
+    info.headerLength = headerLength;
+    info.orderAt = orderAt;
+    info.subIfdTags = std::move(subIfds);
+    info.offsetTags = std::move(offsetTags);
+    info.known = true;
+    return info;
+}
+
+using namespace std::string_view_literals;
+
+// Whether an IFD of plausible size and types stands at `at`; its entry count in `n`.
+bool PlausibleIfd(ByteView note, size_t at, ByteOrder order, bool strict, uint16_t& n)
+{
+    if (!note.U16(at, order, n) || n == 0 || n > TTagsHandler::kMaxEntries) return false;
+    if (!note.Has(at + 2, 12u * n)) return false;
+    uint32_t odd = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint16_t type = Load16(note.Data() + at + 2 + 12 * i + 2, order);
+        odd += type == 0 || type > kTypeIfd;
+    }
+    return strict ? odd == 0 : odd * 4 <= n;
+}
+
+// An IFD count above the limit that would still fit the note: a hostile or broken note.
+bool IfdAboveLimit(ByteView note, size_t at, ByteOrder order)
+{
+    uint16_t n = 0;
+    return note.U16(at, order, n) && n > TTagsHandler::kMaxEntries && note.Has(at + 2, 12u * n);
+}
+
+ByteOrder Other(ByteOrder o) { return o == ByteOrder::Little ? ByteOrder::Big : ByteOrder::Little; }
+
+bool OrderMark(ByteView note, size_t at, ByteOrder& order)
+{
+    if (note.Equals(at, "II", 2)) order = ByteOrder::Little;
+    else if (note.Equals(at, "MM", 2)) order = ByteOrder::Big;
+    else return false;
+    return true;
+}
+
+}  // namespace
+
+const std::vector<TExifMakerNoteDeviceInfo>& KnownMakerNoteLayouts()
+{
+    static const std::vector<TMakerNoteOffsetTag> kPreview3_4 = {{0x0004, 0x0003}};  // Casio, Pentax
+    static const std::vector<TMakerNoteOffsetTag> kPreview88 = {{0x0081, 0}, {0x0088, 0x0089}};  // Olympus, Minolta
+    static const std::vector<uint16_t> kNikonIfds = {0x0011, 0x0E10};  // preview, scan
+    static const std::vector<uint16_t> kOlympusIfds = {0x2010, 0x2020, 0x2030, 0x2031, 0x2040, 0x2050, 0x3000};
+    static const std::vector<TExifMakerNoteDeviceInfo> layouts = {
+        // The layouts every release has read, first, in their order.
+        Layout("Sony", "SONY CAM \0\0\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder),
+        Layout("Sony", "SONY DSC \0\0\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder),
+        Layout("Nikon type 3", "Nikon\0\x02"sv, kFromInside, kOwnTiffHeader, kTiffHeaderOrder, 10, 0, kNikonIfds),
+        Layout("Casio type 2", "QVC\0\0\0"sv, kFromExifTiff, kIfdFollows, kBig, 0, 0, {}, kPreview3_4),
+        Layout("Epson", "EPSON\0\x01\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 0, 0, {}, kPreview88),
+        Layout("Nikon type 1", "Nikon\0\x01\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder),
+        Layout("Panasonic", "Panasonic\0\0\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder),
+        Layout("Fujifilm", "FUJIFILM"sv, kFromInside, kIfdPosition, kLittle),
+        // Further makers.
+        Layout("Nikon type 3", "Nikon\0"sv, kFromInside, kOwnTiffHeader, kTiffHeaderOrder, 10, 0, kNikonIfds),
+        Layout("Olympus", "OLYMPUS\0"sv, kFromInside, kIfdFollows, kOrderMark, 12, 8, kOlympusIfds),
+        Layout("OM System", "OM SYSTEM\0\0\0"sv, kFromInside, kIfdFollows, kOrderMark, 16, 12, kOlympusIfds),
+        Layout("Olympus old", "OLYMP\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 8, 0, kOlympusIfds, kPreview88),
+        Layout("Minolta", "MINOL\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 8, 0, {}, kPreview88),
+        Layout("Sanyo", "SANYO\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 8),
+        Layout("Agfa", "AGFA \0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 8),
+        Layout("Olympus (other makers)", "CAMER\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 8),
+        Layout("Apple", "Apple iOS\0"sv, kFromInside, kIfdFollows, kOrderMark, 14, 12),
+        Layout("Pentax", "AOC\0"sv, kFromExifTiff, kIfdFollows, kOrderMark, 6, 4, {}, kPreview3_4),
+        Layout("Pentax", "PENTAX \0"sv, kFromInside, kIfdFollows, kOrderMark, 10, 8),
+        Layout("Sigma", "SIGMA\0\0\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 10),
+        Layout("Sigma", "FOVEON\0\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 10),
+        Layout("Leica", "LEICA CAMERA AG\0"sv, kFromInside, kIfdFollows, kBlockOrder, 18),
+        Layout("Leica", "LEICA\0\0\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 8),
+        Layout("Leica", "LEICA\0"sv, kFromInside, kIfdFollows, kBlockOrder, 8),
+        Layout("Ricoh", "RICOH\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 8),
+        Layout("Ricoh", "Ricoh\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 8),
+        Layout("Sony", "SONY MOBILE\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 20),
+        Layout("Sony", "SONY PI\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 12),
+        Layout("Sony", "PREMI\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 8),
+        Layout("Sony Ericsson", "SEMC MS\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 20),
+        Layout("General Electric", "GENERALE"sv, kFromInside, kIfdPosition, kLittle),
+        Layout("JVC", "JVC "sv, kFromExifTiff, kIfdFollows, kBlockOrder, 4),
+        Layout("Huawei", "HUAWEI\0\0"sv, kFromInside, kOwnTiffHeader, kTiffHeaderOrder, 8),
+    };
+    return layouts;
+}
+
+uint32_t TTagsHandler::TypeSize(uint16_t type)
+{
+    switch (type) {
+    case 3: case 8: return 2;
+    case 4: case 9: case 11: case kTypeIfd: return 4;
+    case 5: case 10: case 12: return 8;
+    default: return 1;
+    }
+}
+
+void TTagsHandler::Clear()
+{
+    bytes_.clear();
+    lead_ = size_ = 0;
+    sourceAt_ = 0;
+    layout_ = TExifMakerNoteDeviceInfo{};
+    order_ = ByteOrder::Little;
+    offsetFields_.clear();
+    entries_.clear();
+}
+
+void TTagsHandler::CopyFrom(const TTagsHandler& other)
+{
+    if (&other != this) *this = other;
+}
+
+// Walks the note's IFDs: finds every position it holds that counts from the EXIF TIFF start, and
+// brings into the note what its entries point to outside it.
+class TTagsHandler::Walker {
+public:
+    Walker(TTagsHandler& h, ByteView tiff, ByteView note, ByteOrder order, int64_t base, bool moves)
+        : h_(h), tiff_(tiff), note_(note), order_(order), base_(base), moves_(moves)
+    {
+    }
+
+    // False when the note cannot be kept: it would outgrow the limit.
+    bool Ifd(size_t at, int depth, bool entries)
+    {
+        uint16_t n = 0;
+        if (!PlausibleIfd(note_, at, order_, false, n)) return true;
+        if (depth > 0 && !ValuesInside(at, n)) return true;  // counts from elsewhere: left as it is
+        if (std::count(visited_.begin(), visited_.end(), at)) return true;
+        visited_.push_back(at);
+        // A note whose IFDs point at each other over and over is hostile: one that has to move is
+        // dropped, one that travels as it is stops being walked.
+        walked_ += n;
+        if (walked_ > kMaxWalked) return !moves_;
+        structure_.push_back({at, 2});
+        structure_.push_back({at + 2 + 12 * static_cast<size_t>(n), 4});
+        for (uint32_t i = 0; i < n; ++i) structure_.push_back({at + 2 + 12 * static_cast<size_t>(i), 8});
+        for (uint32_t i = 0; i < n; ++i) {
+            const size_t e = at + 2 + 12 * static_cast<size_t>(i);
+            const uint16_t tag = Load16(note_.Data() + e, order_);
+            const uint16_t type = Load16(note_.Data() + e + 2, order_);
+            const uint32_t count = Load32(note_.Data() + e + 4, order_);
+            const uint32_t field = Load32(note_.Data() + e + 8, order_);
+            if (entries) h_.entries_.push_back({tag, type, count, field});
+            const uint64_t length = uint64_t{TypeSize(type)} * count;
+            if (length > 4) {
+                if (!Value(e + 8, field, length)) return false;
+                // Older Olympus notes hold their sub-IFDs as undefined data.
+                const int64_t inNote = base_ + field - static_cast<int64_t>(h_.sourceAt_);
+                if (depth < 2 && IsSubIfdTag(tag) && inNote >= 0 && note_.Has(static_cast<size_t>(inNote), 2) &&
+                    !Ifd(static_cast<size_t>(inNote), depth + 1, false))
+                    return false;
+                continue;
+            }
+            const bool subIfd = type == kTypeIfd || (count == 1 && (type == 4 || type == 9) && IsSubIfdTag(tag));
+            if (subIfd) {
+                if (!SubIfd(e + 8, field, depth)) return false;
+                continue;
+            }
+            for (const TMakerNoteOffsetTag& o : h_.layout_.offsetTags) {
+                if (o.tag != tag || count != 1 || (type != 4 && type != 9)) continue;
+                if (!Value(e + 8, field, LengthOf(at, n, o.lengthTag))) return false;
+            }
+        }
+        return true;
+    }
+
+    // A nested IFD: one inside the note is walked; one outside it is taken along like a value.
+    bool SubIfd(size_t fieldAt, uint32_t field, int depth)
+    {
+        const int64_t start = base_ + field;
+        const int64_t inNote = start - static_cast<int64_t>(h_.sourceAt_);
+        if (inNote >= 0 && note_.Has(static_cast<size_t>(inNote), 2)) {
+            Shifts(fieldAt);
+            return depth >= 2 || Ifd(static_cast<size_t>(inNote), depth + 1, false);
+        }
+        uint16_t n = 0;
+        if (start < 0 || !tiff_.U16(static_cast<size_t>(start), order_, n)) return true;
+        const uint64_t length = std::min<uint64_t>(2 + 12ull * n + 4, tiff_.Size() - static_cast<size_t>(start));
+        return Value(fieldAt, field, length);
+    }
+
+    // A position field that would overlap an IFD's own numbers, or another field, is not moved:
+    // only a hostile note builds its IFDs on top of each other, and moving it would change them.
+    void DropOverlaps()
+    {
+        auto overlaps = [](size_t a, size_t alen, size_t b, size_t blen) { return a < b + blen && b < a + alen; };
+        std::vector<OffsetField> kept;
+        for (const OffsetField& f : h_.offsetFields_) {
+            bool clash = false;
+            for (const auto& [at, length] : structure_) clash = clash || overlaps(f.at, 4, at, length);
+            for (const OffsetField& g : h_.offsetFields_) clash = clash || (g.at != f.at && overlaps(f.at, 4, g.at, 4));
+            if (!clash) kept.push_back(f);
+        }
+        h_.offsetFields_ = std::move(kept);
+    }
+
+    // The Canon footer: a byte-order mark, 42, and the note's own position in the TIFF structure.
+    void Footer()
+    {
+        const size_t size = note_.Size();
+        ByteOrder mark;
+        if (!moves_ || size < 8 || !OrderMark(note_, size - 8, mark)) return;
+        if (Load16(note_.Data() + size - 6, mark) == 42 && Load32(note_.Data() + size - 4, mark) == h_.sourceAt_)
+            h_.offsetFields_.push_back({static_cast<uint32_t>(size - 4), mark});
+    }
+
+private:
+    // Whether every out-of-line value of the IFD at `at` lies inside the note, counted from the base.
+    bool ValuesInside(size_t at, uint16_t n) const
+    {
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint8_t* e = note_.Data() + at + 2 + 12 * static_cast<size_t>(i);
+            const uint64_t length = uint64_t{TypeSize(Load16(e + 2, order_))} * Load32(e + 4, order_);
+            if (length <= 4) continue;
+            const int64_t start = base_ + Load32(e + 8, order_) - static_cast<int64_t>(h_.sourceAt_);
+            if (start < 0 || !note_.Has(static_cast<size_t>(start), static_cast<size_t>(std::min<uint64_t>(length, kMaxBytes + 1))))
+                return false;
+        }
+        return true;
+    }
+
+    bool IsSubIfdTag(uint16_t tag) const
+    {
+        return std::count(h_.layout_.subIfdTags.begin(), h_.layout_.subIfdTags.end(), tag) > 0;
+    }
+
+    uint64_t LengthOf(size_t ifd, uint16_t n, uint16_t tag) const
+    {
+        for (uint32_t i = 0; tag && i < n; ++i) {
+            const uint8_t* e = note_.Data() + ifd + 2 + 12 * static_cast<size_t>(i);
+            if (Load16(e, order_) == tag) return Load32(e + 8, order_);
+        }
+        return 1;
+    }
+
+    void Shifts(size_t fieldAt)
+    {
+        if (!moves_) return;
+        for (const OffsetField& f : h_.offsetFields_)
+            if (f.at == fieldAt) return;
+        h_.offsetFields_.push_back({static_cast<uint32_t>(fieldAt), order_});
+    }
+
+    // A value of `length` bytes at `field` (counted from the base). One that does not lie wholly
+    // inside the note is remembered: the note takes it along.
+    bool Value(size_t fieldAt, uint32_t field, uint64_t length)
+    {
+        const int64_t start = base_ + field;  // in the TIFF structure
+        if (start < 0 || length > kMaxBytes || !tiff_.Has(static_cast<size_t>(start), static_cast<size_t>(length))) return true;
+        Shifts(fieldAt);
+        const int64_t noteStart = h_.sourceAt_, noteEnd = noteStart + static_cast<int64_t>(note_.Size());
+        if (start < noteStart || start + static_cast<int64_t>(length) > noteEnd)
+            outside_.push_back({static_cast<uint32_t>(fieldAt), start, static_cast<uint32_t>(length)});
+        return true;
+    }
+
+public:
+    // Brings what lies outside the note along: the stretch of the block from the first such value to
+    // the last, so every position keeps its distance to the note; or, where that stretch would be
+    // too long, a copy of each value after the note with its entry pointed there.
+    bool TakeAlong()
+    {
+        const int64_t noteStart = h_.sourceAt_, noteEnd = noteStart + static_cast<int64_t>(note_.Size());
+        int64_t lo = noteStart, hi = noteEnd;
+        for (const Outside& o : outside_) {
+            lo = std::min(lo, o.start);
+            hi = std::max(hi, o.start + int64_t{o.length});
+        }
+        if (hi - lo <= kMaxBytes) {
+            h_.bytes_.assign(tiff_.Data() + lo, tiff_.Data() + hi);
+            h_.lead_ = static_cast<uint32_t>(noteStart - lo);
+            return true;
+        }
+        for (const Outside& o : outside_) {
+            if (h_.bytes_.size() % 2) h_.bytes_.push_back(0);
+            const size_t copyAt = h_.bytes_.size();
+            if (copyAt + o.length > kMaxBytes) return false;
+            h_.bytes_.insert(h_.bytes_.end(), tiff_.Data() + o.start, tiff_.Data() + o.start + o.length);
+            // Counted from the same base, as if the note had always held it.
+            Store32(h_.bytes_.data() + o.fieldAt, static_cast<uint32_t>(noteStart + static_cast<int64_t>(copyAt) - base_),
+                    order_);
+        }
+        return true;
+    }
+
+private:
+    struct Outside {
+        uint32_t fieldAt;
+        int64_t start;
+        uint32_t length;
+    };
+    std::vector<Outside> outside_;
+    std::vector<std::pair<size_t, size_t>> structure_;  // counts, entry heads and links of the IFDs walked
+    std::vector<size_t> visited_;
+    size_t walked_ = 0;  // entries
+    static constexpr size_t kMaxWalked = 4 * kMaxEntries;
+    TTagsHandler& h_;
+    ByteView tiff_, note_;
+    ByteOrder order_;
+    int64_t base_;  // where positions count from, in the TIFF structure
+    bool moves_;    // positions count from the EXIF TIFF start
+};
+
+void TTagsHandler::ParseMakerNote(ByteView tiff, uint32_t at, uint32_t size, ByteOrder blockOrder)
+{
+    Clear();
+    if (size == 0 || size > kMaxBytes || !tiff.Has(at, size)) return;
+    const ByteView note(tiff.Data() + at, size);
+    bytes_.assign(note.Data(), note.Data() + size);
+    size_ = size;
+    sourceAt_ = at;
+    for (const auto& known : KnownMakerNoteLayouts())
+        if (note.Equals(0, known.header.data(), known.header.size())) {
+            layout_ = known;
+            break;
+        }
+
+    // Where the IFD stands, its byte order and the point its positions count from.
+    size_t ifd = layout_.IfdStart();
+    ByteOrder order = blockOrder;
+    int64_t inside = at;  // the base when positions count from inside the note
+    bool guessBase = false;
+    switch (layout_.byteOrder) {
+    case kLittle: order = ByteOrder::Little; break;
+    case kBig: order = ByteOrder::Big; break;
+    case kOrderMark: OrderMark(note, layout_.orderAt, order); break;
+    default: break;
+    }
+    if (layout_.extraHeader == kOwnTiffHeader) {
+        uint16_t magic = 0;
+        uint32_t first = 0;
+        if (!OrderMark(note, ifd, order) || !note.U16(ifd + 2, order, magic) || magic != 42 ||
+            !note.U32(ifd + 4, order, first)) {
+            order_ = order;
+            return;  // position-independent by its header: kept as bytes
+        }
+        std::memcpy(layout_.tiffHeader, note.Data() + ifd, 8);
+        inside = at + static_cast<int64_t>(ifd);
+        ifd += first;
+    } else if (layout_.extraHeader == kIfdPosition) {
+        uint32_t position = 0;
+        if (!note.U32(ifd, ByteOrder::Little, position)) return Clear();
+        ifd = position;
+    } else if (!layout_.known) {
+        // No layout of the table: an IFD at the start, or after a short header, or no IFD at all.
+        guessBase = true;
+        if (IfdAboveLimit(note, 0, blockOrder)) return Clear();
+        uint16_t n;
+        bool found = false;
+        for (size_t start = 0; start <= 24 && !found; start += 2)
+            for (ByteOrder o : {blockOrder, Other(blockOrder)})
+                if (PlausibleIfd(note, start, o, start > 0, n)) {
+                    ifd = start, order = o, found = true;
+                    break;
+                }
+        if (!found) {
+            order_ = blockOrder;
+            return;  // opaque: nothing in it is known to be a position
+        }
+    }
+    uint16_t n = 0;
+    if (layout_.byteOrder == kBlockOrder && layout_.known && !PlausibleIfd(note, ifd, order, false, n) &&
+        PlausibleIfd(note, ifd, Other(order), false, n))
+        order = Other(order);  // notes kept by software that rewrote the block in the other order
+    order_ = order;
+    if (IfdAboveLimit(note, ifd, order)) return Clear();
+    if (!PlausibleIfd(note, ifd, order, false, n)) {
+        // Whole bytes are safe only where nothing counts from the EXIF TIFF start.
+        if (layout_.offsetBase == kFromExifTiff) Clear();
+        return;
+    }
+
+    bool fromExifTiff = layout_.offsetBase == kFromExifTiff;
+    if (layout_.extraHeader == kIfdFollows) {
+        // Cameras of one make differ: where the values land decides where positions count from.
+        int total = 0, asTiff = 0, asNote = 0;
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint8_t* e = note.Data() + ifd + 2 + 12 * i;
+            const uint64_t length = uint64_t{TypeSize(Load16(e + 2, order))} * Load32(e + 4, order);
+            if (length <= 4) continue;
+            const uint64_t v = Load32(e + 8, order);
+            ++total;
+            asTiff += v >= at && v + length <= uint64_t{at} + size;
+            asNote += v + length <= size;
+        }
+        const int declared = fromExifTiff ? asTiff : asNote, other = fromExifTiff ? asNote : asTiff;
+        if (total > 0 && declared == total && other == total) {
+            fromExifTiff = false;  // both fit: copied as it is, the note reads the same wherever it goes
+        } else if (total > 0 && declared < total && other > declared) {
+            fromExifTiff = !fromExifTiff;
+        }
+        if (total == 0 && guessBase) fromExifTiff = false;  // nothing to move
+    }
+    Walker walker(*this, tiff, note, order, fromExifTiff ? 0 : inside, fromExifTiff);
+    if (!walker.Ifd(ifd, 0, true) || !walker.TakeAlong()) return Clear();
+    walker.Footer();
+    walker.DropOverlaps();
+}
+
+std::vector<uint8_t> TTagsHandler::BytesAt(uint32_t at) const
+{
+    std::vector<uint8_t> out = bytes_;
+    const int64_t delta = static_cast<int64_t>(at) - sourceAt_;
+    for (const OffsetField& f : offsetFields_) {
+        uint8_t* p = out.data() + lead_ + f.at;
+        const int64_t v = int64_t{Load32(p, f.order)} + delta;
+        if (v >= 0 && v <= UINT32_MAX) Store32(p, static_cast<uint32_t>(v), f.order);
+    }
+    return out;
+}
+
+}  // namespace velorin

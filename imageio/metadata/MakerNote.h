@@ -1,0 +1,94 @@
+#pragma once
+// A camera maker note, kept as the bytes the camera wrote. How its layout counts offsets decides
+// how it moves: a note whose offsets count from itself or from its own TIFF header travels as it
+// is; one whose offsets count from the EXIF TIFF start travels with those offsets shifted.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "imageio/io/ByteView.h"
+
+namespace velorin {
+
+// A tag whose value, standing in its entry, is a position (a preview image), and the tag that
+// gives the length of what it points to (0: none).
+struct TMakerNoteOffsetTag {
+    uint16_t tag;
+    uint16_t lengthTag;
+};
+
+struct TExifMakerNoteDeviceInfo {
+    std::string name;          // the maker, for people reading dumps and tests
+    std::string header;        // the bytes that begin the note
+    uint8_t offsetBase = 0;    // 0: from the EXIF TIFF start; 1: from inside the note (see extraHeader)
+    uint8_t extraHeader = 0;   // 0: IFD at headerLength; 1: a TIFF header at headerLength; 2: a 32-bit
+                               // little-endian IFD position (from the note start) at headerLength
+    uint8_t tiffHeader[8] = {};
+    uint8_t byteOrder = 0;     // 0: the block's; 1: the extra TIFF header's; 2: little-endian;
+                               // 3: big-endian; 4: the "II"/"MM" mark at orderAt
+    uint8_t headerLength = 0;  // where the IFD (or the extra header) starts; 0: the header's length
+    uint8_t orderAt = 0;
+    std::vector<uint16_t> subIfdTags;               // entries pointing at nested IFDs
+    std::vector<TMakerNoteOffsetTag> offsetTags;    // in-line positions
+    bool known = false;                             // from the table, not guessed
+
+    size_t IfdStart() const { return headerLength ? headerLength : header.size(); }
+};
+
+// The layouts recognised by their leading bytes, in the order they are tried.
+const std::vector<TExifMakerNoteDeviceInfo>& KnownMakerNoteLayouts();
+
+class TTagsHandler {
+public:
+    struct Entry {
+        uint16_t tag;
+        uint16_t type;
+        uint32_t count;
+        uint32_t value;  // the value field as a number in the note's order
+    };
+
+    // Limits against hostile notes.
+    static constexpr uint32_t kMaxEntries = 256;
+    static constexpr uint32_t kMaxBytes = 65000;
+
+    void Clear();
+    void CopyFrom(const TTagsHandler& other);
+    // `tiff` is the whole EXIF TIFF structure, in `blockOrder`; the note stands at `at`, `size` bytes.
+    void ParseMakerNote(ByteView tiff, uint32_t at, uint32_t size, ByteOrder blockOrder);
+    // The bytes to write when the note is to stand at position `at` of a new TIFF structure: the
+    // note, with Lead() bytes before it and any after it that its entries point to. Empty when
+    // there is no note.
+    std::vector<uint8_t> BytesAt(uint32_t at) const;
+    // How many of those bytes come before the note, and the note's own length (the MakerNote count).
+    uint32_t Lead() const { return lead_; }
+    uint32_t Size() const { return size_; }
+
+    bool Empty() const { return bytes_.empty(); }
+    const std::vector<uint8_t>& RawBytes() const { return bytes_; }
+    const TExifMakerNoteDeviceInfo& Layout() const { return layout_; }
+    ByteOrder Order() const { return order_; }
+    uint32_t SourcePosition() const { return sourceAt_; }
+    // Whether the note's positions count from the EXIF TIFF start and move with it.
+    bool Relocates() const { return !offsetFields_.empty(); }
+    const std::vector<Entry>& Entries() const { return entries_; }
+
+    static uint32_t TypeSize(uint16_t type);
+
+private:
+    struct OffsetField {
+        uint32_t at;  // inside the note
+        ByteOrder order;
+    };
+    class Walker;
+
+    std::vector<uint8_t> bytes_;  // the note with what its entries point to around it
+    uint32_t lead_ = 0;           // where the note starts in bytes_
+    uint32_t size_ = 0;           // the note's own length
+    uint32_t sourceAt_ = 0;       // the note's position in the TIFF structure it was read from
+    TExifMakerNoteDeviceInfo layout_;
+    ByteOrder order_ = ByteOrder::Little;
+    std::vector<OffsetField> offsetFields_;  // 32-bit positions counting from the EXIF TIFF start
+    std::vector<Entry> entries_;
+};
+
+}  // namespace velorin
