@@ -2,11 +2,20 @@
 // What the runs read and drive: the main window implements it over its controls, the command
 // line over its options. Every value is read at the moment the run needs it.
 //
-// A run calls its host only from the thread it was started on, also when its files are worked on
-// by several threads (RunBatchResizeParallel); a host that runs the engine away from its own
-// thread passes the calls over itself. A stop is asked for by a second start of the same run from
-// inside one of these calls (as a press handled while pending events run) or by hiding the
-// progress; once a stop line is logged, no further file is started.
+// Threads:
+// - A run calls its host only from the thread it was started on: the command line's main thread,
+//   or the window's run thread (app/RunThread.h), whose host carries each call over to the
+//   window's thread and waits for the answer.
+// - RunFilesInParallel (ParallelRun.h) works on the files on threads of its own, started and joined
+//   by the call; their log lines go to the host from the calling thread, in the list's order.
+// - A resample of a whole picture makes its rows in bands on threads it starts and joins
+//   (imaging/RowBands.h): one per core in a run of one file at a time, the cores shared among the
+//   files in a parallel run. A resample while decoding stays on the file's thread.
+// - TCliHost keeps a thread that watches for a stop signal and a second later sets DecodeInterrupt.
+//
+// A stop is asked for by a second start of the same run from inside one of the host's calls (as a
+// press handled while pending events run) or by hiding the progress; once a stop line is logged,
+// no further file is started.
 #include <QString>
 
 #include <atomic>

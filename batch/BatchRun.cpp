@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "batch/BatchMessages.h"
 #include "batch/ResizeFile.h"
 #include "batch/TestFile.h"
 #include "batch/MemoryBudget.h"
@@ -18,8 +19,6 @@
 namespace velorin {
 
 namespace {
-
-const QString kStop = QStringLiteral("Stop");
 
 bool FolderExists(const QString& folder) { return !folder.isEmpty() && QFileInfo(folder).isDir(); }
 
@@ -70,20 +69,20 @@ bool BeginResizeRun(IBatchHost& host, TResampleFilter& filter)
 {
     EnsureTrailingSeparators(host, true);
     if (host.ProgressVisible()) {
-        host.LogEvent(QStringLiteral("Přerušen proces zmenšení obrázků"), Warning);
+        host.LogEvent(TBatchMessages::ResizeStopped(), Warning);
         host.SetProgressVisible(false);
         return true;
     }
     host.ClearLog();
-    host.SetStartCaption(kStop);
-    host.LogEvent(QStringLiteral("Zahájen proces zmenšení obrázků"), Info);
+    host.SetStartCaption(TBatchMessages::StopCaption());
+    host.LogEvent(TBatchMessages::ResizeStarted(), Info);
     const TRunOptions o = host.RunOptions();
-    if (o.stripExif) host.LogEvent(QStringLiteral("Vybraná volba Odstranit EXIF data"), Info);
-    if (o.stripIptc) host.LogEvent(QStringLiteral("Vybraná volba Odstranit IPTC data"), Info);
-    if (o.crop) host.LogEvent(QStringLiteral("Vybraná volba oříznutí obrazu"), Info);
-    else host.LogEvent(QStringLiteral("Metoda vyhlazování (resamplink) - ") + o.methodText, Info);
-    host.LogEvent(QStringLiteral("Komprese souboru JPG - ") + QString::number(o.quality), Info);
-    if (o.dpi72) host.LogEvent(QStringLiteral("Vybraná volba nastavení rozlišení na 72 DPI"), Info);
+    if (o.stripExif) host.LogEvent(TBatchMessages::StripExifChosen(), Info);
+    if (o.stripIptc) host.LogEvent(TBatchMessages::StripIptcChosen(), Info);
+    if (o.crop) host.LogEvent(TBatchMessages::CropChosen(), Info);
+    else host.LogEvent(TBatchMessages::MethodChosen(o.methodText), Info);
+    host.LogEvent(TBatchMessages::QualityChosen(o.quality), Info);
+    if (o.dpi72) host.LogEvent(TBatchMessages::Dpi72Chosen(), Info);
     filter = FilterFromMethodIndex(o.methodIndex);
     host.SetBusyCursor(true);
     host.SetProgressVisible(true);
@@ -97,14 +96,10 @@ void EndResizeRun(IBatchHost& host, int handled, std::exception_ptr escaped)
 {
     host.SetBusyCursor(false);
     host.SetProgressVisible(false);
-    host.SetStartCaption(QStringLiteral("Start"));
+    host.SetStartCaption(TBatchMessages::StartCaption());
     host.DisableStart();
-    host.LogEvent(QStringLiteral("Proces zmenšení obrázků ukončen"), Info);
-    const QString question = QStringLiteral("Proces zmenšení obrázků ukončen. Celkem bylo otestováno ") +
-                             QString::number(handled) + QStringLiteral(" souborů.") + QStringLiteral("\r\n") +
-                             QStringLiteral("Chcete adresář s těmito zpracovanými soubory ") +
-                             QStringLiteral("napojit na seznam k prohlížení?");
-    if (host.AskYesNo(question)) {
+    host.LogEvent(TBatchMessages::ResizeEnded(), Info);
+    if (host.AskYesNo(TBatchMessages::ResizeEndedQuestion(handled))) {
         host.SetSourceFolder(host.DestinationFolder());
         host.SetDestinationFolder(QString());
         host.ShowNewSourceFolder();
@@ -117,13 +112,13 @@ bool BeginTestRun(IBatchHost& host)
 {
     EnsureTrailingSeparators(host, false);
     if (host.ProgressVisible()) {
-        host.LogEvent(QStringLiteral("Přerušen proces testování obrázků"), Warning);
+        host.LogEvent(TBatchMessages::TestStopped(), Warning);
         host.SetProgressVisible(false);
         return true;
     }
     host.ClearLog();
-    host.SetTestCaption(kStop);
-    host.LogEvent(QStringLiteral("Zahájen proces testování obrázků"), Info);
+    host.SetTestCaption(TBatchMessages::StopCaption());
+    host.LogEvent(TBatchMessages::TestStarted(), Info);
     host.SetBusyCursor(true);
     host.SetProgressVisible(true);
     host.SetProgressPosition(0);
@@ -134,9 +129,9 @@ void EndTestRun(IBatchHost& host, std::exception_ptr escaped)
 {
     host.SetBusyCursor(false);
     host.SetProgressVisible(false);
-    host.SetTestCaption(QStringLiteral("Test"));
+    host.SetTestCaption(TBatchMessages::TestCaption());
     host.DisableTest();
-    host.LogEvent(QStringLiteral("Proces testování obrázků ukončen"), Info);
+    host.LogEvent(TBatchMessages::TestEnded(), Info);
     if (escaped) std::rethrow_exception(escaped);
 }
 
@@ -144,11 +139,11 @@ void EndTestRun(IBatchHost& host, std::exception_ptr escaped)
 bool SourceReady(IBatchHost& host)
 {
     if (host.FileCount() == 0) {
-        host.InfoBox(QStringLiteral("Zdrojový adresář neobsahuje žádný soubor."));
+        host.InfoBox(TBatchMessages::NoSourceFiles());
         return false;
     }
     if (!FolderExists(host.SourceFolder())) {
-        host.InfoBox(QStringLiteral("Není zadán zdrojový adresář."));
+        host.InfoBox(TBatchMessages::NoSourceFolder());
         return false;
     }
     return true;
@@ -158,10 +153,10 @@ bool SourceReady(IBatchHost& host)
 
 void StartClick(IBatchHost& host, int jobs)
 {
-    if (host.TestCaption() == kStop) return;
+    if (host.TestCaption() == TBatchMessages::StopCaption()) return;
     if (!SourceReady(host)) return;
     if (!FolderExists(host.DestinationFolder())) {
-        host.InfoBox(QStringLiteral("Zadaný cílový adresář neexistuje."));
+        host.InfoBox(TBatchMessages::NoDestinationFolder());
         return;
     }
     RunBatchResizeParallel(host, jobs);
@@ -201,7 +196,7 @@ void RunBatchResize(IBatchHost& host)
 
 void TestClick(IBatchHost& host, int jobs)
 {
-    if (host.StartCaption() == kStop) return;
+    if (host.StartCaption() == TBatchMessages::StopCaption()) return;
     if (!SourceReady(host)) return;
     RunBatchTestParallel(host, jobs);
 }

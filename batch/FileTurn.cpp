@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "batch/BatchMessages.h"
 #include "batch/MemoryBudget.h"
 #include "batch/MemoryNeed.h"
 #include "imageio/FileFormatRegistry.h"
@@ -18,8 +19,6 @@ QString MegaBytes(int64_t bytes) { return QString::number((bytes + (1 << 20) - 1
 
 }  // namespace
 
-QString QuotedFileName(const QString& name) { return QStringLiteral("Soubor \"") + name + QLatin1Char('"'); }
-
 TFileTurn::TFileTurn(const TFileJob& job, TWorkImage& work, const TLogSink& log, bool testRun) : job_(job), io_(work.IO())
 {
     io_.JpegCancel = job.interrupt;
@@ -31,9 +30,7 @@ TFileTurn::TFileTurn(const TFileJob& job, TWorkImage& work, const TLogSink& log,
     if (!job.budget) return;
     const int64_t need = EstimateFileMemory(job, probe, QFileInfo(job.sourcePath).size());
     if (need > job.budget->Total()) {
-        log(QuotedFileName(job.name) + QStringLiteral(" je příliš velký: potřeboval by ") + MegaBytes(need) +
-                QStringLiteral(" MB paměti, běh smí použít ") + MegaBytes(job.budget->Total()) + QStringLiteral(" MB"),
-            Error);
+        log(TBatchMessages::FileTooBig(job.name, MegaBytes(need), MegaBytes(job.budget->Total())), Error);
         state_ = sRefused;
         return;
     }
@@ -56,22 +53,20 @@ TFileTurn::~TFileTurn()
 TLoadResult LoadSourceFile(const TFileJob& job, TWorkImage& work, const TLogSink& log)
 {
     if (!job.sameNameAs.isEmpty()) {
-        log(QuotedFileName(job.name) + QStringLiteral(" (") + job.sourcePath + QStringLiteral(") má stejný název jako dříve uvedený soubor \"") +
-                job.sameNameAs + QStringLiteral("\", cílový soubor se nepřepíše"),
-            Error);
+        log(TBatchMessages::FileSameName(job.name, job.sourcePath, job.sameNameAs), Error);
         return TLoadResult::Missing;
     }
     if (!QFileInfo(job.sourcePath).isFile() || !IsReadableFile(job.sourcePath.toStdString())) {
-        log(QuotedFileName(job.name) + QStringLiteral(" nebyl nalezen nebo je nevhodného formátu"), Error);
+        log(TBatchMessages::FileNotFound(job.name), Error);
         return TLoadResult::Missing;
     }
     try {
         work.IO().LoadFile(job.sourcePath.toStdString());
     } catch (const EFileError&) {
-        log(QStringLiteral("Chyba při zpracování souboru \"") + job.name + QLatin1Char('"'), Error);
+        log(TBatchMessages::FileDamaged(job.name), Error);
         return TLoadResult::OpenFailed;
     } catch (const std::bad_alloc&) {
-        log(QStringLiteral("Chyba při zpracování souboru \"") + job.name + QLatin1Char('"'), Error);
+        log(TBatchMessages::FileDamaged(job.name), Error);
         return TLoadResult::OpenFailed;
     }
     return TLoadResult::Loaded;

@@ -39,7 +39,4 @@ enum class TLoadResult { Loaded, Missing, OpenFailed };
 // A picture that decoded with errors is Loaded with the I/O component's abort flag set.
 TLoadResult LoadSourceFile(const TFileJob& job, TWorkImage& work, const TLogSink& log);
 
-// "Soubor \"name\"": how a file's lines begin.
-QString QuotedFileName(const QString& name);
-
 }  // namespace velorin

@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+#include "batch/BatchMessages.h"
+
 namespace velorin {
 
 namespace {
@@ -98,7 +100,7 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
         text.append("\r\n");
         ok = f.write(text) == text.size() && f.commit();
     }
-    if (!ok) throw std::runtime_error(("Unable to write to " + path_).toStdString());
+    if (!ok) throw std::runtime_error(TBatchMessages::CannotWriteTo(path_).toStdString());
 }
 
 void TIniFile::WriteInteger(const QString& section, const QString& key, int value) const

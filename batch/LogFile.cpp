@@ -4,8 +4,9 @@
 
 #include <stdexcept>
 
-#include "batch/SystemInfo.h"
+#include "batch/BatchMessages.h"
 #include "batch/LogColumns.h"
+#include "batch/SystemInfo.h"
 
 namespace velorin {
 
@@ -13,7 +14,7 @@ namespace {
 
 QString LogLineText(const TLogLine& l)
 {
-    return l.time + QLatin1Char('\t') + (l.severity == Error ? QStringLiteral("Chyba!!!  ") : QString()) + l.text;
+    return l.time + QLatin1Char('\t') + (l.severity == Error ? TBatchMessages::LogErrorMark() : QString()) + l.text;
 }
 
 int CountErrors(const QList<TLogLine>& lines)
@@ -30,11 +31,11 @@ QStringList BuildLogFileLines(const QList<TLogLine>& lines, const QString& title
 {
     QStringList out;
     out << title << RepeatChar(QLatin1Char('='), static_cast<int>(title.size()));
-    out << QStringLiteral("Uživatel: ") + user;
-    const QString date = QStringLiteral("Datum a čas: ") + dateTime;
+    out << TBatchMessages::LogUser(user);
+    const QString date = TBatchMessages::LogDateTime(dateTime);
     out << date << RepeatChar(QLatin1Char('='), static_cast<int>(date.size())) << QString();
     for (const TLogLine& l : lines) out << LogLineText(l);
-    const QString count = QStringLiteral("Počet chyb:  ") + QString::number(CountErrors(lines));
+    const QString count = TBatchMessages::LogErrorCount(CountErrors(lines));
     const QString frame = RepeatChar(QLatin1Char('='), static_cast<int>(count.size()));
     out << QString() << frame << count << frame;
     return out;
@@ -46,11 +47,11 @@ QStringList BuildLogPrintLines(const QList<TLogLine>& lines, const QString& titl
     const QString in = QStringLiteral("  ");
     QStringList out;
     out << QString() << in + title << in + RepeatChar(QLatin1Char('='), static_cast<int>(title.size()));
-    out << in + QStringLiteral("Uživatel: ") + user;
-    const QString date = QStringLiteral("Datum a čas: ") + dateTime;
+    out << in + TBatchMessages::LogUser(user);
+    const QString date = TBatchMessages::LogDateTime(dateTime);
     out << in + date << in + RepeatChar(QLatin1Char('='), static_cast<int>(date.size()));
     for (const TLogLine& l : lines) out << in + LogLineText(l);
-    const QString count = QStringLiteral("Počet chyb:  ") + QString::number(CountErrors(lines));
+    const QString count = TBatchMessages::LogErrorCount(CountErrors(lines));
     const QString frame = in + RepeatChar(QLatin1Char('='), static_cast<int>(count.size()));
     out << frame << in + count << frame;
     return out;
@@ -64,7 +65,7 @@ void SaveLogToFile(const QList<TLogLine>& lines, const QString& path, const QStr
     QSaveFile f(path);
     f.setDirectWriteFallback(true);  // a writable file in a folder the user may not write
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw std::runtime_error(("Cannot create file \"" + path + "\". " + f.errorString()).toStdString());
+        throw std::runtime_error(TBatchMessages::CannotCreateFile(path, f.errorString()).toStdString());
 }
 
 }  // namespace velorin

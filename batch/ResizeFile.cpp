@@ -1,5 +1,6 @@
 #include "batch/ResizeFile.h"
 
+#include "batch/BatchMessages.h"
 #include "batch/FileIdentity.h"
 #include "batch/FileTurn.h"
 #include "batch/ResizeLoadedImage.h"
@@ -42,8 +43,6 @@ private:
     bool done_ = false;
 };
 
-QString SizeText(int w, int h) { return QString::number(w) + QLatin1Char('x') + QString::number(h); }
-
 }  // namespace
 
 TResampleFilter FilterFromMethodIndex(int index)
@@ -71,7 +70,7 @@ TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSi
     if (work.IO().Aborted() && turn.Interrupted()) return {foInterrupted, true};
     if (work.IO().Aborted()) {
         // A damaged picture is never written out as if it were whole.
-        log(QStringLiteral("Chyba při zpracování souboru \"") + job.name + QLatin1Char('"'), Error);
+        log(TBatchMessages::FileDamaged(job.name), Error);
         return {foFailed, true};
     }
     const bool targetIsSource = SameFile(job.sourcePath, job.targetPath);
@@ -79,20 +78,19 @@ TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSi
         ResizeLoadedImage(work, job, targetIsSource, streamed.Done() ? &streamed.Result() : nullptr);
     switch (outcome.result) {
     case rrUnchanged:
-        log(QuotedFileName(job.name) + QStringLiteral(", zůstává bez změny rozměrů (zdroj i cíl jsou totožné)"), Info);
+        log(TBatchMessages::FileUnchanged(job.name), Info);
         return {foUnchanged, false};
     case rrCopied:
-        log(QuotedFileName(job.name) + QStringLiteral(" byl zkopírován bez změny rozměrů"), Info);
+        log(TBatchMessages::FileCopied(job.name), Info);
         return {foCopied, false};
     case rrCopyFailed:
-        log(QuotedFileName(job.name) + QStringLiteral(" se nepodařilo zkopírovat"), Error);
+        log(TBatchMessages::FileCopyFailed(job.name), Error);
         return {foFailed, false};
     case rrSaved:
-        log(QuotedFileName(job.name) + QStringLiteral(" byl úpěšně zpracován (") + SizeText(outcome.size.w, outcome.size.h) + QLatin1Char(')'),
-            Info);
+        log(TBatchMessages::FileResized(job.name, outcome.size.w, outcome.size.h), Info);
         return {foResized, true};
     case rrSaveFailed:
-        log(QStringLiteral("Chyba při ukládání souboru \"") + job.name + QLatin1Char('"'), Error);
+        log(TBatchMessages::FileSaveFailed(job.name), Error);
         return {foFailed, true};
     }
     return {foFailed, true};

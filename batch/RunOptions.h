@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include "batch/BatchMessages.h"
+
 namespace velorin {
 
 // The settings a run takes from its host's controls, as they stand at one moment. A run reads
@@ -11,7 +13,7 @@ struct TRunOptions {
     int targetHeight = 480;
     int quality = 75;
     int methodIndex = 2;  // -1 when none is selected
-    QString methodText = QStringLiteral("Bikubicky");
+    QString methodText = TBatchMessages::MethodName(2);
     bool crop = false;
     bool dpi72 = false;
     bool stripExif = false;

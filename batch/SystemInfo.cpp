@@ -4,13 +4,15 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include "batch/BatchMessages.h"
+
 namespace velorin {
 
 QString CurrentUserName()
 {
     if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name && *pw->pw_name)
         return QString::fromLocal8Bit(pw->pw_name).left(1024);
-    return QStringLiteral("nenalezeno");
+    return TBatchMessages::UnknownUser();
 }
 
 QString ProgramVersionText() { return QStringLiteral("%1.%2").arg(1).arg(7); }

@@ -1,16 +1,11 @@
 #include "batch/TestFile.h"
 
 #include "batch/AspectRatio.h"
+#include "batch/BatchMessages.h"
 #include "batch/FileTurn.h"
 #include "batch/SizeRules.h"
 
 namespace velorin {
-
-namespace {
-
-QString SizeText(int w, int h) { return QString::number(w) + QLatin1Char('x') + QString::number(h); }
-
-}  // namespace
 
 TFileResult TestBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log, TTestDecode decode)
 {
@@ -45,28 +40,21 @@ TFileResult TestBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink&
     }
     if (work.IO().Aborted() && turn.Interrupted()) return {foInterrupted, false};
     if (work.IO().Aborted()) {
-        log(QStringLiteral("Chyba při zpracování souboru \"") + job.name + QLatin1Char('"'), Error);
+        log(TBatchMessages::FileDamaged(job.name), Error);
         return {foFailed, false};
     }
     TIOParams& params = work.IO().IOParams();
     const int W = params.ImageWidth, H = params.ImageHeight, D = params.HorizontalDpi;
-    const QString dpi = QStringLiteral("), ") + QString::number(D) + QStringLiteral(" DPI");
     if (W <= job.options.targetWidth && H <= job.options.targetHeight) {
-        log(QuotedFileName(job.name) + QStringLiteral(" má menší rozměry než jsou zadané, ") + SizeText(W, H) +
-                QStringLiteral(" bodů (") + FormatAspectRatio(W, H) + dpi,
-            Warning);
+        log(TBatchMessages::TestFits(job.name, W, H, FormatAspectRatio(W, H), D), Warning);
         return {foCopied, false};
     }
     if (job.options.crop) {
         const TSize s = CropToTarget(W, H, job.options.targetWidth, job.options.targetHeight);
-        log(QuotedFileName(job.name) + QStringLiteral(" bude oříznutý, nové rozměry: ") + SizeText(s.w, s.h) +
-                QStringLiteral(" bodů (") + FormatAspectRatio(s.w, s.h) + dpi,
-            Info);
+        log(TBatchMessages::TestWillCrop(job.name, s.w, s.h, FormatAspectRatio(s.w, s.h), D), Info);
     } else {
         const TSize s = FitIntoTarget(W, H, job.options.targetWidth, job.options.targetHeight);
-        log(QuotedFileName(job.name) + QStringLiteral(" bude zmenšený, nové rozměry: ") + SizeText(s.w, s.h) +
-                QStringLiteral(" bodů (") + FormatAspectRatio(W, H) + dpi,
-            Info);
+        log(TBatchMessages::TestWillShrink(job.name, s.w, s.h, FormatAspectRatio(W, H), D), Info);
     }
     return {foResized, true};
 }

@@ -6,22 +6,15 @@
 
 #include <chrono>
 
+#include "batch/BatchMessages.h"
 #include "batch/SourceFiles.h"
+#include "cli/CliMessages.h"
 
 namespace velorin {
 
 namespace {
 
 volatile std::sig_atomic_t stopSignal = 0;
-
-const char* SeverityName(LogSeverity s)
-{
-    switch (s) {
-    case Warning: return "Varování";
-    case Error: return "Chyba";
-    default: return "Info";
-    }
-}
 
 QString FolderWithSeparator(const QString& folder)
 {
@@ -86,7 +79,8 @@ void TCliHost::LogEvent(const QString& text, LogSeverity severity)
     TLogLine line{severity, LogTimeText(), text};
     lines_.append(line);
     if (terminal_ && running_) std::fputs("\r\033[K", err_);
-    std::fprintf(out_, "%s\t%s\t%s\n", line.time.toUtf8().constData(), SeverityName(severity), text.toUtf8().constData());
+    std::fprintf(out_, "%s\t%s\t%s\n", line.time.toUtf8().constData(), TCliMessages::SeverityName(severity).toUtf8().constData(),
+                 text.toUtf8().constData());
     std::fflush(out_);
     ProcessEvents();
 }
@@ -96,9 +90,8 @@ void TCliHost::ProcessEvents()
     if (stopSignal && running_ && !stopped_) {
         stopped_ = true;
         // As a second press of the button that started the run.
-        const bool test = testCaption_ == QLatin1String("Stop");
-        LogEvent(test ? QStringLiteral("Přerušen proces testování obrázků") : QStringLiteral("Přerušen proces zmenšení obrázků"),
-                 Warning);
+        const bool test = testCaption_ == TBatchMessages::StopCaption();
+        LogEvent(test ? TBatchMessages::TestStopped() : TBatchMessages::ResizeStopped(), Warning);
         SetProgressVisible(false);
     }
     if (terminal_ && running_) DrawProgress();
@@ -140,21 +133,16 @@ void TCliHost::DrawProgress()
         eta = QStringLiteral("%1:%2").arg(left / 60).arg(left % 60, 2, 10, QLatin1Char('0'));
     }
     const QString bar = QString(filled, QLatin1Char('#')) + QString(width - filled, QLatin1Char('.'));
-    std::fprintf(err_, "\r[%s] %d/%d  zbývá %s", bar.toUtf8().constData(), done_, total, eta.toUtf8().constData());
+    std::fprintf(err_, "\r%s", TCliMessages::Progress(bar, done_, total, eta).toUtf8().constData());
     std::fflush(err_);
 }
 
 QString TCliHost::SummaryText() const
 {
-    QString text = (stopped_ ? QStringLiteral("Přerušeno: ") : QStringLiteral("Hotovo: ")) + QString::number(done_) +
-                   QStringLiteral(" z ") + QString::number(files_.size()) + QStringLiteral(" souborů; ");
-    if (test_)
-        return text + QStringLiteral("ke zmenšení: %1, vejde se: %2, s chybou: %3").arg(outcomes_[foResized]).arg(outcomes_[foCopied]).arg(outcomes_[foFailed]);
-    return text + QStringLiteral("zmenšeno: %1, zkopírováno: %2, beze změny: %3, s chybou: %4")
-                      .arg(outcomes_[foResized])
-                      .arg(outcomes_[foCopied])
-                      .arg(outcomes_[foUnchanged])
-                      .arg(outcomes_[foFailed]);
+    const int total = static_cast<int>(files_.size());
+    const QString text = stopped_ ? TCliMessages::SummaryStopped(done_, total) : TCliMessages::SummaryDone(done_, total);
+    if (test_) return text + TCliMessages::SummaryTest(outcomes_[foResized], outcomes_[foCopied], outcomes_[foFailed]);
+    return text + TCliMessages::SummaryResize(outcomes_[foResized], outcomes_[foCopied], outcomes_[foUnchanged], outcomes_[foFailed]);
 }
 
 void TCliHost::Finish()

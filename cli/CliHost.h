@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "batch/BatchHost.h"
+#include "batch/BatchMessages.h"
 #include "cli/CliOptions.h"
 
 namespace velorin {
@@ -77,7 +78,7 @@ private:
     QStringList paths_;  // listed paths, empty for a source folder
     QList<TLogLine> lines_;
     bool running_ = false, started_ = false, stopped_ = false;
-    QString startCaption_ = QStringLiteral("Start"), testCaption_ = QStringLiteral("Test");
+    QString startCaption_ = TBatchMessages::StartCaption(), testCaption_ = TBatchMessages::TestCaption();
     QString lastInfo_;
     std::FILE* out_;
     std::FILE* err_;

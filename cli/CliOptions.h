@@ -25,8 +25,6 @@ struct TCliOptions {
     bool version = false;
 };
 
-extern const char* const kMethodNames[4];
-
 // One option: its names (long ones as "width", single letters as "h"), the name of its value
 // (empty for a switch), its line of --help, and what it sets. `apply` returns what is wrong with
 // the value, empty when nothing is.
@@ -39,13 +37,9 @@ struct TCliOption {
 
 const std::vector<TCliOption>& CliOptionTable();
 
-// The parts of --help: the usage line, what the program does, the options (one line each, from the
-// table) and the exit codes.
-QString CliUsageLine();
-QString CliListUsageLine();  // the form with --files-from
-QString CliDescription();
+// --help: the usage lines, what the program does, the options (one line each, from the table) and
+// the exit codes.
 QString CliOptionLines();
-QString CliExitCodes();
 QString CliHelpText();
 QString CliVersionText();
 

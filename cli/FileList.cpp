@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "cli/CliMessages.h"
+
 namespace velorin {
 
 bool ReadFileList(const QString& list, QStringList& paths, QString& error)
@@ -12,13 +14,13 @@ bool ReadFileList(const QString& list, QStringList& paths, QString& error)
     const bool opened = list == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly)
                                                    : (file.setFileName(list), file.open(QIODevice::ReadOnly));
     if (!opened) {
-        error = QStringLiteral("seznam souborů %1 nelze přečíst: %2").arg(list, file.errorString());
+        error = TCliMessages::ListUnreadable(list, file.errorString());
         return false;
     }
     // Read whole, not line by line: a path may hold any byte but a newline.
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        error = QStringLiteral("seznam souborů %1 nelze přečíst: %2").arg(list, file.errorString());
+        error = TCliMessages::ListUnreadable(list, file.errorString());
         return false;
     }
     for (QByteArray line : bytes.split('\n')) {

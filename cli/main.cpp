@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <exception>
 
+#include "batch/BatchMessages.h"
 #include "batch/BatchRun.h"
 #include "batch/LogFile.h"
 #include "cli/CliHost.h"
+#include "cli/CliMessages.h"
 #include "cli/CliOptions.h"
 #include "cli/FileList.h"
 #include "imaging/CpuInfo.h"
@@ -48,7 +50,7 @@ int main(int argc, char** argv)
     TCliOptions options;
     QString error;
     if (!ParseCliOptions(args, options, error)) {
-        Print(stderr, QStringLiteral("velorin-batch: ") + error + QStringLiteral("; zkuste --help\n"));
+        Print(stderr, TCliMessages::ArgumentError(error) + QLatin1Char('\n'));
         return kBadArguments;
     }
     if (options.help) {
@@ -61,7 +63,7 @@ int main(int argc, char** argv)
     }
     if (!options.filesFrom.isEmpty()) {
         if (!ReadFileList(options.filesFrom, options.listed, error)) {
-            Print(stderr, QStringLiteral("velorin-batch: ") + error + QLatin1Char('\n'));
+            Print(stderr, TCliMessages::ProgramError(error) + QLatin1Char('\n'));
             return kBadArguments;
         }
         options.source = QDir::currentPath();  // relative paths of the list start here
@@ -71,17 +73,16 @@ int main(int argc, char** argv)
     TCliHost host(options);
     // The checks of the Start and Test buttons, a missing folder first: it is a bad argument.
     if (!QFileInfo(options.source).isDir()) {
-        host.InfoBox(QStringLiteral("Není zadán zdrojový adresář."));
+        host.InfoBox(TBatchMessages::NoSourceFolder());
         return kBadArguments;
     }
     if (!options.test && !QFileInfo(options.destination).isDir()) {
-        host.InfoBox(QStringLiteral("Zadaný cílový adresář neexistuje."));
+        host.InfoBox(TBatchMessages::NoDestinationFolder());
         return kBadArguments;
     }
     if (host.FileCount() == 0) {
         // Nothing was done: not a success that a following command may build on.
-        host.InfoBox(options.filesFrom.isEmpty() ? QStringLiteral("Zdrojový adresář neobsahuje žádný soubor.")
-                                                 : QStringLiteral("Seznam souborů je prázdný."));
+        host.InfoBox(options.filesFrom.isEmpty() ? TBatchMessages::NoSourceFiles() : TCliMessages::EmptyList());
         return kErrorLogged;
     }
     int status = kOk;
@@ -91,13 +92,13 @@ int main(int argc, char** argv)
         else RunBatchResizeParallel(host, jobs);
     } catch (const std::exception& e) {
         // An error that ended the run, after its end lines.
-        Print(stderr, QStringLiteral("Chyba: ") + QString::fromUtf8(e.what()) + QLatin1Char('\n'));
+        Print(stderr, TCliMessages::RunError(QString::fromUtf8(e.what())) + QLatin1Char('\n'));
         status = kErrorLogged;
     }
     host.Finish();
     if (!options.logFile.isEmpty()) {
         try {
-            SaveLogToFile(host.Lines(), options.logFile, QStringLiteral("Výpis procesu"));
+            SaveLogToFile(host.Lines(), options.logFile, TBatchMessages::LogTitle());
         } catch (const std::exception& e) {
             Print(stderr, QString::fromUtf8(e.what()) + QLatin1Char('\n'));
             status = kErrorLogged;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "imaging/ExactMath.h"
+#include "imaging/RowBands.h"
 
 namespace velorin {
 
@@ -207,25 +207,11 @@ template <typename T, int N>
 void RunBands(TImageBuffer& source, TImageBuffer& target, bool bicubic, double maxValue, const TProgressFn& progress,
               int workers)
 {
-    const int32_t h = target.Height();
-    // Rows of a file store can only be reached one at a time.
-    const bool single = source.Location() == slTempFile || target.Location() == slTempFile;
-    const int T_ = single ? 1 : std::clamp(workers, 1, std::max(1, h));
     const int32_t W = source.Width(), H = source.Height();
     const TRowSource rows = [&source](int32_t y) -> const uint8_t* { return source.Row(y); };
-    if (T_ == 1) {
-        AreaEngine<T, N>(rows, W, H, target, bicubic, maxValue).Run(progress, 0, h);
-        return;
-    }
-    const int32_t q = h / T_;
-    std::vector<std::thread> pool;
-    for (int t = 0; t < T_; ++t) {
-        const int32_t from = t * q, to = t == T_ - 1 ? h : from + q;
-        pool.emplace_back([&, t, from, to] {
-            AreaEngine<T, N>(rows, W, H, target, bicubic, maxValue).Run(t == 0 ? progress : TProgressFn{}, from, to);
-        });
-    }
-    for (auto& th : pool) th.join();
+    RunRowBands(source, target, workers, [&](int32_t from, int32_t to, bool first) {
+        AreaEngine<T, N>(rows, W, H, target, bicubic, maxValue).Run(first ? progress : TProgressFn{}, from, to);
+    });
 }
 
 }  // namespace

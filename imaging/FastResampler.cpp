@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "imaging/CpuInfo.h"
 #include "imaging/ExactMath.h"
+#include "imaging/RowBands.h"
 #include "imaging/RowWindow.h"
 #include "imaging/simd/RowKernels.h"
 
@@ -144,24 +144,12 @@ void RunBand(const TRowSource& sourceRow, int32_t W, int32_t H, TImageBuffer& ta
 template <int N>
 void Run(TImageBuffer& source, TImageBuffer& target, const TProgressFn& progress, int workers)
 {
-    const int32_t h = target.Height();
-    const bool single = source.Location() == slTempFile || target.Location() == slTempFile;
-    const int T = single ? 1 : std::clamp(workers, 1, std::max(1, h));
     const int32_t W = source.Width(), H = source.Height();
     const TRowSource rows = [&source](int32_t y) -> const uint8_t* { return source.Row(y); };
     const TRowKernels& kernels = RowKernels(SimdLevel());
-    if (T == 1) {
-        RunBand<N>(rows, W, H, target, progress, 0, h, kernels);
-        return;
-    }
-    const int32_t q = h / T;
-    std::vector<std::thread> pool;
-    for (int t = 0; t < T; ++t) {
-        const int32_t from = t * q, to = t == T - 1 ? h : from + q;
-        pool.emplace_back(
-            [&, t, from, to] { RunBand<N>(rows, W, H, target, t == 0 ? progress : TProgressFn{}, from, to, kernels); });
-    }
-    for (auto& th : pool) th.join();
+    RunRowBands(source, target, workers, [&](int32_t from, int32_t to, bool first) {
+        RunBand<N>(rows, W, H, target, first ? progress : TProgressFn{}, from, to, kernels);
+    });
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ public:
     bool AutoUndo = false;
     int UndoLimit = 1;
     double Background = 0.0;  // fill colour of canvas changes
-    int WorkerCount = 0;      // threads of the kernel engine's passes; 0 = one per processor core
+    int WorkerCount = 0;      // row bands of the resamplers, each on a thread; 0 = one per processor core
 
     std::function<void(TImageProc& sender, int percent)> OnProgress;
     std::function<void(TImageProc& sender)> OnFinishWork;

@@ -6,10 +6,10 @@
 #include <functional>
 #include <cmath>
 #include <cstring>
-#include <thread>
 
 #include "imaging/CpuInfo.h"
 #include "imaging/ExactMath.h"
+#include "imaging/RowBands.h"
 #include "imaging/RowWindow.h"
 #include "imaging/simd/RowKernels.h"
 
@@ -255,9 +255,6 @@ void KernelResample24(TImageBuffer& source, TImageBuffer& target, TResampleFilte
     if (W <= 0 || H <= 0 || w <= 0 || h <= 0) return;
     const TContributorList cols = BuildContributors(W, w, filter);
     const TContributorList rows = BuildContributors(H, h, filter);
-    // Rows of a file store can only be reached one at a time: one worker then.
-    const bool single = source.Location() == slTempFile || target.Location() == slTempFile;
-    const int T = single ? 1 : std::clamp(workers, 1, std::max(1, h));
     const double F = 100.0 / (H + h + 0.5);
     int last = -1;
     auto report = [&](int32_t bandRowsDone, int32_t bandRows) {
@@ -266,18 +263,12 @@ void KernelResample24(TImageBuffer& source, TImageBuffer& target, TResampleFilte
         if (p != last) progress(last = p);
     };
     const TRowKernels& kernels = RowKernels(SimdLevel());
-    const int32_t q = h / T;
-    std::vector<std::thread> pool;
-    for (int t = 0; t < T; ++t) {
-        const int32_t from = t * q, to = (t == T - 1) ? h : from + q;
+    RunRowBands(source, target, workers, [&](int32_t from, int32_t to, bool first) {
         std::function<void(int32_t)> done;
-        if (t == 0) done = [&, n = to - from](int32_t k) { report(k, n); };  // the first worker reports
-        pool.emplace_back([&, from, to, done] {
-            KernelBand<3>([&](int32_t y) -> const uint8_t* { return source.Row(y); }, W, target, cols, rows, from, to,
-                          done, kernels);
-        });
-    }
-    for (auto& th : pool) th.join();
+        if (first) done = [&, n = to - from](int32_t k) { report(k, n); };
+        KernelBand<3>([&](int32_t y) -> const uint8_t* { return source.Row(y); }, W, target, cols, rows, from, to, done,
+                      kernels);
+    });
 }
 
 bool KernelResampleForward(int32_t W, int32_t H, const TRowSource& sourceRow, TImageBuffer& target,

@@ -243,6 +243,21 @@ TEST_F(BatchRunFixture, TestRunReportsWithoutWriting)
     EXPECT_TRUE(host.lines[1].text.startsWith(QStringLiteral("Soubor \"a.jpg\" bude oříznutý, nové rozměry: 640x480 bodů (")));
 }
 
+// A name is put into its line in one pass with the numbers: markers in it stay as they are.
+TEST_F(BatchRunFixture, NamesHoldingPlaceMarkersAreQuotedAsTheyAre)
+{
+    MakeJpeg(S(QStringLiteral("%2x%1.jpg")), 1000, 750, 96);
+    MakeJpeg(S(QStringLiteral("%5.jpg")), 100, 100, 96);
+    host.ListFiles();
+    StartClick(host);
+    EXPECT_TRUE(host.Texts().contains(QStringLiteral("Soubor \"%2x%1.jpg\" byl úpěšně zpracován (640x480)"))) << host.Texts().join(u'\n').toStdString();
+    EXPECT_TRUE(host.Texts().contains(QStringLiteral("Soubor \"%5.jpg\" byl zkopírován bez změny rozměrů")));
+    TestClick(host);
+    EXPECT_TRUE(host.Texts().value(1).startsWith(QStringLiteral("Soubor \"%2x%1.jpg\" bude zmenšený, nové rozměry: 640x480 bodů (")));
+    EXPECT_TRUE(host.Texts().value(1).endsWith(QStringLiteral("), 96 DPI")));
+    EXPECT_EQ(host.Texts().value(2), QStringLiteral("Soubor \"%5.jpg\" má menší rozměry než jsou zadané, 100x100 bodů (1), 96 DPI"));
+}
+
 TEST_F(BatchRunFixture, ParallelRunGivesTheSequentialLinesAndFiles)
 {
     for (int i = 0; i < 6; ++i) MakeJpeg(S(QStringLiteral("f%1.jpg").arg(i)), 900 + 37 * i, 700 - 29 * i);

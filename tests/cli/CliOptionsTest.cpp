@@ -87,6 +87,7 @@ TEST(CliOptions, EachMistakeIsNamedInOneLine)
         {"--quality 101 a b", "hodnota 101 u volby --quality musí být celé číslo od 10 do 100"},
         {"--jobs x a b", "hodnota x u volby --jobs musí být celé číslo od 1 do 256"},
         {"--memory 63 a b", "hodnota 63 u volby --memory musí být celé číslo od 64 do 1048576"},
+        {"--width %3 a b", "hodnota %3 u volby --width musí být celé číslo od 10 do 4000"},  // quoted as given
         {"--fast-decode=1 a b", "volba --fast-decode nemá hodnotu"},
         {"--method fancy a b", "neznámá metoda fancy (rychle, bilinearne, bikubicky, lanczos3 nebo 0 až 3)"},
         {"a", "zadejte zdrojovou a cílovou složku"},

@@ -1,0 +1,107 @@
+#include "batch/BatchMessages.h"
+
+namespace velorin {
+
+namespace {
+
+QString Number(int n) { return QString::number(n); }
+
+}  // namespace
+
+QString TBatchMessages::MethodName(int index)
+{
+    switch (index) {
+    case 0: return tr("Rychle");
+    case 1: return tr("Bilineárně");
+    case 2: return tr("Bikubicky");
+    case 3: return tr("Lanczos3");
+    default: return {};
+    }
+}
+
+QString TBatchMessages::StartCaption() { return tr("Start"); }
+QString TBatchMessages::TestCaption() { return tr("Test"); }
+QString TBatchMessages::StopCaption() { return tr("Stop"); }
+
+QString TBatchMessages::ResizeStarted() { return tr("Zahájen proces zmenšení obrázků"); }
+QString TBatchMessages::StripExifChosen() { return tr("Vybraná volba Odstranit EXIF data"); }
+QString TBatchMessages::StripIptcChosen() { return tr("Vybraná volba Odstranit IPTC data"); }
+QString TBatchMessages::CropChosen() { return tr("Vybraná volba oříznutí obrazu"); }
+QString TBatchMessages::MethodChosen(const QString& method) { return tr("Metoda vyhlazování (resamplink) - %1").arg(method); }
+QString TBatchMessages::QualityChosen(int quality) { return tr("Komprese souboru JPG - %1").arg(Number(quality)); }
+QString TBatchMessages::Dpi72Chosen() { return tr("Vybraná volba nastavení rozlišení na 72 DPI"); }
+QString TBatchMessages::ResizeStopped() { return tr("Přerušen proces zmenšení obrázků"); }
+QString TBatchMessages::ResizeEnded() { return tr("Proces zmenšení obrázků ukončen"); }
+
+QString TBatchMessages::ResizeEndedQuestion(int handled)
+{
+    return tr("Proces zmenšení obrázků ukončen. Celkem bylo otestováno %1 souborů.\r\n"
+              "Chcete adresář s těmito zpracovanými soubory napojit na seznam k prohlížení?")
+        .arg(Number(handled));
+}
+
+QString TBatchMessages::TestStarted() { return tr("Zahájen proces testování obrázků"); }
+QString TBatchMessages::TestStopped() { return tr("Přerušen proces testování obrázků"); }
+QString TBatchMessages::TestEnded() { return tr("Proces testování obrázků ukončen"); }
+
+QString TBatchMessages::NoSourceFiles() { return tr("Zdrojový adresář neobsahuje žádný soubor."); }
+QString TBatchMessages::NoSourceFolder() { return tr("Není zadán zdrojový adresář."); }
+QString TBatchMessages::NoDestinationFolder() { return tr("Zadaný cílový adresář neexistuje."); }
+
+QString TBatchMessages::FileTooBig(const QString& name, const QString& needMiB, const QString& allowedMiB)
+{
+    return tr("Soubor \"%1\" je příliš velký: potřeboval by %2 MB paměti, běh smí použít %3 MB").arg(name, needMiB, allowedMiB);
+}
+
+QString TBatchMessages::FileSameName(const QString& name, const QString& path, const QString& earlierPath)
+{
+    return tr("Soubor \"%1\" (%2) má stejný název jako dříve uvedený soubor \"%3\", cílový soubor se nepřepíše")
+        .arg(name, path, earlierPath);
+}
+
+QString TBatchMessages::FileNotFound(const QString& name) { return tr("Soubor \"%1\" nebyl nalezen nebo je nevhodného formátu").arg(name); }
+QString TBatchMessages::FileDamaged(const QString& name) { return tr("Chyba při zpracování souboru \"%1\"").arg(name); }
+QString TBatchMessages::FileUnchanged(const QString& name)
+{
+    return tr("Soubor \"%1\", zůstává bez změny rozměrů (zdroj i cíl jsou totožné)").arg(name);
+}
+QString TBatchMessages::FileCopied(const QString& name) { return tr("Soubor \"%1\" byl zkopírován bez změny rozměrů").arg(name); }
+QString TBatchMessages::FileCopyFailed(const QString& name) { return tr("Soubor \"%1\" se nepodařilo zkopírovat").arg(name); }
+QString TBatchMessages::FileResized(const QString& name, int width, int height)
+{
+    return tr("Soubor \"%1\" byl úpěšně zpracován (%2x%3)").arg(name, Number(width), Number(height));
+}
+QString TBatchMessages::FileSaveFailed(const QString& name) { return tr("Chyba při ukládání souboru \"%1\"").arg(name); }
+
+QString TBatchMessages::TestFits(const QString& name, int width, int height, const QString& ratio, int dpi)
+{
+    return tr("Soubor \"%1\" má menší rozměry než jsou zadané, %2x%3 bodů (%4), %5 DPI")
+        .arg(name, Number(width), Number(height), ratio, Number(dpi));
+}
+
+QString TBatchMessages::TestWillCrop(const QString& name, int width, int height, const QString& ratio, int dpi)
+{
+    return tr("Soubor \"%1\" bude oříznutý, nové rozměry: %2x%3 bodů (%4), %5 DPI")
+        .arg(name, Number(width), Number(height), ratio, Number(dpi));
+}
+
+QString TBatchMessages::TestWillShrink(const QString& name, int width, int height, const QString& ratio, int dpi)
+{
+    return tr("Soubor \"%1\" bude zmenšený, nové rozměry: %2x%3 bodů (%4), %5 DPI")
+        .arg(name, Number(width), Number(height), ratio, Number(dpi));
+}
+
+QString TBatchMessages::LogTitle() { return tr("Výpis procesu"); }
+QString TBatchMessages::LogUser(const QString& user) { return tr("Uživatel: %1").arg(user); }
+QString TBatchMessages::LogDateTime(const QString& dateTime) { return tr("Datum a čas: %1").arg(dateTime); }
+QString TBatchMessages::LogErrorMark() { return tr("Chyba!!!  "); }
+QString TBatchMessages::LogErrorCount(int errors) { return tr("Počet chyb:  %1").arg(Number(errors)); }
+QString TBatchMessages::UnknownUser() { return tr("nenalezeno"); }
+
+QString TBatchMessages::CannotCreateFile(const QString& path, const QString& reason)
+{
+    return tr("Cannot create file \"%1\". %2").arg(path, reason);
+}
+QString TBatchMessages::CannotWriteTo(const QString& path) { return tr("Unable to write to %1").arg(path); }
+
+}  // namespace velorin

@@ -1,0 +1,69 @@
+#pragma once
+// The batch engine's texts, the command line's too where it says the same. Each goes through tr()
+// (context TBatchMessages), so that a translation loaded into the application replaces it.
+#include <QCoreApplication>
+#include <QString>
+
+namespace velorin {
+
+class TBatchMessages {
+    Q_DECLARE_TR_FUNCTIONS(TBatchMessages)
+
+public:
+    // The resampling methods by index, as the window lists them and a run's opening line names them.
+    static QString MethodName(int index);
+
+    // The captions of the window's two buttons; "Stop" on the one whose run is going.
+    static QString StartCaption();
+    static QString TestCaption();
+    static QString StopCaption();
+
+    // A run's opening and closing lines, and the stop line.
+    static QString ResizeStarted();
+    static QString StripExifChosen();
+    static QString StripIptcChosen();
+    static QString CropChosen();
+    static QString MethodChosen(const QString& method);
+    static QString QualityChosen(int quality);
+    static QString Dpi72Chosen();
+    static QString ResizeStopped();
+    static QString ResizeEnded();
+    static QString ResizeEndedQuestion(int handled);
+    static QString TestStarted();
+    static QString TestStopped();
+    static QString TestEnded();
+
+    // Why a run does not start.
+    static QString NoSourceFiles();
+    static QString NoSourceFolder();
+    static QString NoDestinationFolder();
+
+    // A file's line in the log.
+    static QString FileTooBig(const QString& name, const QString& needMiB, const QString& allowedMiB);
+    static QString FileSameName(const QString& name, const QString& path, const QString& earlierPath);
+    static QString FileNotFound(const QString& name);
+    static QString FileDamaged(const QString& name);
+    static QString FileUnchanged(const QString& name);
+    static QString FileCopied(const QString& name);
+    static QString FileCopyFailed(const QString& name);
+    static QString FileResized(const QString& name, int width, int height);
+    static QString FileSaveFailed(const QString& name);
+    // The test run's line; `ratio` is the aspect ratio as FormatAspectRatio writes it.
+    static QString TestFits(const QString& name, int width, int height, const QString& ratio, int dpi);
+    static QString TestWillCrop(const QString& name, int width, int height, const QString& ratio, int dpi);
+    static QString TestWillShrink(const QString& name, int width, int height, const QString& ratio, int dpi);
+
+    // The saved and printed log.
+    static QString LogTitle();
+    static QString LogUser(const QString& user);
+    static QString LogDateTime(const QString& dateTime);
+    static QString LogErrorMark();
+    static QString LogErrorCount(int errors);
+    static QString UnknownUser();
+
+    // Files that cannot be written.
+    static QString CannotCreateFile(const QString& path, const QString& reason);
+    static QString CannotWriteTo(const QString& path);
+};
+
+}  // namespace velorin
