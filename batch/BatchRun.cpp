@@ -83,6 +83,7 @@ bool BeginResizeRun(IBatchHost& host, TResampleFilter& filter)
     else host.LogEvent(TBatchMessages::MethodChosen(o.methodText), Info);
     host.LogEvent(TBatchMessages::QualityChosen(o.quality), Info);
     if (o.dpi72) host.LogEvent(TBatchMessages::Dpi72Chosen(), Info);
+    for (const QString& line : ExtraOpeningLines(o.extra)) host.LogEvent(line, Info);
     filter = FilterFromMethodIndex(o.methodIndex);
     host.SetBusyCursor(true);
     host.SetProgressVisible(true);

@@ -2,6 +2,7 @@
 #include <QString>
 
 #include "batch/BatchMessages.h"
+#include "batch/ExtraOptions.h"
 
 namespace velorin {
 
@@ -23,6 +24,8 @@ struct TRunOptions {
     // The command line's --fast-decode: a JPEG resampled while decoding is first reduced by the
     // decoder (see FastDecodeKeeps). The window keeps the exact road.
     bool fastDecode = false;
+    // The options of the "Další volby…" dialog and their command-line forms.
+    TExtraOptions extra;
 };
 
 }  // namespace velorin

@@ -75,6 +75,16 @@ int TSettings::ReadMethod() const { return TIniFile(ReadPath()).ReadInteger(kSec
 
 void TSettings::WriteMethod(int index) const { TIniFile(PrepareWrite()).WriteInteger(kSection, kMethodKey, index); }
 
+TExtraOptions TSettings::ReadExtraOptions() const
+{
+    return velorin::ReadExtraOptions(TIniFile(ReadPath()), QString::fromLatin1(kExtraSection));
+}
+
+void TSettings::WriteExtraOptions(const TExtraOptions& options) const
+{
+    velorin::WriteExtraOptions(TIniFile(PrepareWrite()), QString::fromLatin1(kExtraSection), options);
+}
+
 QStringList TSettings::ReadHistory(const QString& kind) const
 {
     TIniFile ini(ReadPath());

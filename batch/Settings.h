@@ -1,7 +1,10 @@
 #pragma once
-// The settings file Velorin.ini: the resampling method and the two folder histories.
+// The settings file Velorin.ini: the resampling method, the two folder histories and the further
+// options.
 #include <QString>
 #include <QStringList>
+
+#include "batch/ExtraOptions.h"
 
 namespace velorin {
 
@@ -35,6 +38,9 @@ public:
     void WriteMethod(int index) const;
     QStringList ReadHistory(const QString& kind) const;
     void RememberFolder(const QString& folder, const QString& kind) const;
+    // The options of the "Další volby…" dialog, in a section of their own.
+    TExtraOptions ReadExtraOptions() const;
+    void WriteExtraOptions(const TExtraOptions& options) const;
 
 private:
     // The file to write, the fallback made ready first when it is the one.

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "batch/BatchMessages.h"
+#include "batch/ExtraOptions.h"
 #include "batch/SystemInfo.h"
 #include "cli/CliMessages.h"
 
@@ -98,12 +99,23 @@ const std::vector<TCliOption>& CliOptionTable()
          [](const QString& v, O& o) { return ParseRange(QStringLiteral("memory"), v, 64, 1048576, o.memoryMiB); }},
         {{QStringLiteral("fast-decode")}, {}, TCliMessages::FastDecodeHelp(),
          [](const QString&, O& o) { o.run.fastDecode = true; return QString(); }},
+    };
+    static const std::vector<TCliOption> tail = {
         {{QStringLiteral("help"), QStringLiteral("h")}, {}, TCliMessages::HelpHelp(),
          [](const QString&, O& o) { o.help = true; return QString(); }},
         {{QStringLiteral("version")}, {}, TCliMessages::VersionHelp(),
          [](const QString&, O& o) { o.version = true; return QString(); }},
     };
-    return table;
+    static const std::vector<TCliOption> all = [] {
+        std::vector<TCliOption> rows = table;
+        for (const TExtraOption& extra : ExtraOptionTable())
+            rows.push_back({{extra.key}, extra.valueName, extra.help, [&extra](const QString& v, O& o) {
+                                return SetExtraOption(extra, v, o.run.extra);
+                            }});
+        rows.insert(rows.end(), tail.begin(), tail.end());
+        return rows;
+    }();
+    return all;
 }
 
 QString CliOptionLines()

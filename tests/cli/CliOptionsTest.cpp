@@ -66,6 +66,13 @@ TEST(CliOptions, ValuesInEitherFormAndTheEndOfOptions)
     EXPECT_EQ(TCliHost(o, stdout, stderr, false).MemoryBudgetBytes(), int64_t(512) << 20);
     ASSERT_TRUE(ParseCliOptions(Split("-h"), o, error));
     EXPECT_TRUE(o.help);
+    // The further options come from their own table: switches and values alike.
+    ASSERT_TRUE(ParseCliOptions(Split("--auto-orient --max-size=300 --chroma 444 a b"), o, error)) << error.toStdString();
+    EXPECT_TRUE(o.run.extra.autoOrient);
+    EXPECT_EQ(o.run.extra.maxSizeKB, 300);
+    EXPECT_EQ(o.run.extra.chroma, cc444);
+    EXPECT_FALSE(ParseCliOptions(Split("--chroma 422 a b"), o, error));
+    EXPECT_EQ(error, QStringLiteral("hodnota 422 u volby --chroma musí být 444|420"));
 
     // A list stands for the source folder; a test run needs no target.
     for (const char* args : {"--files-from - out", "--test --files-from list.txt"}) {
