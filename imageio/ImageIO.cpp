@@ -1,6 +1,5 @@
 #include "imageio/ImageIO.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "imageio/io/AtomicFile.h"
@@ -55,46 +54,7 @@ TImageIO::TImageIO() : ownBuffer_(std::make_unique<TImageBuffer>()), buffer_(own
 
 TImageIO::TImageIO(TImageBuffer* attached) : buffer_(attached) { params_ = std::make_unique<TIOParams>(this); }
 
-TImageIO::~TImageIO() { WaitForWorkers(); }
-
-void TImageIO::WaitForWorkers()
-{
-    std::unique_lock<std::mutex> lock(workersLock_);
-    allDone_.wait(lock, [this] { return running_.empty(); });
-    std::vector<std::thread> finished;
-    finished.swap(workers_);
-    lock.unlock();
-    for (std::thread& t : finished) t.join();
-}
-
-bool TImageIO::OnWorkerThread()
-{
-    std::lock_guard<std::mutex> lock(workersLock_);
-    return std::find(running_.begin(), running_.end(), std::this_thread::get_id()) != running_.end();
-}
-
-bool TImageIO::RunAsynchronously(void (TImageIO::*operation)(const std::string&), const std::string& fileName)
-{
-    if (!Asynchronous || ownBuffer_ || OnWorkerThread()) return false;
-    std::lock_guard<std::mutex> lock(workersLock_);
-    std::thread worker([this, operation, fileName] {
-        {
-            // Wait until the creating thread has recorded us, then run the operation synchronously.
-            std::lock_guard<std::mutex> registered(workersLock_);
-        }
-        try {
-            (this->*operation)(fileName);
-        } catch (const std::exception&) {
-            aborted_ = true;
-        }
-        std::lock_guard<std::mutex> done(workersLock_);
-        running_.erase(std::find(running_.begin(), running_.end(), std::this_thread::get_id()));
-        if (running_.empty()) allDone_.notify_all();
-    });
-    running_.push_back(worker.get_id());
-    workers_.push_back(std::move(worker));
-    return true;
-}
+TImageIO::~TImageIO() = default;
 
 void TImageIO::FinishWork()
 {
@@ -122,7 +82,6 @@ TProgressContext TImageIO::MakeContext()
 
 void TImageIO::LoadFile(const std::string& fileName)
 {
-    if (RunAsynchronously(&TImageIO::LoadFile, fileName)) return;
     if (!buffer_) return;
     if (fileName.empty()) {
         aborted_ = true;
@@ -217,7 +176,6 @@ void TImageIO::LoadWithCodec(const std::string& fileName, int32_t typeCode, TCod
 
 void TImageIO::LoadJpegFile(const std::string& fileName)
 {
-    if (RunAsynchronously(&TImageIO::LoadJpegFile, fileName)) return;
     aborted_ = true;
     FinishGuard finish(*this);
     if (!PrepareBuffer()) return;
@@ -266,7 +224,6 @@ void TImageIO::AdjustDpi()
 
 void TImageIO::SaveFile(const std::string& fileName)
 {
-    if (RunAsynchronously(&TImageIO::SaveFile, fileName)) return;
     if (fileName.empty()) return;
     const std::string ext = FileExtension(fileName);
     if (ext == ".jpg" || ext == ".jpeg" || ext == ".jpe" || ext == ".jif") {
@@ -337,7 +294,6 @@ void PutSegment(TMarkerList& markers, int32_t at, const std::vector<uint8_t>& bl
 
 void TImageIO::SaveJpegFile(const std::string& fileName)
 {
-    if (RunAsynchronously(&TImageIO::SaveJpegFile, fileName)) return;
     aborted_ = true;
     FinishGuard finish(*this);
     if (!PrepareBuffer()) return;

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <thread>
 #include <cstdio>
 #include <filesystem>
 
@@ -192,28 +191,6 @@ TEST_F(ImageIOFiles, PngTiffAndBmpRoundTripsKeepPixelsResolutionAndAlpha)
     TImageIO broken;
     broken.LoadFile(Path("bad.png"));
     EXPECT_TRUE(broken.Aborted());
-}
-
-TEST_F(ImageIOFiles, AsynchronousModeRunsOnAWorkerForABufferItDoesNotOwn)
-{
-    TImageBuffer viewBuffer;
-    TImageIO io(&viewBuffer);
-    io.Asynchronous = true;
-    std::thread::id finishedOn;
-    io.OnFinishWork = [&](TImageIO&) { finishedOn = std::this_thread::get_id(); };
-    io.LoadFile(TestData("gray-jfif-com.jpg"));
-    io.WaitForWorkers();
-    EXPECT_FALSE(io.Aborted());
-    EXPECT_EQ(viewBuffer.Width(), 128);
-    EXPECT_NE(finishedOn, std::this_thread::get_id());
-    io.LoadFile(Path("missing.jpg"));  // the open error stays on the worker and sets the flag
-    io.WaitForWorkers();
-    EXPECT_TRUE(io.Aborted());
-
-    TImageIO owned;  // owning its buffer: always synchronous
-    owned.Asynchronous = true;
-    owned.LoadFile(TestData("gray-jfif-com.jpg"));
-    EXPECT_EQ(owned.Buffer()->Width(), 128);
 }
 
 TEST_F(ImageIOFiles, LoadAndSaveKeepTheSegments)
