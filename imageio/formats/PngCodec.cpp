@@ -34,10 +34,14 @@ void WriteData(png_structp png, png_bytep data, png_size_t length)
 }
 
 void FlushData(png_structp) {}
-void Silent(png_structp, png_const_charp) {}
+// Errors go back to the setjmp point without a word (libpng would print them); warnings go nowhere.
+[[noreturn]] void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void QuietWarning(png_structp, png_const_charp) {}
 
-// The decode state lives here so the single setjmp point in DecodePng holds nothing with a destructor.
+// The decode state lives here so the single setjmp point in DecodePng holds nothing with a destructor;
+// the library's structures go also when the rows cannot be allocated.
 struct PngRead {
+    ~PngRead() { png_destroy_read_struct(&png, &info, nullptr); }
     png_structp png = nullptr;
     png_infop info = nullptr;
     TImageBuffer* image = nullptr;
@@ -73,6 +77,7 @@ bool DecodePng(PngRead* r)
 }
 
 struct PngWrite {
+    ~PngWrite() { png_destroy_write_struct(&png, &info); }
     png_structp png = nullptr;
     png_infop info = nullptr;
     std::vector<png_bytep> rows;
@@ -100,10 +105,9 @@ void ReadPngStream(TStream& stream, TImageBuffer& image, TIOParams& params, TPro
 {
     bool& aborted = context.Aborted();
     PngRead r;
-    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Silent, Silent);
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
     r.info = r.png ? png_create_info_struct(r.png) : nullptr;
     if (!r.info) {
-        png_destroy_read_struct(&r.png, nullptr, nullptr);
         aborted = true;
         return;
     }
@@ -115,7 +119,6 @@ void ReadPngStream(TStream& stream, TImageBuffer& image, TIOParams& params, TPro
     png_uint_32 xppm = 0, yppm = 0;
     int unit = 0;
     if (ok) png_get_pHYs(r.png, r.info, &xppm, &yppm, &unit);
-    png_destroy_read_struct(&r.png, &r.info, nullptr);
     if (!ok) {
         aborted = true;
         return;
@@ -181,16 +184,14 @@ void WritePngStream(TStream& stream, TImageBuffer& image, TIOParams& params, TPr
         }
     }
     WriteTarget target{&stream, &aborted};
-    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Silent, Silent);
+    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
     w.info = w.png ? png_create_info_struct(w.png) : nullptr;
     if (!w.info) {
-        png_destroy_write_struct(&w.png, nullptr);
         aborted = true;
         return;
     }
     png_set_write_fn(w.png, &target, WriteData, FlushData);
     if (!EncodePng(&w)) aborted = true;
-    png_destroy_write_struct(&w.png, &w.info);
     if (context.Callback) context.Callback(100);
 }
 
