@@ -12,6 +12,8 @@
 
 namespace velorin {
 
+struct TBuiltInCodec;
+
 class TImageIO {
 public:
     TImageIO();                                  // owns a new empty buffer
@@ -59,11 +61,9 @@ private:
     TProgressContext MakeContext();
     void AdjustDpi();
     void SubstituteDefaultDpi();  // a resolution below 2 becomes the process-wide default
-    using TCodecRead = void (*)(TStream&, TImageBuffer&, TIOParams&, TProgressContext&);
-    using TCodecWrite = void (*)(TStream&, TImageBuffer&, TIOParams&, TProgressContext&);
-    // The frame of the built-in codecs other than JPEG: open, decode or encode, finish.
-    void LoadWithCodec(const std::string& fileName, int32_t typeCode, TCodecRead read);
-    void SaveWithCodec(const std::string& fileName, int32_t typeCode, TCodecWrite write);
+    // The frame of every built-in codec: open or create, decode or encode, finish.
+    void LoadWithCodec(const std::string& fileName, const TBuiltInCodec& codec);
+    void SaveWithCodec(const std::string& fileName, const TBuiltInCodec& codec);
 
     std::unique_ptr<TImageBuffer> ownBuffer_;
     TImageBuffer* buffer_;

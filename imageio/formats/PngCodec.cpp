@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "imageio/ImageToWrite.h"
+#include "imageio/io/ByteView.h"
 
 namespace velorin {
 
@@ -100,6 +101,14 @@ bool EncodePng(PngWrite* w)
 }
 
 }  // namespace
+
+bool ReadPngSize(TStream& stream, uint32_t& width, uint32_t& height)
+{
+    uint8_t head[24];
+    const ByteView v(head, stream.Read(head, sizeof(head)));
+    return v.Size() == sizeof(head) && png_sig_cmp(head, 0, 8) == 0 && v.Equals(12, "IHDR", 4) &&
+           v.U32BE(16, width) && v.U32BE(20, height);
+}
 
 void ReadPngStream(TStream& stream, TImageBuffer& image, TIOParams& params, TProgressContext& context)
 {

@@ -10,8 +10,10 @@
 
 #include "JpegTestUtil.h"
 #include "imageio/io/AtomicFile.h"
+#include "imageio/BuiltInCodecs.h"
 #include "imageio/FileFormatRegistry.h"
 #include "imageio/ImageIO.h"
+#include "imageio/ImageProbe.h"
 #include "imageio/metadata/ExifSignature.h"
 #include "imageio/metadata/XmpBlock.h"
 #include "../imaging/TestImages.h"
@@ -134,6 +136,37 @@ TEST_F(ImageIOFiles, SaveByExtensionAndBufferFormats)
     EXPECT_TRUE(fs::is_empty(dir_) == false);
     for (const auto& e : fs::directory_iterator(dir_))
         EXPECT_EQ(e.path().filename().string().rfind(TAtomicFile::kPrefix, 0), std::string::npos);
+}
+
+TEST_F(ImageIOFiles, EveryExtensionOfAFormatWithACodecSavesAndLoadsThroughIt)
+{
+    // The registry's rows decide: a save and a load under any extension a row lists reach the
+    // codec of that row's type, and the probe reads what the save wrote.
+    int rows = 0;
+    for (const TFileFormatInfo& entry : FileFormatRegistry()) {
+        if (!FindBuiltInCodec(entry)) continue;
+        ++rows;
+        std::string list = entry.Extensions + ";";
+        for (size_t start = 0, end; (end = list.find(';', start)) != std::string::npos; start = end + 1) {
+            const std::string name = Path("x." + list.substr(start, end - start));
+            TImageIO io;
+            io.Buffer()->Allocate(9, 5, pf24RGB);
+            FillPattern(*io.Buffer(), 2);
+            io.SaveFile(name);
+            ASSERT_FALSE(io.Aborted()) << name;
+            EXPECT_EQ(io.IOParams().LastFileType, entry.TypeCode) << name;
+            TImageIO back;
+            back.LoadFile(name);
+            EXPECT_FALSE(back.Aborted()) << name;
+            EXPECT_EQ(back.IOParams().LastFileType, entry.TypeCode) << name;
+            EXPECT_EQ(back.Buffer()->Width(), 9) << name;
+            const TImageProbe probe = ProbeImageFile(name);
+            EXPECT_EQ(probe.TypeCode, entry.TypeCode) << name;
+            EXPECT_EQ(probe.Width, 9) << name;
+            EXPECT_EQ(probe.Height, 5) << name;
+        }
+    }
+    EXPECT_EQ(rows, 5);  // JPEG, TIFF, PNG, BMP and the portable pixmaps
 }
 
 TEST_F(ImageIOFiles, PortablePixmapRoundTripIsExact)
