@@ -2,8 +2,10 @@
 #include <QString>
 
 #include <atomic>
+#include <optional>
 
 #include "batch/RunOptions.h"
+#include "imageio/ImageProbe.h"
 #include "imaging/ResampleFilter.h"
 
 namespace velorin {
@@ -24,6 +26,17 @@ struct TFileJob {
     // the flag that interrupts the file's decoding when the run must end at once.
     TMemoryBudget* budget = nullptr;
     const std::atomic<bool>* interrupt = nullptr;
+
+    // The source's codec and stored size from its header, read when first asked for and kept: the
+    // parallel run's order and the memory estimate share the one read. Not read before the file's
+    // turn may come, as an earlier file of the run may write the source. A job is used by one thread
+    // at a time.
+    const TImageProbe& SourceProbe() const
+    {
+        if (!probe) probe = ProbeImageFile(sourcePath.toStdString());
+        return *probe;
+    }
+    mutable std::optional<TImageProbe> probe;
 };
 
 }  // namespace velorin

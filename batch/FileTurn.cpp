@@ -8,7 +8,6 @@
 #include "batch/MemoryBudget.h"
 #include "batch/MemoryNeed.h"
 #include "imageio/FileFormatRegistry.h"
-#include "imageio/ImageProbe.h"
 #include "imageio/io/Stream.h"
 
 namespace velorin {
@@ -24,7 +23,7 @@ TFileTurn::TFileTurn(const TFileJob& job, TWorkImage& work, const TLogSink& log,
     io_.JpegCancel = job.interrupt;
     // A file refused for its name is never read: it neither waits for room nor takes any.
     if (!job.sameNameAs.isEmpty() || (!job.budget && !job.options.fastDecode)) return;
-    const TImageProbe probe = ProbeImageFile(job.sourcePath.toStdString());
+    const TImageProbe& probe = job.SourceProbe();
     if (job.options.fastDecode && !testRun && ResampledWhileDecoding(job, probe))
         io_.JpegScaleKeeps = FastDecodeKeeps(job.options.targetWidth, job.options.targetHeight);
     if (!job.budget) return;

@@ -11,7 +11,6 @@
 #include "batch/ResizeFile.h"
 #include "batch/FileIdentity.h"
 #include "batch/JobOrder.h"
-#include "imageio/ImageProbe.h"
 #include "imaging/CpuInfo.h"
 
 namespace velorin {
@@ -24,9 +23,9 @@ constexpr std::chrono::milliseconds kEventPause{100};
 
 // Width x height from the file's header, 0 for anything that cannot be read: what a file costs
 // to process goes with its pixels far better than with its bytes.
-int64_t PixelCount(const QString& path)
+int64_t PixelCount(const TFileJob& job)
 {
-    const TImageProbe probe = ProbeImageFile(path.toStdString());
+    const TImageProbe& probe = job.SourceProbe();
     return static_cast<int64_t>(probe.Width) * probe.Height;
 }
 
@@ -140,7 +139,7 @@ int RunFilesInParallel(IBatchHost& host, const std::vector<TFileJob>& jobs, int 
     const int N = static_cast<int>(jobs.size());
     if (N == 0) return 0;
     threads = std::clamp(threads, 1, N);
-    TJobOrder order(N, 2 * threads, [&](int k) { return PixelCount(jobs[static_cast<size_t>(k)].sourcePath); },
+    TJobOrder order(N, 2 * threads, [&](int k) { return PixelCount(jobs[static_cast<size_t>(k)]); },
                     writes ? DependenciesOf(jobs) : std::vector<std::vector<int>>{});
     std::vector<bool> started(static_cast<size_t>(N), false), finished(static_cast<size_t>(N), false);
     int running = 0, done = 0, next = 0;

@@ -1,22 +1,10 @@
 #include "imageio/ImageIO.h"
 
-#include <algorithm>
 #include <cstring>
 
-#include "imageio/io/AtomicFile.h"
-#include "imageio/metadata/ExifBlock.h"
+#include "imageio/BuiltInCodecs.h"
 #include "imageio/FileFormatRegistry.h"
-#include "imageio/metadata/IptcInfoList.h"
-#include "imageio/jpeg/JpegReader.h"
-#include "imageio/jpeg/JpegThumbnailCodec.h"
-#include "imageio/jpeg/JpegWriter.h"
-#include "imageio/metadata/ExifSignature.h"
-#include "imageio/metadata/XmpBlock.h"
-#include "imageio/metadata/ResolutionResource.h"
-#include "imageio/formats/BmpCodec.h"
-#include "imageio/formats/PngCodec.h"
-#include "imageio/formats/PnmCodec.h"
-#include "imageio/formats/TiffCodec.h"
+#include "imageio/io/AtomicFile.h"
 #include "imageio/io/Stream.h"
 #include "imaging/ImageProc.h"
 
@@ -55,46 +43,7 @@ TImageIO::TImageIO() : ownBuffer_(std::make_unique<TImageBuffer>()), buffer_(own
 
 TImageIO::TImageIO(TImageBuffer* attached) : buffer_(attached) { params_ = std::make_unique<TIOParams>(this); }
 
-TImageIO::~TImageIO() { WaitForWorkers(); }
-
-void TImageIO::WaitForWorkers()
-{
-    std::unique_lock<std::mutex> lock(workersLock_);
-    allDone_.wait(lock, [this] { return running_.empty(); });
-    std::vector<std::thread> finished;
-    finished.swap(workers_);
-    lock.unlock();
-    for (std::thread& t : finished) t.join();
-}
-
-bool TImageIO::OnWorkerThread()
-{
-    std::lock_guard<std::mutex> lock(workersLock_);
-    return std::find(running_.begin(), running_.end(), std::this_thread::get_id()) != running_.end();
-}
-
-bool TImageIO::RunAsynchronously(void (TImageIO::*operation)(const std::string&), const std::string& fileName)
-{
-    if (!Asynchronous || ownBuffer_ || OnWorkerThread()) return false;
-    std::lock_guard<std::mutex> lock(workersLock_);
-    std::thread worker([this, operation, fileName] {
-        {
-            // Wait until the creating thread has recorded us, then run the operation synchronously.
-            std::lock_guard<std::mutex> registered(workersLock_);
-        }
-        try {
-            (this->*operation)(fileName);
-        } catch (const std::exception&) {
-            aborted_ = true;
-        }
-        std::lock_guard<std::mutex> done(workersLock_);
-        running_.erase(std::find(running_.begin(), running_.end(), std::this_thread::get_id()));
-        if (running_.empty()) allDone_.notify_all();
-    });
-    running_.push_back(worker.get_id());
-    workers_.push_back(std::move(worker));
-    return true;
-}
+TImageIO::~TImageIO() = default;
 
 void TImageIO::FinishWork()
 {
@@ -122,7 +71,6 @@ TProgressContext TImageIO::MakeContext()
 
 void TImageIO::LoadFile(const std::string& fileName)
 {
-    if (RunAsynchronously(&TImageIO::LoadFile, fileName)) return;
     if (!buffer_) return;
     if (fileName.empty()) {
         aborted_ = true;
@@ -142,23 +90,9 @@ void TImageIO::LoadFile(const std::string& fileName)
         FinishWork();
         return;
     }
-    if (entry->BuiltIn && entry->TypeCode == kTypeJpeg) {
-        LoadJpegFile(fileName);
+    if (const TBuiltInCodec* codec = FindBuiltInCodec(*entry); codec && entry->Reader) {
+        LoadWithCodec(fileName, *codec);
         return;
-    }
-    if (entry->BuiltIn) {
-        TCodecRead read = nullptr;
-        switch (entry->TypeCode) {
-        case kTypePnm: read = ReadPnmStream; break;
-        case kTypePng: read = ReadPngStream; break;
-        case kTypeTiff: read = ReadTiffStream; break;
-        case kTypeBmp: read = ReadBmpStream; break;
-        default: break;
-        }
-        if (read) {
-            LoadWithCodec(fileName, entry->TypeCode, read);
-            return;
-        }
     }
     params_->LastFileName.clear();
     params_->LastFileType = 0;
@@ -194,53 +128,27 @@ void TImageIO::SubstituteDefaultDpi()
     if (params_->VerticalDpi < 2) params_->SetVerticalDpi(DefaultVerticalDpi);
 }
 
-void TImageIO::LoadWithCodec(const std::string& fileName, int32_t typeCode, TCodecRead read)
+void TImageIO::LoadWithCodec(const std::string& fileName, const TBuiltInCodec& codec)
 {
     aborted_ = true;
     FinishGuard finish(*this);
     if (!PrepareBuffer()) return;
     params_->ClearMetadata();
     TFileStream file(fileName, TFileStream::OpenRead);
-    TBufferedReadStream buffered(file, 65536);
+    TBufferedReadStream buffered(file, codec.ReadAhead);
     aborted_ = false;
     TProgressContext context = MakeContext();
     buffer_->RemoveAlphaChannel(false, 0);
-    params_->SetHorizontalDpi(0);
-    params_->SetVerticalDpi(0);
-    read(buffered, *buffer_, *params_, context);
+    codec.Load(*this, buffered, context);
     SubstituteDefaultDpi();
+    if (AutoAdjustDPI) AdjustDpi();
     params_->LastFileName = fileName;
-    params_->LastFileType = typeCode;
+    params_->LastFileType = codec.TypeCode;
     PushResolutionToView();
     if (ViewRefresh) ViewRefresh();
 }
 
-void TImageIO::LoadJpegFile(const std::string& fileName)
-{
-    if (RunAsynchronously(&TImageIO::LoadJpegFile, fileName)) return;
-    aborted_ = true;
-    FinishGuard finish(*this);
-    if (!PrepareBuffer()) return;
-    params_->ClearMetadata();
-    TFileStream file(fileName, TFileStream::OpenRead);
-    TBufferedReadStream buffered(file, 8192);
-    aborted_ = false;
-    TProgressContext context = MakeContext();
-    buffer_->RemoveAlphaChannel(false, 0);
-    TJpegReadOptions options;
-    options.KeepNativeFormat = params_->NativePixelFormat;
-    if (!AutoAdjustDPI) options.RowConsumer = JpegRowConsumer;
-    options.Limits = JpegLimits;
-    if (!AutoAdjustDPI) options.ScaleKeeps = JpegScaleKeeps;
-    options.Cancel = JpegCancel;
-    ReadJpegStream(buffered, nullptr, *buffer_, *params_, context, options);
-    SubstituteDefaultDpi();
-    if (AutoAdjustDPI) AdjustDpi();
-    params_->LastFileName = fileName;
-    params_->LastFileType = kTypeJpeg;
-    PushResolutionToView();
-    if (ViewRefresh) ViewRefresh();
-}
+void TImageIO::LoadJpegFile(const std::string& fileName) { LoadWithCodec(fileName, JpegCodec()); }
 
 void TImageIO::AdjustDpi()
 {
@@ -266,33 +174,16 @@ void TImageIO::AdjustDpi()
 
 void TImageIO::SaveFile(const std::string& fileName)
 {
-    if (RunAsynchronously(&TImageIO::SaveFile, fileName)) return;
     if (fileName.empty()) return;
-    const std::string ext = FileExtension(fileName);
-    if (ext == ".jpg" || ext == ".jpeg" || ext == ".jpe" || ext == ".jif") {
-        SaveJpegFile(fileName);
-        return;
-    }
-    if (ext == ".tif" || ext == ".tiff" || ext == ".fax" || ext == ".g3f" || ext == ".g3n") {
-        SaveWithCodec(fileName, kTypeTiff, WriteTiffStream);
-        return;
-    }
-    if (ext == ".png") {
-        SaveWithCodec(fileName, kTypePng, WritePngStream);
-        return;
-    }
-    if (ext == ".bmp" || ext == ".dib" || ext == ".rle") {
-        SaveWithCodec(fileName, kTypeBmp, WriteBmpStream);
-        return;
-    }
-    if (ext == ".pxm" || ext == ".pbm" || ext == ".pgm" || ext == ".ppm") {
-        SaveWithCodec(fileName, kTypePnm, WritePnmStream);
-        return;
-    }
-    const TFileFormatInfo* entry = FindFormatByExtension(ext);
-    if (!entry || !entry->Writer || entry->BuiltIn) {
+    const TFileFormatInfo* entry = FindFormatByExtension(FileExtension(fileName));
+    const TBuiltInCodec* codec = entry ? FindBuiltInCodec(*entry) : nullptr;
+    if (!entry || !entry->Writer || (entry->BuiltIn && !codec)) {
         // Formats whose encoders are not part of this program are refused like unknown ones.
         aborted_ = true;
+        return;
+    }
+    if (codec) {
+        SaveWithCodec(fileName, *codec);
         return;
     }
     aborted_ = true;
@@ -308,7 +199,7 @@ void TImageIO::SaveFile(const std::string& fileName)
     if (!aborted_ && !file.Commit()) aborted_ = true;
 }
 
-void TImageIO::SaveWithCodec(const std::string& fileName, int32_t typeCode, TCodecWrite write)
+void TImageIO::SaveWithCodec(const std::string& fileName, const TBuiltInCodec& codec)
 {
     aborted_ = true;
     FinishGuard finish(*this);
@@ -316,71 +207,12 @@ void TImageIO::SaveWithCodec(const std::string& fileName, int32_t typeCode, TCod
     TAtomicFile file(fileName);
     aborted_ = false;
     TProgressContext context = MakeContext();
-    write(file.Stream(), *buffer_, *params_, context);
+    codec.Save(*this, file.Stream(), context);
     if (!aborted_ && !file.Commit()) aborted_ = true;
     params_->LastFileName = fileName;
-    params_->LastFileType = typeCode;
+    params_->LastFileType = codec.TypeCode;
 }
 
-namespace {
-
-// An APP1 payload in place of the segment at `at` (-1: appended); an empty or oversized one removes it.
-void PutSegment(TMarkerList& markers, int32_t at, const std::vector<uint8_t>& block)
-{
-    const bool fits = !block.empty() && block.size() <= 65533;
-    if (at >= 0 && fits) markers.Replace(at, 0xE1, static_cast<uint16_t>(block.size()), block.data());
-    else if (at >= 0) markers.Delete(at);
-    else if (fits) markers.Add(0xE1, block.data(), static_cast<uint16_t>(block.size()));
-}
-
-}  // namespace
-
-void TImageIO::SaveJpegFile(const std::string& fileName)
-{
-    if (RunAsynchronously(&TImageIO::SaveJpegFile, fileName)) return;
-    aborted_ = true;
-    FinishGuard finish(*this);
-    if (!PrepareBuffer()) return;
-    if (buffer_->PixelFormat() != pf24RGB && buffer_->PixelFormat() != pf1g) buffer_->SetPixelFormat(pf24RGB);
-    TAtomicFile file(fileName);
-    aborted_ = false;
-    TProgressContext context = MakeContext();
-    TIOParams& p = *params_;
-    TMarkerList& markers = p.JpegMarkers;
-
-    UpdateResolutionResource(markers, p.HorizontalDpi, p.VerticalDpi);
-    if (p.IptcRecords.Modified() || (p.IptcRecords.Count() > 0 && markers.Count() == 0)) {
-        std::vector<uint8_t> block = p.IptcRecords.SaveToBuffer(true);
-        int32_t at = markers.IndexOf(0xED);
-        if (!block.empty() && block.size() <= 65533) {
-            if (at >= 0) markers.Replace(at, 0xED, static_cast<uint16_t>(block.size()), block.data());
-            else markers.Add(0xED, block.data(), static_cast<uint16_t>(block.size()));
-        } else if (block.empty() && at >= 0) {
-            markers.Delete(at);
-        }
-    }
-    if (p.HasExifData) {
-        // A block too long for one segment loses its thumbnail first, then its maker note;
-        // when even that does not fit the photo is saved without EXIF rather than not at all.
-        const TJpegThumbnailCodec thumbnails;
-        std::vector<uint8_t> block = BuildExifBlock(p, thumbnails);
-        if (block.size() > 65533) block = BuildExifBlock(p, thumbnails, {false, true});
-        if (block.size() > 65533) block = BuildExifBlock(p, thumbnails, {false, false});
-        // The new segments take the old ones' places, so segments of one kind keep their order.
-        int32_t at = -1;
-        for (int32_t i = 0; i < markers.Count() && at < 0; ++i)
-            if (markers.Code(i) == 0xE1 && IsExifBlock(markers.Data(i), markers.Size(i))) at = i;
-        PutSegment(markers, at, block);
-    }
-    int32_t xmpAt = -1;
-    for (int32_t i = 0; i < markers.Count() && xmpAt < 0; ++i)
-        if (markers.Code(i) == 0xE1 && FindXmpPacket(markers.Data(i), markers.Size(i)) >= 0) xmpAt = i;
-    PutSegment(markers, xmpAt, p.XmpPacket.empty() ? std::vector<uint8_t>{} : BuildXmpBlock(p.XmpPacket));
-
-    WriteJpegStream(file.Stream(), *buffer_, p, context);
-    if (!aborted_ && !file.Commit()) aborted_ = true;
-    p.LastFileName = fileName;
-    p.LastFileType = kTypeJpeg;
-}
+void TImageIO::SaveJpegFile(const std::string& fileName) { SaveWithCodec(fileName, JpegCodec()); }
 
 }  // namespace velorin

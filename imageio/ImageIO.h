@@ -1,12 +1,9 @@
 #pragma once
 // The I/O component: loads and saves its image buffer by file name, the codec chosen by extension.
-#include <condition_variable>
+#include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "imageio/IOParams.h"
 #include "imageio/jpeg/JpegReader.h"
@@ -14,6 +11,8 @@
 #include "imaging/ImageBuffer.h"
 
 namespace velorin {
+
+struct TBuiltInCodec;
 
 class TImageIO {
 public:
@@ -54,10 +53,6 @@ public:
 
     bool AutoAdjustDPI = false;
     bool FilteredAdjustDPI = false;
-    // Loads and saves on a worker thread when the component works on a buffer it does not own; the
-    // program never switches it on. Progress and finish callbacks then come from that thread.
-    bool Asynchronous = false;
-    void WaitForWorkers();
 
     void PushResolutionToView();
 
@@ -66,20 +61,9 @@ private:
     TProgressContext MakeContext();
     void AdjustDpi();
     void SubstituteDefaultDpi();  // a resolution below 2 becomes the process-wide default
-    using TCodecRead = void (*)(TStream&, TImageBuffer&, TIOParams&, TProgressContext&);
-    using TCodecWrite = void (*)(TStream&, TImageBuffer&, TIOParams&, TProgressContext&);
-    // The frame of the built-in codecs other than JPEG: open, decode or encode, finish.
-    void LoadWithCodec(const std::string& fileName, int32_t typeCode, TCodecRead read);
-    void SaveWithCodec(const std::string& fileName, int32_t typeCode, TCodecWrite write);
-
-    // True when the call was handed to a worker thread (the caller returns at once).
-    bool RunAsynchronously(void (TImageIO::*operation)(const std::string&), const std::string& fileName);
-    bool OnWorkerThread();
-
-    std::mutex workersLock_;
-    std::condition_variable allDone_;
-    std::vector<std::thread::id> running_;
-    std::vector<std::thread> workers_;
+    // The frame of every built-in codec: open or create, decode or encode, finish.
+    void LoadWithCodec(const std::string& fileName, const TBuiltInCodec& codec);
+    void SaveWithCodec(const std::string& fileName, const TBuiltInCodec& codec);
 
     std::unique_ptr<TImageBuffer> ownBuffer_;
     TImageBuffer* buffer_;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "imageio/io/Stream.h"
 #include "imageio/jpeg/JpegCost.h"
 
 namespace velorin {
@@ -12,10 +13,16 @@ struct TImageProbe {
     int32_t Width = 0;     // the stored size; 0 when it could not be read
     int32_t Height = 0;
     TJpegCost Jpeg;        // for a JPEG whose header reads
+
+    // Both sides as a header states them, or 0 x 0 when either is 0 or too large to be a size.
+    void SetSize(uint64_t width, uint64_t height);
 };
 
 // The file's codec and size. Raises nothing: a file that cannot be opened or whose header does
 // not read gives the size 0, and its load then fails on its own.
 TImageProbe ProbeImageFile(const std::string& fileName);
+
+// A TIFF file's size from its first directory: the TIFF codec's probe.
+void ProbeTiffStream(TStream& stream, TImageProbe& probe);
 
 }  // namespace velorin

@@ -12,30 +12,43 @@ namespace velorin {
 
 constexpr ByteOrder kBmp = ByteOrder::Little;  // every number of the format
 
+bool ReadBmpHeader(TStream& stream, TBmpHeader& header)
+{
+    uint8_t head[54];
+    if (stream.Read(head, sizeof(head)) != sizeof(head) || head[0] != 'B' || head[1] != 'M') return false;
+    header.DataOffset = Load32(head + 10, kBmp);
+    header.HeaderSize = Load32(head + 14, kBmp);
+    header.Width = static_cast<int32_t>(Load32(head + 18, kBmp));
+    header.Height = static_cast<int32_t>(Load32(head + 22, kBmp));
+    header.Bits = Load16(head + 28, kBmp);
+    header.Compression = Load32(head + 30, kBmp);
+    header.XPelsPerMeter = Load32(head + 38, kBmp);
+    header.YPelsPerMeter = Load32(head + 42, kBmp);
+    header.Colours = Load32(head + 46, kBmp);
+    return true;
+}
+
 void ReadBmpStream(TStream& stream, TImageBuffer& image, TIOParams& params, TProgressContext& context)
 {
     bool& aborted = context.Aborted();
-    uint8_t head[54];
-    if (stream.Read(head, sizeof(head)) != sizeof(head) || head[0] != 'B' || head[1] != 'M') {
+    TBmpHeader header;
+    if (!ReadBmpHeader(stream, header)) {
         aborted = true;
         return;
     }
-    const uint32_t dataOffset = Load32(head + 10, kBmp), headerSize = Load32(head + 14, kBmp);
-    const int32_t width = static_cast<int32_t>(Load32(head + 18, kBmp));
-    const int32_t rawHeight = static_cast<int32_t>(Load32(head + 22, kBmp));
-    const uint16_t bits = Load16(head + 28, kBmp);
-    const uint32_t compression = Load32(head + 30, kBmp);
-    const bool topDown = rawHeight < 0;
-    const int64_t height = topDown ? -static_cast<int64_t>(rawHeight) : rawHeight;
-    if (headerSize < 40 || width <= 0 || height <= 0 || width > 65535 || height > 65535 || compression != 0 ||
-        (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)) {
+    const int32_t width = header.Width;
+    const uint16_t bits = header.Bits;
+    const bool topDown = header.Height < 0;
+    const int64_t height = topDown ? -static_cast<int64_t>(header.Height) : header.Height;
+    if (header.HeaderSize < 40 || width <= 0 || height <= 0 || width > 65535 || height > 65535 ||
+        header.Compression != 0 || (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)) {
         aborted = true;
         return;
     }
-    uint32_t colours = Load32(head + 46, kBmp);
+    uint32_t colours = header.Colours;
     if (bits <= 8 && (colours == 0 || colours > (1u << bits))) colours = 1u << bits;
     std::vector<uint8_t> palette(static_cast<size_t>(bits <= 8 ? colours : 0) * 4);
-    stream.SetPosition(14 + static_cast<int64_t>(headerSize));
+    stream.SetPosition(14 + static_cast<int64_t>(header.HeaderSize));
     if (!palette.empty() && stream.Read(palette.data(), palette.size()) != palette.size()) {
         aborted = true;
         return;
@@ -46,7 +59,7 @@ void ReadBmpStream(TStream& stream, TImageBuffer& image, TIOParams& params, TPro
     }
     const size_t stride = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
     std::vector<uint8_t> row(stride);
-    stream.SetPosition(dataOffset);
+    stream.SetPosition(header.DataOffset);
     for (int64_t i = 0; i < height; ++i) {
         if (stream.Read(row.data(), stride) != stride) {
             aborted = true;
@@ -66,7 +79,7 @@ void ReadBmpStream(TStream& stream, TImageBuffer& image, TIOParams& params, TPro
             }
         }
     }
-    const uint32_t xppm = Load32(head + 38, kBmp), yppm = Load32(head + 42, kBmp);
+    const uint32_t xppm = header.XPelsPerMeter, yppm = header.YPelsPerMeter;
     if (xppm && yppm) {
         params.SetHorizontalDpi(static_cast<int32_t>(std::lround(xppm * 0.0254)));
         params.SetVerticalDpi(static_cast<int32_t>(std::lround(yppm * 0.0254)));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "imageio/ImageToWrite.h"
+#include "imageio/io/ByteView.h"
 
 namespace velorin {
 
@@ -34,10 +35,14 @@ void WriteData(png_structp png, png_bytep data, png_size_t length)
 }
 
 void FlushData(png_structp) {}
-void Silent(png_structp, png_const_charp) {}
+// Errors go back to the setjmp point without a word (libpng would print them); warnings go nowhere.
+[[noreturn]] void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void QuietWarning(png_structp, png_const_charp) {}
 
-// The decode state lives here so the single setjmp point in DecodePng holds nothing with a destructor.
+// The decode state lives here so the single setjmp point in DecodePng holds nothing with a destructor;
+// the library's structures go also when the rows cannot be allocated.
 struct PngRead {
+    ~PngRead() { png_destroy_read_struct(&png, &info, nullptr); }
     png_structp png = nullptr;
     png_infop info = nullptr;
     TImageBuffer* image = nullptr;
@@ -73,6 +78,7 @@ bool DecodePng(PngRead* r)
 }
 
 struct PngWrite {
+    ~PngWrite() { png_destroy_write_struct(&png, &info); }
     png_structp png = nullptr;
     png_infop info = nullptr;
     std::vector<png_bytep> rows;
@@ -96,14 +102,21 @@ bool EncodePng(PngWrite* w)
 
 }  // namespace
 
+bool ReadPngSize(TStream& stream, uint32_t& width, uint32_t& height)
+{
+    uint8_t head[24];
+    const ByteView v(head, stream.Read(head, sizeof(head)));
+    return v.Size() == sizeof(head) && png_sig_cmp(head, 0, 8) == 0 && v.Equals(12, "IHDR", 4) &&
+           v.U32BE(16, width) && v.U32BE(20, height);
+}
+
 void ReadPngStream(TStream& stream, TImageBuffer& image, TIOParams& params, TProgressContext& context)
 {
     bool& aborted = context.Aborted();
     PngRead r;
-    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Silent, Silent);
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
     r.info = r.png ? png_create_info_struct(r.png) : nullptr;
     if (!r.info) {
-        png_destroy_read_struct(&r.png, nullptr, nullptr);
         aborted = true;
         return;
     }
@@ -115,7 +128,6 @@ void ReadPngStream(TStream& stream, TImageBuffer& image, TIOParams& params, TPro
     png_uint_32 xppm = 0, yppm = 0;
     int unit = 0;
     if (ok) png_get_pHYs(r.png, r.info, &xppm, &yppm, &unit);
-    png_destroy_read_struct(&r.png, &r.info, nullptr);
     if (!ok) {
         aborted = true;
         return;
@@ -181,16 +193,14 @@ void WritePngStream(TStream& stream, TImageBuffer& image, TIOParams& params, TPr
         }
     }
     WriteTarget target{&stream, &aborted};
-    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Silent, Silent);
+    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
     w.info = w.png ? png_create_info_struct(w.png) : nullptr;
     if (!w.info) {
-        png_destroy_write_struct(&w.png, nullptr);
         aborted = true;
         return;
     }
     png_set_write_fn(w.png, &target, WriteData, FlushData);
     if (!EncodePng(&w)) aborted = true;
-    png_destroy_write_struct(&w.png, &w.info);
     if (context.Callback) context.Callback(100);
 }
 

@@ -7,6 +7,10 @@
 
 namespace velorin {
 
+// The size the IHDR chunk states, read from the first 24 bytes without decoding anything; false
+// when they are not a PNG signature and IHDR.
+bool ReadPngSize(TStream& stream, uint32_t& width, uint32_t& height);
+
 void ReadPngStream(TStream& stream, TImageBuffer& image, TIOParams& params, TProgressContext& context);
 void WritePngStream(TStream& stream, TImageBuffer& image, TIOParams& params, TProgressContext& context);
 

@@ -51,25 +51,34 @@ constexpr uint32_t kMaxSide = 65535;
 
 }  // namespace
 
+bool ReadPnmHeader(TStream& stream, TPnmHeader& header)
+{
+    HeaderReader in(stream);
+    int p, kind;
+    if (!in.Byte(p) || p != 'P' || !in.Byte(kind) || kind < '1' || kind > '6') return false;
+    header.Type = kind - '0';
+    const bool bitmap = header.Type == 1 || header.Type == 4;
+    header.MaxValue = 1;
+    return in.Number(header.Width) && in.Number(header.Height) && (bitmap || in.Number(header.MaxValue));
+}
+
 void ReadPnmStream(TStream& stream, TImageBuffer& image, TIOParams& params, TProgressContext& context)
 {
     bool& aborted = context.Aborted();
-    HeaderReader in(stream);
-    int p, kind;
-    uint32_t w = 0, h = 0, maxval = 1;
-    if (!in.Byte(p) || p != 'P' || !in.Byte(kind) || kind < '1' || kind > '6') {
+    TPnmHeader header;
+    if (!ReadPnmHeader(stream, header)) {
         aborted = true;
         return;
     }
-    const int type = kind - '0';
+    const uint32_t w = header.Width, h = header.Height, maxval = header.MaxValue;
+    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide || maxval == 0 || maxval > 65535) {
+        aborted = true;
+        return;
+    }
+    const int type = header.Type;
     const bool ascii = type <= 3;
     const bool bitmap = type == 1 || type == 4;
     const bool gray = type == 2 || type == 5;
-    if (!in.Number(w) || !in.Number(h) || (!bitmap && !in.Number(maxval)) || w == 0 || h == 0 || w > kMaxSide ||
-        h > kMaxSide || maxval == 0 || maxval > 65535) {
-        aborted = true;
-        return;
-    }
     const TPixelFormat format = bitmap ? pf1g : (gray ? pf8g : pf24RGB);
     if (!image.Allocate(static_cast<int32_t>(w), static_cast<int32_t>(h), format)) {
         aborted = true;
@@ -89,6 +98,7 @@ void ReadPnmStream(TStream& stream, TImageBuffer& image, TIOParams& params, TPro
     context.PercentPerRow = 100.0 / h;
     context.RowsDone = 0;
     int last = -1;
+    HeaderReader in(stream);  // plain files' samples are numbers as the header's are
     for (uint32_t y = 0; y < h; ++y) {
         if (ascii) {
             for (auto& s : samples)

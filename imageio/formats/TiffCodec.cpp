@@ -13,30 +13,41 @@ namespace velorin {
 
 namespace {
 
+// What libtiff's client procedures get: the stream, and whether the file is being written. Reading,
+// a seek past the end stands there (reads then come back short); only writing fills the gap.
+struct TiffHandle {
+    TStream* stream;
+    bool writing;
+};
+
+TStream& StreamOf(thandle_t h) { return *static_cast<TiffHandle*>(h)->stream; }
+
 tsize_t ReadProc(thandle_t h, tdata_t data, tsize_t size)
 {
-    return static_cast<tsize_t>(static_cast<TStream*>(h)->Read(data, static_cast<size_t>(size)));
+    return static_cast<tsize_t>(StreamOf(h).Read(data, static_cast<size_t>(size)));
 }
 tsize_t WriteProc(thandle_t h, tdata_t data, tsize_t size)
 {
-    return static_cast<tsize_t>(static_cast<TStream*>(h)->Write(data, static_cast<size_t>(size)));
+    return static_cast<tsize_t>(StreamOf(h).Write(data, static_cast<size_t>(size)));
 }
 toff_t SeekProc(thandle_t h, toff_t offset, int whence)
 {
-    auto* s = static_cast<TStream*>(h);
-    int64_t base = whence == SEEK_CUR ? s->Position() : (whence == SEEK_END ? s->Size() : 0);
-    const int64_t target = base + static_cast<int64_t>(offset);
-    if (target > s->Size()) {
-        // Writing past the end: fill the gap so the stream can stand there.
-        s->SetPosition(s->Size());
-        std::vector<uint8_t> zeros(static_cast<size_t>(target - s->Size()), 0);
-        s->Write(zeros.data(), zeros.size());
+    TStream& s = StreamOf(h);
+    const int64_t base = whence == SEEK_CUR ? s.Position() : (whence == SEEK_END ? s.Size() : 0);
+    int64_t target;
+    if (__builtin_add_overflow(base, static_cast<int64_t>(offset), &target) || target < 0) return static_cast<toff_t>(-1);
+    if (static_cast<TiffHandle*>(h)->writing && target > s.Size()) {
+        static const uint8_t zeros[4096] = {};
+        s.SetPosition(s.Size());
+        while (s.Size() < target)
+            if (s.Write(zeros, static_cast<size_t>(std::min<int64_t>(target - s.Size(), sizeof(zeros)))) == 0)
+                return static_cast<toff_t>(-1);
     }
-    s->SetPosition(target);
-    return static_cast<toff_t>(s->Position());
+    s.SetPosition(target);
+    return static_cast<toff_t>(s.Position());
 }
 int CloseProc(thandle_t) { return 0; }
-toff_t SizeProc(thandle_t h) { return static_cast<toff_t>(static_cast<TStream*>(h)->Size()); }
+toff_t SizeProc(thandle_t h) { return static_cast<toff_t>(StreamOf(h).Size()); }
 int MapProc(thandle_t, tdata_t*, toff_t*) { return 0; }
 void UnmapProc(thandle_t, tdata_t, toff_t) {}
 
@@ -54,7 +65,8 @@ void ReadTiffStream(TStream& stream, TImageBuffer& image, TIOParams& params, TPr
 {
     static Silence silence;
     bool& aborted = context.Aborted();
-    std::unique_ptr<TIFF, TiffCloser> tif(TIFFClientOpen("velorin", "rm", &stream, ReadProc, WriteProc, SeekProc,
+    TiffHandle handle{&stream, false};
+    std::unique_ptr<TIFF, TiffCloser> tif(TIFFClientOpen("velorin", "rm", &handle, ReadProc, WriteProc, SeekProc,
                                                          CloseProc, SizeProc, MapProc, UnmapProc));
     uint32_t w = 0, h = 0;
     if (!tif || !TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &w) || !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &h) ||
@@ -144,7 +156,8 @@ void WriteTiffStream(TStream& stream, TImageBuffer& image, TIOParams& params, TP
     std::unique_ptr<TImageBuffer> converted;
     TImageBuffer* src = ImageToWrite(image, converted, {pf24RGB}, aborted);
     if (!src) return;
-    std::unique_ptr<TIFF, TiffCloser> tif(TIFFClientOpen("velorin", "w", &stream, ReadProc, WriteProc, SeekProc,
+    TiffHandle handle{&stream, true};
+    std::unique_ptr<TIFF, TiffCloser> tif(TIFFClientOpen("velorin", "w", &handle, ReadProc, WriteProc, SeekProc,
                                                          CloseProc, SizeProc, MapProc, UnmapProc));
     if (!tif) {
         aborted = true;

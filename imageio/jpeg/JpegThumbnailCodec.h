@@ -16,7 +16,7 @@ public:
 
     // Decoded within the limits and kMaxPixels, without metadata of its own.
     bool Decode(const uint8_t* jpeg, size_t size, TImageBuffer& thumbnail) const override;
-    // Quality 80, YCbCr. A libjpeg error raises EJpegException, as in any save.
+    // Quality 80, YCbCr. False when libjpeg fails, as a save does.
     bool Encode(TImageBuffer& thumbnail, std::vector<uint8_t>& jpeg) const override;
 
 private:

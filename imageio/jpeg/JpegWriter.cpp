@@ -5,6 +5,7 @@
 
 #include "imageio/jpeg/CmykColour.h"
 #include "imageio/jpeg/JpegErrorManager.h"
+#include "imageio/jpeg/JpegException.h"
 #include "imageio/jpeg/JpegStreamSource.h"
 #include "imageio/ImageToWrite.h"
 
@@ -87,9 +88,7 @@ struct Encoder {
     }
 };
 
-}  // namespace
-
-void WriteJpegStream(TStream& output, TImageBuffer& image, TIOParams& params, TProgressContext& context)
+void Encode(TStream& output, TImageBuffer& image, TIOParams& params, TProgressContext& context)
 {
     bool& aborted = context.Aborted();
     std::unique_ptr<TImageBuffer> converted;
@@ -158,6 +157,17 @@ void WriteJpegStream(TStream& output, TImageBuffer& image, TIOParams& params, TP
         if (aborted || scan.taken == 0) break;
     }
     if (!aborted) CallJpeg(enc->errors, DoFinishCompress, &cinfo);
+}
+
+}  // namespace
+
+void WriteJpegStream(TStream& output, TImageBuffer& image, TIOParams& params, TProgressContext& context)
+{
+    try {
+        Encode(output, image, params, context);
+    } catch (const EJpegException&) {
+        context.Aborted() = true;  // what was written so far is no JPEG file
+    }
 }
 
 }  // namespace velorin

@@ -7,7 +7,7 @@
 
 namespace velorin {
 
-// Failure sets *context.AbortFlag; a libjpeg error raises EJpegException.
+// Failure, a libjpeg error included, sets *context.AbortFlag.
 void WriteJpegStream(TStream& output, TImageBuffer& image, TIOParams& params, TProgressContext& context);
 
 }  // namespace velorin

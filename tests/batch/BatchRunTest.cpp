@@ -18,6 +18,7 @@
 #include "batch/JobOrder.h"
 #include "batch/MemoryBudget.h"
 #include "batch/SizeRules.h"
+#include "imageio/FileFormatRegistry.h"
 #include "imageio/ImageIO.h"
 #include "imaging/ImageBuffer.h"
 #include "support/FileBytes.h"
@@ -39,6 +40,15 @@ protected:
     }
     QString S(const QString& n) const { return src.filePath(n); }
     QString D(const QString& n) const { return dst.filePath(n); }
+    // One file's job from the source folder to the destination folder.
+    TFileJob Job(const QString& name) const
+    {
+        TFileJob job;
+        job.name = name;
+        job.sourcePath = S(name);
+        job.targetPath = D(name);
+        return job;
+    }
     QTemporaryDir src, dst;
     FakeHost host;
 };
@@ -539,10 +549,7 @@ TEST_F(BatchRunFixture, FileTooLargeForTheMemoryBudgetIsRefusedByBothRuns)
     EXPECT_FALSE(QFile::exists(D(QStringLiteral("large.jpg"))));
     // A later file of an earlier file's name is refused for its name, whatever its size.
     TMemoryBudget budget(host.memoryBudget);
-    TFileJob job;
-    job.name = QStringLiteral("large.jpg");
-    job.sourcePath = S(job.name);
-    job.targetPath = D(job.name);
+    TFileJob job = Job(QStringLiteral("large.jpg"));
     job.options.crop = true;
     job.budget = &budget;
     job.sameNameAs = S(QStringLiteral("small.jpg"));
@@ -557,15 +564,38 @@ TEST_F(BatchRunFixture, FileTooLargeForTheMemoryBudgetIsRefusedByBothRuns)
     EXPECT_FALSE(QFile::exists(D(QStringLiteral("large.jpg"))));
 }
 
+TEST_F(BatchRunFixture, TheFilesTurnTakesTheHeaderItsJobHasRead)
+{
+    // The header is read once per file: what the job holds is what the memory estimate goes by.
+    MakeJpeg(S(QStringLiteral("a.jpg")), 900, 700);
+    TMemoryBudget budget(int64_t(40) << 20);
+    TFileJob job = Job(QStringLiteral("a.jpg"));
+    job.options.crop = true;
+    job.budget = &budget;
+    TImageProbe large;
+    large.TypeCode = kTypeJpeg;
+    large.Width = 6000;
+    large.Height = 4000;
+    job.probe = large;
+    QStringList lines;
+    const auto log = [&](const QString& t, LogSeverity) { lines << t; };
+    TWorkImage work;
+    EXPECT_EQ(ProcessBatchFile(job, work, log).outcome, foFailed);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("je příliš velký"))) << lines[0].toStdString();
+    job.probe.reset();
+    EXPECT_EQ(ProcessBatchFile(job, work, log).outcome, foResized);
+    ASSERT_TRUE(job.probe.has_value());  // read by the turn and kept
+    EXPECT_EQ(job.probe->Width, 900);
+    EXPECT_EQ(job.probe->Height, 700);
+}
+
 TEST_F(BatchRunFixture, InterruptedFileGetsNoLineOfItsOwn)
 {
     MakeJpeg(S(QStringLiteral("a.jpg")), 900, 700);
     std::atomic<bool> interrupt{true};
     TMemoryBudget budget(int64_t(1) << 30);
-    TFileJob job;
-    job.name = QStringLiteral("a.jpg");
-    job.sourcePath = S(job.name);
-    job.targetPath = D(job.name);
+    TFileJob job = Job(QStringLiteral("a.jpg"));
     job.interrupt = &interrupt;
     for (TMemoryBudget* b : {static_cast<TMemoryBudget*>(nullptr), &budget}) {
         job.budget = b;

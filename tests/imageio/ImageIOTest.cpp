@@ -5,14 +5,15 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <thread>
 #include <cstdio>
 #include <filesystem>
 
 #include "JpegTestUtil.h"
 #include "imageio/io/AtomicFile.h"
+#include "imageio/BuiltInCodecs.h"
 #include "imageio/FileFormatRegistry.h"
 #include "imageio/ImageIO.h"
+#include "imageio/ImageProbe.h"
 #include "imageio/metadata/ExifSignature.h"
 #include "imageio/metadata/XmpBlock.h"
 #include "../imaging/TestImages.h"
@@ -137,6 +138,37 @@ TEST_F(ImageIOFiles, SaveByExtensionAndBufferFormats)
         EXPECT_EQ(e.path().filename().string().rfind(TAtomicFile::kPrefix, 0), std::string::npos);
 }
 
+TEST_F(ImageIOFiles, EveryExtensionOfAFormatWithACodecSavesAndLoadsThroughIt)
+{
+    // The registry's rows decide: a save and a load under any extension a row lists reach the
+    // codec of that row's type, and the probe reads what the save wrote.
+    int rows = 0;
+    for (const TFileFormatInfo& entry : FileFormatRegistry()) {
+        if (!FindBuiltInCodec(entry)) continue;
+        ++rows;
+        std::string list = entry.Extensions + ";";
+        for (size_t start = 0, end; (end = list.find(';', start)) != std::string::npos; start = end + 1) {
+            const std::string name = Path("x." + list.substr(start, end - start));
+            TImageIO io;
+            io.Buffer()->Allocate(9, 5, pf24RGB);
+            FillPattern(*io.Buffer(), 2);
+            io.SaveFile(name);
+            ASSERT_FALSE(io.Aborted()) << name;
+            EXPECT_EQ(io.IOParams().LastFileType, entry.TypeCode) << name;
+            TImageIO back;
+            back.LoadFile(name);
+            EXPECT_FALSE(back.Aborted()) << name;
+            EXPECT_EQ(back.IOParams().LastFileType, entry.TypeCode) << name;
+            EXPECT_EQ(back.Buffer()->Width(), 9) << name;
+            const TImageProbe probe = ProbeImageFile(name);
+            EXPECT_EQ(probe.TypeCode, entry.TypeCode) << name;
+            EXPECT_EQ(probe.Width, 9) << name;
+            EXPECT_EQ(probe.Height, 5) << name;
+        }
+    }
+    EXPECT_EQ(rows, 5);  // JPEG, TIFF, PNG, BMP and the portable pixmaps
+}
+
 TEST_F(ImageIOFiles, PortablePixmapRoundTripIsExact)
 {
     for (TPixelFormat f : {pf24RGB, pf8g, pf1g}) {
@@ -192,28 +224,6 @@ TEST_F(ImageIOFiles, PngTiffAndBmpRoundTripsKeepPixelsResolutionAndAlpha)
     TImageIO broken;
     broken.LoadFile(Path("bad.png"));
     EXPECT_TRUE(broken.Aborted());
-}
-
-TEST_F(ImageIOFiles, AsynchronousModeRunsOnAWorkerForABufferItDoesNotOwn)
-{
-    TImageBuffer viewBuffer;
-    TImageIO io(&viewBuffer);
-    io.Asynchronous = true;
-    std::thread::id finishedOn;
-    io.OnFinishWork = [&](TImageIO&) { finishedOn = std::this_thread::get_id(); };
-    io.LoadFile(TestData("gray-jfif-com.jpg"));
-    io.WaitForWorkers();
-    EXPECT_FALSE(io.Aborted());
-    EXPECT_EQ(viewBuffer.Width(), 128);
-    EXPECT_NE(finishedOn, std::this_thread::get_id());
-    io.LoadFile(Path("missing.jpg"));  // the open error stays on the worker and sets the flag
-    io.WaitForWorkers();
-    EXPECT_TRUE(io.Aborted());
-
-    TImageIO owned;  // owning its buffer: always synchronous
-    owned.Asynchronous = true;
-    owned.LoadFile(TestData("gray-jfif-com.jpg"));
-    EXPECT_EQ(owned.Buffer()->Width(), 128);
 }
 
 TEST_F(ImageIOFiles, LoadAndSaveKeepTheSegments)

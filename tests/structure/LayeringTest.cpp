@@ -92,7 +92,7 @@ namespace {
 
 // Inside imageio/ each room builds on the ones below it: io/ on nothing, metadata/ on io/ and the
 // parameters record it fills, the codecs on io/, metadata/ (JPEG only) and the shared headers at
-// the top; the top (ImageIO, the registry, the probe) may reach every room.
+// the top; the top (ImageIO, the registry with its codec table, the probe) may reach every room.
 struct Room {
     std::string folder;
     std::set<std::string> mayInclude;  // rooms, and "" for the shared headers named below

@@ -1,0 +1,115 @@
+#include "imageio/BuiltInCodecs.h"
+
+#include "imageio/ImageIO.h"
+#include "imageio/formats/BmpCodec.h"
+#include "imageio/formats/PngCodec.h"
+#include "imageio/formats/PnmCodec.h"
+#include "imageio/formats/TiffCodec.h"
+#include "imageio/jpeg/JpegMarkerUpdate.h"
+#include "imageio/jpeg/JpegReader.h"
+#include "imageio/jpeg/JpegWriter.h"
+
+namespace velorin {
+
+namespace {
+
+using TStreamCodec = void (*)(TStream&, TImageBuffer&, TIOParams&, TProgressContext&);
+
+void LoadJpeg(TImageIO& io, TStream& stream, TProgressContext& context)
+{
+    TJpegReadOptions options;
+    options.KeepNativeFormat = io.IOParams().NativePixelFormat;
+    // Adjusting the resolution afterwards needs the whole picture as stored.
+    if (!io.AutoAdjustDPI) {
+        options.RowConsumer = io.JpegRowConsumer;
+        options.ScaleKeeps = io.JpegScaleKeeps;
+    }
+    options.Limits = io.JpegLimits;
+    options.Cancel = io.JpegCancel;
+    ReadJpegStream(stream, nullptr, *io.Buffer(), io.IOParams(), context, options);
+}
+
+void SaveJpeg(TImageIO& io, TStream& stream, TProgressContext& context)
+{
+    // The caller's buffer itself becomes 24-bit (a bitmap stays one), as callers of a JPEG save expect.
+    TImageBuffer& image = *io.Buffer();
+    if (image.PixelFormat() != pf24RGB && image.PixelFormat() != pf1g) image.SetPixelFormat(pf24RGB);
+    UpdateJpegMarkers(io.IOParams());
+    WriteJpegStream(stream, image, io.IOParams(), context);
+}
+
+void ProbeJpeg(TStream& stream, TImageProbe& probe)
+{
+    TImageBuffer none;
+    TIOParams params;
+    TProgressContext context;
+    TJpegReadOptions options;
+    options.HeaderOnly = true;
+    options.ReadMetadata = false;
+    options.ReadIccProfile = false;
+    options.Cost = &probe.Jpeg;
+    ReadJpegStream(stream, nullptr, none, params, context, options);
+    if (!context.Aborted())
+        probe.SetSize(static_cast<uint32_t>(params.ImageWidth), static_cast<uint32_t>(params.ImageHeight));
+}
+
+// The other formats state a resolution only when they hold one; none leaves 0, which the load
+// turns into the default.
+template <TStreamCodec Read>
+void LoadOther(TImageIO& io, TStream& stream, TProgressContext& context)
+{
+    io.IOParams().SetHorizontalDpi(0);
+    io.IOParams().SetVerticalDpi(0);
+    Read(stream, *io.Buffer(), io.IOParams(), context);
+}
+
+template <TStreamCodec Write>
+void SaveOther(TImageIO& io, TStream& stream, TProgressContext& context)
+{
+    Write(stream, *io.Buffer(), io.IOParams(), context);
+}
+
+void ProbePng(TStream& stream, TImageProbe& probe)
+{
+    uint32_t width, height;
+    if (ReadPngSize(stream, width, height)) probe.SetSize(width, height);
+}
+
+void ProbeBmp(TStream& stream, TImageProbe& probe)
+{
+    TBmpHeader header;
+    if (!ReadBmpHeader(stream, header)) return;
+    const int64_t height = header.Height;
+    probe.SetSize(header.Width > 0 ? static_cast<uint64_t>(header.Width) : 0,
+                  static_cast<uint64_t>(height < 0 ? -height : height));
+}
+
+void ProbePnm(TStream& stream, TImageProbe& probe)
+{
+    TPnmHeader header;
+    if (ReadPnmHeader(stream, header)) probe.SetSize(header.Width, header.Height);
+}
+
+constexpr size_t kWholeFileReadAhead = 65536;
+
+const TBuiltInCodec kCodecs[] = {
+    {kTypeJpeg, 8192, LoadJpeg, SaveJpeg, ProbeJpeg},
+    {kTypeTiff, kWholeFileReadAhead, LoadOther<ReadTiffStream>, SaveOther<WriteTiffStream>, ProbeTiffStream},
+    {kTypePng, kWholeFileReadAhead, LoadOther<ReadPngStream>, SaveOther<WritePngStream>, ProbePng},
+    {kTypeBmp, kWholeFileReadAhead, LoadOther<ReadBmpStream>, SaveOther<WriteBmpStream>, ProbeBmp},
+    {kTypePnm, kWholeFileReadAhead, LoadOther<ReadPnmStream>, SaveOther<WritePnmStream>, ProbePnm},
+};
+
+}  // namespace
+
+const TBuiltInCodec* FindBuiltInCodec(const TFileFormatInfo& entry)
+{
+    if (!entry.BuiltIn) return nullptr;
+    for (const TBuiltInCodec& codec : kCodecs)
+        if (codec.TypeCode == entry.TypeCode) return &codec;
+    return nullptr;
+}
+
+const TBuiltInCodec& JpegCodec() { return kCodecs[0]; }
+
+}  // namespace velorin

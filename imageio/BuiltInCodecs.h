@@ -1,0 +1,37 @@
+#pragma once
+// The codecs behind the registry's built-in formats, one row each: how the I/O component loads and
+// saves a file of the format and how the probe reads its size. The registry's row of the same type
+// code holds the extensions; loads, saves and probes all find their codec through it.
+#include <cstddef>
+#include <cstdint>
+
+#include "imageio/FileFormatRegistry.h"
+#include "imageio/ImageProbe.h"
+#include "imageio/ProgressContext.h"
+#include "imageio/io/Stream.h"
+
+namespace velorin {
+
+class TImageIO;
+
+// Decode the stream into the component's buffer and parameters, or encode them into the stream;
+// bad data sets the context's abort flag (imageio/README.md).
+using TCodecLoad = void (*)(TImageIO& io, TStream& stream, TProgressContext& context);
+using TCodecSave = void (*)(TImageIO& io, TStream& stream, TProgressContext& context);
+// Fills the probe's size (and a JPEG's cost) from the first bytes; leaves it 0 when they do not read.
+using TCodecProbe = void (*)(TStream& stream, TImageProbe& probe);
+
+struct TBuiltInCodec {
+    int32_t TypeCode;
+    size_t ReadAhead;  // the buffer a load reads the file through
+    TCodecLoad Load;
+    TCodecSave Save;
+    TCodecProbe Probe;
+};
+
+// The codec of a built-in registry entry; null for external formats and for built-in ones that
+// have no codec here (their loads and saves are refused).
+const TBuiltInCodec* FindBuiltInCodec(const TFileFormatInfo& entry);
+const TBuiltInCodec& JpegCodec();
+
+}  // namespace velorin
