@@ -5,9 +5,9 @@
 
 #include <exception>
 
-#include "app/Dialogs.h"
-#include "app/Nastroje.h"
 #include "app/VelorinStyle.h"
+#include "app/dialogs/Dialogs.h"
+#include "app/dialogs/MessageBoxes.h"
 
 namespace velorin {
 

@@ -13,9 +13,9 @@
 #include <thread>
 
 #include "AppTestSupport.h"
-#include "app/Hlavni.h"
-#include "app/LView.h"
-#include "app/RunThread.h"
+#include "app/widgets/LogView.h"
+#include "app/window/Hlavni.h"
+#include "app/window/RunThread.h"
 #include "support/FileBytes.h"
 #include "support/TestJpeg.h"
 

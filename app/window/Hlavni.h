@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "app/Anchors.h"
+#include "app/window/Anchors.h"
 #include "batch/BatchHost.h"
 
 class QAction;

@@ -1,9 +1,9 @@
-#include "app/Nastroje.h"
+#include "app/dialogs/MessageBoxes.h"
 
 #include <QApplication>
 #include <QStringList>
 
-#include "app/Dialogs.h"
+#include "app/dialogs/Dialogs.h"
 #include "batch/SystemInfo.h"
 
 namespace velorin {

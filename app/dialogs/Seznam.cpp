@@ -1,12 +1,12 @@
-#include "app/Seznam.h"
+#include "app/dialogs/Seznam.h"
 
 #include <QFileInfo>
 #include <QFrame>
 #include <QListWidget>
 #include <QPushButton>
 
-#include "app/Hlavni.h"
-#include "app/Nastroje.h"
+#include "app/dialogs/MessageBoxes.h"
+#include "app/window/Hlavni.h"
 #include "batch/Settings.h"
 
 namespace velorin {

@@ -1,4 +1,4 @@
-#include "app/Hlavni.h"
+#include "app/window/Hlavni.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,19 +35,19 @@
 
 #include <stdexcept>
 
-#include "app/Dialogs.h"
-#include "app/ImageView.h"
-#include "app/LView.h"
-#include "app/Nastroje.h"
-#include "app/RunThread.h"
-#include "app/Seznam.h"
-#include "app/UpDown.h"
+#include "app/dialogs/Dialogs.h"
+#include "app/dialogs/MessageBoxes.h"
+#include "app/dialogs/Seznam.h"
+#include "app/widgets/ImageView.h"
+#include "app/widgets/LogView.h"
+#include "app/widgets/UpDown.h"
+#include "app/window/RunThread.h"
 #include "batch/AspectRatio.h"
-#include "batch/ResizeFile.h"
-#include "batch/FileIdentity.h"
 #include "batch/BatchRun.h"
-#include "batch/ResizeLoadedImage.h"
+#include "batch/FileIdentity.h"
 #include "batch/LogFile.h"
+#include "batch/ResizeFile.h"
+#include "batch/ResizeLoadedImage.h"
 #include "batch/Settings.h"
 #include "batch/SourceFiles.h"
 #include "batch/SystemInfo.h"

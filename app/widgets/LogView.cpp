@@ -1,4 +1,4 @@
-#include "app/LView.h"
+#include "app/widgets/LogView.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -12,9 +12,9 @@
 
 #include <stdexcept>
 
+#include "batch/LogColumns.h"
 #include "batch/LogFile.h"
 #include "batch/SystemInfo.h"
-#include "batch/LogColumns.h"
 
 // The icons are compiled into this static library, whose resource initialiser the linker would
 // otherwise drop: nothing refers to it by name.
