@@ -7,6 +7,7 @@
 
 #include "app/dialogs/MessageBoxes.h"
 #include "app/window/Hlavni.h"
+#include "app/window/WindowHost.h"
 #include "batch/Settings.h"
 
 namespace velorin {
@@ -70,11 +71,12 @@ void TSeznam::Tl_OkClick()
         accept();
         return;
     }
+    TWindowHost& fields = main_->Host();
     if (main_->HistoryKind != QLatin1String(kHistorySource)) {
-        main_->SetDestinationFolder(d);
+        fields.SetDestinationFolder(d);
     } else {
-        main_->SetSourceFolder(d);
-        if (main_->DestinationFolder().isEmpty()) main_->SetDestinationFolder(d);
+        fields.SetSourceFolder(d);
+        if (fields.DestinationFolder().isEmpty()) fields.SetDestinationFolder(d);
         main_->ShowFolder(d);
     }
     accept();

@@ -1,40 +1,33 @@
 #pragma once
-// The main window: every control and setting of a run, and the host the batch engine drives.
+// The main window: every control and setting of a run. Its controls are built by HlavniLayout.cpp
+// and wired to the handlers below by HlavniConnections.cpp; the batch engine drives them through
+// the window's host (WindowHost.h), on a thread of its own (RunThread.h); the preview's and the
+// log's context menus are SingleImageCommands.h and LogCommands.h.
 #include <QRect>
 #include <QString>
 #include <QWidget>
 
 #include <memory>
 
-#include "app/window/Anchors.h"
-#include "batch/BatchHost.h"
+#include "batch/ProcessLog.h"
 
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QListWidget;
-class QMenu;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
-class QToolButton;
-class QTreeWidget;
 
 namespace velorin {
 
-class TImageView;
+class TLogCommands;
 class TRunThread;
+class TSingleImageCommands;
 class TUpDown;
+class TWindowHost;
+struct THlavniUi;
 
-class THlavni : public QWidget, public IBatchHost {
+class THlavni : public QWidget {
     Q_OBJECT
 public:
     // `settingsPath` empty: Velorin.ini beside the executable (or the user's configuration folder).
     explicit THlavni(const QString& settingsPath = QString(), QWidget* parent = nullptr);
+    ~THlavni() override;
 
     QString ProgramDir;
     QString HistoryKind;
@@ -42,9 +35,9 @@ public:
     // Files a resize run works on at once, each on a thread of its own; one per core.
     int Jobs;
 
-    ~THlavni() override;
-
     const QString& SettingsPath() const { return settingsPath_; }
+    // The controls as the batch engine reads and drives them.
+    TWindowHost& Host() { return *host_; }
     // A run or test run is going on its own thread (or is starting or ending there).
     bool RunGoing() const;
     QString ListFolder() const { return listFolder_; }
@@ -85,35 +78,11 @@ public:
     void Akce_UlozitExecute();
     void Akce_TiskExecute();
 
-    void LogEvent(const QString& text, LogSeverity severity) override;
+    void LogEvent(const QString& text, LogSeverity severity);
     void ShowFolder(const QString& folder);  // points the list at a folder and previews its first file
     void ClearPreview();
     void RereadList(const QString& select = QString());
     void SetLogColumnsFromCaptions();
-
-    // IBatchHost over the controls.
-    QString SourceFolder() override;
-    void SetSourceFolder(const QString& folder) override;
-    QString DestinationFolder() override;
-    void SetDestinationFolder(const QString& folder) override;
-    int FileCount() override;
-    QString FileName(int index) override;
-    TRunOptions RunOptions() override;
-    void ClearLog() override;
-    void InfoBox(const QString& text) override;
-    bool AskYesNo(const QString& text) override;
-    bool ProgressVisible() override;
-    void SetProgressVisible(bool visible) override;
-    QString StartCaption() override;
-    void SetStartCaption(const QString& caption) override;
-    QString TestCaption() override;
-    void SetTestCaption(const QString& caption) override;
-    void ProcessEvents() override;
-    void SetProgressPosition(int percent) override;
-    void SetBusyCursor(bool busy) override;
-    void DisableStart() override;
-    void DisableTest() override;
-    void ShowNewSourceFolder() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -125,16 +94,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // One function per group of controls, in the order of the layout.
-    void BuildListAndPreview();
-    void BuildSourceFolderRow();
-    void BuildSizeGroup();
-    void BuildDestinationFolderRow();
-    void BuildNamingGroup();
-    void BuildLogAndButtons();
-    void BuildActionsAndMenus();
-    void OrderTabs();
-    void TieToEdges();
     void ConnectHandlers();
     void RefreshCentimetres(QLabel* label, TUpDown* spinner);
     void OpenHistory(const QString& kind);
@@ -142,36 +101,14 @@ private:
     void StopForClosing();
     void CentreOnDesktop();
 
-    QListWidget* FLBox1;
-    TImageView* ImageView1;
-    QLabel* La_Rozmery;
-    QFrame* Bevel1;
-    QLabel *PopiskaAdresar, *PopiskaCil, *La_VypisProcesu;
-    QLineEdit *Ed_AdresarZdroj, *Ed_AdresarCil;
-    QToolButton *Tl_Oblib1, *Tl_Oblib2;
-    QPushButton *Dir1, *Dir2;
-    QGroupBox *GroupBox1, *GroupBox2;
-    QLabel *PopiskaSirka, *PopiskaVyska, *PopiskaKvalita, *La_Metoda, *La_RychlaVolba, *La_Sirka_cm, *La_Vyska_cm;
-    QLineEdit *PoleSirka, *PoleVyska, *PoleKvalita;
-    TUpDown *Sirka, *Vyska, *Kvalita;
-    QPushButton *Tl_SirkaPlus, *Tl_SirkaMinus, *Tl_VyskaPlus, *Tl_VyskaMinus;
-    QComboBox *MetodaVyhlazovani, *RychlaVolba;
-    QCheckBox *VolbaOdstranEXIF, *VolbaOdstranIPTC, *VolbaOriznout, *VolbaRozliseni72;
-    QRadioButton *RadioButton1, *RadioButton2;
-    QLineEdit* Predpona;
-    QTreeWidget* VypisProcesu;
-    QPushButton *Tl_Navod, *Tl_OProgramu, *Tl_Test, *Tl_Start, *Tl_Konec;
-    QProgressBar* ProgressBar1;
-    QAction *Akce_Resize, *Akce_UlozitJako, *Akce_ZkopirovatDoSchranky, *Akce_OdstranitSoubor, *Akce_Tisk, *Akce_Ulozit;
-    QMenu *MenuObrazek, *MenuVypis;
-
+    std::unique_ptr<THlavniUi> ui_;
     QString settingsPath_;
     QString listFolder_;
-    bool closeAfterRun_ = false;
     bool placed_ = false;
-    TAnchors anchors_{QSize(742, 601)};
-    std::unique_ptr<TRunThread> run_;  // last: a run going ends before any control goes
-    int busy_ = 0;
+    std::unique_ptr<TWindowHost> host_;
+    std::unique_ptr<TSingleImageCommands> singleImage_;
+    std::unique_ptr<TLogCommands> logCommands_;
+    std::unique_ptr<TRunThread> run_;  // last: a run going ends before the host or any control goes
 };
 
 }  // namespace velorin

@@ -1,0 +1,154 @@
+#include "app/window/SingleImageCommands.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+
+#include <memory>
+
+#include "app/dialogs/Dialogs.h"
+#include "app/dialogs/MessageBoxes.h"
+#include "app/widgets/ImageView.h"
+#include "app/window/Hlavni.h"
+#include "app/window/HlavniUi.h"
+#include "app/window/WindowHost.h"
+#include "batch/FileIdentity.h"
+#include "batch/FileJob.h"
+#include "batch/ResizeFile.h"
+#include "batch/ResizeLoadedImage.h"
+#include "batch/WorkImage.h"
+#include "imageio/FileFormatRegistry.h"
+
+namespace velorin {
+
+namespace {
+QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
+}  // namespace
+
+TSingleImageCommands::TSingleImageCommands(THlavni& window, THlavniUi& ui, TWindowHost& host)
+    : window_(window), ui_(ui), host_(host)
+{
+}
+
+void TSingleImageCommands::Resize()
+{
+    const QString sel = window_.ListFileName();
+    if (sel.isEmpty()) {
+        InfoBox(QStringLiteral("Není vybrán žádný soubor ..."));
+        return;
+    }
+    const QFileInfo selInfo(sel);
+    const QString name = selInfo.fileName();
+    const QString target = Dialogs().SaveFileName(
+        &window_, QStringLiteral("Zmenšit obrázek podle nastavených parametrů a uložit ho pod názvem ..."),
+        selInfo.absolutePath(), name, QStringLiteral("JPEG Bitmap (JPG) (*.jpg)"), selInfo.suffix(), true);
+    if (target.isEmpty()) return;
+    host_.SetBusyCursor(true);
+    struct Restore {
+        TWindowHost& host;
+        ~Restore() { host.SetBusyCursor(false); }
+    } restore{host_};
+    auto work = std::make_unique<TWorkImage>();
+    if (!selInfo.isFile() || !IsReadableFile(sel.toStdString())) {
+        const QString text = QStringLiteral("Soubor \"") + sel + QStringLiteral("\" nebyl nalezen nebo je nevhodného formátu");
+        host_.LogEvent(text, Error);
+        InfoBox(text + QLatin1Char('.'));
+        return;
+    }
+    work->IO().LoadFile(sel.toStdString());
+    TFileJob job;
+    job.name = name;
+    job.sourcePath = sel;
+    job.targetPath = target;
+    job.options = host_.RunOptions();
+    job.options.stripExif = job.options.stripIptc = false;  // the metadata read are written again
+    job.filter = FilterFromMethodIndex(job.options.methodIndex);
+    const TResizeOutcome outcome = ResizeLoadedImage(*work, job, SameFile(target, sel));
+    const QString dims = QString::number(outcome.size.w) + QLatin1Char('x') + QString::number(outcome.size.h);
+    // Each outcome goes to the log and, with a full stop or in its own words, to a box.
+    QString line, box;
+    LogSeverity severity = Info;
+    switch (outcome.result) {
+    case rrUnchanged: line = QStringLiteral("Soubor \"") + name + QStringLiteral("\" zůstal bez změny rozměrů"); break;
+    case rrCopied: line = QStringLiteral("Soubor \"") + name + QStringLiteral("\" byl zkopírován  bez změny rozměrů"); break;
+    case rrCopyFailed:
+        line = QStringLiteral("Chyba při kopírování souboru \"") + name + QLatin1Char('"');
+        severity = Error;
+        break;
+    case rrSaved:
+        line = QStringLiteral("Soubor \"") + name + QStringLiteral("\" byl úspěšně zpracován (") + dims + QLatin1Char(')');
+        box = QStringLiteral("Soubor \"") + sel + QStringLiteral("\" byl úpěšně zpracován (") + dims + QStringLiteral(").");
+        break;
+    case rrSaveFailed:
+        line = QStringLiteral("Chyba při zpracování souboru \"") + sel + QLatin1Char('"');
+        severity = Error;
+        break;
+    }
+    host_.LogEvent(line, severity);
+    InfoBox(box.isEmpty() ? line + QLatin1Char('.') : box);
+    const bool written = outcome.result == rrCopied || outcome.result == rrSaved;
+    if (written && SameFile(FolderOf(target), FolderOf(sel))) {
+        window_.RereadList(QFileInfo(target).fileName());
+        window_.FLBox1Click();
+    }
+}
+
+void TSingleImageCommands::SaveAs()
+{
+    if (ui_.FLBox1->currentRow() < 0) {
+        InfoBox(QStringLiteral("Není vybrán žádný soubor ..."));
+        return;
+    }
+    auto work = std::make_unique<TWorkImage>();
+    work->IO().LoadFile(QDir(window_.ListFolder()).filePath(ui_.FLBox1->currentItem()->text()).toStdString());
+    const QString path = Dialogs().SaveImageFileName(
+        &window_, QStringLiteral("Uložit obrázek jako"), window_.ListFolder(), ui_.FLBox1->currentItem()->text(),
+        QStringLiteral("JPEG Bitmap (*.jpg *.jpeg *.jpe *.jif);;Portable Network Graphics (*.png);;"
+                       "TIFF Bitmap (*.tif *.tiff);;Windows Bitmap (*.bmp *.dib);;"
+                       "Portable Pixmap, GrayMap, BitMap (*.ppm *.pgm *.pbm *.pxm)"),
+        TImageView::ToQImage(work->Buffer()));
+    if (!path.isEmpty()) work->IO().SaveFile(path.toStdString());
+}
+
+void TSingleImageCommands::CopyToClipboard()
+{
+    if (ui_.FLBox1->currentRow() < 0) {
+        InfoBox(QStringLiteral("Není vybrán žádný soubor ..."));
+        return;
+    }
+    auto work = std::make_unique<TWorkImage>();
+    work->IO().LoadFile(QDir(window_.ListFolder()).filePath(ui_.FLBox1->currentItem()->text()).toStdString());
+    if (QClipboard* clipboard = QApplication::clipboard()) clipboard->setImage(TImageView::ToQImage(work->Buffer()));
+}
+
+void TSingleImageCommands::Delete()
+{
+    const QString sel = window_.ListFileName();
+    if (sel.isEmpty()) {
+        InfoBox(QStringLiteral("Není vybrán žádný soubor ..."));
+        return;
+    }
+    const QString name = QFileInfo(sel).fileName();
+    if (AskBox(QStringLiteral("Varování"), QStringLiteral("Opravdu chcete obrázek  ") + name + QStringLiteral("  odstranit?"),
+               YesNoWarning) != AskYes)
+        return;
+    if (!QFile::remove(sel)) {
+        InfoBoxCaption(QStringLiteral("Upozornění"), QStringLiteral("Soubor :  ") + name + QStringLiteral("  se nepodařilo odstranit."));
+        return;
+    }
+    int i = ui_.FLBox1->currentRow();
+    {
+        const QSignalBlocker block(ui_.FLBox1);
+        delete ui_.FLBox1->takeItem(i);
+        if (i > ui_.FLBox1->count() - 1) i = ui_.FLBox1->count() - 1;
+        if (ui_.FLBox1->count() > 0) ui_.FLBox1->setCurrentRow(i);
+        else ui_.FLBox1->setCurrentRow(-1);
+    }
+    window_.FLBox1Click();
+    host_.LogEvent(QStringLiteral("Soubor \"") + sel + QStringLiteral("\" byl odstraněn"), Info);
+}
+
+}  // namespace velorin
