@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "app/AppMessages.h"
 #include "app/dialogs/Dialogs.h"
 #include "app/dialogs/MessageBoxes.h"
 #include "app/dialogs/Seznam.h"
@@ -100,8 +101,7 @@ THlavni::~THlavni() = default;
 void THlavni::FormCreate()
 {
     ProgramDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-    ui_->MetodaVyhlazovani->addItems({QStringLiteral("Rychle"), QStringLiteral("Bilineárně"), QStringLiteral("Bikubicky"),
-                                      QStringLiteral("Lanczos3")});
+    ui_->MetodaVyhlazovani->addItems(TMainWindowTexts::Methods());
     for (const char* size : kQuickSizes) ui_->RychlaVolba->addItem(QString::fromLatin1(size));
     ui_->RychlaVolba->setEditText(QString());
     const int method = TSettings(settingsPath_).ReadMethod();
@@ -126,7 +126,7 @@ void THlavni::FormCreate()
 
 void THlavni::SetLogColumnsFromCaptions()
 {
-    SetupLogColumns(ui_->VypisProcesu, QStringLiteral("|Čas|Událost"), QStringLiteral("24|60|0"));
+    SetupLogColumns(ui_->VypisProcesu, TMainWindowTexts::LogColumns(), QStringLiteral("24|60|0"));
 }
 
 void THlavni::FormClose() { TSettings(settingsPath_).WriteMethod(ui_->MetodaVyhlazovani->currentIndex()); }
@@ -311,16 +311,16 @@ void THlavni::Tl_NavodClick()
     const QString installed = QDir::cleanPath(ProgramDir + QStringLiteral("../share/velorin/help/Velorin.html"));
     const QString help = QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed;
     if (!QFileInfo::exists(help))
-        InfoBoxCaption(QStringLiteral("Spuštění nápovědy"), QStringLiteral("Nebyl nalezen soubor nápovědy \"") + help + QStringLiteral("\"."));
+        InfoBoxCaption(TMainWindowTexts::HelpCaption(), TMainWindowTexts::HelpMissing(help));
     else if (!ShellOpen(help, QString()))
-        InfoBoxCaption(QStringLiteral("Spuštění nápovědy"), QStringLiteral("Kolize při spuštění nápovědy \"") + help + QStringLiteral("\"."));
+        InfoBoxCaption(TMainWindowTexts::HelpCaption(), TMainWindowTexts::HelpFailed(help));
 }
 
 void THlavni::Tl_OProgramuClick() { ShowAbout(QString::fromUtf8(kApplicationTitle), QStringLiteral("2010-12-20")); }
 
 void THlavni::Dir1Click()
 {
-    const QString f = Dialogs().ChooseFolder(this, QStringLiteral("Vyběr existujícího adresáře ..."));
+    const QString f = Dialogs().ChooseFolder(this, TMainWindowTexts::ChooseFolder());
     if (!f.isEmpty()) ChooseSourceFolder(f);
 }
 
@@ -353,7 +353,7 @@ void THlavni::dropEvent(QDropEvent* event)
 
 void THlavni::Dir2Click()
 {
-    const QString f = Dialogs().ChooseFolder(this, QStringLiteral("Vyběr existujícího adresáře ..."));
+    const QString f = Dialogs().ChooseFolder(this, TMainWindowTexts::ChooseFolder());
     if (f.isEmpty()) return;
     ui_->Ed_AdresarCil->setText(f);
     TSettings(settingsPath_).RememberFolder(f, QLatin1String(kHistoryDestination));
@@ -444,11 +444,9 @@ void THlavni::FLBox1Click()
         return;
     }
     const TIOParams& p = io.IOParams();
-    ui_->La_Rozmery->setText(QString::number(ui_->FLBox1->currentRow() + 1) + QStringLiteral(" z ") +
-                             QString::number(ui_->FLBox1->count()) + QStringLiteral(", ") + QString::number(p.ImageWidth) +
-                             QLatin1Char('x') + QString::number(p.ImageHeight) + QStringLiteral(" bodů (") +
-                             FormatAspectRatio(p.ImageWidth, p.ImageHeight) + QStringLiteral("), ") +
-                             QString::number(p.HorizontalDpi) + QStringLiteral(" DPI"));
+    const QString ratio = FormatAspectRatio(p.ImageWidth, p.ImageHeight);
+    ui_->La_Rozmery->setText(TMainWindowTexts::ImageSummary(ui_->FLBox1->currentRow() + 1, ui_->FLBox1->count(),
+                                                           p.ImageWidth, p.ImageHeight, ratio, p.HorizontalDpi));
 }
 
 void THlavni::LogEvent(const QString& text, LogSeverity severity) { host_->LogEvent(text, severity); }

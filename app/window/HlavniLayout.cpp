@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "app/AppMessages.h"
 #include "app/widgets/ImageView.h"
 #include "app/widgets/LogView.h"
 #include "app/widgets/UpDown.h"
@@ -37,18 +38,18 @@ W* Make(QWidget* parent, const char* name, int x, int y, int w, int h)
     return widget;
 }
 
-QLabel* Label(QWidget* parent, const char* name, int x, int y, int w, int h, const char* text)
+QLabel* Label(QWidget* parent, const char* name, int x, int y, int w, int h, const QString& text)
 {
     auto* l = Make<QLabel>(parent, name, x, y, w + 40, h + 2);  // room for a wider font than the design's
-    l->setText(QString::fromUtf8(text));
+    l->setText(text);
     return l;
 }
 
 // A button wider than designed when its caption needs it, growing to the right.
-QPushButton* Button(QWidget* parent, const char* name, int x, int y, int w, int h, const char* text)
+QPushButton* Button(QWidget* parent, const char* name, int x, int y, int w, int h, const QString& text)
 {
     auto* b = Make<QPushButton>(parent, name, x, y, w, h);
-    b->setText(QString::fromUtf8(text));
+    b->setText(text);
     QStyleOptionButton option;
     option.initFrom(b);
     option.text = b->text();
@@ -77,10 +78,7 @@ QToolButton* HistoryButton(QWidget* parent, const char* name, int y)
 
 }  // namespace
 
-QString CentimetreText(int pixels)
-{
-    return QStringLiteral("( ") + QLocale().toString(pixels * 0.035273, 'f', 2) + QStringLiteral(" cm)");
-}
+QString CentimetreText(int pixels) { return TMainWindowTexts::Centimetres(QLocale().toString(pixels * 0.035273, 'f', 2)); }
 
 void THlavniUi::Setup(QWidget* window)
 {
@@ -116,33 +114,33 @@ void THlavniUi::BuildListAndPreview(QWidget* window)
 
 void THlavniUi::BuildSourceFolderRow(QWidget* window)
 {
-    PopiskaAdresar = Label(window, "PopiskaAdresar", 310, 8, 125, 13, "Nastavení adresáře (zdroj)");
+    PopiskaAdresar = Label(window, "PopiskaAdresar", 310, 8, 125, 13, TMainWindowTexts::SourceFolder());
     Ed_AdresarZdroj = FolderField(window, "Ed_AdresarZdroj", 24);
     Tl_Oblib1 = HistoryButton(window, "Tl_Oblib1", 24);
-    Dir1 = Button(window, "Dir1", 700, 24, 24, 21, "...");
+    Dir1 = Button(window, "Dir1", 700, 24, 24, 21, QStringLiteral("..."));
 }
 
 void THlavniUi::BuildDestinationFolderRow(QWidget* window)
 {
-    PopiskaCil = Label(window, "PopiskaCil", 309, 211, 114, 13, "Nastavení adresáře (cíl)");
+    PopiskaCil = Label(window, "PopiskaCil", 309, 211, 114, 13, TMainWindowTexts::DestinationFolder());
     Ed_AdresarCil = FolderField(window, "Ed_AdresarCil", 232);
     Tl_Oblib2 = HistoryButton(window, "Tl_Oblib2", 232);
-    Dir2 = Button(window, "Dir2", 700, 232, 24, 21, "...");
+    Dir2 = Button(window, "Dir2", 700, 232, 24, 21, QStringLiteral("..."));
 }
 
 void THlavniUi::BuildSizeGroup(QWidget* window)
 {
     GroupBox1 = Make<QGroupBox>(window, "GroupBox1", 310, 49, 420, 152);
-    GroupBox1->setTitle(QStringLiteral("Nastavení rozměrů, kvality a metody převzorkování"));
+    GroupBox1->setTitle(TMainWindowTexts::SizeGroup());
     auto spinner = [this](QLineEdit* edit, const char* name, int y, int low, int high, int step, int position) {
         auto* s = new TUpDown(edit, low, high, step, position, GroupBox1);
         s->setObjectName(QString::fromLatin1(name));
         s->setGeometry(113, y, 17, 21);
         return s;
     };
-    auto check = [this](const char* name, int y, const char* text) {
+    auto check = [this](const char* name, int y, const QString& text) {
         auto* c = Make<QCheckBox>(GroupBox1, name, 284, y, 134, 17);
-        c->setText(QString::fromUtf8(text));
+        c->setText(text);
         return c;
     };
     auto centimetres = [this](const char* name, int y) {
@@ -153,78 +151,79 @@ void THlavniUi::BuildSizeGroup(QWidget* window)
         if (needed > l->width()) l->setGeometry(l->x() - (needed - l->width()) / 2, l->y(), needed, l->height());
         return l;
     };
-    PopiskaSirka = Label(GroupBox1, "PopiskaSirka", 8, 28, 26, 13, "Šířka");
+    PopiskaSirka = Label(GroupBox1, "PopiskaSirka", 8, 28, 26, 13, TMainWindowTexts::Width());
     PoleSirka = Make<QLineEdit>(GroupBox1, "PoleSirka", 64, 24, 49, 21);
     Sirka = spinner(PoleSirka, "Sirka", 24, 10, 4000, 1, 640);
-    Tl_SirkaPlus = Button(GroupBox1, "Tl_SirkaPlus", 136, 24, 25, 21, "+50");
-    Tl_SirkaMinus = Button(GroupBox1, "Tl_SirkaMinus", 160, 24, 25, 21, "-50");
+    Tl_SirkaPlus = Button(GroupBox1, "Tl_SirkaPlus", 136, 24, 25, 21, QStringLiteral("+50"));
+    Tl_SirkaMinus = Button(GroupBox1, "Tl_SirkaMinus", 160, 24, 25, 21, QStringLiteral("-50"));
     La_Sirka_cm = centimetres("La_Sirka_cm", 28);
-    PopiskaVyska = Label(GroupBox1, "PopiskaVyska", 8, 59, 29, 13, "Výška");
+    PopiskaVyska = Label(GroupBox1, "PopiskaVyska", 8, 59, 29, 13, TMainWindowTexts::Height());
     PoleVyska = Make<QLineEdit>(GroupBox1, "PoleVyska", 64, 56, 49, 21);
     Vyska = spinner(PoleVyska, "Vyska", 56, 10, 4000, 1, 480);
-    Tl_VyskaPlus = Button(GroupBox1, "Tl_VyskaPlus", 136, 56, 25, 21, "+50");
-    Tl_VyskaMinus = Button(GroupBox1, "Tl_VyskaMinus", 160, 56, 25, 21, "-50");
+    Tl_VyskaPlus = Button(GroupBox1, "Tl_VyskaPlus", 136, 56, 25, 21, QStringLiteral("+50"));
+    Tl_VyskaMinus = Button(GroupBox1, "Tl_VyskaMinus", 160, 56, 25, 21, QStringLiteral("-50"));
     La_Vyska_cm = centimetres("La_Vyska_cm", 60);
-    PopiskaKvalita = Label(GroupBox1, "PopiskaKvalita", 8, 92, 47, 13, "Komprese");
+    PopiskaKvalita = Label(GroupBox1, "PopiskaKvalita", 8, 92, 47, 13, TMainWindowTexts::Quality());
     PoleKvalita = Make<QLineEdit>(GroupBox1, "PoleKvalita", 64, 88, 49, 21);
     Kvalita = spinner(PoleKvalita, "Kvalita", 88, 10, 100, 5, 75);
-    La_Metoda = Label(GroupBox1, "La_Metoda", 8, 124, 36, 13, "Metoda");
+    La_Metoda = Label(GroupBox1, "La_Metoda", 8, 124, 36, 13, TMainWindowTexts::Method());
     MetodaVyhlazovani = Make<QComboBox>(GroupBox1, "MetodaVyhlazovani", 64, 120, 121, 21);
-    La_RychlaVolba = Label(GroupBox1, "La_RychlaVolba", 288, 8, 62, 13, "Rychlá volba");
+    La_RychlaVolba = Label(GroupBox1, "La_RychlaVolba", 288, 8, 62, 13, TMainWindowTexts::QuickSize());
     RychlaVolba = Make<QComboBox>(GroupBox1, "RychlaVolba", 288, 24, 121, 21);
     RychlaVolba->setEditable(true);
     RychlaVolba->setInsertPolicy(QComboBox::NoInsert);
-    VolbaOdstranEXIF = check("VolbaOdstranEXIF", 56, "Odstranit EXIF data");
-    VolbaOdstranIPTC = check("VolbaOdstranIPTC", 80, "Odstranit IPTC data");
-    VolbaOriznout = check("VolbaOriznout", 104, "Oříznout obraz");
-    VolbaRozliseni72 = check("VolbaRozliseni72", 128, "Rozlišení 72 DPI");
+    VolbaOdstranEXIF = check("VolbaOdstranEXIF", 56, TMainWindowTexts::StripExif());
+    VolbaOdstranIPTC = check("VolbaOdstranIPTC", 80, TMainWindowTexts::StripIptc());
+    VolbaOriznout = check("VolbaOriznout", 104, TMainWindowTexts::Crop());
+    VolbaRozliseni72 = check("VolbaRozliseni72", 128, TMainWindowTexts::Dpi72());
 }
 
 void THlavniUi::BuildNamingGroup(QWidget* window)
 {
     GroupBox2 = Make<QGroupBox>(window, "GroupBox2", 310, 257, 420, 80);
-    GroupBox2->setTitle(QStringLiteral("Jméno souborů"));
+    GroupBox2->setTitle(TMainWindowTexts::NamingGroup());
     RadioButton1 = Make<QRadioButton>(GroupBox2, "RadioButton1", 8, 16, 353 + 50, 17);
-    RadioButton1->setText(QStringLiteral("Ponechat původní (je-li zdroj a cíl stejný dojde k přepsání souborů)"));
+    RadioButton1->setText(TMainWindowTexts::KeepNames());
     RadioButton1->setChecked(true);
     RadioButton2 = Make<QRadioButton>(GroupBox2, "RadioButton2", 8, 32, 345 + 50, 17);
-    RadioButton2->setText(QStringLiteral("Uložit soubory s jiným názvem (k názvu bude přidán obsah pole)"));
+    RadioButton2->setText(TMainWindowTexts::PrefixNames());
     Predpona = Make<QLineEdit>(GroupBox2, "Predpona", 72, 52, 105, 21);
     Predpona->setText(QStringLiteral("N_"));
 }
 
 void THlavniUi::BuildLogAndButtons(QWidget* window)
 {
-    La_VypisProcesu = Label(window, "La_VypisProcesu", 309, 349, 66, 13, "Výpis procesu");
+    La_VypisProcesu = Label(window, "La_VypisProcesu", 309, 349, 66, 13, TMainWindowTexts::ProcessLog());
     VypisProcesu = Make<QTreeWidget>(window, "VypisProcesu", 310, 368, 420, 160);
     VypisProcesu->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    Tl_Navod = Button(window, "Tl_Navod", 8, 568, 65, 25, "Návod");
-    Tl_OProgramu = Button(window, "Tl_OProgramu", 79, 568, 65, 25, "O programu");
-    Tl_Test = Button(window, "Tl_Test", 168, 568, 75, 25, "Test");
+    Tl_Navod = Button(window, "Tl_Navod", 8, 568, 65, 25, TMainWindowTexts::HelpButton());
+    Tl_OProgramu = Button(window, "Tl_OProgramu", 79, 568, 65, 25, TMainWindowTexts::AboutButton());
+    Tl_Test = Button(window, "Tl_Test", 168, 568, 75, 25, TMainWindowTexts::TestButton());
     ProgressBar1 = Make<QProgressBar>(window, "ProgressBar1", 310, 572, 170, 17);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setTextVisible(false);
-    Tl_Start = Button(window, "Tl_Start", 576, 568, 75, 25, "Start");
-    Tl_Konec = Button(window, "Tl_Konec", 656, 568, 75, 25, "Konec");
+    Tl_Start = Button(window, "Tl_Start", 576, 568, 75, 25, TMainWindowTexts::StartButton());
+    Tl_Konec = Button(window, "Tl_Konec", 656, 568, 75, 25, TMainWindowTexts::QuitButton());
 }
 
 void THlavniUi::BuildActionsAndMenus(QWidget* window)
 {
-    auto action = [window](const char* name, const char* caption, const QKeySequence& keys) {
-        auto* a = new QAction(QString::fromUtf8(caption), window);
+    auto action = [window](const char* name, const QString& caption, const QKeySequence& keys) {
+        auto* a = new QAction(caption, window);
         a->setObjectName(QString::fromLatin1(name));
         a->setShortcut(keys);
         a->setShortcutContext(Qt::WindowShortcut);
         window->addAction(a);
         return a;
     };
-    Akce_Resize = action("Akce_Resize", "Zmenšit obrázek", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
-    Akce_UlozitJako = action("Akce_UlozitJako", "Uložit obrázek jako", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    Akce_ZkopirovatDoSchranky = action("Akce_ZkopirovatDoSchranky", "Zkopírovat do schránky", QKeySequence(Qt::CTRL | Qt::Key_C));
-    Akce_OdstranitSoubor = action("Akce_OdstranitSoubor", "Odstranit", QKeySequence(Qt::SHIFT | Qt::Key_Delete));
-    Akce_Tisk = action("Akce_Tisk", "Tisk", QKeySequence(Qt::CTRL | Qt::Key_P));
-    Akce_Ulozit = action("Akce_Ulozit", "Uložit výpis do souboru", QKeySequence());
+    using T = TMainWindowTexts;
+    Akce_Resize = action("Akce_Resize", T::ResizeAction(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    Akce_UlozitJako = action("Akce_UlozitJako", T::SaveAsAction(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    Akce_ZkopirovatDoSchranky = action("Akce_ZkopirovatDoSchranky", T::CopyAction(), QKeySequence(Qt::CTRL | Qt::Key_C));
+    Akce_OdstranitSoubor = action("Akce_OdstranitSoubor", T::DeleteAction(), QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    Akce_Tisk = action("Akce_Tisk", T::PrintAction(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    Akce_Ulozit = action("Akce_Ulozit", T::SaveLogAction(), QKeySequence());
     MenuObrazek = new QMenu(window);
     MenuObrazek->setObjectName(QStringLiteral("MenuObrazek"));
     MenuObrazek->addActions({Akce_Resize, Akce_UlozitJako, Akce_ZkopirovatDoSchranky, Akce_OdstranitSoubor});

@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QTreeWidget>
 
+#include "app/AppMessages.h"
 #include "app/dialogs/Dialogs.h"
 #include "app/dialogs/MessageBoxes.h"
 #include "app/widgets/LogView.h"
@@ -13,10 +14,6 @@
 #include "batch/LogFile.h"
 
 namespace velorin {
-
-namespace {
-const QString kTitle = QStringLiteral("Výpis procesu");
-}  // namespace
 
 TLogCommands::TLogCommands(QWidget& window, THlavniUi& ui) : window_(window), ui_(ui) {}
 
@@ -33,10 +30,9 @@ void TLogCommands::Save()
     if (dot < 0) f += QStringLiteral(".log");
     else if (base.mid(dot).toLower() != QLatin1String(".log")) f = info.dir().filePath(base.left(dot) + QStringLiteral(".log"));
     if (QFileInfo::exists(f) &&
-        AskBox(QString(), QStringLiteral("Soubor ") + f + QStringLiteral(" již existuje.") + QStringLiteral("\r\n") +
-                              QStringLiteral("Chcete jej přepsat?"), YesNoWarning) != AskYes)
+        AskBox(QString(), TLogTexts::Overwrite(f), YesNoWarning) != AskYes)
         return;
-    SaveLogToFile(LogLines(ui_.VypisProcesu), f, kTitle);
+    SaveLogToFile(LogLines(ui_.VypisProcesu), f, TLogTexts::Title());
 }
 
 void TLogCommands::Print()
@@ -44,7 +40,7 @@ void TLogCommands::Print()
     if (ui_.VypisProcesu->topLevelItemCount() == 0) return;
     QPrinter printer;
     if (!Dialogs().PrintSetup(&window_, printer)) return;
-    PrintLog(ui_.VypisProcesu, kTitle, printer);
+    PrintLog(ui_.VypisProcesu, TLogTexts::Title(), printer);
 }
 
 }  // namespace velorin

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "app/AppMessages.h"
 #include "app/dialogs/Dialogs.h"
 #include "app/dialogs/MessageBoxes.h"
 #include "app/widgets/ImageView.h"
@@ -37,14 +38,14 @@ void TSingleImageCommands::Resize()
 {
     const QString sel = window_.ListFileName();
     if (sel.isEmpty()) {
-        InfoBox(QStringLiteral("Není vybrán žádný soubor ..."));
+        InfoBox(TSingleImageTexts::NoFileSelected());
         return;
     }
     const QFileInfo selInfo(sel);
     const QString name = selInfo.fileName();
     const QString target = Dialogs().SaveFileName(
-        &window_, QStringLiteral("Zmenšit obrázek podle nastavených parametrů a uložit ho pod názvem ..."),
-        selInfo.absolutePath(), name, QStringLiteral("JPEG Bitmap (JPG) (*.jpg)"), selInfo.suffix(), true);
+        &window_, TSingleImageTexts::ResizeTitle(), selInfo.absolutePath(), name, TSingleImageTexts::ResizeFilter(),
+        selInfo.suffix(), true);
     if (target.isEmpty()) return;
     host_.SetBusyCursor(true);
     struct Restore {
@@ -53,7 +54,7 @@ void TSingleImageCommands::Resize()
     } restore{host_};
     auto work = std::make_unique<TWorkImage>();
     if (!selInfo.isFile() || !IsReadableFile(sel.toStdString())) {
-        const QString text = QStringLiteral("Soubor \"") + sel + QStringLiteral("\" nebyl nalezen nebo je nevhodného formátu");
+        const QString text = TSingleImageTexts::NotFoundOrUnfit(sel);
         host_.LogEvent(text, Error);
         InfoBox(text + QLatin1Char('.'));
         return;
@@ -67,23 +68,22 @@ void TSingleImageCommands::Resize()
     job.options.stripExif = job.options.stripIptc = false;  // the metadata read are written again
     job.filter = FilterFromMethodIndex(job.options.methodIndex);
     const TResizeOutcome outcome = ResizeLoadedImage(*work, job, SameFile(target, sel));
-    const QString dims = QString::number(outcome.size.w) + QLatin1Char('x') + QString::number(outcome.size.h);
     // Each outcome goes to the log and, with a full stop or in its own words, to a box.
     QString line, box;
     LogSeverity severity = Info;
     switch (outcome.result) {
-    case rrUnchanged: line = QStringLiteral("Soubor \"") + name + QStringLiteral("\" zůstal bez změny rozměrů"); break;
-    case rrCopied: line = QStringLiteral("Soubor \"") + name + QStringLiteral("\" byl zkopírován  bez změny rozměrů"); break;
+    case rrUnchanged: line = TSingleImageTexts::Unchanged(name); break;
+    case rrCopied: line = TSingleImageTexts::Copied(name); break;
     case rrCopyFailed:
-        line = QStringLiteral("Chyba při kopírování souboru \"") + name + QLatin1Char('"');
+        line = TSingleImageTexts::CopyFailed(name);
         severity = Error;
         break;
     case rrSaved:
-        line = QStringLiteral("Soubor \"") + name + QStringLiteral("\" byl úspěšně zpracován (") + dims + QLatin1Char(')');
-        box = QStringLiteral("Soubor \"") + sel + QStringLiteral("\" byl úpěšně zpracován (") + dims + QStringLiteral(").");
+        line = TSingleImageTexts::Resized(name, outcome.size.w, outcome.size.h);
+        box = TSingleImageTexts::ResizedBox(sel, outcome.size.w, outcome.size.h);
         break;
     case rrSaveFailed:
-        line = QStringLiteral("Chyba při zpracování souboru \"") + sel + QLatin1Char('"');
+        line = TSingleImageTexts::ResizeFailed(sel);
         severity = Error;
         break;
     }
@@ -99,24 +99,21 @@ void TSingleImageCommands::Resize()
 void TSingleImageCommands::SaveAs()
 {
     if (ui_.FLBox1->currentRow() < 0) {
-        InfoBox(QStringLiteral("Není vybrán žádný soubor ..."));
+        InfoBox(TSingleImageTexts::NoFileSelected());
         return;
     }
     auto work = std::make_unique<TWorkImage>();
     work->IO().LoadFile(QDir(window_.ListFolder()).filePath(ui_.FLBox1->currentItem()->text()).toStdString());
     const QString path = Dialogs().SaveImageFileName(
-        &window_, QStringLiteral("Uložit obrázek jako"), window_.ListFolder(), ui_.FLBox1->currentItem()->text(),
-        QStringLiteral("JPEG Bitmap (*.jpg *.jpeg *.jpe *.jif);;Portable Network Graphics (*.png);;"
-                       "TIFF Bitmap (*.tif *.tiff);;Windows Bitmap (*.bmp *.dib);;"
-                       "Portable Pixmap, GrayMap, BitMap (*.ppm *.pgm *.pbm *.pxm)"),
-        TImageView::ToQImage(work->Buffer()));
+        &window_, TSingleImageTexts::SaveAsTitle(), window_.ListFolder(), ui_.FLBox1->currentItem()->text(),
+        TSingleImageTexts::SaveAsFilters(), TImageView::ToQImage(work->Buffer()));
     if (!path.isEmpty()) work->IO().SaveFile(path.toStdString());
 }
 
 void TSingleImageCommands::CopyToClipboard()
 {
     if (ui_.FLBox1->currentRow() < 0) {
-        InfoBox(QStringLiteral("Není vybrán žádný soubor ..."));
+        InfoBox(TSingleImageTexts::NoFileSelected());
         return;
     }
     auto work = std::make_unique<TWorkImage>();
@@ -128,15 +125,13 @@ void TSingleImageCommands::Delete()
 {
     const QString sel = window_.ListFileName();
     if (sel.isEmpty()) {
-        InfoBox(QStringLiteral("Není vybrán žádný soubor ..."));
+        InfoBox(TSingleImageTexts::NoFileSelected());
         return;
     }
     const QString name = QFileInfo(sel).fileName();
-    if (AskBox(QStringLiteral("Varování"), QStringLiteral("Opravdu chcete obrázek  ") + name + QStringLiteral("  odstranit?"),
-               YesNoWarning) != AskYes)
-        return;
+    if (AskBox(TSingleImageTexts::DeleteCaption(), TSingleImageTexts::DeleteQuestion(name), YesNoWarning) != AskYes) return;
     if (!QFile::remove(sel)) {
-        InfoBoxCaption(QStringLiteral("Upozornění"), QStringLiteral("Soubor :  ") + name + QStringLiteral("  se nepodařilo odstranit."));
+        InfoBoxCaption(TSingleImageTexts::DeleteFailedCaption(), TSingleImageTexts::DeleteFailed(name));
         return;
     }
     int i = ui_.FLBox1->currentRow();
@@ -148,7 +143,7 @@ void TSingleImageCommands::Delete()
         else ui_.FLBox1->setCurrentRow(-1);
     }
     window_.FLBox1Click();
-    host_.LogEvent(QStringLiteral("Soubor \"") + sel + QStringLiteral("\" byl odstraněn"), Info);
+    host_.LogEvent(TSingleImageTexts::Deleted(sel), Info);
 }
 
 }  // namespace velorin
