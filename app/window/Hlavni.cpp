@@ -265,29 +265,20 @@ bool THlavni::RunGoing() const { return run_->Running(); }
 // A run works on its own thread and leaves the window free. A press of a run's button while it
 // goes reaches the engine within the run's next call to the window, as it would while the window
 // let pending events run; it does nothing while the run is only ending (its progress hidden).
-void THlavni::Tl_StartClick()
+void THlavni::PressRunButton(void (*click)(IBatchHost&, int))
 {
     if (!run_->Running()) {
         const int jobs = Jobs;
-        run_->Start([jobs](IBatchHost& host) { StartClick(host, jobs); });
+        run_->Start([click, jobs](IBatchHost& host) { click(host, jobs); });
     } else {
-        run_->Press([this] {
-            if (host_->ProgressVisible()) StartClick(*host_, Jobs);
+        run_->Press([this, click] {
+            if (host_->ProgressVisible()) click(*host_, Jobs);
         });
     }
 }
 
-void THlavni::Tl_TestClick()
-{
-    if (!run_->Running()) {
-        const int jobs = Jobs;
-        run_->Start([jobs](IBatchHost& host) { TestClick(host, jobs); });
-    } else {
-        run_->Press([this] {
-            if (host_->ProgressVisible()) TestClick(*host_, Jobs);
-        });
-    }
-}
+void THlavni::Tl_StartClick() { PressRunButton(StartClick); }
+void THlavni::Tl_TestClick() { PressRunButton(TestClick); }
 
 // Stops the run as soon as it goes (hiding its progress, without a line); asked again at the
 // run's next call to the window while the run is still starting.

@@ -15,6 +15,7 @@ class QLabel;
 
 namespace velorin {
 
+class IBatchHost;
 class TLogCommands;
 class TRunThread;
 class TSingleImageCommands;
@@ -97,6 +98,8 @@ private:
     void ConnectHandlers();
     void RefreshCentimetres(QLabel* label, TUpDown* spinner);
     void OpenHistory(const QString& kind);
+    // Starts a run of `click` (the engine's Start or Test), or hands it the press while one goes.
+    void PressRunButton(void (*click)(IBatchHost&, int));
     void RunEnded();
     void StopForClosing();
     void CentreOnDesktop();

@@ -96,14 +96,22 @@ void TSingleImageCommands::Resize()
     }
 }
 
-void TSingleImageCommands::SaveAs()
+// The selected photo in a work image of its own; none, after saying so, when nothing is selected.
+std::unique_ptr<TWorkImage> TSingleImageCommands::LoadSelected()
 {
     if (ui_.FLBox1->currentRow() < 0) {
         InfoBox(TSingleImageTexts::NoFileSelected());
-        return;
+        return nullptr;
     }
     auto work = std::make_unique<TWorkImage>();
     work->IO().LoadFile(QDir(window_.ListFolder()).filePath(ui_.FLBox1->currentItem()->text()).toStdString());
+    return work;
+}
+
+void TSingleImageCommands::SaveAs()
+{
+    const std::unique_ptr<TWorkImage> work = LoadSelected();
+    if (!work) return;
     const QString path = Dialogs().SaveImageFileName(
         &window_, TSingleImageTexts::SaveAsTitle(), window_.ListFolder(), ui_.FLBox1->currentItem()->text(),
         TSingleImageTexts::SaveAsFilters(), TImageView::ToQImage(work->Buffer()));
@@ -112,12 +120,8 @@ void TSingleImageCommands::SaveAs()
 
 void TSingleImageCommands::CopyToClipboard()
 {
-    if (ui_.FLBox1->currentRow() < 0) {
-        InfoBox(TSingleImageTexts::NoFileSelected());
-        return;
-    }
-    auto work = std::make_unique<TWorkImage>();
-    work->IO().LoadFile(QDir(window_.ListFolder()).filePath(ui_.FLBox1->currentItem()->text()).toStdString());
+    const std::unique_ptr<TWorkImage> work = LoadSelected();
+    if (!work) return;
     if (QClipboard* clipboard = QApplication::clipboard()) clipboard->setImage(TImageView::ToQImage(work->Buffer()));
 }
 

@@ -2,9 +2,12 @@
 // The preview's context menu: resize, save under another name or format, copy to the clipboard
 // or delete the photo selected in the window's file list. Each command loads the photo afresh
 // into a work image of its own.
+#include <memory>
+
 namespace velorin {
 
 class THlavni;
+class TWorkImage;
 class TWindowHost;
 struct THlavniUi;
 
@@ -21,6 +24,8 @@ public:
     void Delete();
 
 private:
+    std::unique_ptr<TWorkImage> LoadSelected();
+
     THlavni& window_;
     THlavniUi& ui_;
     TWindowHost& host_;
