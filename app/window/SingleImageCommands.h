@@ -1,14 +1,14 @@
 #pragma once
 // The preview's context menu: resize, save under another name or format, copy to the clipboard
-// or delete the photo selected in the window's file list. Each command loads the photo afresh
-// into a work image of its own.
+// or delete the photo selected in the window's file list. A command that reads the photo loads
+// it afresh into a work image of its own.
 #include <memory>
 
 namespace velorin {
 
 class THlavni;
-class TWorkImage;
 class TWindowHost;
+class TWorkImage;
 struct THlavniUi;
 
 class TSingleImageCommands {
