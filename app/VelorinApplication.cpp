@@ -5,9 +5,10 @@
 
 #include <exception>
 
-#include "app/Dialogs.h"
-#include "app/Nastroje.h"
+#include "app/AppMessages.h"
 #include "app/VelorinStyle.h"
+#include "app/dialogs/Dialogs.h"
+#include "app/dialogs/MessageBoxes.h"
 
 namespace velorin {
 
@@ -50,7 +51,7 @@ bool TVelorinApplication::notify(QObject* receiver, QEvent* event)
     } catch (const std::exception& e) {
         ShowError(QString::fromUtf8(e.what()));
     } catch (...) {
-        ShowError(QStringLiteral("Neznámá chyba"));
+        ShowError(TProgramTexts::UnknownError());
     }
     return false;
 }

@@ -1,6 +1,6 @@
 // Velorin: batch resizing of JPEG photographs.
-#include "app/Hlavni.h"
 #include "app/VelorinApplication.h"
+#include "app/window/Hlavni.h"
 
 int main(int argc, char** argv)
 {

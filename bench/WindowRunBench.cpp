@@ -14,9 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/Dialogs.h"
-#include "app/Hlavni.h"
 #include "app/VelorinApplication.h"
+#include "app/dialogs/Dialogs.h"
+#include "app/window/Hlavni.h"
 
 namespace {
 

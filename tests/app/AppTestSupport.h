@@ -17,9 +17,9 @@
 #include <QElapsedTimer>
 #include <QThread>
 
-#include "app/Dialogs.h"
-#include "app/Hlavni.h"
 #include "app/VelorinApplication.h"
+#include "app/dialogs/Dialogs.h"
+#include "app/window/Hlavni.h"
 
 // Readable failure messages for Qt's strings.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

@@ -7,7 +7,7 @@
 #include <QTreeWidget>
 
 #include "AppTestSupport.h"
-#include "app/LView.h"
+#include "app/widgets/LogView.h"
 
 using namespace velorin;
 

@@ -34,11 +34,11 @@
 #include <QTreeWidget>
 
 #include "AppTestSupport.h"
-#include "app/Hlavni.h"
-#include "app/ImageView.h"
-#include "app/LView.h"
-#include "app/Seznam.h"
-#include "app/UpDown.h"
+#include "app/dialogs/Seznam.h"
+#include "app/widgets/ImageView.h"
+#include "app/widgets/LogView.h"
+#include "app/widgets/UpDown.h"
+#include "app/window/Hlavni.h"
 #include "batch/IniFile.h"
 #include "batch/Settings.h"
 #include "support/TestJpeg.h"

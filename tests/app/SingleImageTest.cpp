@@ -13,8 +13,8 @@
 #include <cstdio>
 
 #include "AppTestSupport.h"
-#include "app/Hlavni.h"
-#include "app/LView.h"
+#include "app/widgets/LogView.h"
+#include "app/window/Hlavni.h"
 #include "imageio/ImageIO.h"
 #include "support/FileBytes.h"
 #include "support/TestJpeg.h"

@@ -13,9 +13,10 @@
 #include <thread>
 
 #include "AppTestSupport.h"
-#include "app/Hlavni.h"
-#include "app/LView.h"
-#include "app/RunThread.h"
+#include "app/widgets/LogView.h"
+#include "app/window/Hlavni.h"
+#include "app/window/RunThread.h"
+#include "app/window/WindowHost.h"
 #include "support/FileBytes.h"
 #include "support/TestJpeg.h"
 
@@ -181,7 +182,7 @@ TEST_F(WindowRun, ClosingStopsTheRunAndClosesAfterIt)
 TEST_F(WindowRun, ClosingInterruptsADecodeAfterItsGrace)
 {
     THlavni w(dir.filePath(QStringLiteral("Velorin.ini")));
-    TRunThread run(w);
+    TRunThread run(w.Host());
     const auto waitForEnd = [&run] {
         QElapsedTimer waited;
         waited.start();

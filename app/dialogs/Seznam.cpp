@@ -1,12 +1,14 @@
-#include "app/Seznam.h"
+#include "app/dialogs/Seznam.h"
 
 #include <QFileInfo>
 #include <QFrame>
 #include <QListWidget>
 #include <QPushButton>
 
-#include "app/Hlavni.h"
-#include "app/Nastroje.h"
+#include "app/AppMessages.h"
+#include "app/dialogs/MessageBoxes.h"
+#include "app/window/Hlavni.h"
+#include "app/window/WindowHost.h"
 #include "batch/Settings.h"
 
 namespace velorin {
@@ -26,10 +28,10 @@ TSeznam::TSeznam(THlavni* main) : QDialog(main, Qt::Dialog | Qt::FramelessWindow
     ListBox1 = new QListWidget(panel);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setGeometry(8, 8, 297, 273);
-    Tl_Ok = new QPushButton(QStringLiteral("Ok"), panel);
+    Tl_Ok = new QPushButton(THistoryTexts::Ok(), panel);
     Tl_Ok->setObjectName(QStringLiteral("Tl_Ok"));
     Tl_Ok->setDefault(true);
-    Tl_Storno = new QPushButton(QStringLiteral("Storno"), panel);
+    Tl_Storno = new QPushButton(THistoryTexts::Cancel(), panel);
     Tl_Storno->setObjectName(QStringLiteral("Tl_Storno"));
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TSeznam::ListBox1Click);
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { Tl_OkClick(); });
@@ -41,7 +43,7 @@ TSeznam::TSeznam(THlavni* main) : QDialog(main, Qt::Dialog | Qt::FramelessWindow
 void TSeznam::FormCreate()
 {
     const bool source = main_->HistoryKind == QLatin1String(kHistorySource);
-    setWindowTitle(source ? QStringLiteral("Historie adresářů (zdroj)") : QStringLiteral("Historie adresářů (cíl)"));
+    setWindowTitle(source ? THistoryTexts::SourceTitle() : THistoryTexts::DestinationTitle());
     const QRect anchor = main_->FolderFieldGeometry(source);
     const int w = anchor.width(), h = 324;
     resize(w, h);
@@ -60,21 +62,22 @@ void TSeznam::ListBox1Click() { Tl_Ok->setEnabled(ListBox1->currentRow() >= 0 &&
 void TSeznam::Tl_OkClick()
 {
     if (ListBox1->selectedItems().isEmpty()) {
-        InfoBox(QStringLiteral("Není vybraná žádná položka ..."));
+        InfoBox(THistoryTexts::NoItemSelected());
         return;
     }
     const QString d = ListBox1->selectedItems().first()->text();
     if (!QFileInfo(d).isDir()) {
-        InfoBox(QStringLiteral("Vybraný adresář \"") + d + QStringLiteral("\" neexistuje ..."));
+        InfoBox(THistoryTexts::FolderMissing(d));
         main_->ClearPreview();
         accept();
         return;
     }
+    TWindowHost& fields = main_->Host();
     if (main_->HistoryKind != QLatin1String(kHistorySource)) {
-        main_->SetDestinationFolder(d);
+        fields.SetDestinationFolder(d);
     } else {
-        main_->SetSourceFolder(d);
-        if (main_->DestinationFolder().isEmpty()) main_->SetDestinationFolder(d);
+        fields.SetSourceFolder(d);
+        if (fields.DestinationFolder().isEmpty()) fields.SetDestinationFolder(d);
         main_->ShowFolder(d);
     }
     accept();

@@ -1,4 +1,4 @@
-#include "app/Anchors.h"
+#include "app/window/Anchors.h"
 
 #include <QWidget>
 

@@ -20,7 +20,7 @@ namespace velorin {
 class TRunThread : public QObject {
     Q_OBJECT
 public:
-    // `window` is the host the engine drives; it lives on this object's thread.
+    // `window` is the window's host, which the engine drives; it lives on this object's thread.
     TRunThread(IBatchHost& window, QObject* parent = nullptr);
     // A run still going is told to stop; the files it has started are finished first.
     ~TRunThread() override;

@@ -1,4 +1,4 @@
-#include "app/LView.h"
+#include "app/widgets/LogView.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -12,9 +12,10 @@
 
 #include <stdexcept>
 
+#include "app/AppMessages.h"
+#include "batch/LogColumns.h"
 #include "batch/LogFile.h"
 #include "batch/SystemInfo.h"
-#include "batch/LogColumns.h"
 
 // The icons are compiled into this static library, whose resource initialiser the linker would
 // otherwise drop: nothing refers to it by name.
@@ -114,7 +115,7 @@ void PrintLog(QTreeWidget* view, const QString& title, QPrinter& printer)
 {
     const QStringList lines = BuildLogPrintLines(LogLines(view), title, CurrentUserName(), LogDateTimeText());
     QPainter painter;
-    if (!painter.begin(&printer)) throw std::runtime_error("Printing failed: the printer cannot be opened.");
+    if (!painter.begin(&printer)) throw std::runtime_error(TLogTexts::PrintFailed().toStdString());
     QFont font(QStringLiteral("Courier New"), 10);
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);

@@ -1,9 +1,9 @@
-#include "app/Nastroje.h"
+#include "app/dialogs/MessageBoxes.h"
 
 #include <QApplication>
-#include <QStringList>
 
-#include "app/Dialogs.h"
+#include "app/AppMessages.h"
+#include "app/dialogs/Dialogs.h"
 #include "batch/SystemInfo.h"
 
 namespace velorin {
@@ -44,28 +44,12 @@ bool ShellOpen(const QString& document, const QString&) { return Dialogs().OpenD
 
 QString AboutText(const QString& programName, const QString& buildDate)
 {
-    const QStringList lines = {
-        QStringLiteral("Název programu : ") + programName,
-        QStringLiteral("Verze programu :  ") + ProgramVersionText(),
-        QStringLiteral("Sestavení :  ") + buildDate,
-        QString(),
-        QStringLiteral("Hromadné zmenšování fotografií JPEG"),
-        QStringLiteral("se zachováním EXIF, IPTC, XMP a ICC."),
-        QString(),
-        QStringLiteral("Knihovny: libjpeg-turbo, lcms2, zlib, Qt"),
-        QStringLiteral("Tiskový profil CMYK: Coated FOGRA39"),
-        QStringLiteral("(z volně šiřitelných charakterizačních dat)"),
-        QString(),
-        QStringLiteral("Uživatel: ") + CurrentUserName(),
-        QString(),
-        QStringLiteral("_______________________________       "),
-    };
-    return lines.join(QStringLiteral("\r\n"));
+    return TProgramTexts::About(programName, ProgramVersionText(), buildDate, CurrentUserName());
 }
 
 void ShowAbout(const QString& programName, const QString& buildDate)
 {
-    InfoBoxCaption(QStringLiteral("O programu"), AboutText(programName, buildDate));
+    InfoBoxCaption(TProgramTexts::AboutCaption(), AboutText(programName, buildDate));
 }
 
 }  // namespace velorin

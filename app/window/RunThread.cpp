@@ -1,4 +1,4 @@
-#include "app/RunThread.h"
+#include "app/window/RunThread.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

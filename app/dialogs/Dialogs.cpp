@@ -1,4 +1,4 @@
-#include "app/Dialogs.h"
+#include "app/dialogs/Dialogs.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>

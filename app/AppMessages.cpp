@@ -1,0 +1,131 @@
+#include "app/AppMessages.h"
+
+#include "batch/BatchMessages.h"
+
+namespace velorin {
+
+QString TMainWindowTexts::SourceFolder() { return tr("Nastavení adresáře (zdroj)"); }
+QString TMainWindowTexts::DestinationFolder() { return tr("Nastavení adresáře (cíl)"); }
+QString TMainWindowTexts::SizeGroup() { return tr("Nastavení rozměrů, kvality a metody převzorkování"); }
+QString TMainWindowTexts::Width() { return tr("Šířka"); }
+QString TMainWindowTexts::Height() { return tr("Výška"); }
+QString TMainWindowTexts::Quality() { return tr("Komprese"); }
+QString TMainWindowTexts::Method() { return tr("Metoda"); }
+QString TMainWindowTexts::QuickSize() { return tr("Rychlá volba"); }
+QString TMainWindowTexts::StripExif() { return tr("Odstranit EXIF data"); }
+QString TMainWindowTexts::StripIptc() { return tr("Odstranit IPTC data"); }
+QString TMainWindowTexts::Crop() { return tr("Oříznout obraz"); }
+QString TMainWindowTexts::Dpi72() { return tr("Rozlišení 72 DPI"); }
+QString TMainWindowTexts::NamingGroup() { return tr("Jméno souborů"); }
+QString TMainWindowTexts::KeepNames() { return tr("Ponechat původní (je-li zdroj a cíl stejný dojde k přepsání souborů)"); }
+QString TMainWindowTexts::PrefixNames() { return tr("Uložit soubory s jiným názvem (k názvu bude přidán obsah pole)"); }
+QString TMainWindowTexts::ProcessLog() { return tr("Výpis procesu"); }
+QString TMainWindowTexts::HelpButton() { return tr("Návod"); }
+QString TMainWindowTexts::AboutButton() { return tr("O programu"); }
+// The run buttons' captions are the engine's: it sets them and reads them back to tell which run is going.
+QString TMainWindowTexts::TestButton() { return TBatchMessages::TestCaption(); }
+QString TMainWindowTexts::StartButton() { return TBatchMessages::StartCaption(); }
+QString TMainWindowTexts::QuitButton() { return tr("Konec"); }
+QString TMainWindowTexts::ResizeAction() { return tr("Zmenšit obrázek"); }
+QString TMainWindowTexts::SaveAsAction() { return tr("Uložit obrázek jako"); }
+QString TMainWindowTexts::CopyAction() { return tr("Zkopírovat do schránky"); }
+QString TMainWindowTexts::DeleteAction() { return tr("Odstranit"); }
+QString TMainWindowTexts::PrintAction() { return tr("Tisk"); }
+QString TMainWindowTexts::SaveLogAction() { return tr("Uložit výpis do souboru"); }
+
+QStringList TMainWindowTexts::Methods()
+{
+    QStringList methods;
+    for (int i = 0; i < 4; ++i) methods << TBatchMessages::MethodName(i);
+    return methods;
+}
+
+QString TMainWindowTexts::LogColumns() { return tr("|Čas|Událost"); }
+QString TMainWindowTexts::Centimetres(const QString& length) { return tr("( %1 cm)").arg(length); }
+
+QString TMainWindowTexts::ImageSummary(int number, int count, int width, int height, const QString& ratio, int dpi)
+{
+    return tr("%1 z %2, %3x%4 bodů (%5), %6 DPI")
+        .arg(QString::number(number), QString::number(count), QString::number(width), QString::number(height), ratio,
+             QString::number(dpi));
+}
+
+QString TMainWindowTexts::ChooseFolder() { return tr("Vyběr existujícího adresáře ..."); }
+QString TMainWindowTexts::HelpCaption() { return tr("Spuštění nápovědy"); }
+QString TMainWindowTexts::HelpMissing(const QString& path) { return tr("Nebyl nalezen soubor nápovědy \"%1\".").arg(path); }
+QString TMainWindowTexts::HelpFailed(const QString& path) { return tr("Kolize při spuštění nápovědy \"%1\".").arg(path); }
+
+QString TSingleImageTexts::NoFileSelected() { return tr("Není vybrán žádný soubor ..."); }
+QString TSingleImageTexts::ResizeTitle() { return tr("Zmenšit obrázek podle nastavených parametrů a uložit ho pod názvem ..."); }
+QString TSingleImageTexts::ResizeFilter() { return tr("JPEG Bitmap (JPG) (*.jpg)"); }
+
+QString TSingleImageTexts::NotFoundOrUnfit(const QString& path)
+{
+    return TBatchMessages::FileNotFound(path);
+}
+
+QString TSingleImageTexts::Unchanged(const QString& name) { return tr("Soubor \"%1\" zůstal bez změny rozměrů").arg(name); }
+QString TSingleImageTexts::Copied(const QString& name) { return tr("Soubor \"%1\" byl zkopírován  bez změny rozměrů").arg(name); }
+QString TSingleImageTexts::CopyFailed(const QString& name) { return tr("Chyba při kopírování souboru \"%1\"").arg(name); }
+
+QString TSingleImageTexts::Resized(const QString& name, int width, int height)
+{
+    return tr("Soubor \"%1\" byl úspěšně zpracován (%2x%3)").arg(name, QString::number(width), QString::number(height));
+}
+
+QString TSingleImageTexts::ResizedBox(const QString& path, int width, int height)
+{
+    return tr("Soubor \"%1\" byl úpěšně zpracován (%2x%3).").arg(path, QString::number(width), QString::number(height));
+}
+
+QString TSingleImageTexts::ResizeFailed(const QString& path) { return TBatchMessages::FileDamaged(path); }
+QString TSingleImageTexts::SaveAsTitle() { return tr("Uložit obrázek jako"); }
+
+QString TSingleImageTexts::SaveAsFilters()
+{
+    return tr("JPEG Bitmap (*.jpg *.jpeg *.jpe *.jif);;Portable Network Graphics (*.png);;"
+              "TIFF Bitmap (*.tif *.tiff);;Windows Bitmap (*.bmp *.dib);;"
+              "Portable Pixmap, GrayMap, BitMap (*.ppm *.pgm *.pbm *.pxm)");
+}
+
+QString TSingleImageTexts::DeleteCaption() { return tr("Varování"); }
+QString TSingleImageTexts::DeleteQuestion(const QString& name) { return tr("Opravdu chcete obrázek  %1  odstranit?").arg(name); }
+QString TSingleImageTexts::DeleteFailedCaption() { return tr("Upozornění"); }
+QString TSingleImageTexts::DeleteFailed(const QString& name) { return tr("Soubor :  %1  se nepodařilo odstranit.").arg(name); }
+QString TSingleImageTexts::Deleted(const QString& path) { return tr("Soubor \"%1\" byl odstraněn").arg(path); }
+
+QString TLogTexts::Title() { return TBatchMessages::LogTitle(); }
+QString TLogTexts::Overwrite(const QString& path) { return tr("Soubor %1 již existuje.\r\nChcete jej přepsat?").arg(path); }
+QString TLogTexts::PrintFailed() { return tr("Printing failed: the printer cannot be opened."); }
+
+QString THistoryTexts::Ok() { return tr("Ok"); }
+QString THistoryTexts::Cancel() { return tr("Storno"); }
+QString THistoryTexts::SourceTitle() { return tr("Historie adresářů (zdroj)"); }
+QString THistoryTexts::DestinationTitle() { return tr("Historie adresářů (cíl)"); }
+QString THistoryTexts::NoItemSelected() { return tr("Není vybraná žádná položka ..."); }
+QString THistoryTexts::FolderMissing(const QString& folder) { return tr("Vybraný adresář \"%1\" neexistuje ...").arg(folder); }
+
+QString TProgramTexts::AboutCaption() { return tr("O programu"); }
+
+QString TProgramTexts::About(const QString& program, const QString& version, const QString& buildDate, const QString& user)
+{
+    return tr("Název programu : %1\r\n"
+              "Verze programu :  %2\r\n"
+              "Sestavení :  %3\r\n"
+              "\r\n"
+              "Hromadné zmenšování fotografií JPEG\r\n"
+              "se zachováním EXIF, IPTC, XMP a ICC.\r\n"
+              "\r\n"
+              "Knihovny: libjpeg-turbo, lcms2, zlib, Qt\r\n"
+              "Tiskový profil CMYK: Coated FOGRA39\r\n"
+              "(z volně šiřitelných charakterizačních dat)\r\n"
+              "\r\n"
+              "Uživatel: %4\r\n"
+              "\r\n"
+              "_______________________________       ")
+        .arg(program, version, buildDate, user);
+}
+
+QString TProgramTexts::UnknownError() { return tr("Neznámá chyba"); }
+
+}  // namespace velorin

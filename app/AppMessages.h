@@ -1,0 +1,107 @@
+#pragma once
+// Every text the window and its dialogs show, in one place. Each goes through Qt's translation
+// lookup under the context of where it is shown, so that a translation can be loaded later;
+// without one, the Czech texts below are shown exactly as written. Texts that name a file or a
+// number take it as an argument.
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+
+namespace velorin {
+
+// The main window's captions, and what its own buttons report.
+class TMainWindowTexts {
+    Q_DECLARE_TR_FUNCTIONS(MainWindow)
+public:
+    static QString SourceFolder();
+    static QString DestinationFolder();
+    static QString SizeGroup();
+    static QString Width();
+    static QString Height();
+    static QString Quality();
+    static QString Method();
+    static QString QuickSize();
+    static QString StripExif();
+    static QString StripIptc();
+    static QString Crop();
+    static QString Dpi72();
+    static QString NamingGroup();
+    static QString KeepNames();
+    static QString PrefixNames();
+    static QString ProcessLog();
+    static QString HelpButton();
+    static QString AboutButton();
+    static QString TestButton();
+    static QString StartButton();
+    static QString QuitButton();
+    static QString ResizeAction();
+    static QString SaveAsAction();
+    static QString CopyAction();
+    static QString DeleteAction();
+    static QString PrintAction();
+    static QString SaveLogAction();
+    static QStringList Methods();  // in the order of the method indexes
+    static QString LogColumns();   // the log's column captions, "|"-separated
+    static QString Centimetres(const QString& length);
+    // Under the preview: its place in the list, its size, aspect ratio and resolution.
+    static QString ImageSummary(int number, int count, int width, int height, const QString& ratio, int dpi);
+    static QString ChooseFolder();
+    static QString HelpCaption();
+    static QString HelpMissing(const QString& path);
+    static QString HelpFailed(const QString& path);
+};
+
+// The preview's context menu: resize, save as, copy to the clipboard, delete.
+class TSingleImageTexts {
+    Q_DECLARE_TR_FUNCTIONS(SingleImage)
+public:
+    static QString NoFileSelected();
+    static QString ResizeTitle();
+    static QString ResizeFilter();
+    static QString NotFoundOrUnfit(const QString& path);
+    static QString Unchanged(const QString& name);
+    static QString Copied(const QString& name);
+    static QString CopyFailed(const QString& name);
+    static QString Resized(const QString& name, int width, int height);     // the log line
+    static QString ResizedBox(const QString& path, int width, int height);  // the box, spelt as it always was
+    static QString ResizeFailed(const QString& path);
+    static QString SaveAsTitle();
+    static QString SaveAsFilters();
+    static QString DeleteCaption();
+    static QString DeleteQuestion(const QString& name);
+    static QString DeleteFailedCaption();
+    static QString DeleteFailed(const QString& name);
+    static QString Deleted(const QString& path);
+};
+
+// The log's context menu: saving and printing the process log.
+class TLogTexts {
+    Q_DECLARE_TR_FUNCTIONS(ProcessLog)
+public:
+    static QString Title();  // atop the saved file and the printout
+    static QString Overwrite(const QString& path);
+    static QString PrintFailed();
+};
+
+// The folder-history pick list.
+class THistoryTexts {
+    Q_DECLARE_TR_FUNCTIONS(FolderHistory)
+public:
+    static QString Ok();
+    static QString Cancel();
+    static QString SourceTitle();
+    static QString DestinationTitle();
+    static QString NoItemSelected();
+    static QString FolderMissing(const QString& folder);
+};
+
+// The about box and the error box of the application.
+class TProgramTexts {
+    Q_DECLARE_TR_FUNCTIONS(Program)
+public:
+    static QString AboutCaption();
+    static QString About(const QString& program, const QString& version, const QString& buildDate, const QString& user);
+    static QString UnknownError();
+};
+
+}  // namespace velorin

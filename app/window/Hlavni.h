@@ -1,0 +1,117 @@
+#pragma once
+// The main window: every control and setting of a run. Its controls are built by HlavniLayout.cpp
+// and wired to the handlers below by HlavniConnections.cpp; the batch engine drives them through
+// the window's host (WindowHost.h), on a thread of its own (RunThread.h); the preview's and the
+// log's context menus are SingleImageCommands.h and LogCommands.h.
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+#include "batch/ProcessLog.h"
+
+class QLabel;
+
+namespace velorin {
+
+class IBatchHost;
+class TLogCommands;
+class TRunThread;
+class TSingleImageCommands;
+class TUpDown;
+class TWindowHost;
+struct THlavniUi;
+
+class THlavni : public QWidget {
+    Q_OBJECT
+public:
+    // `settingsPath` empty: Velorin.ini beside the executable (or the user's configuration folder).
+    explicit THlavni(const QString& settingsPath = QString(), QWidget* parent = nullptr);
+    ~THlavni() override;
+
+    QString ProgramDir;
+    QString HistoryKind;
+    bool UseModernFolderDialog = false;
+    // Files a resize run works on at once, each on a thread of its own; one per core.
+    int Jobs;
+
+    const QString& SettingsPath() const { return settingsPath_; }
+    // The controls as the batch engine reads and drives them.
+    TWindowHost& Host() { return *host_; }
+    // A run or test run is going on its own thread (or is starting or ending there).
+    bool RunGoing() const;
+    QString ListFolder() const { return listFolder_; }
+    QString ListFileName() const;  // full path of the selected item, empty when none
+    // Where the folder field of the source (or the destination) lies in the window.
+    QRect FolderFieldGeometry(bool source) const;
+
+    // Handlers named after their controls.
+    void FormCreate();
+    void FormClose();
+    void Ed_AdresarZdrojChange();
+    void RadioButton1Click();
+    void Tl_StartClick();
+    void Tl_TestClick();
+    void Tl_NavodClick();
+    void Tl_OProgramuClick();
+    void Tl_SirkaPlusClick();
+    void Tl_SirkaMinusClick();
+    void Tl_VyskaPlusClick();
+    void Tl_VyskaMinusClick();
+    void RychlaVolbaSelect(int index);
+    void Dir1Click();
+    void ChooseSourceFolder(const QString& folder);  // what a chosen or dropped source folder does
+    void Dir2Click();
+    // A folder, or a photo meaning its folder and selected in the list, taken as "..." takes a
+    // folder: what the desktop hands the program when a photo is opened with it.
+    void OpenSourcePath(const QString& path);
+    void Tl_Oblib1Click();
+    void Tl_Oblib2Click();
+    void FLBox1Click();
+    void MenuVypisPopup();
+    void MenuObrazekPopup();
+    void Akce_ResizeExecute();
+    void Akce_UlozitJakoExecute();
+    void Akce_ZkopirovatDoSchrankyExecute();
+    void Akce_OdstranitSouborExecute();
+    void DeleteSelectedImage();
+    void Akce_UlozitExecute();
+    void Akce_TiskExecute();
+
+    void LogEvent(const QString& text, LogSeverity severity);
+    void ShowFolder(const QString& folder);  // points the list at a folder and previews its first file
+    void ClearPreview();
+    void RereadList(const QString& select = QString());
+    void SetLogColumnsFromCaptions();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ConnectHandlers();
+    void RefreshCentimetres(QLabel* label, TUpDown* spinner);
+    void OpenHistory(const QString& kind);
+    // Starts a run of `click` (the engine's Start or Test), or hands it the press while one goes.
+    void PressRunButton(void (*click)(IBatchHost&, int));
+    void RunEnded();
+    void StopForClosing();
+    void CentreOnDesktop();
+
+    std::unique_ptr<THlavniUi> ui_;
+    QString settingsPath_;
+    QString listFolder_;
+    bool placed_ = false;
+    std::unique_ptr<TWindowHost> host_;
+    std::unique_ptr<TSingleImageCommands> singleImage_;
+    std::unique_ptr<TLogCommands> logCommands_;
+    std::unique_ptr<TRunThread> run_;  // last: a run going ends before the host or any control goes
+};
+
+}  // namespace velorin

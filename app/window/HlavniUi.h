@@ -1,0 +1,81 @@
+#pragma once
+// The main window's controls, each under the name the window's layout gives it. Setup
+// (HlavniLayout.cpp) creates them as children of the window, which owns them; this only points
+// at them, for the window, its host and its commands alike.
+#include <QSize>
+#include <QString>
+
+#include "app/window/Anchors.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+class QTreeWidget;
+class QWidget;
+
+namespace velorin {
+
+class TImageView;
+class TUpDown;
+
+struct THlavniUi {
+    // The client size every control's place was laid out for.
+    static constexpr QSize kDesignSize{742, 601};
+
+    // Creates every control in its place, with its caption, tab order and the edges it follows.
+    void Setup(QWidget* window);
+    // Places the controls for the window's new client size.
+    void Fit(QSize client);
+
+    QListWidget* FLBox1;
+    TImageView* ImageView1;
+    QLabel* La_Rozmery;
+    QFrame* Bevel1;
+    QLabel *PopiskaAdresar, *PopiskaCil, *La_VypisProcesu;
+    QLineEdit *Ed_AdresarZdroj, *Ed_AdresarCil;
+    QToolButton *Tl_Oblib1, *Tl_Oblib2;
+    QPushButton *Dir1, *Dir2;
+    QGroupBox *GroupBox1, *GroupBox2;
+    QLabel *PopiskaSirka, *PopiskaVyska, *PopiskaKvalita, *La_Metoda, *La_RychlaVolba, *La_Sirka_cm, *La_Vyska_cm;
+    QLineEdit *PoleSirka, *PoleVyska, *PoleKvalita;
+    TUpDown *Sirka, *Vyska, *Kvalita;
+    QPushButton *Tl_SirkaPlus, *Tl_SirkaMinus, *Tl_VyskaPlus, *Tl_VyskaMinus;
+    QComboBox *MetodaVyhlazovani, *RychlaVolba;
+    QCheckBox *VolbaOdstranEXIF, *VolbaOdstranIPTC, *VolbaOriznout, *VolbaRozliseni72;
+    QRadioButton *RadioButton1, *RadioButton2;
+    QLineEdit* Predpona;
+    QTreeWidget* VypisProcesu;
+    QPushButton *Tl_Navod, *Tl_OProgramu, *Tl_Test, *Tl_Start, *Tl_Konec;
+    QProgressBar* ProgressBar1;
+    QAction *Akce_Resize, *Akce_UlozitJako, *Akce_ZkopirovatDoSchranky, *Akce_OdstranitSoubor, *Akce_Tisk, *Akce_Ulozit;
+    QMenu *MenuObrazek, *MenuVypis;
+
+private:
+    // One function per group of controls, in the order of the layout.
+    void BuildListAndPreview(QWidget* window);
+    void BuildSourceFolderRow(QWidget* window);
+    void BuildSizeGroup(QWidget* window);
+    void BuildDestinationFolderRow(QWidget* window);
+    void BuildNamingGroup(QWidget* window);
+    void BuildLogAndButtons(QWidget* window);
+    void BuildActionsAndMenus(QWidget* window);
+    void OrderTabs();
+    void TieToEdges();
+
+    TAnchors anchors_{kDesignSize};
+};
+
+// What a centimetre label shows for a length in pixels, at 72 DPI.
+QString CentimetreText(int pixels);
+
+}  // namespace velorin

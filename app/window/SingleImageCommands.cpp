@@ -1,0 +1,153 @@
+#include "app/window/SingleImageCommands.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+
+#include <memory>
+
+#include "app/AppMessages.h"
+#include "app/dialogs/Dialogs.h"
+#include "app/dialogs/MessageBoxes.h"
+#include "app/widgets/ImageView.h"
+#include "app/window/Hlavni.h"
+#include "app/window/HlavniUi.h"
+#include "app/window/WindowHost.h"
+#include "batch/FileIdentity.h"
+#include "batch/FileJob.h"
+#include "batch/ResizeFile.h"
+#include "batch/ResizeLoadedImage.h"
+#include "batch/WorkImage.h"
+#include "imageio/FileFormatRegistry.h"
+
+namespace velorin {
+
+namespace {
+QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
+}  // namespace
+
+TSingleImageCommands::TSingleImageCommands(THlavni& window, THlavniUi& ui, TWindowHost& host)
+    : window_(window), ui_(ui), host_(host)
+{
+}
+
+void TSingleImageCommands::Resize()
+{
+    const QString sel = window_.ListFileName();
+    if (sel.isEmpty()) {
+        InfoBox(TSingleImageTexts::NoFileSelected());
+        return;
+    }
+    const QFileInfo selInfo(sel);
+    const QString name = selInfo.fileName();
+    const QString target = Dialogs().SaveFileName(
+        &window_, TSingleImageTexts::ResizeTitle(), selInfo.absolutePath(), name, TSingleImageTexts::ResizeFilter(),
+        selInfo.suffix(), true);
+    if (target.isEmpty()) return;
+    host_.SetBusyCursor(true);
+    struct Restore {
+        TWindowHost& host;
+        ~Restore() { host.SetBusyCursor(false); }
+    } restore{host_};
+    auto work = std::make_unique<TWorkImage>();
+    if (!selInfo.isFile() || !IsReadableFile(sel.toStdString())) {
+        const QString text = TSingleImageTexts::NotFoundOrUnfit(sel);
+        host_.LogEvent(text, Error);
+        InfoBox(text + QLatin1Char('.'));
+        return;
+    }
+    work->IO().LoadFile(sel.toStdString());
+    TFileJob job;
+    job.name = name;
+    job.sourcePath = sel;
+    job.targetPath = target;
+    job.options = host_.RunOptions();
+    job.options.stripExif = job.options.stripIptc = false;  // the metadata read are written again
+    job.filter = FilterFromMethodIndex(job.options.methodIndex);
+    const TResizeOutcome outcome = ResizeLoadedImage(*work, job, SameFile(target, sel));
+    // Each outcome goes to the log and, with a full stop or in its own words, to a box.
+    QString line, box;
+    LogSeverity severity = Info;
+    switch (outcome.result) {
+    case rrUnchanged: line = TSingleImageTexts::Unchanged(name); break;
+    case rrCopied: line = TSingleImageTexts::Copied(name); break;
+    case rrCopyFailed:
+        line = TSingleImageTexts::CopyFailed(name);
+        severity = Error;
+        break;
+    case rrSaved:
+        line = TSingleImageTexts::Resized(name, outcome.size.w, outcome.size.h);
+        box = TSingleImageTexts::ResizedBox(sel, outcome.size.w, outcome.size.h);
+        break;
+    case rrSaveFailed:
+        line = TSingleImageTexts::ResizeFailed(sel);
+        severity = Error;
+        break;
+    }
+    host_.LogEvent(line, severity);
+    InfoBox(box.isEmpty() ? line + QLatin1Char('.') : box);
+    const bool written = outcome.result == rrCopied || outcome.result == rrSaved;
+    if (written && SameFile(FolderOf(target), FolderOf(sel))) {
+        window_.RereadList(QFileInfo(target).fileName());
+        window_.FLBox1Click();
+    }
+}
+
+// The selected photo in a work image of its own; none, after saying so, when nothing is selected.
+std::unique_ptr<TWorkImage> TSingleImageCommands::LoadSelected()
+{
+    if (ui_.FLBox1->currentRow() < 0) {
+        InfoBox(TSingleImageTexts::NoFileSelected());
+        return nullptr;
+    }
+    auto work = std::make_unique<TWorkImage>();
+    work->IO().LoadFile(QDir(window_.ListFolder()).filePath(ui_.FLBox1->currentItem()->text()).toStdString());
+    return work;
+}
+
+void TSingleImageCommands::SaveAs()
+{
+    const std::unique_ptr<TWorkImage> work = LoadSelected();
+    if (!work) return;
+    const QString path = Dialogs().SaveImageFileName(
+        &window_, TSingleImageTexts::SaveAsTitle(), window_.ListFolder(), ui_.FLBox1->currentItem()->text(),
+        TSingleImageTexts::SaveAsFilters(), TImageView::ToQImage(work->Buffer()));
+    if (!path.isEmpty()) work->IO().SaveFile(path.toStdString());
+}
+
+void TSingleImageCommands::CopyToClipboard()
+{
+    const std::unique_ptr<TWorkImage> work = LoadSelected();
+    if (!work) return;
+    if (QClipboard* clipboard = QApplication::clipboard()) clipboard->setImage(TImageView::ToQImage(work->Buffer()));
+}
+
+void TSingleImageCommands::Delete()
+{
+    const QString sel = window_.ListFileName();
+    if (sel.isEmpty()) {
+        InfoBox(TSingleImageTexts::NoFileSelected());
+        return;
+    }
+    const QString name = QFileInfo(sel).fileName();
+    if (AskBox(TSingleImageTexts::DeleteCaption(), TSingleImageTexts::DeleteQuestion(name), YesNoWarning) != AskYes) return;
+    if (!QFile::remove(sel)) {
+        InfoBoxCaption(TSingleImageTexts::DeleteFailedCaption(), TSingleImageTexts::DeleteFailed(name));
+        return;
+    }
+    int i = ui_.FLBox1->currentRow();
+    {
+        const QSignalBlocker block(ui_.FLBox1);
+        delete ui_.FLBox1->takeItem(i);
+        if (i > ui_.FLBox1->count() - 1) i = ui_.FLBox1->count() - 1;
+        if (ui_.FLBox1->count() > 0) ui_.FLBox1->setCurrentRow(i);
+        else ui_.FLBox1->setCurrentRow(-1);
+    }
+    window_.FLBox1Click();
+    host_.LogEvent(TSingleImageTexts::Deleted(sel), Info);
+}
+
+}  // namespace velorin

@@ -1,0 +1,97 @@
+#include "app/window/WindowHost.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include <utility>
+
+#include "app/dialogs/MessageBoxes.h"
+#include "app/widgets/LogView.h"
+#include "app/widgets/UpDown.h"
+#include "app/window/HlavniUi.h"
+#include "batch/ProcessLog.h"
+
+namespace velorin {
+
+TWindowHost::TWindowHost(THlavniUi& ui, std::function<void(const QString&)> showFolder)
+    : ui_(ui), showFolder_(std::move(showFolder))
+{
+}
+
+QString TWindowHost::SourceFolder() { return ui_.Ed_AdresarZdroj->text(); }
+void TWindowHost::SetSourceFolder(const QString& folder) { ui_.Ed_AdresarZdroj->setText(folder); }
+QString TWindowHost::DestinationFolder() { return ui_.Ed_AdresarCil->text(); }
+void TWindowHost::SetDestinationFolder(const QString& folder) { ui_.Ed_AdresarCil->setText(folder); }
+int TWindowHost::FileCount() { return ui_.FLBox1->count(); }
+
+QString TWindowHost::FileName(int index)
+{
+    const QListWidgetItem* item = ui_.FLBox1->item(index);
+    return item ? item->text() : QString();
+}
+
+TRunOptions TWindowHost::RunOptions()
+{
+    TRunOptions o;
+    o.targetWidth = ui_.Sirka->Position();
+    o.targetHeight = ui_.Vyska->Position();
+    o.quality = ui_.Kvalita->Position();
+    o.methodIndex = ui_.MetodaVyhlazovani->currentIndex();
+    o.methodText = ui_.MetodaVyhlazovani->currentText();
+    o.crop = ui_.VolbaOriznout->isChecked();
+    o.dpi72 = ui_.VolbaRozliseni72->isChecked();
+    o.stripExif = ui_.VolbaOdstranEXIF->isChecked();
+    o.stripIptc = ui_.VolbaOdstranIPTC->isChecked();
+    o.usePrefix = ui_.RadioButton2->isChecked();
+    o.prefix = ui_.Predpona->text();
+    return o;
+}
+
+void TWindowHost::LogEvent(const QString& text, LogSeverity severity)
+{
+    AddLogLine(ui_.VypisProcesu, {severity, LogTimeText(), text});
+    QCoreApplication::processEvents();
+}
+
+void TWindowHost::ClearLog() { ClearLogLines(ui_.VypisProcesu); }
+
+void TWindowHost::ProcessEvents() { QCoreApplication::processEvents(); }
+
+bool TWindowHost::ProgressVisible() { return !ui_.ProgressBar1->isHidden(); }
+void TWindowHost::SetProgressVisible(bool visible) { ui_.ProgressBar1->setHidden(!visible); }
+void TWindowHost::SetProgressPosition(int percent) { ui_.ProgressBar1->setValue(percent); }
+QString TWindowHost::StartCaption() { return ui_.Tl_Start->text(); }
+void TWindowHost::SetStartCaption(const QString& caption) { ui_.Tl_Start->setText(caption); }
+void TWindowHost::DisableStart() { ui_.Tl_Start->setEnabled(false); }
+QString TWindowHost::TestCaption() { return ui_.Tl_Test->text(); }
+void TWindowHost::SetTestCaption(const QString& caption) { ui_.Tl_Test->setText(caption); }
+void TWindowHost::DisableTest() { ui_.Tl_Test->setEnabled(false); }
+void TWindowHost::ShowNewSourceFolder() { showFolder_(ui_.Ed_AdresarZdroj->text()); }
+
+void TWindowHost::InfoBox(const QString& text) { velorin::InfoBox(text); }
+
+bool TWindowHost::AskYesNo(const QString& text)
+{
+    if (windowClosing_) return false;
+    return AskBox(QString(), text, YesNoQuestion) == AskYes;
+}
+
+void TWindowHost::SetBusyCursor(bool busy)
+{
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::BusyCursor);  // working, and the window still answers
+        ++busy_;
+    } else if (busy_ > 0) {
+        QApplication::restoreOverrideCursor();
+        --busy_;
+    }
+}
+
+}  // namespace velorin

@@ -1,0 +1,52 @@
+#pragma once
+// The batch engine's host over the main window's controls: the folder fields and the file list
+// it reads, the settings of a run, the log, the progress bar and the two run buttons it drives.
+#include <functional>
+
+#include "batch/BatchHost.h"
+
+namespace velorin {
+
+struct THlavniUi;
+
+class TWindowHost : public IBatchHost {
+public:
+    // `showFolder` points the window's file list at a folder and previews its first file.
+    TWindowHost(THlavniUi& ui, std::function<void(const QString&)> showFolder);
+
+    QString SourceFolder() override;
+    void SetSourceFolder(const QString& folder) override;
+    QString DestinationFolder() override;
+    void SetDestinationFolder(const QString& folder) override;
+    int FileCount() override;
+    QString FileName(int index) override;
+    TRunOptions RunOptions() override;
+    void LogEvent(const QString& text, LogSeverity severity) override;
+    void ClearLog() override;
+    void InfoBox(const QString& text) override;
+    bool AskYesNo(const QString& text) override;
+    bool ProgressVisible() override;
+    void SetProgressVisible(bool visible) override;
+    QString StartCaption() override;
+    void SetStartCaption(const QString& caption) override;
+    QString TestCaption() override;
+    void SetTestCaption(const QString& caption) override;
+    void ProcessEvents() override;
+    void SetProgressPosition(int percent) override;
+    void SetBusyCursor(bool busy) override;
+    void DisableStart() override;
+    void DisableTest() override;
+    void ShowNewSourceFolder() override;
+
+    // The window closes as soon as its run has ended: there is nobody left to answer a question.
+    void SetWindowClosing() { windowClosing_ = true; }
+    bool WindowClosing() const { return windowClosing_; }
+
+private:
+    THlavniUi& ui_;
+    std::function<void(const QString&)> showFolder_;
+    bool windowClosing_ = false;
+    int busy_ = 0;  // busy cursors set and not yet restored
+};
+
+}  // namespace velorin

@@ -1,0 +1,115 @@
+// The window's texts go through Qt's translation lookup under their contexts: a loaded
+// translation reaches the captions, the pick list and the boxes, names and numbers put into its
+// own wording; without one, the Czech texts show.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMap>
+#include <QPushButton>
+#include <QTranslator>
+#include <QTreeWidget>
+
+#include <utility>
+
+#include "AppTestSupport.h"
+#include "app/dialogs/Seznam.h"
+#include "app/window/Hlavni.h"
+#include "batch/Settings.h"
+#include "support/TestJpeg.h"
+
+using namespace velorin;
+using velorin::test::Child;
+using velorin::test::ScriptedDialogs;
+
+namespace {
+
+// A few English texts, each under the context it is looked up in; nothing else is translated.
+class EnglishTexts : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        return texts_.value({QString::fromLatin1(context), QString::fromUtf8(source)});
+    }
+    bool isEmpty() const override { return false; }
+
+private:
+    QMap<std::pair<QString, QString>, QString> texts_ = {
+        {{"MainWindow", "Šířka"}, "Width"},
+        {{"MainWindow", "Nastavení rozměrů, kvality a metody převzorkování"}, "Size, quality and resampling"},
+        {{"TBatchMessages", "Start"}, "Go"},
+        {{"MainWindow", "Zmenšit obrázek"}, "Shrink picture"},
+        {{"TBatchMessages", "Bikubicky"}, "Bicubic"},
+        {{"MainWindow", "|Čas|Událost"}, "|Time|Event"},
+        {{"MainWindow", "( %1 cm)"}, "(%1 cm)"},
+        {{"MainWindow", "%1 z %2, %3x%4 bodů (%5), %6 DPI"}, "%1 of %2: %3 by %4 pixels, %6 DPI, %5"},
+        {{"SingleImage", "Není vybrán žádný soubor ..."}, "No file selected."},
+        {{"SingleImage", "Opravdu chcete obrázek  %1  odstranit?"}, "Delete %1?"},
+        {{"FolderHistory", "Historie adresářů (zdroj)"}, "Recent source folders"},
+        {{"Program", "O programu"}, "About"},
+    };
+};
+
+class Translation : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        velorin::test::App();
+        SetDialogs(&dialogs);
+        src = dir.filePath(QStringLiteral("src"));
+        QDir(dir.path()).mkdir(QStringLiteral("src"));
+        velorin::test::MakeJpeg(src + QStringLiteral("/a.jpg"), 400, 300);
+        QCoreApplication::installTranslator(&english);
+    }
+    void TearDown() override
+    {
+        QCoreApplication::removeTranslator(&english);
+        SetDialogs(nullptr);
+    }
+
+    QTemporaryDir dir;
+    QString src;
+    ScriptedDialogs dialogs;
+    EnglishTexts english;
+};
+
+}  // namespace
+
+TEST_F(Translation, ALoadedTranslationReachesEveryKindOfText)
+{
+    THlavni w(dir.filePath(QStringLiteral("Velorin.ini")));
+    EXPECT_EQ(Child<QLabel>(w, "PopiskaSirka")->text(), QStringLiteral("Width"));
+    EXPECT_EQ(Child<QGroupBox>(w, "GroupBox1")->title(), QStringLiteral("Size, quality and resampling"));
+    EXPECT_EQ(Child<QPushButton>(w, "Tl_Start")->text(), QStringLiteral("Go"));
+    EXPECT_EQ(Child<QAction>(w, "Akce_Resize")->text(), QStringLiteral("Shrink picture"));
+    EXPECT_EQ(Child<QComboBox>(w, "MetodaVyhlazovani")->currentText(), QStringLiteral("Bicubic"));
+    EXPECT_EQ(Child<QTreeWidget>(w, "VypisProcesu")->headerItem()->text(2), QStringLiteral("Event"));
+    EXPECT_EQ(Child<QLabel>(w, "La_Sirka_cm")->text(), QStringLiteral("(22,57 cm)"));
+    EXPECT_EQ(Child<QPushButton>(w, "Tl_Konec")->text(), QStringLiteral("Konec"));  // not in this translation
+
+    w.ShowFolder(src);
+    EXPECT_EQ(Child<QLabel>(w, "La_Rozmery")->text(), QStringLiteral("1 of 1: 400 by 300 pixels, 300 DPI, 1,33"));
+    dialogs.answers = {QMessageBox::No};
+    w.DeleteSelectedImage();
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialogs.questions.back().text, QStringLiteral("Delete a.jpg?"));
+    EXPECT_EQ(dialogs.questions.back().caption, QStringLiteral("Varování"));
+
+    w.ShowFolder(dir.path());  // no photos: nothing selected
+    w.Akce_ZkopirovatDoSchrankyExecute();
+    EXPECT_EQ(dialogs.messages.back().text, QStringLiteral("No file selected."));
+    w.Tl_OProgramuClick();
+    EXPECT_EQ(dialogs.messages.back().caption, QStringLiteral("About"));
+
+    w.HistoryKind = QLatin1String(kHistorySource);
+    TSeznam list(&w);
+    EXPECT_EQ(list.windowTitle(), QStringLiteral("Recent source folders"));
+    w.HistoryKind.clear();
+
+    QCoreApplication::removeTranslator(&english);
+    THlavni czech(dir.filePath(QStringLiteral("Velorin.ini")));
+    EXPECT_EQ(Child<QLabel>(czech, "PopiskaSirka")->text(), QStringLiteral("Šířka"));
+    EXPECT_EQ(Child<QPushButton>(czech, "Tl_Start")->text(), QStringLiteral("Start"));
+}
