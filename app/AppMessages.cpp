@@ -55,6 +55,11 @@ QString TMainWindowTexts::HelpCaption() { return tr("Spuštění nápovědy"); }
 QString TMainWindowTexts::HelpMissing(const QString& path) { return tr("Nebyl nalezen soubor nápovědy \"%1\".").arg(path); }
 QString TMainWindowTexts::HelpFailed(const QString& path) { return tr("Kolize při spuštění nápovědy \"%1\".").arg(path); }
 
+QString TMainWindowTexts::ExtraOptionsButton() { return tr("Další volby…"); }
+QString TMainWindowTexts::ExtraOptionsTitle() { return tr("Další volby"); }
+QString TMainWindowTexts::NoLimit() { return tr("bez omezení"); }
+QString TMainWindowTexts::SettingsNotSaved(const QString& path) { return tr("Nastavení se nepodařilo uložit do souboru \"%1\".").arg(path); }
+
 QString TSingleImageTexts::NoFileSelected() { return tr("Není vybrán žádný soubor ..."); }
 QString TSingleImageTexts::ResizeTitle() { return tr("Zmenšit obrázek podle nastavených parametrů a uložit ho pod názvem ..."); }
 QString TSingleImageTexts::ResizeFilter() { return tr("JPEG Bitmap (JPG) (*.jpg)"); }

@@ -49,6 +49,12 @@ public:
     static QString HelpCaption();
     static QString HelpMissing(const QString& path);
     static QString HelpFailed(const QString& path);
+    // The further options: the button that opens them, the dialog's title, a number left off,
+    // and what is said when they cannot be kept.
+    static QString ExtraOptionsButton();
+    static QString ExtraOptionsTitle();
+    static QString NoLimit();
+    static QString SettingsNotSaved(const QString& path);
 };
 
 // The preview's context menu: resize, save as, copy to the clipboard, delete.

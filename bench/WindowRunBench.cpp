@@ -44,6 +44,7 @@ public:
     }
     bool PrintSetup(QWidget*, QPrinter&) override { return false; }
     bool OpenDocument(const QString&) override { return false; }
+    bool ExtraOptions(QWidget*, velorin::TExtraOptions&) override { return false; }
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "app/dialogs/Dialogs.h"
 
+#include "app/dialogs/ExtraOptionsDialog.h"
+
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -79,6 +81,13 @@ public:
         return dialog.exec() == QDialog::Accepted;
     }
     bool OpenDocument(const QString& path) override { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+    bool ExtraOptions(QWidget* parent, TExtraOptions& options) override
+    {
+        TExtraOptionsDialog dialog(options, parent);
+        if (dialog.exec() != QDialog::Accepted) return false;
+        options = dialog.Options();
+        return true;
+    }
 };
 
 TQtDialogs qtDialogs;

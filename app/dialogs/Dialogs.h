@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include "batch/ExtraOptions.h"
+
 class QWidget;
 class QPrinter;
 class QImage;
@@ -26,6 +28,8 @@ public:
                                       const QString& fileName, const QString& filter, const QImage& preview) = 0;
     virtual bool PrintSetup(QWidget* parent, QPrinter& printer) = 0;
     virtual bool OpenDocument(const QString& path) = 0;
+    // "Další volby…": false when cancelled, `options` then left as they were.
+    virtual bool ExtraOptions(QWidget* parent, TExtraOptions& options) = 0;
 };
 
 // The dialogs in force; Qt's own unless a test installed others.

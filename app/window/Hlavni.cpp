@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 #include "app/AppMessages.h"
 #include "app/dialogs/Dialogs.h"
@@ -106,6 +107,7 @@ void THlavni::FormCreate()
     ui_->RychlaVolba->setEditText(QString());
     const int method = TSettings(settingsPath_).ReadMethod();
     ui_->MetodaVyhlazovani->setCurrentIndex(method >= 0 && method <= 3 ? method : -1);
+    ui_->Extra = TSettings(settingsPath_).ReadExtraOptions();
     ui_->ImageView1->IO().IOParams().SetLoadThumbnail(true);
     // Without a thumbnail the picture is decoded no larger than the preview shows it.
     ui_->ImageView1->IO().JpegScaleKeeps = [view = ui_->ImageView1](int32_t w, int32_t h) {
@@ -127,6 +129,20 @@ void THlavni::FormCreate()
 void THlavni::SetLogColumnsFromCaptions()
 {
     SetupLogColumns(ui_->VypisProcesu, TMainWindowTexts::LogColumns(), QStringLiteral("24|60|0"));
+}
+
+void THlavni::Tl_DalsiVolbyClick()
+{
+    TExtraOptions chosen = ui_->Extra;
+    if (!Dialogs().ExtraOptions(this, chosen)) return;
+    ui_->Extra = chosen;
+    // Kept at once: the window may never close as it should.
+    const TSettings settings(settingsPath_);
+    try {
+        settings.WriteExtraOptions(chosen);
+    } catch (const std::runtime_error&) {
+        velorin::InfoBox(TMainWindowTexts::SettingsNotSaved(settings.WritePath()));
+    }
 }
 
 void THlavni::FormClose() { TSettings(settingsPath_).WriteMethod(ui_->MetodaVyhlazovani->currentIndex()); }

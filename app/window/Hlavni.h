@@ -52,6 +52,7 @@ public:
     void Ed_AdresarZdrojChange();
     void RadioButton1Click();
     void Tl_StartClick();
+    void Tl_DalsiVolbyClick();  // the further options' dialog; what it is left with is kept in the settings
     void Tl_TestClick();
     void Tl_NavodClick();
     void Tl_OProgramuClick();

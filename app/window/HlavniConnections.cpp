@@ -27,6 +27,7 @@ void THlavni::ConnectHandlers()
     connect(ui_->Ed_AdresarCil, &QLineEdit::textChanged, this, &THlavni::Ed_AdresarZdrojChange);
     connect(ui_->RadioButton1, &QRadioButton::toggled, this, &THlavni::RadioButton1Click);
     connect(ui_->Tl_Start, &QPushButton::clicked, this, &THlavni::Tl_StartClick);
+    connect(ui_->Tl_DalsiVolby, &QPushButton::clicked, this, &THlavni::Tl_DalsiVolbyClick);
     connect(ui_->Tl_Test, &QPushButton::clicked, this, &THlavni::Tl_TestClick);
     connect(ui_->Tl_Konec, &QPushButton::clicked, this, &QWidget::close);
     connect(ui_->Tl_Navod, &QPushButton::clicked, this, &THlavni::Tl_NavodClick);

@@ -176,6 +176,8 @@ void THlavniUi::BuildSizeGroup(QWidget* window)
     VolbaOdstranIPTC = check("VolbaOdstranIPTC", 80, TMainWindowTexts::StripIptc());
     VolbaOriznout = check("VolbaOriznout", 104, TMainWindowTexts::Crop());
     VolbaRozliseni72 = check("VolbaRozliseni72", 128, TMainWindowTexts::Dpi72());
+    // Beside the method, under the centimetres: the options that have no box of their own.
+    Tl_DalsiVolby = Button(GroupBox1, "Tl_DalsiVolby", 192, 120, 88, 21, TMainWindowTexts::ExtraOptionsButton());
 }
 
 void THlavniUi::BuildNamingGroup(QWidget* window)
@@ -237,7 +239,7 @@ void THlavniUi::OrderTabs()
     QWidget* order[] = {Ed_AdresarZdroj, Dir1,
                         PoleSirka, Sirka, Tl_SirkaPlus, Tl_SirkaMinus, PoleVyska, Vyska, Tl_VyskaPlus, Tl_VyskaMinus,
                         RychlaVolba, PoleKvalita, Kvalita, MetodaVyhlazovani,
-                        VolbaOdstranEXIF, VolbaOdstranIPTC, VolbaOriznout, VolbaRozliseni72, Ed_AdresarCil, Dir2,
+                        VolbaOdstranEXIF, VolbaOdstranIPTC, VolbaOriznout, VolbaRozliseni72, Tl_DalsiVolby, Ed_AdresarCil, Dir2,
                         RadioButton1, RadioButton2, Predpona, Tl_Navod, Tl_OProgramu, Tl_Test, Tl_Start, Tl_Konec,
                         FLBox1, ImageView1, VypisProcesu};
     ImageView1->setFocusPolicy(Qt::StrongFocus);

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "app/window/Anchors.h"
+#include "batch/ExtraOptions.h"
 
 class QAction;
 class QCheckBox;
@@ -52,6 +53,9 @@ struct THlavniUi {
     QPushButton *Tl_SirkaPlus, *Tl_SirkaMinus, *Tl_VyskaPlus, *Tl_VyskaMinus;
     QComboBox *MetodaVyhlazovani, *RychlaVolba;
     QCheckBox *VolbaOdstranEXIF, *VolbaOdstranIPTC, *VolbaOriznout, *VolbaRozliseni72;
+    QPushButton* Tl_DalsiVolby;  // opens the further options
+    // What the further options' dialog was last left with; a run reads them as it reads the controls.
+    TExtraOptions Extra;
     QRadioButton *RadioButton1, *RadioButton2;
     QLineEdit* Predpona;
     QTreeWidget* VypisProcesu;

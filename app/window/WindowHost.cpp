@@ -51,6 +51,7 @@ TRunOptions TWindowHost::RunOptions()
     o.stripIptc = ui_.VolbaOdstranIPTC->isChecked();
     o.usePrefix = ui_.RadioButton2->isChecked();
     o.prefix = ui_.Predpona->text();
+    o.extra = ui_.Extra;
     return o;
 }
 

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <deque>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -113,6 +114,16 @@ public:
     {
         opened << path;
         return openSucceeds;
+    }
+    // The further options' dialog: shown with `shownExtra`, answered with `extraAnswer` (none: cancelled).
+    std::optional<TExtraOptions> extraAnswer;
+    TExtraOptions shownExtra;
+    bool ExtraOptions(QWidget*, TExtraOptions& options) override
+    {
+        shownExtra = options;
+        if (!extraAnswer) return false;
+        options = *extraAnswer;
+        return true;
     }
 
 private:

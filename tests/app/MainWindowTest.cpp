@@ -25,6 +25,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QCheckBox>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -34,6 +35,7 @@
 #include <QTreeWidget>
 
 #include "AppTestSupport.h"
+#include "app/dialogs/ExtraOptionsDialog.h"
 #include "app/dialogs/Seznam.h"
 #include "app/widgets/ImageView.h"
 #include "app/widgets/LogView.h"
@@ -147,6 +149,60 @@ TEST_F(MainWindow, SettingsAreReadAtStartAndWrittenAtClose)
     EXPECT_TRUE(dialogs.messages.back().text.startsWith(QStringLiteral("Unable to write to")));
 }
 
+// "Další volby…": what the dialog is left with is what the next run uses and the next start shows.
+TEST_F(MainWindow, FurtherOptionsReachTheRunAndTheSettings)
+{
+    MakePhoto(src + QStringLiteral("/a.jpg"), 1000, 750);
+    TExtraOptions chosen;
+    chosen.keepDates = true;
+    chosen.chroma = cc444;
+    {
+        THlavni w(ini);
+        dialogs.extraAnswer.reset();  // cancelled: nothing changes
+        Child<QPushButton>(w, "Tl_DalsiVolby")->click();
+        EXPECT_EQ(TSettings(ini).ReadExtraOptions(), TExtraOptions{});
+        dialogs.extraAnswer = chosen;
+        Child<QPushButton>(w, "Tl_DalsiVolby")->click();
+        EXPECT_EQ(TSettings(ini).ReadExtraOptions(), chosen);  // kept at once, not only at closing
+        dialogs.folders = {src, dst};
+        Child<QPushButton>(w, "Dir1")->click();
+        Child<QPushButton>(w, "Dir2")->click();
+        Child<QPushButton>(w, "Tl_Start")->click();
+        ASSERT_TRUE(WaitForRun(w));
+        const QStringList log = LogTexts(w);
+        EXPECT_TRUE(log.contains(QStringLiteral("Vybraná volba Zachovat datum souboru")));
+        EXPECT_TRUE(log.contains(QStringLiteral("Rozlišení barev - plné (4:4:4)")));
+    }
+    THlavni again(ini);
+    dialogs.extraAnswer.reset();
+    Child<QPushButton>(again, "Tl_DalsiVolby")->click();
+    EXPECT_EQ(dialogs.shownExtra, chosen);
+}
+
+// The dialog itself: one control per option, named after it, giving back what it was shown with
+// until a control changes.
+TEST_F(MainWindow, FurtherOptionsDialogShowsAndReturnsEveryOption)
+{
+    TExtraOptions start;
+    start.stripGps = true;
+    start.maxSizeKB = 300;
+    start.chroma = cc420;
+    TExtraOptionsDialog dialog(start);
+    EXPECT_EQ(dialog.Options(), start);
+    for (const TExtraOption& row : ExtraOptionTable())
+        EXPECT_NE(dialog.findChild<QWidget*>(QStringLiteral("Volba_") + row.key), nullptr) << row.key.toStdString();
+    Child<QCheckBox>(dialog, "Volba_strip-gps")->setChecked(false);
+    auto* size = Child<QSpinBox>(dialog, "Volba_max-size");
+    size->setValue(size->minimum());  // "bez omezení"
+    EXPECT_EQ(size->text(), QStringLiteral("bez omezení"));
+    Child<QComboBox>(dialog, "Volba_chroma")->setCurrentIndex(1);
+    TExtraOptions expected = start;
+    expected.stripGps = false;
+    expected.maxSizeKB = 0;
+    expected.chroma = cc444;
+    EXPECT_EQ(dialog.Options(), expected);
+}
+
 TEST_F(MainWindow, SizeButtonsKeyFilterAndQuickSizes)
 {
     THlavni w(ini);
@@ -200,8 +256,8 @@ TEST_F(MainWindow, TabWalksTheControlsInTheDesignedOrder)
     const QStringList designed = {
         "Ed_AdresarZdroj", "Dir1", "PoleSirka", "Sirka", "Tl_SirkaPlus", "Tl_SirkaMinus", "PoleVyska", "Vyska",
         "Tl_VyskaPlus", "Tl_VyskaMinus", "RychlaVolba", "PoleKvalita", "Kvalita", "MetodaVyhlazovani",
-        "VolbaOdstranEXIF", "VolbaOdstranIPTC", "VolbaOriznout", "VolbaRozliseni72", "Ed_AdresarCil", "Dir2",
-        "RadioButton2", "Predpona", "Tl_Navod", "Tl_OProgramu", "Tl_Test", "Tl_Start", "Tl_Konec", "FLBox1",
+        "VolbaOdstranEXIF", "VolbaOdstranIPTC", "VolbaOriznout", "VolbaRozliseni72", "Tl_DalsiVolby", "Ed_AdresarCil",
+        "Dir2", "RadioButton2", "Predpona", "Tl_Navod", "Tl_OProgramu", "Tl_Test", "Tl_Start", "Tl_Konec", "FLBox1",
         "ImageView1", "VypisProcesu", "Ed_AdresarZdroj"};
     Child<QLineEdit>(w, "Ed_AdresarZdroj")->setFocus();
     QStringList walked = {QApplication::focusWidget()->objectName()};
