@@ -7,6 +7,7 @@
 #include "imageio/FileFormatRegistry.h"
 #include "imageio/io/ByteView.h"
 #include "imageio/io/Stream.h"
+#include "imageio/metadata/tiff/IfdReader.h"
 
 namespace velorin {
 
@@ -31,30 +32,22 @@ TSize2 Sides(uint64_t w, uint64_t h)
 
 TSize2 TiffSize(TStream& stream)
 {
-    const std::vector<uint8_t> head = Head(stream, 8);
-    const ByteView v(head.data(), head.size());
-    ByteOrder order;
-    if (v.Equals(0, "II*\0", 4)) order = ByteOrder::Little;
-    else if (v.Equals(0, "MM\0*", 4)) order = ByteOrder::Big;
-    else return {};
-    uint32_t at = 0;
-    if (!v.U32(4, order, at)) return {};
-    stream.SetPosition(at);
-    const std::vector<uint8_t> countBytes = Head(stream, 2);
+    const std::vector<uint8_t> head = Head(stream, kTiffHeaderSize);
+    TTiffHeader header;
+    if (!ReadTiffHeader(ByteView(head.data(), head.size()), 0, header) || header.magic != 42) return {};
+    // The IFD alone: its count and as many of its entries as the file holds.
+    stream.SetPosition(header.firstIfd);
+    std::vector<uint8_t> ifd = Head(stream, 2);
     uint16_t count;
-    if (!ByteView(countBytes.data(), countBytes.size()).U16(0, order, count)) return {};
+    if (!ByteView(ifd.data(), ifd.size()).U16(0, header.order, count)) return {};
     const std::vector<uint8_t> entries = Head(stream, static_cast<size_t>(count) * 12);
-    const ByteView e(entries.data(), entries.size());
+    ifd.insert(ifd.end(), entries.begin(), entries.end());
+    const TIfdReader reader(ByteView(ifd.data(), ifd.size()), header.order);
     uint64_t sides[2] = {0, 0};  // tags 256 and 257
-    for (size_t i = 0; e.Has(i * 12, 12); ++i) {
-        uint16_t tag = 0, type = 0;
-        e.U16(i * 12, order, tag);
-        e.U16(i * 12 + 2, order, type);
-        if (tag != 256 && tag != 257) continue;
-        uint16_t s = 0;
-        uint32_t l = 0;
-        if (type == 3 && e.U16(i * 12 + 8, order, s)) sides[tag - 256] = s;
-        else if (type == 4 && e.U32(i * 12 + 8, order, l)) sides[tag - 256] = l;
+    for (const TIfdEntry& e : reader.Entries(0)) {
+        if (e.tag != 256 && e.tag != 257) continue;
+        if (e.type == ttShort) sides[e.tag - 256] = reader.U16(e);
+        else if (e.type == ttLong) sides[e.tag - 256] = reader.U32(e);
     }
     return Sides(sides[0], sides[1]);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "imageio/metadata/tiff/IfdReader.h"
+
 namespace velorin {
 
 namespace {
@@ -10,7 +12,6 @@ namespace {
 enum : uint8_t { kFromExifTiff = 0, kFromInside = 1 };
 enum : uint8_t { kIfdFollows = 0, kOwnTiffHeader = 1, kIfdPosition = 2 };
 enum : uint8_t { kBlockOrder = 0, kTiffHeaderOrder = 1, kLittle = 2, kBig = 3, kOrderMark = 4 };
-constexpr uint16_t kTypeIfd = 13;
 
 TExifMakerNoteDeviceInfo Layout(const char* name, std::string_view header, uint8_t base, uint8_t extra, uint8_t order,
                                 uint8_t headerLength = 0, uint8_t orderAt = 0, std::vector<uint16_t> subIfds = {},
@@ -32,35 +33,25 @@ TExifMakerNoteDeviceInfo Layout(const char* name, std::string_view header, uint8
 
 using namespace std::string_view_literals;
 
-// Whether an IFD of plausible size and types stands at `at`; its entry count in `n`.
-bool PlausibleIfd(ByteView note, size_t at, ByteOrder order, bool strict, uint16_t& n)
+// Whether an IFD of plausible size and types stands at `at`, all its entries inside the note.
+bool PlausibleIfd(const TIfdReader& note, size_t at, bool strict, std::vector<TIfdEntry>& ifd)
 {
-    if (!note.U16(at, order, n) || n == 0 || n > TTagsHandler::kMaxEntries) return false;
-    if (!note.Has(at + 2, 12u * n)) return false;
-    uint32_t odd = 0;
-    for (uint32_t i = 0; i < n; ++i) {
-        const uint16_t type = Load16(note.Data() + at + 2 + 12 * i + 2, order);
-        odd += type == 0 || type > kTypeIfd;
-    }
+    uint16_t n = 0;
+    if (!note.Count(at, n) || n == 0) return false;
+    ifd = note.Entries(at, TTagsHandler::kMaxEntries);
+    if (ifd.size() != n) return false;
+    const auto odd = std::count_if(ifd.begin(), ifd.end(), [](const TIfdEntry& e) { return e.type == 0 || e.type > ttIfd; });
     return strict ? odd == 0 : odd * 4 <= n;
 }
 
 // An IFD count above the limit that would still fit the note: a hostile or broken note.
-bool IfdAboveLimit(ByteView note, size_t at, ByteOrder order)
+bool IfdAboveLimit(const TIfdReader& note, size_t at)
 {
     uint16_t n = 0;
-    return note.U16(at, order, n) && n > TTagsHandler::kMaxEntries && note.Has(at + 2, 12u * n);
+    return note.Count(at, n) && n > TTagsHandler::kMaxEntries && note.Bytes().Has(at + 2, 12u * n);
 }
 
 ByteOrder Other(ByteOrder o) { return o == ByteOrder::Little ? ByteOrder::Big : ByteOrder::Little; }
-
-bool OrderMark(ByteView note, size_t at, ByteOrder& order)
-{
-    if (note.Equals(at, "II", 2)) order = ByteOrder::Little;
-    else if (note.Equals(at, "MM", 2)) order = ByteOrder::Big;
-    else return false;
-    return true;
-}
 
 }  // namespace
 
@@ -110,16 +101,6 @@ const std::vector<TExifMakerNoteDeviceInfo>& KnownMakerNoteLayouts()
     return layouts;
 }
 
-uint32_t TTagsHandler::TypeSize(uint16_t type)
-{
-    switch (type) {
-    case 3: case 8: return 2;
-    case 4: case 9: case 11: case kTypeIfd: return 4;
-    case 5: case 10: case 12: return 8;
-    default: return 1;
-    }
-}
-
 void TTagsHandler::Clear()
 {
     bytes_.clear();
@@ -141,16 +122,17 @@ void TTagsHandler::CopyFrom(const TTagsHandler& other)
 class TTagsHandler::Walker {
 public:
     Walker(TTagsHandler& h, ByteView tiff, ByteView note, ByteOrder order, int64_t base, bool moves)
-        : h_(h), tiff_(tiff), note_(note), order_(order), base_(base), moves_(moves)
+        : h_(h), tiff_(tiff), note_(note), reader_(note, order), order_(order), base_(base), moves_(moves)
     {
     }
 
     // False when the note cannot be kept: it would outgrow the limit.
     bool Ifd(size_t at, int depth, bool entries)
     {
-        uint16_t n = 0;
-        if (!PlausibleIfd(note_, at, order_, false, n)) return true;
-        if (depth > 0 && !ValuesInside(at, n)) return true;  // counts from elsewhere: left as it is
+        std::vector<TIfdEntry> ifd;
+        if (!PlausibleIfd(reader_, at, false, ifd)) return true;
+        const size_t n = ifd.size();
+        if (depth > 0 && !ValuesInside(ifd)) return true;  // counts from elsewhere: left as it is
         if (std::count(visited_.begin(), visited_.end(), at)) return true;
         visited_.push_back(at);
         // A note whose IFDs point at each other over and over is hostile: one that has to move is
@@ -159,17 +141,15 @@ public:
         if (walked_ > kMaxWalked) return !moves_;
         structure_.push_back({at, 2});
         structure_.push_back({at + 2 + 12 * static_cast<size_t>(n), 4});
-        for (uint32_t i = 0; i < n; ++i) structure_.push_back({at + 2 + 12 * static_cast<size_t>(i), 8});
-        for (uint32_t i = 0; i < n; ++i) {
-            const size_t e = at + 2 + 12 * static_cast<size_t>(i);
-            const uint16_t tag = Load16(note_.Data() + e, order_);
-            const uint16_t type = Load16(note_.Data() + e + 2, order_);
-            const uint32_t count = Load32(note_.Data() + e + 4, order_);
-            const uint32_t field = Load32(note_.Data() + e + 8, order_);
+        for (const TIfdEntry& e : ifd) structure_.push_back({e.at, 8});
+        for (const TIfdEntry& e : ifd) {
+            const uint16_t tag = e.tag, type = e.type;
+            const uint32_t count = e.count, field = reader_.U32(e);
+            const size_t fieldAt = e.at + 8;
             if (entries) h_.entries_.push_back({tag, type, count, field});
-            const uint64_t length = uint64_t{TypeSize(type)} * count;
+            const uint64_t length = e.Length();
             if (length > 4) {
-                if (!Value(e + 8, field, length)) return false;
+                if (!Value(fieldAt, field, length)) return false;
                 // Older Olympus notes hold their sub-IFDs as undefined data.
                 const int64_t inNote = base_ + field - static_cast<int64_t>(h_.sourceAt_);
                 if (depth < 2 && IsSubIfdTag(tag) && inNote >= 0 && note_.Has(static_cast<size_t>(inNote), 2) &&
@@ -177,14 +157,14 @@ public:
                     return false;
                 continue;
             }
-            const bool subIfd = type == kTypeIfd || (count == 1 && (type == 4 || type == 9) && IsSubIfdTag(tag));
+            const bool subIfd = type == ttIfd || (count == 1 && (type == ttLong || type == ttSLong) && IsSubIfdTag(tag));
             if (subIfd) {
-                if (!SubIfd(e + 8, field, depth)) return false;
+                if (!SubIfd(fieldAt, field, depth)) return false;
                 continue;
             }
             for (const TMakerNoteOffsetTag& o : h_.layout_.offsetTags) {
-                if (o.tag != tag || count != 1 || (type != 4 && type != 9)) continue;
-                if (!Value(e + 8, field, LengthOf(at, n, o.lengthTag))) return false;
+                if (o.tag != tag || count != 1 || (type != ttLong && type != ttSLong)) continue;
+                if (!Value(fieldAt, field, LengthOf(ifd, o.lengthTag))) return false;
             }
         }
         return true;
@@ -200,7 +180,7 @@ public:
             return depth >= 2 || Ifd(static_cast<size_t>(inNote), depth + 1, false);
         }
         uint16_t n = 0;
-        if (start < 0 || !tiff_.U16(static_cast<size_t>(start), order_, n)) return true;
+        if (start < 0 || !TIfdReader(tiff_, order_).Count(static_cast<size_t>(start), n)) return true;
         const uint64_t length = std::min<uint64_t>(2 + 12ull * n + 4, tiff_.Size() - static_cast<size_t>(start));
         return Value(fieldAt, field, length);
     }
@@ -224,21 +204,20 @@ public:
     void Footer()
     {
         const size_t size = note_.Size();
-        ByteOrder mark;
-        if (!moves_ || size < 8 || !OrderMark(note_, size - 8, mark)) return;
-        if (Load16(note_.Data() + size - 6, mark) == 42 && Load32(note_.Data() + size - 4, mark) == h_.sourceAt_)
-            h_.offsetFields_.push_back({static_cast<uint32_t>(size - 4), mark});
+        TTiffHeader footer;
+        if (!moves_ || size < 8 || !ReadTiffHeader(note_, size - 8, footer)) return;
+        if (footer.magic == 42 && footer.firstIfd == h_.sourceAt_)
+            h_.offsetFields_.push_back({static_cast<uint32_t>(size - 4), footer.order});
     }
 
 private:
-    // Whether every out-of-line value of the IFD at `at` lies inside the note, counted from the base.
-    bool ValuesInside(size_t at, uint16_t n) const
+    // Whether every out-of-line value of the IFD lies inside the note, counted from the base.
+    bool ValuesInside(const std::vector<TIfdEntry>& ifd) const
     {
-        for (uint32_t i = 0; i < n; ++i) {
-            const uint8_t* e = note_.Data() + at + 2 + 12 * static_cast<size_t>(i);
-            const uint64_t length = uint64_t{TypeSize(Load16(e + 2, order_))} * Load32(e + 4, order_);
+        for (const TIfdEntry& e : ifd) {
+            const uint64_t length = e.Length();
             if (length <= 4) continue;
-            const int64_t start = base_ + Load32(e + 8, order_) - static_cast<int64_t>(h_.sourceAt_);
+            const int64_t start = base_ + reader_.U32(e) - static_cast<int64_t>(h_.sourceAt_);
             if (start < 0 || !note_.Has(static_cast<size_t>(start), static_cast<size_t>(std::min<uint64_t>(length, kMaxBytes + 1))))
                 return false;
         }
@@ -250,13 +229,10 @@ private:
         return std::count(h_.layout_.subIfdTags.begin(), h_.layout_.subIfdTags.end(), tag) > 0;
     }
 
-    uint64_t LengthOf(size_t ifd, uint16_t n, uint16_t tag) const
+    uint64_t LengthOf(const std::vector<TIfdEntry>& ifd, uint16_t tag) const
     {
-        for (uint32_t i = 0; tag && i < n; ++i) {
-            const uint8_t* e = note_.Data() + ifd + 2 + 12 * static_cast<size_t>(i);
-            if (Load16(e, order_) == tag) return Load32(e + 8, order_);
-        }
-        return 1;
+        const TIfdEntry* e = tag ? FindTag(ifd, tag) : nullptr;
+        return e ? reader_.U32(*e) : 1;
     }
 
     void Shifts(size_t fieldAt)
@@ -322,6 +298,7 @@ private:
     static constexpr size_t kMaxWalked = 4 * kMaxEntries;
     TTagsHandler& h_;
     ByteView tiff_, note_;
+    TIfdReader reader_;  // the note's IFDs
     ByteOrder order_;
     int64_t base_;  // where positions count from, in the TIFF structure
     bool moves_;    // positions count from the EXIF TIFF start
@@ -349,20 +326,18 @@ void TTagsHandler::ParseMakerNote(ByteView tiff, uint32_t at, uint32_t size, Byt
     switch (layout_.byteOrder) {
     case kLittle: order = ByteOrder::Little; break;
     case kBig: order = ByteOrder::Big; break;
-    case kOrderMark: OrderMark(note, layout_.orderAt, order); break;
+    case kOrderMark: ReadByteOrderMark(note, layout_.orderAt, order); break;
     default: break;
     }
     if (layout_.extraHeader == kOwnTiffHeader) {
-        uint16_t magic = 0;
-        uint32_t first = 0;
-        if (!OrderMark(note, ifd, order) || !note.U16(ifd + 2, order, magic) || magic != 42 ||
-            !note.U32(ifd + 4, order, first)) {
+        TTiffHeader header;
+        if (!ReadByteOrderMark(note, ifd, order) || !ReadTiffHeader(note, ifd, header) || header.magic != 42) {
             order_ = order;
             return;  // position-independent by its header: kept as bytes
         }
-        std::memcpy(layout_.tiffHeader, note.Data() + ifd, 8);
+        std::memcpy(layout_.tiffHeader, note.Data() + ifd, kTiffHeaderSize);
         inside = at + static_cast<int64_t>(ifd);
-        ifd += first;
+        ifd += header.firstIfd;
     } else if (layout_.extraHeader == kIfdPosition) {
         uint32_t position = 0;
         if (!note.U32(ifd, ByteOrder::Little, position)) return Clear();
@@ -370,12 +345,12 @@ void TTagsHandler::ParseMakerNote(ByteView tiff, uint32_t at, uint32_t size, Byt
     } else if (!layout_.known) {
         // No layout of the table: an IFD at the start, or after a short header, or no IFD at all.
         guessBase = true;
-        if (IfdAboveLimit(note, 0, blockOrder)) return Clear();
-        uint16_t n;
+        if (IfdAboveLimit(TIfdReader(note, blockOrder), 0)) return Clear();
+        std::vector<TIfdEntry> entries;
         bool found = false;
         for (size_t start = 0; start <= 24 && !found; start += 2)
             for (ByteOrder o : {blockOrder, Other(blockOrder)})
-                if (PlausibleIfd(note, start, o, start > 0, n)) {
+                if (PlausibleIfd(TIfdReader(note, o), start, start > 0, entries)) {
                     ifd = start, order = o, found = true;
                     break;
                 }
@@ -384,13 +359,14 @@ void TTagsHandler::ParseMakerNote(ByteView tiff, uint32_t at, uint32_t size, Byt
             return;  // opaque: nothing in it is known to be a position
         }
     }
-    uint16_t n = 0;
-    if (layout_.byteOrder == kBlockOrder && layout_.known && !PlausibleIfd(note, ifd, order, false, n) &&
-        PlausibleIfd(note, ifd, Other(order), false, n))
+    std::vector<TIfdEntry> entries;
+    if (layout_.byteOrder == kBlockOrder && layout_.known && !PlausibleIfd(TIfdReader(note, order), ifd, false, entries) &&
+        PlausibleIfd(TIfdReader(note, Other(order)), ifd, false, entries))
         order = Other(order);  // notes kept by software that rewrote the block in the other order
     order_ = order;
-    if (IfdAboveLimit(note, ifd, order)) return Clear();
-    if (!PlausibleIfd(note, ifd, order, false, n)) {
+    const TIfdReader reader(note, order);
+    if (IfdAboveLimit(reader, ifd)) return Clear();
+    if (!PlausibleIfd(reader, ifd, false, entries)) {
         // Whole bytes are safe only where nothing counts from the EXIF TIFF start.
         if (layout_.offsetBase == kFromExifTiff) Clear();
         return;
@@ -400,11 +376,10 @@ void TTagsHandler::ParseMakerNote(ByteView tiff, uint32_t at, uint32_t size, Byt
     if (layout_.extraHeader == kIfdFollows) {
         // Cameras of one make differ: where the values land decides where positions count from.
         int total = 0, asTiff = 0, asNote = 0;
-        for (uint32_t i = 0; i < n; ++i) {
-            const uint8_t* e = note.Data() + ifd + 2 + 12 * i;
-            const uint64_t length = uint64_t{TypeSize(Load16(e + 2, order))} * Load32(e + 4, order);
+        for (const TIfdEntry& e : entries) {
+            const uint64_t length = e.Length();
             if (length <= 4) continue;
-            const uint64_t v = Load32(e + 8, order);
+            const uint64_t v = reader.U32(e);
             ++total;
             asTiff += v >= at && v + length <= uint64_t{at} + size;
             asNote += v + length <= size;

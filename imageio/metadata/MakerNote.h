@@ -72,8 +72,6 @@ public:
     bool Relocates() const { return !offsetFields_.empty(); }
     const std::vector<Entry>& Entries() const { return entries_; }
 
-    static uint32_t TypeSize(uint16_t type);
-
 private:
     struct OffsetField {
         uint32_t at;  // inside the note
