@@ -58,8 +58,9 @@ int TMarkerList::Compare(int32_t i, int32_t j) const
 }
 
 // Segments of equal code keep their file order: a Photoshop block split over two APP13 segments,
-// or the FlashPix stream of several APP2 segments, is only readable in that order. The EXIF
-// segment moves to the front of the APP1 segments.
+// or the FlashPix stream of several APP2 segments, is only readable in that order. The first EXIF
+// segment (the one a load reads and a save rebuilds) moves to the front of the APP1 segments; a
+// second one stays behind it, so readers still see the first camera's values.
 void TMarkerList::SortForWriting()
 {
     std::vector<int32_t> order(static_cast<size_t>(Count()));
@@ -75,7 +76,7 @@ void TMarkerList::SortForWriting()
     payloads_ = std::move(payloads);
     const int32_t first = IndexOf(0xE1);
     if (first < 0) return;
-    for (int32_t k = first + 1; k < Count(); ++k)
+    for (int32_t k = first; k < Count(); ++k)
         if (codes_[k] == 0xE1 && IsExifBlock(payloads_[k].data(), payloads_[k].size())) {
             std::rotate(payloads_.begin() + first, payloads_.begin() + k, payloads_.begin() + k + 1);
             return;

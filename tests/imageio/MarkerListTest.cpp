@@ -56,6 +56,28 @@ TEST(MarkerList, SortForWritingPutsExifFirstAndIccChunksInSequence)
     EXPECT_EQ(l.Data(3)[12], 2);
 }
 
+TEST(MarkerList, ASecondExifSegmentStaysBehindTheFirst)
+{
+    // The first is the one a load reads and a save rebuilds in its place; readers must go on
+    // seeing it first, whatever stands between.
+    TMarkerList l;
+    const auto first = Bytes(std::string("Exif\0\0II first", 14)), second = Bytes(std::string("Exif\0\0MM second", 15));
+    const auto xmp = Bytes(std::string(kXmpSignature, 29) + "<x/>");
+    using Order = std::vector<const std::vector<uint8_t>*>;
+    const std::pair<Order, Order> cases[] = {
+        {{&first, &second, &xmp}, {&first, &second, &xmp}},
+        {{&xmp, &first, &second}, {&first, &xmp, &second}},
+        {{&first, &xmp, &second}, {&first, &xmp, &second}},
+    };
+    for (const auto& [file, written] : cases) {
+        l.Clear();
+        for (const auto* p : file) Add(l, 0xE1, *p);
+        l.SortForWriting();
+        ASSERT_EQ(l.Count(), 3);
+        for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(l.Payload(i), *written[static_cast<size_t>(i)]) << i;
+    }
+}
+
 TEST(MarkerList, SegmentsOfOneCodeKeepTheirFileOrder)
 {
     // A Photoshop block split over two APP13 segments, FlashPix streams over three APP2 segments,
