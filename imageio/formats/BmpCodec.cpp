@@ -53,11 +53,13 @@ void ReadBmpStream(TStream& stream, TImageBuffer& image, TIOParams& params, TPro
         aborted = true;
         return;
     }
-    if (!image.Allocate(width, static_cast<int32_t>(height), pf24RGB)) {
+    // Uncompressed rows: the file must hold every one before the picture is allocated.
+    const size_t stride = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
+    if (uint64_t{header.DataOffset} + uint64_t{stride} * static_cast<uint64_t>(height) > static_cast<uint64_t>(stream.Size()) ||
+        !image.Allocate(width, static_cast<int32_t>(height), pf24RGB)) {
         aborted = true;
         return;
     }
-    const size_t stride = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
     std::vector<uint8_t> row(stride);
     stream.SetPosition(header.DataOffset);
     for (int64_t i = 0; i < height; ++i) {

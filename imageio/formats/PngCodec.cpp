@@ -52,7 +52,22 @@ struct PngRead {
     std::vector<uint8_t> pixels;
     int channels = 0;
     png_uint_32 width = 0, height = 0;
+    int64_t fileBytes = 0;
 };
+
+// Deflate codes a run of 258 repeated bytes in two bits at best: a stream holds at most 1,032
+// times its own length.
+constexpr uint64_t kDeflateBestRatio = 1032;
+
+// Whether a file of `bytes` can hold the filtered rows (a filter byte and the samples each) that
+// the header declares; the sides at most 65,535.
+bool BytesCanHold(int64_t bytes, png_uint_32 width, png_uint_32 height, int depth, int colour)
+{
+    const uint64_t channels = colour == PNG_COLOR_TYPE_RGB ? 3 : colour == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                              : colour == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : 1;
+    const uint64_t rows = uint64_t{height} * (1 + (uint64_t{width} * channels * static_cast<uint64_t>(depth) + 7) / 8);
+    return bytes > 0 && rows <= static_cast<uint64_t>(bytes) * kDeflateBestRatio;
+}
 
 bool DecodePng(PngRead* r)
 {
@@ -61,6 +76,8 @@ bool DecodePng(PngRead* r)
     int depth, colour;
     png_get_IHDR(r->png, r->info, &r->width, &r->height, &depth, &colour, nullptr, nullptr, nullptr);
     if (r->width == 0 || r->height == 0 || r->width > 65535 || r->height > 65535) png_error(r->png, "image size");
+    // Refused before anything is allocated for the picture.
+    if (!BytesCanHold(r->fileBytes, r->width, r->height, depth, colour)) png_error(r->png, "more picture than data");
     png_set_expand(r->png);
     png_set_strip_16(r->png);
     png_set_bgr(r->png);
@@ -124,6 +141,7 @@ void ReadPngStream(TStream& stream, TImageBuffer& image, TIOParams& params, TPro
     r.image = &image;
     r.params = &params;
     r.context = &context;
+    r.fileBytes = stream.Size();
     const bool ok = DecodePng(&r);
     png_uint_32 xppm = 0, yppm = 0;
     int unit = 0;

@@ -80,7 +80,13 @@ void ReadPnmStream(TStream& stream, TImageBuffer& image, TIOParams& params, TPro
     const bool bitmap = type == 1 || type == 4;
     const bool gray = type == 2 || type == 5;
     const TPixelFormat format = bitmap ? pf1g : (gray ? pf8g : pf24RGB);
-    if (!image.Allocate(static_cast<int32_t>(w), static_cast<int32_t>(h), format)) {
+    const int channels = gray || bitmap ? 1 : 3;
+    const int sampleBytes = maxval > 255 ? 2 : 1;
+    const size_t rawRow = bitmap ? (w + 7) / 8 : static_cast<size_t>(w) * channels * sampleBytes;
+    // What the rest of the file must hold: the raw rows, or a digit and a separator per sample.
+    const uint64_t needed = ascii ? 2 * uint64_t{w} * h * channels - 1 : uint64_t{rawRow} * h;
+    if (static_cast<uint64_t>(stream.Size() - stream.Position()) < needed ||
+        !image.Allocate(static_cast<int32_t>(w), static_cast<int32_t>(h), format)) {
         aborted = true;
         return;
     }
@@ -90,9 +96,6 @@ void ReadPnmStream(TStream& stream, TImageBuffer& image, TIOParams& params, TPro
     params.BitsPerSample = bitmap ? 1 : (maxval > 255 ? 16 : 8);
     params.SetPageCount(1);
 
-    const int channels = gray || bitmap ? 1 : 3;
-    const int sampleBytes = maxval > 255 ? 2 : 1;
-    const size_t rawRow = bitmap ? (w + 7) / 8 : static_cast<size_t>(w) * channels * sampleBytes;
     std::vector<uint8_t> raw(rawRow);
     std::vector<uint32_t> samples(static_cast<size_t>(w) * channels);
     context.PercentPerRow = 100.0 / h;

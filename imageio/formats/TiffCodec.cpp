@@ -59,6 +59,52 @@ struct TiffCloser {
     void operator()(TIFF* t) const { TIFFClose(t); }
 };
 
+// How many bytes of decoded data one byte of the compression can give at most: deflate 1,032
+// (two bits for a run of 258), LZW under 2,048 (its strings grow by a byte a code until its table
+// of 4,096 is full), PackBits 64 (two bytes for a run of 128), JPEG 512 (a block of 64 samples in
+// a bit). For a compression not named here a large bound still stops a file of a few hundred bytes.
+uint64_t BestRatio(uint16_t compression)
+{
+    switch (compression) {
+    case COMPRESSION_NONE: return 1;
+    case COMPRESSION_PACKBITS: return 64;
+    case COMPRESSION_OJPEG: case COMPRESSION_JPEG: return 512;
+    case COMPRESSION_ADOBE_DEFLATE: case COMPRESSION_DEFLATE: return 1032;
+    case COMPRESSION_LZW: return 2048;
+    default: return uint64_t{1} << 16;
+    }
+}
+
+// Whether the data of the directory's strips or tiles can hold the picture it declares: counted
+// no further than the file reaches, and no more than the file's length in all (strips may share
+// their bytes). Fax codings are bounded by rows, as a blank row may take a single bit.
+bool BytesCanHold(TIFF* tif, uint32_t height, int64_t fileBytes)
+{
+    uint16_t compression = COMPRESSION_NONE, samples = 1, planar = PLANARCONFIG_CONTIG;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    if (!TIFFIsCODECConfigured(compression)) return false;
+    const bool tiled = TIFFIsTiled(tif);
+    const uint32_t striles = tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+    uint64_t data = 0;
+    for (uint32_t i = 0; i < striles && data < static_cast<uint64_t>(fileBytes); ++i) {
+        const uint64_t at = TIFFGetStrileOffset(tif, i), count = TIFFGetStrileByteCount(tif, i);
+        if (at < static_cast<uint64_t>(fileBytes)) data += std::min(count, static_cast<uint64_t>(fileBytes) - at);
+    }
+    data = std::min(data, static_cast<uint64_t>(fileBytes));
+    if (compression == COMPRESSION_CCITTRLE || compression == COMPRESSION_CCITTRLEW || compression == COMPRESSION_CCITT_T4 ||
+        compression == COMPRESSION_CCITT_T6)
+        return data * 8 >= height;
+    uint64_t decoded;
+    const uint64_t planes = planar == PLANARCONFIG_SEPARATE ? samples : 1;
+    if (tiled ? __builtin_mul_overflow(TIFFTileSize64(tif), uint64_t{striles}, &decoded)
+              : __builtin_mul_overflow(TIFFScanlineSize64(tif), uint64_t{height} * planes, &decoded))
+        return false;
+    const uint64_t ratio = BestRatio(compression);
+    return decoded / ratio <= data;
+}
+
 }  // namespace
 
 void ReadTiffStream(TStream& stream, TImageBuffer& image, TIOParams& params, TProgressContext& context)
@@ -71,6 +117,10 @@ void ReadTiffStream(TStream& stream, TImageBuffer& image, TIOParams& params, TPr
     uint32_t w = 0, h = 0;
     if (!tif || !TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &w) || !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &h) ||
         w == 0 || h == 0 || w > 65535 || h > 65535) {
+        aborted = true;
+        return;
+    }
+    if (!BytesCanHold(tif.get(), h, stream.Size())) {
         aborted = true;
         return;
     }

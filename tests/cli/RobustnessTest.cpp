@@ -278,3 +278,26 @@ TEST_F(Robustness, StopSignalEndsARunPromptlyWithItsExitCode)
             EXPECT_EQ(e.path().filename().string().rfind(velorin::TAtomicFile::kPrefix, 0), std::string::npos) << e.path();
     }
 }
+
+TEST_F(Robustness, BombsInTheOtherFormatsAreRefusedFromTheirHeader)
+{
+    // A PNG, TIFF, BMP and PPM of a few hundred bytes each declaring 20000 x 20000: refused before
+    // the picture is allocated (bench/bombs measures it), one error line each, nothing written.
+    const std::string make = std::string(VELORIN_SOURCE_DIR) + "/scripts/make-bomb-files";
+    ASSERT_EQ(Shell("python3 '" + make + "' " + Quote(root_ / "in") + " >/dev/null").status, 0);
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string ceiling;
+#else
+    const std::string ceiling = "ulimit -v 1048576; ";
+#endif
+    for (const char* run : {"", " --test"}) {
+        const Result r = Shell(ceiling + std::string(VELORIN_BATCH_EXE) + " " + Quote(root_ / "in") + " " +
+                               Quote(root_ / "out") + run + " --mask '*.png;*.tif;*.bmp;*.ppm' --jobs 2 2>&1");
+        EXPECT_EQ(r.status, 1) << r.out;
+        for (const char* name : {"bomb-png-20000.png", "bomb-tiff-20000.tif", "bomb-bmp-20000.bmp", "bomb-pnm-20000.ppm"}) {
+            EXPECT_EQ(LinesMentioning(r.out, name), 1) << name << "\n" << r.out;
+            EXPECT_NE(r.out.find("Chyba při zpracování souboru \"" + std::string(name) + "\""), std::string::npos) << name;
+        }
+    }
+    EXPECT_TRUE(fs::is_empty(root_ / "out"));
+}
