@@ -43,6 +43,7 @@ void TIOParams::SetDefaults()
     JpegProgressive = false;
     JpegScale = 1;
     JpegMarkers.Clear();
+    JfifAspect.reset();
     JpegScaleUsed = 1;
     SourceWidth = 0;
     SourceHeight = 0;
@@ -56,6 +57,7 @@ void TIOParams::ClearMetadata()
 {
     IptcRecords.Clear();
     JpegMarkers.Clear();
+    JfifAspect.reset();
     ClearExif();
     XmpPacket.clear();
     EmbeddedIccProfile.reset();

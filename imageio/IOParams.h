@@ -3,6 +3,7 @@
 // codec options and metadata.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,13 @@ extern int32_t DefaultVerticalDpi;
 
 struct TIccProfile {
     std::vector<uint8_t> bytes;
+};
+
+// A source's JFIF header that gave only an aspect ratio (density unit 0), and the resolution the
+// JPEG read settled on for that file: a save writes the ratio back while that resolution stands.
+struct TJfifAspect {
+    uint16_t x = 1, y = 1;
+    int32_t horizontalDpi = 0, verticalDpi = 0;
 };
 
 struct TColorEntry {
@@ -66,6 +74,7 @@ public:
     int32_t JpegWarningCode = 0;
     bool JpegAutoOrient = false;
     bool JpegLoadExifThumbnail = false;
+    std::optional<TJfifAspect> JfifAspect;
     TIptcInfoList IptcRecords;
     bool HasExifData = false;
     int32_t ExifOrientation = 0;

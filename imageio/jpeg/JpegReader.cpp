@@ -316,6 +316,8 @@ void ConfigureFromHeader(jpeg_decompress_struct& cinfo, TIOParams& params, const
     case jdmFLOAT: cinfo.dct_method = JDCT_FLOAT; break;
     default: break;
     }
+    params.JfifAspect.reset();
+    if (cinfo.saw_JFIF_marker && cinfo.density_unit == 0) params.JfifAspect = TJfifAspect{cinfo.X_density, cinfo.Y_density};
     if (cinfo.density_unit == 0 || cinfo.density_unit == 1) {
         params.SetHorizontalDpi(cinfo.X_density);
         params.SetVerticalDpi(cinfo.Y_density);
@@ -528,6 +530,10 @@ int32_t ReadJpegStream(TStream& input, TStream* tablesStream, TImageBuffer& imag
     if (options.ReadIccProfile) ReadIccProfileSegments(input, params);
     const int32_t rows = RunDecoder(input, tablesStream, image, params, context, options, input.Size() - start);
     if (options.ReadMetadata) ParseMetadata(image, params, options.Limits);
+    if (params.JfifAspect) {
+        params.JfifAspect->horizontalDpi = params.HorizontalDpi;
+        params.JfifAspect->verticalDpi = params.VerticalDpi;
+    }
     return rows;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "imageio/jpeg/CmykColour.h"
+#include "imageio/jpeg/JfifDensity.h"
 #include "imageio/jpeg/JpegErrorManager.h"
 #include "imageio/jpeg/JpegException.h"
 #include "imageio/jpeg/JpegStreamSource.h"
@@ -25,9 +26,10 @@ void DoSetup(void* p)
     const TIOParams& params = *c->params;
     jpeg_set_defaults(cinfo);
     jpeg_set_colorspace(cinfo, c->space);
-    cinfo->density_unit = 1;
-    cinfo->X_density = static_cast<UINT16>(params.HorizontalDpi != 0 ? params.HorizontalDpi : DefaultHorizontalDpi);
-    cinfo->Y_density = static_cast<UINT16>(params.VerticalDpi != 0 ? params.VerticalDpi : DefaultVerticalDpi);
+    const TJfifDensity density = JfifDensityToWrite(params);
+    cinfo->density_unit = density.unit;
+    cinfo->X_density = density.x;
+    cinfo->Y_density = density.y;
     switch (params.JpegDctMethod) {
     case jdmIFAST: cinfo->dct_method = JDCT_IFAST; break;
     case jdmFLOAT: cinfo->dct_method = JDCT_FLOAT; break;

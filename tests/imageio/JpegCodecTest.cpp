@@ -51,6 +51,71 @@ TEST(JpegWriter, JfifHeaderBytes)
     EXPECT_EQ(f0[17], 0x2C);
 }
 
+TEST(JpegWriter, JfifDensityIsNeverCutToSixteenBits)
+{
+    // A resolution past the 16-bit fields: scaled to fit with its aspect, or written as the aspect
+    // ratio alone (unit 0) when the EXIF block carries the exact figures.
+    struct Case {
+        int32_t h, v;
+        bool exif;
+        uint8_t unit;
+        uint16_t x, y;
+    } cases[] = {
+        {72, 96, false, 1, 72, 96},          {65535, 65535, true, 1, 65535, 65535},
+        {100000, 100000, false, 1, 65535, 65535}, {100000, 50000, false, 1, 65535, 32768},
+        {100000, 100000, true, 0, 1, 1},     {150000, 100000, true, 0, 3, 2},
+        {100003, 2, true, 0, 65535, 1},      {-72, 72, false, 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        TImageBuffer img(8, 8, pf24RGB);
+        TIOParams p;
+        p.HorizontalDpi = c.h;
+        p.VerticalDpi = c.v;
+        p.HasExifData = c.exif;
+        const auto bytes = Encode(img, p);
+        ASSERT_GT(bytes.size(), 18u);
+        EXPECT_EQ(bytes[13], c.unit) << c.h << "x" << c.v;
+        EXPECT_EQ(bytes[14] << 8 | bytes[15], c.x) << c.h << "x" << c.v;
+        EXPECT_EQ(bytes[16] << 8 | bytes[17], c.y) << c.h << "x" << c.v;
+    }
+}
+
+TEST(JpegWriter, AnAspectRatioOnlyJfifHeaderStaysWhileTheResolutionIsAsRead)
+{
+    TImageBuffer img(16, 8, pf24RGB);
+    TIOParams wp;
+    auto source = Encode(img, wp);
+    source[13] = 0;  // unit 0: the numbers are an aspect ratio
+    source[14] = 0, source[15] = 2, source[16] = 0, source[17] = 1;
+    for (const bool setTo72 : {false, true}) {
+        TImageBuffer out;
+        TIOParams p;
+        bool aborted = false;
+        Decode(source, out, p, aborted);
+        ASSERT_FALSE(aborted);
+        if (setTo72) p.SetResolution(72);
+        const auto saved = Encode(out, p);
+        const uint8_t aspect[] = {0, 0, 2, 0, 1}, dpi72[] = {1, 0, 72, 0, 72};
+        EXPECT_EQ(0, std::memcmp(saved.data() + 13, setTo72 ? dpi72 : aspect, 5)) << setTo72;
+    }
+    // A JPEG without JFIF header (RGB, with an Adobe segment: libjpeg reports unit 0 and 1:1 for
+    // it) holds no aspect ratio: its copy gets the resolution in dots per inch.
+    TIOParams rgb;
+    rgb.JpegColorSpace = jcRGB;
+    const auto plain = Encode(img, rgb);
+    ASSERT_NE(plain[3], 0xE0);
+    TImageBuffer out;
+    TIOParams p;
+    bool aborted = false;
+    Decode(plain, out, p, aborted);
+    EXPECT_FALSE(p.JfifAspect);
+    p.JpegColorSpace = jcYCbCr;
+    p.SetResolution(96);
+    const auto saved = Encode(out, p);
+    EXPECT_EQ(saved[13], 1);
+    EXPECT_EQ(saved[15], 96);
+}
+
 TEST(JpegWriter, QualityScalesTheStandardTables)
 {
     struct Case { int quality; int dc; } cases[] = {{75, 8}, {100, 1}, {1, 255}};
