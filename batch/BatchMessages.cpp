@@ -72,6 +72,14 @@ QString TBatchMessages::FileResized(const QString& name, int width, int height)
     return tr("Soubor \"%1\" byl úpěšně zpracován (%2x%3)").arg(name, Number(width), Number(height));
 }
 QString TBatchMessages::FileSaveFailed(const QString& name) { return tr("Chyba při ukládání souboru \"%1\"").arg(name); }
+QString TBatchMessages::FileExifWithoutThumbnail(const QString& name)
+{
+    return tr("Soubor \"%1\": data EXIF by s náhledem přesáhla 64 kB, náhled EXIF nebyl zapsán").arg(name);
+}
+QString TBatchMessages::FileExifSourceKept(const QString& name)
+{
+    return tr("Soubor \"%1\": upravená data EXIF by přesáhla 64 kB, zapsána jsou data EXIF zdroje beze změny").arg(name);
+}
 
 QString TBatchMessages::TestFits(const QString& name, int width, int height, const QString& ratio, int dpi)
 {

@@ -66,6 +66,7 @@ void TIOParams::ClearMetadata()
 void TIOParams::ClearExif()
 {
     HasExifData = false;
+    ExifSaveOutcome = TExifSaveOutcome::AsBuilt;
     ExifThumbnail.reset();
     ExifOrientation = 0;
     ExifXResolution = 0.0;

@@ -34,6 +34,10 @@ struct TJfifAspect {
     int32_t horizontalDpi = 0, verticalDpi = 0;
 };
 
+// How the last JPEG save wrote the EXIF block: as built; built without its thumbnail, as the
+// whole block did not fit one segment; or the source's block unchanged, as even that did not fit.
+enum class TExifSaveOutcome : uint8_t { AsBuilt, WithoutThumbnail, SourceKept };
+
 struct TColorEntry {
     uint8_t blue, green, red;
 };
@@ -77,6 +81,7 @@ public:
     std::optional<TJfifAspect> JfifAspect;
     TIptcInfoList IptcRecords;
     bool HasExifData = false;
+    TExifSaveOutcome ExifSaveOutcome = TExifSaveOutcome::AsBuilt;
     int32_t ExifOrientation = 0;
     std::unique_ptr<TImageBuffer> ExifThumbnail;
     double ExifXResolution = 0.0;

@@ -1,5 +1,6 @@
 #include "imageio/jpeg/JpegMarkerUpdate.h"
 
+#include <cstring>
 #include <vector>
 
 #include "imageio/jpeg/JpegThumbnailCodec.h"
@@ -12,10 +13,14 @@ namespace velorin {
 
 namespace {
 
+// The most a segment's length field leaves for its payload.
+constexpr size_t kMaxPayload = 65533;
+constexpr char kMpfSignature[4] = {'M', 'P', 'F', '\0'};
+
 // An APP1 payload in place of the segment at `at` (-1: appended); an empty or oversized one removes it.
 void PutSegment(TMarkerList& markers, int32_t at, const std::vector<uint8_t>& block)
 {
-    const bool fits = !block.empty() && block.size() <= 65533;
+    const bool fits = !block.empty() && block.size() <= kMaxPayload;
     if (at >= 0 && fits) markers.Replace(at, 0xE1, static_cast<uint16_t>(block.size()), block.data());
     else if (at >= 0) markers.Delete(at);
     else if (fits) markers.Add(0xE1, block.data(), static_cast<uint16_t>(block.size()));
@@ -37,19 +42,29 @@ void UpdateJpegMarkers(TIOParams& p)
             markers.Delete(at);
         }
     }
+    p.ExifSaveOutcome = TExifSaveOutcome::AsBuilt;
     if (p.HasExifData) {
-        // A block too long for one segment loses its thumbnail first, then its maker note;
-        // when even that does not fit the photo is saved without EXIF rather than not at all.
-        const TJpegThumbnailCodec thumbnails;
-        std::vector<uint8_t> block = BuildExifBlock(p, thumbnails);
-        if (block.size() > 65533) block = BuildExifBlock(p, thumbnails, {false, true});
-        if (block.size() > 65533) block = BuildExifBlock(p, thumbnails, {false, false});
-        // The new segments take the old ones' places, so segments of one kind keep their order.
+        // The new block takes the place of the one it was built from, so segments of one kind keep
+        // their order.
         int32_t at = -1;
         for (int32_t i = 0; i < markers.Count() && at < 0; ++i)
             if (markers.Code(i) == 0xE1 && IsExifBlock(markers.Data(i), markers.Size(i))) at = i;
-        PutSegment(markers, at, block);
+        // A block too long for one segment loses its thumbnail first; when even that does not fit,
+        // the source's block stays as it was rather than lose any other value.
+        const TJpegThumbnailCodec thumbnails;
+        std::vector<uint8_t> block = BuildExifBlock(p, thumbnails);
+        if (block.size() > kMaxPayload) {
+            block = BuildExifBlock(p, thumbnails, {false, true});
+            p.ExifSaveOutcome = TExifSaveOutcome::WithoutThumbnail;
+        }
+        if (block.size() <= kMaxPayload) PutSegment(markers, at, block);
+        else p.ExifSaveOutcome = TExifSaveOutcome::SourceKept;
     }
+    // A multi-picture index points at pictures stored after the main one, which a save does not write.
+    for (int32_t i = markers.Count() - 1; i >= 0; --i)
+        if (markers.Code(i) == 0xE2 && markers.Size(i) >= sizeof(kMpfSignature) &&
+            std::memcmp(markers.Data(i), kMpfSignature, sizeof(kMpfSignature)) == 0)
+            markers.Delete(i);
     int32_t xmpAt = -1;
     for (int32_t i = 0; i < markers.Count() && xmpAt < 0; ++i)
         if (markers.Code(i) == 0xE1 && FindXmpPacket(markers.Data(i), markers.Size(i)) >= 0) xmpAt = i;

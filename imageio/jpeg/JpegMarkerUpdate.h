@@ -6,8 +6,9 @@ namespace velorin {
 
 // In this order: the resolution resource of the first APP13 takes the parameters' resolution; the
 // IPTC records replace the first APP13 when they were changed (or hold records and the list is
-// empty); the EXIF block is rebuilt when there is EXIF data; the XMP segment is rebuilt from the
-// packet, or dropped when it is empty.
+// empty); the EXIF block is rebuilt when there is EXIF data (ExifSaveOutcome says how); the
+// multi-picture index (APP2 "MPF") is dropped; the XMP segment is rebuilt from the packet, or
+// dropped when it is empty.
 void UpdateJpegMarkers(TIOParams& params);
 
 }  // namespace velorin

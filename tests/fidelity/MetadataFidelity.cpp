@@ -55,9 +55,9 @@ const TAccepted kAccepted[] = {
     {"EXIF", "IFD1", "ThumbnailOffset", true, false, false},
     {"EXIF", "IFD1", "StripOffsets", true, false, false},
     {"MakerNotes", "*", "PreviewImageStart", true, false, false},
-    // The MPF images of the source stand after its JPEG stream, which a resized photo does not
-    // carry over; their positions are all the MPF index can still say.
-    {"MPF", "*", "MPImageStart", true, false, false},
+    // The multi-picture index points at pictures stored after the source's JPEG stream, which a
+    // saved photo does not carry: the index goes with them rather than announce what is not there.
+    {"MPF", "*", "*", false, false, true},
     // The Adobe segment says how the JPEG data is coded; the writer writes its own where the
     // colour space needs one.
     {"APP14", "Adobe", "*", true, true, true},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <tuple>
@@ -10,6 +11,7 @@
 #include "imageio/metadata/ExifBlock.h"
 #include "imaging/ImageProc.h"
 #include "imageio/ImageIO.h"
+#include "imageio/jpeg/JpegMarkerUpdate.h"
 #include "imageio/jpeg/JpegThumbnailCodec.h"
 #include "imageio/metadata/ExifSignature.h"
 #include "../imaging/TestImages.h"
@@ -455,6 +457,101 @@ TEST(MakerNote, ByteOrderUnknownLayoutsAndHostileCounts)
     // A note reaching past the block is not read at all.
     h.ParseMakerNote(ByteView(tiff.data(), tiff.size()), 500, 100, ByteOrder::Little);
     EXPECT_TRUE(h.Empty());
+}
+
+namespace {
+
+// A little-endian block: IFD0 with Make and `shares` private entries that all point at one value
+// of `size` bytes; IFD1 with `thumbnail` as its JPEG stream when one is given.
+std::vector<uint8_t> SharedValueBlock(uint32_t shares, uint32_t size, const std::vector<uint8_t>& thumbnail)
+{
+    const uint32_t entries = shares + 1, ifd0 = 8, make = ifd0 + 2 + 12 * entries + 4, value = make + 6;
+    const uint32_t ifd1 = value + size + (size & 1), jpeg = ifd1 + 2 + 3 * 12 + 4;
+    std::vector<uint8_t> t = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0};
+    auto add = [&t](const std::vector<uint8_t>& b) { t.insert(t.end(), b.begin(), b.end()); };
+    auto u32 = [](uint32_t v) { return std::vector<uint8_t>{uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; };
+    add({uint8_t(entries), uint8_t(entries >> 8)});
+    add(EntryLe(271, 2, 6, make));
+    for (uint32_t i = 0; i < shares; ++i) add(EntryLe(static_cast<uint16_t>(0xC000 + i), 7, size, value));
+    add(u32(thumbnail.empty() ? 0 : ifd1));
+    add({'M', 'a', 'k', 'e', 'r', 0});
+    t.resize(6 + ifd1, 0x5A);
+    if (!thumbnail.empty()) {
+        add({3, 0});
+        add(EntryLe(259, 3, 1, 6));
+        add(EntryLe(513, 4, 1, jpeg));
+        add(EntryLe(514, 4, 1, static_cast<uint32_t>(thumbnail.size())));
+        add(u32(0));
+        add(thumbnail);
+    }
+    return t;
+}
+
+std::vector<uint8_t> WithComment(std::vector<uint8_t> jpeg, size_t size)
+{
+    std::vector<uint8_t> com = {0xFF, 0xFE, uint8_t((size + 2) >> 8), uint8_t(size + 2)};
+    com.resize(4 + size, 'c');
+    jpeg.insert(jpeg.begin() + 2, com.begin(), com.end());
+    return jpeg;
+}
+
+}  // namespace
+
+TEST(Exif, ABlockThatOutgrowsASegmentLosesItsThumbnailOrStaysAsItWas)
+{
+    // Rebuilt, each entry gets its own copy of the value it shares: two entries sharing 20 KB
+    // beside a 30 KB thumbnail lose the thumbnail; 1,500 entries sharing 48 bytes cannot fit even
+    // without it, and the source's block is written unchanged rather than a smaller one.
+    const std::vector<uint8_t> thumbnail = WithComment(ThumbnailJpeg(16, 16), 30000);
+    struct Case {
+        uint32_t shares, size;
+        bool thumbnail;
+        TExifSaveOutcome outcome;
+    } cases[] = {
+        {2, 20000, true, TExifSaveOutcome::WithoutThumbnail},
+        {1500, 48, true, TExifSaveOutcome::SourceKept},
+        {1500, 48, false, TExifSaveOutcome::SourceKept},
+        {2, 20000, false, TExifSaveOutcome::AsBuilt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.shares) + " x " + std::to_string(c.size));
+        const auto block = SharedValueBlock(c.shares, c.size, c.thumbnail ? thumbnail : std::vector<uint8_t>{});
+        ASSERT_LE(block.size(), 65533u);
+        TIOParams p;
+        const std::vector<uint8_t> xmp = {'h', 't', 't', 'p'};
+        p.JpegMarkers.Add(0xE1, block.data(), static_cast<uint16_t>(block.size()));
+        p.JpegMarkers.Add(0xE1, xmp.data(), static_cast<uint16_t>(xmp.size()));
+        ASSERT_TRUE(ParseExifBlock(block.data(), block.size(), p, kThumbnails));
+        ASSERT_EQ(p.ExifMake, "Maker");
+        UpdateJpegMarkers(p);
+        EXPECT_EQ(p.ExifSaveOutcome, c.outcome);
+        ASSERT_EQ(p.JpegMarkers.Count(), 2);
+        ASSERT_TRUE(IsExifBlock(p.JpegMarkers.Data(0), p.JpegMarkers.Size(0)));
+        const std::vector<uint8_t>& written = p.JpegMarkers.Payload(0);
+        if (c.outcome == TExifSaveOutcome::SourceKept) {
+            EXPECT_EQ(written, block);
+        }
+        TIOParams back;
+        ASSERT_TRUE(ParseExifBlock(written.data(), written.size(), back, kThumbnails));
+        EXPECT_EQ(back.ExifMake, "Maker");
+        EXPECT_EQ(std::count_if(back.ExifSourceIfds.ifd0.begin(), back.ExifSourceIfds.ifd0.end(),
+                                [](const TExifEntry& e) { return e.tag >= 0xC000; }),
+                  c.shares);
+        ASSERT_TRUE(back.ExifThumbnail);
+        EXPECT_EQ(back.ExifThumbnail->IsEmpty(), !c.thumbnail || c.outcome == TExifSaveOutcome::WithoutThumbnail);
+    }
+}
+
+TEST(Exif, AMultiPictureIndexIsNotWrittenWithoutItsPictures)
+{
+    TIOParams p;
+    const std::string mpf("MPF\0II*\0\x08\0\0\0", 12), icc("ICC_PROFILE\0\x01\x01", 14), fpxr("FPXR\0", 5);
+    for (const std::string* s : {&fpxr, &mpf, &icc})
+        p.JpegMarkers.Add(0xE2, reinterpret_cast<const uint8_t*>(s->data()), static_cast<uint16_t>(s->size()));
+    UpdateJpegMarkers(p);
+    ASSERT_EQ(p.JpegMarkers.Count(), 2);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.JpegMarkers.Data(0)), p.JpegMarkers.Size(0)), fpxr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.JpegMarkers.Data(1)), p.JpegMarkers.Size(1)), icc);
 }
 
 TEST(Exif, OversizedBlockLosesThumbnailThenMakerNoteBeforeTheSaveFails)
