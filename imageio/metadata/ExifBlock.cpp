@@ -1,5 +1,6 @@
 #include "imageio/metadata/ExifBlock.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "imageio/io/ByteView.h"
@@ -17,10 +18,15 @@ namespace {
 // What one parse keeps of the values of its IFDs at most (a block of 64 KB holds less).
 constexpr size_t kMaxKeptBytes = 1 << 20;
 
-std::vector<TIfdEntry> SubIfd(const TIfdReader& r, const std::vector<TIfdEntry>& ifd, uint16_t pointer)
+// The IFD a pointer entry leads to. One already read (the Exif IFD given again as the GPS IFD) is
+// left out: its entries belong to the other IFD and would be written back under the wrong one.
+std::vector<TIfdEntry> SubIfd(const TIfdReader& r, const std::vector<TIfdEntry>& ifd, uint16_t pointer,
+                              std::vector<uint32_t>& read)
 {
     const TIfdEntry* e = FindTag(ifd, pointer);
-    return e ? r.Entries(r.U32(*e)) : std::vector<TIfdEntry>{};
+    if (!e || std::find(read.begin(), read.end(), r.U32(*e)) != read.end()) return {};
+    read.push_back(r.U32(*e));
+    return r.Entries(read.back());
 }
 
 // An IFD of the Exif or GPS group, followed by 4 bytes holding its position.
@@ -62,9 +68,12 @@ bool ParseExifBlock(const uint8_t* payload, size_t size, TIOParams& params, cons
         xres *= factor;
         yres *= factor;
 
-        std::vector<TIfdEntry> exif = SubIfd(r, main, 34665), gps = SubIfd(r, main, 34853);
-        std::vector<TIfdEntry> interop = SubIfd(r, exif, 40965);
-        if (const std::vector<uint32_t> chain = r.Chain(header.firstIfd, 2); chain.size() == 2) ifd1 = r.Entries(chain[1]);
+        std::vector<uint32_t> read = {header.firstIfd};
+        std::vector<TIfdEntry> exif = SubIfd(r, main, 34665, read), gps = SubIfd(r, main, 34853, read);
+        std::vector<TIfdEntry> interop = SubIfd(r, exif, 40965, read);
+        if (const std::vector<uint32_t> chain = r.Chain(header.firstIfd, 2);
+            chain.size() == 2 && std::find(read.begin(), read.end(), chain[1]) == read.end())
+            ifd1 = r.Entries(chain[1]);
         TExifSourceIfds& source = tags.ExifSourceIfds;
         size_t budget = kMaxKeptBytes;
         source.present = true;

@@ -323,6 +323,23 @@ TEST(Exif, HostileBlocksAreReadAsMissingValues)
     EXPECT_EQ(p.HorizontalDpi, 0);
 }
 
+TEST(Exif, APointerToAnIfdAlreadyReadIsDropped)
+{
+    // The Exif IFD given again as the GPS IFD: its entries are read and written once, under the
+    // Exif IFD, and no GPS IFD full of EXIF tags is made.
+    TiffBlockBuilder ii(true);
+    const uint32_t exifAt = 8 + 2 + 12 * 2 + 4;  // right after IFD0 and its two pointers
+    const std::vector<uint8_t> block = ii.Build({ii.Long(34853, exifAt)}, {ii.Rational(33434, 1, 125)});
+    TIOParams p;
+    ASSERT_TRUE(ParseExifBlock(block.data(), block.size(), p, kThumbnails));
+    EXPECT_FALSE(p.ExifSourceIfds.hasGps);
+    EXPECT_TRUE(p.ExifGpsVersionID.empty());
+    EXPECT_DOUBLE_EQ(p.ExifExposureTime, 1.0 / 125);
+    const ReadBack r = Walk(BuildExifBlock(p, kThumbnails));
+    EXPECT_FALSE(r.ifd0.count(34853));
+    EXPECT_EQ(std::get<2>(r.exif.at(33434)), Rat(1, 125));
+}
+
 namespace {
 
 // A TIFF structure of `size` bytes (filled with 0xEE) with the note at `at`.
