@@ -42,14 +42,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TTagsHandler first;
     first.ParseMakerNote(ByteView(tiff.data(), tiff.size()), at, static_cast<uint32_t>(note.size()), order);
     if (first.Empty()) return 0;
-    if (first.Size() != note.size() || first.Lead() > first.RawBytes().size() ||
+    if (first.Size() != note.size() || first.RawBytes().size() < first.Size() ||
         first.RawBytes().size() > TTagsHandler::kMaxBytes)
         std::abort();
 
-    // Moved 1,000 bytes on, with what it brought along around it.
+    // Moved 1,000 bytes on, with what it brought along after it.
     const uint32_t moved = at + 1000;
     const std::vector<uint8_t> bytes = first.BytesAt(moved);
-    std::vector<uint8_t> again(moved - first.Lead(), 0);
+    std::vector<uint8_t> again(moved, 0);
     again.insert(again.end(), bytes.begin(), bytes.end());
     TTagsHandler second;
     second.ParseMakerNote(ByteView(again.data(), again.size()), moved, first.Size(), order);

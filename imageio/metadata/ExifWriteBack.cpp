@@ -143,16 +143,16 @@ void AddUserComment(TIfdWriter& w, std::vector<TIfdEntry>& out, const TExifTags&
 }
 
 // The maker note at a position of the same parity as in the source, so that what it holds at even
-// positions stays at even positions; what it points to outside itself keeps its distance.
+// positions stays at even positions.
 void AddMakerNote(TIfdWriter& w, std::vector<TIfdEntry>& out, const TTagsHandler& note)
 {
     if (note.Empty()) return;
     w.AlignEven();
-    if ((w.Position() + note.Lead() + note.SourcePosition()) & 1) {
+    if ((w.Position() + note.SourcePosition()) & 1) {
         const uint8_t pad = 0;
         w.Append(&pad, 1);
     }
-    const uint32_t at = w.Position() + note.Lead();
+    const uint32_t at = w.Position();
     const std::vector<uint8_t> bytes = note.BytesAt(at);
     w.Append(bytes.data(), bytes.size());
     TIfdEntry e{37500, ttUndefined, note.Size()};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "imageio/metadata/MakerNoteBase.h"
 #include "imageio/metadata/tiff/IfdReader.h"
 
 namespace velorin {
@@ -104,8 +105,9 @@ const std::vector<TExifMakerNoteDeviceInfo>& KnownMakerNoteLayouts()
 void TTagsHandler::Clear()
 {
     bytes_.clear();
-    lead_ = size_ = 0;
+    size_ = 0;
     sourceAt_ = 0;
+    shift_ = 0;
     layout_ = TExifMakerNoteDeviceInfo{};
     order_ = ByteOrder::Little;
     offsetFields_.clear();
@@ -185,32 +187,40 @@ public:
         return Value(fieldAt, field, length);
     }
 
-    // A position field that would overlap an IFD's own numbers, or another field, is not moved:
-    // only a hostile note builds its IFDs on top of each other, and moving it would change them.
+    // A position field that overlaps an IFD's own numbers, or another position field, is left as it
+    // is: only a hostile note builds its IFDs on top of each other, and changing it would change them.
     void DropOverlaps()
     {
-        auto overlaps = [](size_t a, size_t alen, size_t b, size_t blen) { return a < b + blen && b < a + alen; };
         std::vector<OffsetField> kept;
-        for (const OffsetField& f : h_.offsetFields_) {
-            bool clash = false;
-            for (const auto& [at, length] : structure_) clash = clash || overlaps(f.at, 4, at, length);
-            for (const OffsetField& g : h_.offsetFields_) clash = clash || (g.at != f.at && overlaps(f.at, 4, g.at, 4));
-            if (!clash) kept.push_back(f);
-        }
+        for (const OffsetField& f : h_.offsetFields_)
+            if (!Clashes(f.at)) kept.push_back(f);
         h_.offsetFields_ = std::move(kept);
     }
 
-    // The Canon footer: a byte-order mark, 42, and the note's own position in the TIFF structure.
+    // The Canon footer: a byte-order mark, 42, and the note's own position in the TIFF structure
+    // its positions count from.
     void Footer()
     {
         const size_t size = note_.Size();
         TTiffHeader footer;
         if (!moves_ || size < 8 || !ReadTiffHeader(note_, size - 8, footer)) return;
-        if (footer.magic == 42 && footer.firstIfd == h_.sourceAt_)
+        if (footer.magic == 42 && footer.firstIfd + base_ == h_.sourceAt_) {
             h_.offsetFields_.push_back({static_cast<uint32_t>(size - 4), footer.order});
+            positionFields_.push_back(size - 4);
+        }
     }
 
 private:
+    bool Clashes(size_t field) const
+    {
+        auto overlaps = [](size_t a, size_t alen, size_t b, size_t blen) { return a < b + blen && b < a + alen; };
+        for (const auto& [at, length] : structure_)
+            if (overlaps(field, 4, at, length)) return true;
+        for (size_t other : positionFields_)
+            if (other != field && overlaps(field, 4, other, 4)) return true;
+        return false;
+    }
+
     // Whether every out-of-line value of the IFD lies inside the note, counted from the base.
     bool ValuesInside(const std::vector<TIfdEntry>& ifd) const
     {
@@ -237,6 +247,8 @@ private:
 
     void Shifts(size_t fieldAt)
     {
+        if (std::find(positionFields_.begin(), positionFields_.end(), fieldAt) == positionFields_.end())
+            positionFields_.push_back(fieldAt);
         if (!moves_) return;
         for (const OffsetField& f : h_.offsetFields_)
             if (f.at == fieldAt) return;
@@ -257,27 +269,29 @@ private:
     }
 
 public:
-    // Brings what lies outside the note along: the stretch of the block from the first such value to
-    // the last, so every position keeps its distance to the note; or, where that stretch would be
-    // too long, a copy of each value after the note with its entry pointed there.
+    // Brings what lies outside the note along: a copy of each such value after the note, its entry
+    // pointed there. Only those bytes: the stretch between them and the note holds other data (the
+    // thumbnail, other IFDs) that is not the note's to carry.
+    // Entries pointing at one value share its copy.
     bool TakeAlong()
     {
-        const int64_t noteStart = h_.sourceAt_, noteEnd = noteStart + static_cast<int64_t>(note_.Size());
-        int64_t lo = noteStart, hi = noteEnd;
+        const int64_t noteStart = h_.sourceAt_;
+        std::vector<std::pair<const Outside*, size_t>> copied;  // the first of each value, and where its copy stands
         for (const Outside& o : outside_) {
-            lo = std::min(lo, o.start);
-            hi = std::max(hi, o.start + int64_t{o.length});
-        }
-        if (hi - lo <= kMaxBytes) {
-            h_.bytes_.assign(tiff_.Data() + lo, tiff_.Data() + hi);
-            h_.lead_ = static_cast<uint32_t>(noteStart - lo);
-            return true;
-        }
-        for (const Outside& o : outside_) {
-            if (h_.bytes_.size() % 2) h_.bytes_.push_back(0);
-            const size_t copyAt = h_.bytes_.size();
-            if (copyAt + o.length > kMaxBytes) return false;
-            h_.bytes_.insert(h_.bytes_.end(), tiff_.Data() + o.start, tiff_.Data() + o.start + o.length);
+            if (Clashes(o.fieldAt)) continue;
+            auto same = std::find_if(copied.begin(), copied.end(), [&](const auto& c) {
+                return c.first->start == o.start && c.first->length == o.length;
+            });
+            size_t copyAt;
+            if (same != copied.end()) {
+                copyAt = same->second;
+            } else {
+                if (h_.bytes_.size() % 2) h_.bytes_.push_back(0);
+                copyAt = h_.bytes_.size();
+                if (copyAt + o.length > kMaxBytes) return false;
+                h_.bytes_.insert(h_.bytes_.end(), tiff_.Data() + o.start, tiff_.Data() + o.start + o.length);
+                copied.emplace_back(&o, copyAt);
+            }
             // Counted from the same base, as if the note had always held it.
             Store32(h_.bytes_.data() + o.fieldAt, static_cast<uint32_t>(noteStart + static_cast<int64_t>(copyAt) - base_),
                     order_);
@@ -293,6 +307,7 @@ private:
     };
     std::vector<Outside> outside_;
     std::vector<std::pair<size_t, size_t>> structure_;  // counts, entry heads and links of the IFDs walked
+    std::vector<size_t> positionFields_;                // every 4-byte position field found, in the note
     std::vector<size_t> visited_;
     size_t walked_ = 0;  // entries
     static constexpr size_t kMaxWalked = 4 * kMaxEntries;
@@ -372,27 +387,11 @@ void TTagsHandler::ParseMakerNote(ByteView tiff, uint32_t at, uint32_t size, Byt
         return;
     }
 
-    bool fromExifTiff = layout_.offsetBase == kFromExifTiff;
-    if (layout_.extraHeader == kIfdFollows) {
-        // Cameras of one make differ: where the values land decides where positions count from.
-        int total = 0, asTiff = 0, asNote = 0;
-        for (const TIfdEntry& e : entries) {
-            const uint64_t length = e.Length();
-            if (length <= 4) continue;
-            const uint64_t v = reader.U32(e);
-            ++total;
-            asTiff += v >= at && v + length <= uint64_t{at} + size;
-            asNote += v + length <= size;
-        }
-        const int declared = fromExifTiff ? asTiff : asNote, other = fromExifTiff ? asNote : asTiff;
-        if (total > 0 && declared == total && other == total) {
-            fromExifTiff = false;  // both fit: copied as it is, the note reads the same wherever it goes
-        } else if (total > 0 && declared < total && other > declared) {
-            fromExifTiff = !fromExifTiff;
-        }
-        if (total == 0 && guessBase) fromExifTiff = false;  // nothing to move
-    }
-    Walker walker(*this, tiff, note, order, fromExifTiff ? 0 : inside, fromExifTiff);
+    TMakerNoteBase base{layout_.offsetBase == kFromExifTiff, 0};
+    if (layout_.extraHeader == kIfdFollows)
+        base = FindMakerNoteBase(reader, entries, ifd, at, layout_.offsetBase == kFromExifTiff, guessBase);
+    shift_ = base.shift;
+    Walker walker(*this, tiff, note, order, base.fromExifTiff ? base.shift : inside, base.fromExifTiff);
     if (!walker.Ifd(ifd, 0, true) || !walker.TakeAlong()) return Clear();
     walker.Footer();
     walker.DropOverlaps();
@@ -401,9 +400,10 @@ void TTagsHandler::ParseMakerNote(ByteView tiff, uint32_t at, uint32_t size, Byt
 std::vector<uint8_t> TTagsHandler::BytesAt(uint32_t at) const
 {
     std::vector<uint8_t> out = bytes_;
-    const int64_t delta = static_cast<int64_t>(at) - sourceAt_;
+    // Positions that counted from where the note stood before become right for where it goes.
+    const int64_t delta = static_cast<int64_t>(at) - sourceAt_ + shift_;
     for (const OffsetField& f : offsetFields_) {
-        uint8_t* p = out.data() + lead_ + f.at;
+        uint8_t* p = out.data() + f.at;
         const int64_t v = int64_t{Load32(p, f.order)} + delta;
         if (v >= 0 && v <= UINT32_MAX) Store32(p, static_cast<uint32_t>(v), f.order);
     }

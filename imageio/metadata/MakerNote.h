@@ -56,11 +56,9 @@ public:
     // `tiff` is the whole EXIF TIFF structure, in `blockOrder`; the note stands at `at`, `size` bytes.
     void ParseMakerNote(ByteView tiff, uint32_t at, uint32_t size, ByteOrder blockOrder);
     // The bytes to write when the note is to stand at position `at` of a new TIFF structure: the
-    // note, with Lead() bytes before it and any after it that its entries point to. Empty when
-    // there is no note.
+    // note, then copies of the values its entries pointed to outside it. Empty when there is no note.
     std::vector<uint8_t> BytesAt(uint32_t at) const;
-    // How many of those bytes come before the note, and the note's own length (the MakerNote count).
-    uint32_t Lead() const { return lead_; }
+    // The note's own length (the MakerNote count), without those copies.
     uint32_t Size() const { return size_; }
 
     bool Empty() const { return bytes_.empty(); }
@@ -79,10 +77,10 @@ private:
     };
     class Walker;
 
-    std::vector<uint8_t> bytes_;  // the note with what its entries point to around it
-    uint32_t lead_ = 0;           // where the note starts in bytes_
+    std::vector<uint8_t> bytes_;  // the note, then what its entries pointed to outside it
     uint32_t size_ = 0;           // the note's own length
     uint32_t sourceAt_ = 0;       // the note's position in the TIFF structure it was read from
+    int64_t shift_ = 0;           // how far its positions were off there (moved by software unfixed)
     TExifMakerNoteDeviceInfo layout_;
     ByteOrder order_ = ByteOrder::Little;
     std::vector<OffsetField> offsetFields_;  // 32-bit positions counting from the EXIF TIFF start

@@ -100,7 +100,9 @@ std::map<std::string, const TValue*> Keyed(const TFileValues& f)
 std::map<std::string, TFileValues> ReadFolder(const std::string& folder)
 {
     std::map<std::string, TFileValues> files;
-    std::istringstream in(Shell("exiftool -a -u -s -G0:1 -all -validate -warning -error -ext jpg '" + folder + "' 2>&1"));
+    // -F: maker notes as a reader recovers them, from the base their positions really count from
+    // where software moved a note without fixing them (the writer fixes such positions).
+    std::istringstream in(Shell("exiftool -F -a -u -s -G0:1 -all -validate -warning -error -ext jpg '" + folder + "' 2>&1"));
     std::string line;
     TFileValues* current = nullptr;
     while (std::getline(in, line)) {

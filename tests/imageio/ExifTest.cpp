@@ -388,7 +388,6 @@ TEST(MakerNote, NotesCountingFromThemselvesTravelAsTheyAre)
         EXPECT_EQ(h.Layout().name, name);
         EXPECT_FALSE(h.Entries().empty());
         EXPECT_FALSE(h.Relocates());
-        EXPECT_EQ(h.Lead(), 0u);
         EXPECT_EQ(h.Size(), note.size());
         EXPECT_EQ(h.BytesAt(300), note);
     }
@@ -419,20 +418,97 @@ TEST(MakerNote, NotesCountingFromTheTiffStartMoveTheirOffsets)
     }
 }
 
+namespace {
+
+struct TShiftedNote {
+    std::vector<uint8_t> bytes;
+    std::vector<uint32_t> values;  // where each entry's value stands in the note
+};
+
+// A note of `header`, an IFD of text entries with their values after it (after a next-IFD link
+// when `link`), its positions counted as if the note stood at `countedAt`; with `footer`, a Canon
+// footer naming `countedAt`.
+TShiftedNote NoteCountedFrom(const std::string& header, const std::vector<std::string>& texts, uint32_t countedAt,
+                             bool link, bool footer)
+{
+    TShiftedNote note;
+    note.bytes.assign(header.begin(), header.end());
+    const auto n = static_cast<uint16_t>(texts.size());
+    note.bytes.insert(note.bytes.end(), {uint8_t(n), uint8_t(n >> 8)});
+    uint32_t value = static_cast<uint32_t>(header.size()) + 2 + 12 * n + (link ? 4 : 0);
+    std::vector<uint8_t> values;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const auto count = static_cast<uint32_t>(texts[i].size() + 1);
+        note.values.push_back(value);
+        const auto entry = EntryLe(static_cast<uint16_t>(0x10 + i), 2, count, countedAt + value);
+        note.bytes.insert(note.bytes.end(), entry.begin(), entry.end());
+        values.insert(values.end(), texts[i].begin(), texts[i].end());
+        values.push_back(0);
+        if (values.size() % 2) values.push_back(0);
+        value = static_cast<uint32_t>(header.size()) + 2 + 12 * n + (link ? 4 : 0) + static_cast<uint32_t>(values.size());
+    }
+    if (link) note.bytes.insert(note.bytes.end(), 4, 0);
+    note.bytes.insert(note.bytes.end(), values.begin(), values.end());
+    if (footer) note.bytes.insert(note.bytes.end(), {'I', 'I', 42, 0, uint8_t(countedAt), uint8_t(countedAt >> 8), 0, 0});
+    return note;
+}
+
+}  // namespace
+
+TEST(MakerNote, PositionsSoftwareLeftUnfixedAreFoundAndWrittenRight)
+{
+    // Notes moved by software that left their positions counting from where the note stood
+    // before: the Canon footer names that place; without it the values are found right after the
+    // IFD, with or without its next-IFD link. Moved again, every position is right for the new
+    // place, the footer's too.
+    const uint32_t at = 200;
+    struct Case {
+        const char* what;
+        std::string header;
+        int32_t off;  // where the positions count from, against where the note stands
+        bool link, footer;
+    } cases[] = {
+        {"Canon footer, 128 bytes later", "", 128, true, true},
+        {"Canon footer, 96 bytes earlier", "", -96, true, true},
+        {"no layout, no footer, 100 bytes earlier", "", -100, true, false},
+        {"Panasonic without link, 64 bytes earlier", std::string("Panasonic\0\0\0", 12), -64, false, false},
+        {"Panasonic in place", std::string("Panasonic\0\0\0", 12), 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TShiftedNote note = NoteCountedFrom(c.header, {"First value", "Second", "The third one"},
+                                                  static_cast<uint32_t>(static_cast<int32_t>(at) + c.off), c.link, c.footer);
+        const auto tiff = TiffWith(note.bytes, at);
+        TTagsHandler h;
+        h.ParseMakerNote(ByteView(tiff.data(), tiff.size()), at, static_cast<uint32_t>(note.bytes.size()), ByteOrder::Little);
+        ASSERT_EQ(h.Entries().size(), 3u);
+        EXPECT_TRUE(h.Relocates());
+        const uint32_t moved = at + 1000;
+        const auto bytes = h.BytesAt(moved);
+        ASSERT_EQ(bytes.size(), note.bytes.size());  // nothing taken along: every value is the note's
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(Le32(bytes.data() + c.header.size() + 2 + 12 * i + 8), moved + note.values[i]) << i;
+        if (c.footer) {
+            EXPECT_EQ(Le32(bytes.data() + bytes.size() - 4), moved);
+        }
+    }
+}
+
 TEST(MakerNote, WhatTheEntriesPointToOutsideTheNoteComesAlong)
 {
-    // A Sanyo note (offsets from the TIFF start) whose text lies 20 bytes before the note, as in
-    // notes that other software moved without fixing; and one running past the note's end.
+    // A Sanyo note (offsets from the TIFF start) whose text lies 20 bytes before the note; and one
+    // running past the note's end. Only the values come along, right after the note: not what lay
+    // between them and the note.
     const uint32_t at = 60;
     const std::vector<uint8_t> before = Join({{'S', 'A', 'N', 'Y', 'O', 0, 1, 0, 1, 0}, EntryLe(0x0200, 2, 8, at - 20), {0, 0, 0, 0}});
     auto tiff = TiffWith(before, at);
     std::copy_n("outside", 8, tiff.begin() + (at - 20));
     TTagsHandler h;
     h.ParseMakerNote(ByteView(tiff.data(), tiff.size()), at, static_cast<uint32_t>(before.size()), ByteOrder::Little);
-    ASSERT_EQ(h.Lead(), 20u);
     const auto moved = h.BytesAt(500);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(moved.data()), 7), "outside");
-    EXPECT_EQ(Le32(moved.data() + h.Lead() + 8 + 2 + 8), 480u);  // still 20 bytes before the note
+    ASSERT_EQ(moved.size(), before.size() + 8);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(moved.data() + before.size()), 7), "outside");
+    EXPECT_EQ(Le32(moved.data() + 8 + 2 + 8), 500u + before.size());
 
     const std::vector<uint8_t> past = Join({{'F', 'U', 'J', 'I', 'F', 'I', 'L', 'M', 12, 0, 0, 0, 1, 0}, EntryLe(0x1000, 2, 10, 30), {0, 0, 0, 0}});
     tiff = TiffWith(past, at);
@@ -571,8 +647,10 @@ TEST(Exif, AMultiPictureIndexIsNotWrittenWithoutItsPictures)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.JpegMarkers.Data(1)), p.JpegMarkers.Size(1)), icc);
 }
 
-TEST(Exif, OversizedBlockLosesThumbnailThenMakerNoteBeforeTheSaveFails)
+TEST(Exif, NikonD90BlockKeepsItsThumbnailAndPreview)
 {
+    // Its maker note's preview stands outside the note, past the thumbnail: only the preview comes
+    // along, and the rebuilt block still fits one segment with the thumbnail.
     const std::string file = Fixture("photo-4288x2848-nikon-d90.jpg");
     if (!fs::exists(file)) GTEST_SKIP() << "fixture collection not present";
     TImageIO io;
@@ -583,9 +661,12 @@ TEST(Exif, OversizedBlockLosesThumbnailThenMakerNoteBeforeTheSaveFails)
     const std::string out = (fs::temp_directory_path() / ("velorin-d90-" + std::to_string(getpid()) + ".jpg")).string();
     io.SaveFile(out);
     EXPECT_FALSE(io.Aborted());
+    EXPECT_EQ(io.IOParams().ExifSaveOutcome, TExifSaveOutcome::AsBuilt);
     TImageIO back;
     back.LoadFile(out);
     EXPECT_FALSE(back.Aborted());
     EXPECT_EQ(back.IOParams().ExifMake, io.IOParams().ExifMake);
+    ASSERT_TRUE(back.IOParams().ExifThumbnail);
+    EXPECT_FALSE(back.IOParams().ExifThumbnail->IsEmpty());
     fs::remove(out);
 }
