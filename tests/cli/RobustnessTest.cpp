@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -300,4 +301,86 @@ TEST_F(Robustness, BombsInTheOtherFormatsAreRefusedFromTheirHeader)
         }
     }
     EXPECT_TRUE(fs::is_empty(root_ / "out"));
+}
+
+TEST_F(Robustness, MetadataOfHostileFilesIsKeptOrItsLossIsLogged)
+{
+    const std::string make = std::string(VELORIN_SOURCE_DIR) + "/scripts/make-hostile-files";
+    ASSERT_EQ(Shell("python3 '" + make + "' " + Quote(root_ / "in") + " --metadata >/dev/null").status, 0);
+    const Result r = Shell(std::string(VELORIN_BATCH_EXE) + " " + Quote(root_ / "in") + " " + Quote(root_ / "out") +
+                           " --width 32 --height 32 2>&1");
+    EXPECT_EQ(r.status, 0) << r.out;
+    const bool exiftool = Shell("command -v exiftool >/dev/null 2>&1").status == 0;
+    // exiftool's maker-note values and warnings of a written file.
+    auto makerNotes = [this](const std::string& name) {
+        return Shell("exiftool -a -s -G0 -MakerNotes:all -validate -warning " + Quote(root_ / "out" / name) + " 2>&1").out;
+    };
+    struct Case {
+        const char* name;
+        int lines;  // its lines in the log: the resize, and one when its EXIF could not be written as rebuilt
+        std::function<void(const std::string& bytes, velorin::TIOParams& read)> check;
+    } cases[] = {
+        {"exif-two-segments.jpg", 1,
+         [](const std::string& bytes, velorin::TIOParams& read) {
+             EXPECT_EQ(read.ExifMake, "FirstCamera");
+             EXPECT_LT(bytes.find("FirstCamera"), bytes.find("SecondCamera"));
+             EXPECT_NE(bytes.find("SecondCamera"), std::string::npos);
+         }},
+        {"exif-1500-entries-one-value.jpg", 2,
+         [](const std::string&, velorin::TIOParams& read) {
+             EXPECT_EQ(read.ExifMake, "Maker");
+             EXPECT_EQ(read.ExifModel, "Model X");
+             EXPECT_EQ(read.ExifArtist, "Someone");
+         }},
+        {"makernote-value-before-thumbnail.jpg", 1,
+         [](const std::string& bytes, velorin::TIOParams& read) {
+             ASSERT_TRUE(read.ExifThumbnail);
+             EXPECT_EQ(read.ExifThumbnail->Width(), 16);
+             EXPECT_NE(bytes.find("outside"), std::string::npos);
+         }},
+        {"jfif-aspect-2-1.jpg", 1,
+         [](const std::string& bytes, velorin::TIOParams&) { EXPECT_EQ(bytes.substr(13, 5), std::string("\0\0\2\0\1", 5)); }},
+        {"exif-100000-dpi.jpg", 1,
+         [](const std::string& bytes, velorin::TIOParams& read) {
+             EXPECT_EQ(bytes.substr(13, 5), std::string("\0\0\1\0\1", 5));  // the aspect ratio: EXIF holds the figures
+             EXPECT_EQ(read.ExifXResolution, 100000);
+             EXPECT_EQ(read.ExifYResolution, 100000);
+         }},
+        {"mpf-second-picture.jpg", 1,
+         [](const std::string& bytes, velorin::TIOParams&) { EXPECT_EQ(bytes.find(std::string("MPF\0", 4)), std::string::npos); }},
+        {"makernote-canon-shifted.jpg", 1,
+         [&](const std::string&, velorin::TIOParams&) {
+             if (!exiftool) return;
+             const std::string notes = makerNotes("makernote-canon-shifted.jpg");
+             for (const char* value : {"IMG:PowerShot TEST JPEG", "Firmware Version 1.00", "Velorin Tester", "0001234567"})
+                 EXPECT_NE(notes.find(value), std::string::npos) << value << "\n" << notes;
+             EXPECT_EQ(notes.find("MakerNotes base"), std::string::npos) << notes;
+         }},
+        {"makernote-panasonic-shifted.jpg", 1,
+         [&](const std::string&, velorin::TIOParams&) {
+             if (!exiftool) return;
+             const std::string notes = makerNotes("makernote-panasonic-shifted.jpg");
+             for (const char* value : {"LUMIX G VARIO 14-42", "01AB2345678901", "NO-ACC"})
+                 EXPECT_NE(notes.find(value), std::string::npos) << value << "\n" << notes;
+             EXPECT_EQ(notes.find("maker notes offsets"), std::string::npos) << notes;
+         }},
+        {"gps-pointer-is-exif-ifd.jpg", 1,
+         [](const std::string&, velorin::TIOParams& read) {
+             EXPECT_FALSE(read.ExifSourceIfds.hasGps);
+             EXPECT_DOUBLE_EQ(read.ExifExposureTime, 1.0 / 125);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LinesMentioning(r.out, c.name), c.lines) << r.out;
+        EXPECT_NE(r.out.find("Soubor \"" + std::string(c.name) + "\" byl úpěšně zpracován"), std::string::npos);
+        velorin::TImageIO read;
+        read.LoadFile((root_ / "out" / c.name).string());
+        ASSERT_FALSE(read.Aborted());
+        c.check(Slurp(root_ / "out" / c.name), read.IOParams());
+    }
+    EXPECT_NE(r.out.find("Soubor \"exif-1500-entries-one-value.jpg\": upravená data EXIF by přesáhla 64 kB, zapsána "
+                         "jsou data EXIF zdroje beze změny"),
+              std::string::npos)
+        << r.out;
 }
