@@ -647,10 +647,10 @@ TEST(Exif, AMultiPictureIndexIsNotWrittenWithoutItsPictures)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.JpegMarkers.Data(1)), p.JpegMarkers.Size(1)), icc);
 }
 
-TEST(Exif, NikonD90BlockKeepsItsThumbnailAndPreview)
+TEST(Exif, ABlockFillingItsSegmentIsRebuiltWhole)
 {
-    // Its maker note's preview stands outside the note, past the thumbnail: only the preview comes
-    // along, and the rebuilt block still fits one segment with the thumbnail.
+    // The Nikon D90's block fills its segment to 65,532 bytes, 32 KB of them its maker note with a
+    // preview: rebuilt, it fits again, thumbnail and all.
     const std::string file = Fixture("photo-4288x2848-nikon-d90.jpg");
     if (!fs::exists(file)) GTEST_SKIP() << "fixture collection not present";
     TImageIO io;
