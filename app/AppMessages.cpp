@@ -84,6 +84,10 @@ QString TSingleImageTexts::ResizedBox(const QString& path, int width, int height
 }
 
 QString TSingleImageTexts::ResizeFailed(const QString& path) { return TBatchMessages::FileDamaged(path); }
+QString TSingleImageTexts::ExifNotAsBuilt(const QString& name, TExifSaveOutcome outcome)
+{
+    return TBatchMessages::FileExifNotAsBuilt(name, outcome);
+}
 QString TSingleImageTexts::SaveAsTitle() { return tr("Uložit obrázek jako"); }
 
 QString TSingleImageTexts::SaveAsFilters()

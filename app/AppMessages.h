@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "imageio/IOParams.h"
+
 namespace velorin {
 
 // The main window's captions, and what its own buttons report.
@@ -71,6 +73,7 @@ public:
     static QString Resized(const QString& name, int width, int height);     // the log line
     static QString ResizedBox(const QString& path, int width, int height);  // the box, spelt as it always was
     static QString ResizeFailed(const QString& path);
+    static QString ExifNotAsBuilt(const QString& name, TExifSaveOutcome outcome);  // empty when written as built
     static QString SaveAsTitle();
     static QString SaveAsFilters();
     static QString DeleteCaption();

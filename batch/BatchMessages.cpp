@@ -72,13 +72,16 @@ QString TBatchMessages::FileResized(const QString& name, int width, int height)
     return tr("Soubor \"%1\" byl úpěšně zpracován (%2x%3)").arg(name, Number(width), Number(height));
 }
 QString TBatchMessages::FileSaveFailed(const QString& name) { return tr("Chyba při ukládání souboru \"%1\"").arg(name); }
-QString TBatchMessages::FileExifWithoutThumbnail(const QString& name)
+QString TBatchMessages::FileExifNotAsBuilt(const QString& name, TExifSaveOutcome outcome)
 {
-    return tr("Soubor \"%1\": data EXIF by s náhledem přesáhla 64 kB, náhled EXIF nebyl zapsán").arg(name);
-}
-QString TBatchMessages::FileExifSourceKept(const QString& name)
-{
-    return tr("Soubor \"%1\": upravená data EXIF by přesáhla 64 kB, zapsána jsou data EXIF zdroje beze změny").arg(name);
+    switch (outcome) {
+    case TExifSaveOutcome::AsBuilt: break;
+    case TExifSaveOutcome::WithoutThumbnail:
+        return tr("Soubor \"%1\": data EXIF by s náhledem přesáhla 64 kB, náhled EXIF nebyl zapsán").arg(name);
+    case TExifSaveOutcome::SourceKept:
+        return tr("Soubor \"%1\": upravená data EXIF by přesáhla 64 kB, zapsána jsou data EXIF zdroje beze změny").arg(name);
+    }
+    return {};
 }
 
 QString TBatchMessages::TestFits(const QString& name, int width, int height, const QString& ratio, int dpi)

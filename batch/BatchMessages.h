@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include "imageio/IOParams.h"
+
 namespace velorin {
 
 class TBatchMessages {
@@ -48,9 +50,8 @@ public:
     static QString FileCopyFailed(const QString& name);
     static QString FileResized(const QString& name, int width, int height);
     static QString FileSaveFailed(const QString& name);
-    // A written file's EXIF block that did not fit one JPEG segment as rebuilt.
-    static QString FileExifWithoutThumbnail(const QString& name);
-    static QString FileExifSourceKept(const QString& name);
+    // A written file's EXIF block that did not fit one JPEG segment as rebuilt; empty when it did.
+    static QString FileExifNotAsBuilt(const QString& name, TExifSaveOutcome outcome);
     // The test run's line; `ratio` is the aspect ratio as FormatAspectRatio writes it.
     static QString TestFits(const QString& name, int width, int height, const QString& ratio, int dpi);
     static QString TestWillCrop(const QString& name, int width, int height, const QString& ratio, int dpi);

@@ -88,11 +88,9 @@ TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSi
         return {foFailed, false};
     case rrSaved:
         log(TBatchMessages::FileResized(job.name, outcome.size.w, outcome.size.h), Info);
-        switch (work.IO().IOParams().ExifSaveOutcome) {
-        case TExifSaveOutcome::AsBuilt: break;
-        case TExifSaveOutcome::WithoutThumbnail: log(TBatchMessages::FileExifWithoutThumbnail(job.name), Warning); break;
-        case TExifSaveOutcome::SourceKept: log(TBatchMessages::FileExifSourceKept(job.name), Warning); break;
-        }
+        if (const QString exif = TBatchMessages::FileExifNotAsBuilt(job.name, work.IO().IOParams().ExifSaveOutcome);
+            !exif.isEmpty())
+            log(exif, Warning);
         return {foResized, true};
     case rrSaveFailed:
         log(TBatchMessages::FileSaveFailed(job.name), Error);

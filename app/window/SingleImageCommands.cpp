@@ -88,6 +88,9 @@ void TSingleImageCommands::Resize()
         break;
     }
     host_.LogEvent(line, severity);
+    if (outcome.result == rrSaved)
+        if (const QString exif = TSingleImageTexts::ExifNotAsBuilt(name, work->IO().IOParams().ExifSaveOutcome); !exif.isEmpty())
+            host_.LogEvent(exif, Warning);
     InfoBox(box.isEmpty() ? line + QLatin1Char('.') : box);
     const bool written = outcome.result == rrCopied || outcome.result == rrSaved;
     if (written && SameFile(FolderOf(target), FolderOf(sel))) {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -11,6 +12,7 @@
 #include <QTreeWidget>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "AppTestSupport.h"
 #include "app/widgets/LogView.h"
@@ -165,6 +167,39 @@ TEST_F(SingleImage, EveryOtherResizeOutcomeInTheLogAndInABox)
         EXPECT_EQ(List()->currentItem()->text(), QString::fromLatin1(c.selected)) << c.line.toStdString();
     }
     EXPECT_EQ(Bytes(src + QStringLiteral("/copy.jpg")), Bytes(src + QStringLiteral("/small.jpg")));
+}
+
+TEST_F(SingleImage, AnExifBlockThatCannotBeWrittenAsRebuiltIsLogged)
+{
+    // The hostile case of 1,500 entries sharing one value: rebuilt, the block would outgrow its
+    // segment, so the source's block is written unchanged, and the log says so after the resize.
+    const QString cases = dir.filePath(QStringLiteral("cases"));
+    const std::string make = std::string(VELORIN_SOURCE_DIR) + "/scripts/make-hostile-files";
+    ASSERT_EQ(std::system(("python3 '" + make + "' '" + cases.toStdString() + "' --metadata >/dev/null").c_str()), 0);
+    const QByteArray hostile = Bytes(cases + QStringLiteral("/exif-1500-entries-one-value.jpg"));
+    const qsizetype app1 = hostile.indexOf(QByteArray("\xFF\xE1", 2));
+    ASSERT_GT(app1, 0);
+    const int length = (static_cast<uint8_t>(hostile[app1 + 2]) << 8) | static_cast<uint8_t>(hostile[app1 + 3]);
+    MakeJpeg(src + QStringLiteral("/shared.jpg"), 800, 600);
+    QByteArray photo = Bytes(src + QStringLiteral("/shared.jpg"));
+    photo.insert(2, hostile.mid(app1, 2 + length));
+    QFile out(src + QStringLiteral("/shared.jpg"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(photo);
+    out.close();
+    window->RereadList(QStringLiteral("shared.jpg"));
+    Select(QStringLiteral("shared.jpg"));
+    dialogs.saveNames = {dir.filePath(QStringLiteral("other/shared.jpg"))};
+    window->Akce_ResizeExecute();
+    const QList<TLogLine> lines = LogLines(Log());
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[lines.size() - 2].text, QStringLiteral("Soubor \"shared.jpg\" byl úspěšně zpracován (640x480)"));
+    EXPECT_EQ(lines.last().text, QStringLiteral("Soubor \"shared.jpg\": upravená data EXIF by přesáhla 64 kB, zapsána "
+                                                "jsou data EXIF zdroje beze změny"));
+    EXPECT_EQ(lines.last().severity, Warning);
+    TImageIO written;
+    written.LoadFile(dir.filePath(QStringLiteral("other/shared.jpg")).toStdString());
+    EXPECT_EQ(written.IOParams().ExifArtist, "Someone");
 }
 
 TEST_F(SingleImage, DeleteTheLastAndTheOnlyItem)
