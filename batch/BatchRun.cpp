@@ -1,7 +1,6 @@
 #include "batch/BatchRun.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <exception>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "batch/BatchMessages.h"
+#include "batch/FileNameBytes.h"
 #include "batch/ResizeFile.h"
 #include "batch/TestFile.h"
 #include "batch/MemoryBudget.h"
@@ -20,7 +20,7 @@ namespace velorin {
 
 namespace {
 
-bool FolderExists(const QString& folder) { return !folder.isEmpty() && QFileInfo(folder).isDir(); }
+bool FolderExists(const QString& folder) { return IsFolderPath(folder); }
 
 void EnsureTrailingSeparators(IBatchHost& host, bool destinationToo)
 {
@@ -89,7 +89,7 @@ bool BeginResizeRun(IBatchHost& host, TResampleFilter& filter)
     host.SetProgressVisible(true);
     host.SetProgressPosition(0);
     // Temporary files of an earlier run that was killed mid-save.
-    TAtomicFile::RemoveLeftovers(host.DestinationFolder().toStdString());
+    TAtomicFile::RemoveLeftovers(PathBytes(host.DestinationFolder()));
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <optional>
 
+#include "batch/FileNameBytes.h"
 #include "batch/RunOptions.h"
 #include "imageio/ImageProbe.h"
 #include "imaging/ResampleFilter.h"
@@ -33,7 +34,7 @@ struct TFileJob {
     // at a time.
     const TImageProbe& SourceProbe() const
     {
-        if (!probe) probe = ProbeImageFile(sourcePath.toStdString());
+        if (!probe) probe = ProbeImageFile(PathBytes(sourcePath));
         return *probe;
     }
     mutable std::optional<TImageProbe> probe;
