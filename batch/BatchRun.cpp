@@ -160,6 +160,11 @@ void StartClick(IBatchHost& host, int jobs)
         host.InfoBox(TBatchMessages::NoDestinationFolder());
         return;
     }
+    // A prefix is put in front of each name, so one holding a "/" would write elsewhere.
+    if (const TRunOptions o = host.RunOptions(); o.usePrefix && !IsNamePart(o.prefix)) {
+        host.InfoBox(TBatchMessages::PrefixNotAName());
+        return;
+    }
     RunBatchResizeParallel(host, jobs);
 }
 

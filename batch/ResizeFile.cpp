@@ -2,6 +2,7 @@
 
 #include "batch/BatchMessages.h"
 #include "batch/FileIdentity.h"
+#include "batch/FileNameBytes.h"
 #include "batch/FileTurn.h"
 #include "batch/ResizeLoadedImage.h"
 #include "batch/SizeRules.h"
@@ -58,6 +59,11 @@ TResampleFilter FilterFromMethodIndex(int index)
 
 TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log)
 {
+    if (job.options.usePrefix && !IsNamePart(job.options.prefix)) {
+        // A prefix changed to a path while the run goes: the file would be written elsewhere.
+        log(TBatchMessages::FileSaveFailed(job.name), Error);
+        return {foFailed, false};
+    }
     const TFileTurn turn(job, work, log, false);
     if (turn.Refused()) return {foFailed, false};
     if (turn.Interrupted()) return {foInterrupted, false};

@@ -67,9 +67,15 @@ TEST_F(BatchRunFixture, StartChecksTheListAndBothFolders)
     host.destination = dst.filePath(QStringLiteral("missing"));
     StartClick(host);
     EXPECT_EQ(host.infoBoxes.value(2), QStringLiteral("Zadaný cílový adresář neexistuje."));
+    // A prefix is part of each name: one holding a "/" would write outside the target folder.
+    host.destination = dst.path();
+    host.options.usePrefix = true;
+    host.options.prefix = QStringLiteral("../x_");
+    StartClick(host);
+    EXPECT_TRUE(host.infoBoxes.value(3).startsWith(QStringLiteral("Předpona nesmí obsahovat znak „/“"))) << host.infoBoxes.value(3).toStdString();
     host.testCaption = QStringLiteral("Stop");
     StartClick(host);
-    EXPECT_EQ(host.infoBoxes.size(), 3);
+    EXPECT_EQ(host.infoBoxes.size(), 4);
     EXPECT_TRUE(host.lines.isEmpty());
 }
 
