@@ -188,6 +188,12 @@ void RunBatchResize(IBatchHost& host)
                 const TFileResult result =
                     ProcessBatchFile(job, *work, [&](const QString& t, LogSeverity s) { host.LogEvent(t, s); });
                 host.FileFinished(i + 1, N, result.outcome);
+                if (result.endsRun) {
+                    // The file that ends the run has been handled: it has its line and its count.
+                    escaped = result.endsRun;
+                    ++i;
+                    break;
+                }
                 if (result.clearWork) {
                     work->Clear();
                     host.ProcessEvents();
@@ -266,7 +272,10 @@ void RunBatchResizeParallel(IBatchHost& host, int jobs)
     // The names and settings as they stand at the start: the jobs take them at different times.
     std::vector<TFileJob> files;
     const TFirstOfName names(host);
-    for (int i = 0; i < host.FileCount(); ++i) files.push_back(JobFor(host, i, filter, names, budget));
+    for (int i = 0; i < host.FileCount(); ++i) {
+        files.push_back(JobFor(host, i, filter, names, budget));
+        files.back().renameLater = true;  // renamed in the list's order, as one job at a time would
+    }
     std::exception_ptr escaped;
     const int handled = RunFilesInParallel(host, files, jobs, escaped);
     EndResizeRun(host, handled, escaped);

@@ -80,26 +80,53 @@ TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSi
         return {foFailed, true};
     }
     const bool targetIsSource = SameFile(job.sourcePath, job.targetPath);
-    const TResizeOutcome outcome =
-        ResizeLoadedImage(work, job, targetIsSource, streamed.Done() ? &streamed.Result() : nullptr);
+    auto rename = std::make_unique<TPendingRename>();
+    TResizeOutcome outcome;
+    try {
+        outcome = ResizeLoadedImage(work, job, targetIsSource, streamed.Done() ? &streamed.Result() : nullptr, &rename->file);
+    } catch (const EFCreateError&) {
+        // A target that cannot be created (a file the user may not replace, a read-only file
+        // system) is this file's failure, logged and counted as a failed save is; the run then ends.
+        log(TBatchMessages::FileSaveFailed(job.name), Error);
+        return {foFailed, true, std::current_exception()};
+    }
+    TFileResult result;
     switch (outcome.result) {
     case rrUnchanged:
         log(TBatchMessages::FileUnchanged(job.name), Info);
         return {foUnchanged, false};
-    case rrCopied:
-        log(TBatchMessages::FileCopied(job.name), Info);
-        return {foCopied, false};
     case rrCopyFailed:
         log(TBatchMessages::FileCopyFailed(job.name), Error);
         return {foFailed, false};
-    case rrSaved:
-        log(TBatchMessages::FileResized(job.name, outcome.size.w, outcome.size.h), Info);
-        return {foResized, true};
     case rrSaveFailed:
         log(TBatchMessages::FileSaveFailed(job.name), Error);
         return {foFailed, true};
+    case rrCopied:
+        rename->outcome = foCopied;
+        rename->line = TBatchMessages::FileCopied(job.name);
+        rename->failedLine = TBatchMessages::FileCopyFailed(job.name);
+        break;
+    case rrSaved:
+        rename->outcome = foResized;
+        rename->line = TBatchMessages::FileResized(job.name, outcome.size.w, outcome.size.h);
+        rename->failedLine = TBatchMessages::FileSaveFailed(job.name);
+        result.clearWork = true;
+        break;
     }
-    return {foFailed, true};
+    result.outcome = rename->outcome;  // the run's rename may still turn it into a failure
+    if (job.renameLater) result.rename = std::move(rename);
+    else result.outcome = PutInPlace(*rename, log);
+    return result;
+}
+
+TFileOutcome PutInPlace(TPendingRename& rename, const TLogSink& log)
+{
+    if (rename.file && rename.file->Commit()) {
+        log(rename.line, Info);
+        return rename.outcome;
+    }
+    log(rename.failedLine, Error);
+    return foFailed;
 }
 
 }  // namespace velorin

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -64,6 +66,10 @@ TEST(FileCopy, CopyFileCheckedNeverCopiesOntoItself)
     ASSERT_TRUE(c.open(QIODevice::ReadOnly));
     EXPECT_EQ(c.readAll(), QByteArray("content"));
     EXPECT_FALSE(CopyFileChecked(a, dir.filePath(QStringLiteral("no/such/folder/x.jpg"))));
+    // A pipe is no file to copy: refused at once, not read for as long as nobody writes to it.
+    ASSERT_EQ(mkfifo(dir.filePath(QStringLiteral("pipe.jpg")).toUtf8().constData(), 0644), 0);
+    EXPECT_FALSE(CopyFileChecked(dir.filePath(QStringLiteral("pipe.jpg")), dir.filePath(QStringLiteral("y.jpg"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("y.jpg"))));
 }
 
 TEST(SystemInfo, UserNameAndVersion)
