@@ -48,6 +48,10 @@ QString TBatchMessages::NoSourceFiles() { return tr("Zdrojový adresář neobsah
 QString TBatchMessages::NoSourceFolder() { return tr("Není zadán zdrojový adresář."); }
 QString TBatchMessages::NoDestinationFolder() { return tr("Zadaný cílový adresář neexistuje."); }
 
+QString TBatchMessages::PrefixNotAName()
+{
+    return tr("Předpona nesmí obsahovat znak „/“: je částí názvu souboru, ne cestou do jiné složky.");
+}
 QString TBatchMessages::FileTooBig(const QString& name, const QString& needMiB, const QString& allowedMiB)
 {
     return tr("Soubor \"%1\" je příliš velký: potřeboval by %2 MB paměti, běh smí použít %3 MB").arg(name, needMiB, allowedMiB);

@@ -39,6 +39,7 @@ public:
     static QString NoSourceFiles();
     static QString NoSourceFolder();
     static QString NoDestinationFolder();
+    static QString PrefixNotAName();
 
     // A file's line in the log.
     static QString FileTooBig(const QString& name, const QString& needMiB, const QString& allowedMiB);

@@ -1,7 +1,6 @@
 #include "batch/BatchRun.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <exception>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "batch/BatchMessages.h"
+#include "batch/FileNameBytes.h"
 #include "batch/ResizeFile.h"
 #include "batch/TestFile.h"
 #include "batch/MemoryBudget.h"
@@ -20,7 +20,7 @@ namespace velorin {
 
 namespace {
 
-bool FolderExists(const QString& folder) { return !folder.isEmpty() && QFileInfo(folder).isDir(); }
+bool FolderExists(const QString& folder) { return IsFolderPath(folder); }
 
 void EnsureTrailingSeparators(IBatchHost& host, bool destinationToo)
 {
@@ -89,7 +89,7 @@ bool BeginResizeRun(IBatchHost& host, TResampleFilter& filter)
     host.SetProgressVisible(true);
     host.SetProgressPosition(0);
     // Temporary files of an earlier run that was killed mid-save.
-    TAtomicFile::RemoveLeftovers(host.DestinationFolder().toStdString());
+    TAtomicFile::RemoveLeftovers(PathBytes(host.DestinationFolder()));
     return false;
 }
 
@@ -160,6 +160,11 @@ void StartClick(IBatchHost& host, int jobs)
         host.InfoBox(TBatchMessages::NoDestinationFolder());
         return;
     }
+    // A prefix is put in front of each name, so one holding a "/" would write elsewhere.
+    if (const TRunOptions o = host.RunOptions(); o.usePrefix && !IsNamePart(o.prefix)) {
+        host.InfoBox(TBatchMessages::PrefixNotAName());
+        return;
+    }
     RunBatchResizeParallel(host, jobs);
 }
 
@@ -183,6 +188,12 @@ void RunBatchResize(IBatchHost& host)
                 const TFileResult result =
                     ProcessBatchFile(job, *work, [&](const QString& t, LogSeverity s) { host.LogEvent(t, s); });
                 host.FileFinished(i + 1, N, result.outcome);
+                if (result.endsRun) {
+                    // The file that ends the run has been handled: it has its line and its count.
+                    escaped = result.endsRun;
+                    ++i;
+                    break;
+                }
                 if (result.clearWork) {
                     work->Clear();
                     host.ProcessEvents();
@@ -261,7 +272,10 @@ void RunBatchResizeParallel(IBatchHost& host, int jobs)
     // The names and settings as they stand at the start: the jobs take them at different times.
     std::vector<TFileJob> files;
     const TFirstOfName names(host);
-    for (int i = 0; i < host.FileCount(); ++i) files.push_back(JobFor(host, i, filter, names, budget));
+    for (int i = 0; i < host.FileCount(); ++i) {
+        files.push_back(JobFor(host, i, filter, names, budget));
+        files.back().renameLater = true;  // renamed in the list's order, as one job at a time would
+    }
     std::exception_ptr escaped;
     const int handled = RunFilesInParallel(host, files, jobs, escaped);
     EndResizeRun(host, handled, escaped);

@@ -1,33 +1,30 @@
 #include "batch/FileCopy.h"
 
-#include <QFile>
-#include <QFileInfo>
-
-#include <stdexcept>
-
 #include "batch/FileIdentity.h"
+#include "batch/FileNameBytes.h"
 #include "imageio/io/AtomicFile.h"
 
 namespace velorin {
 
-bool CopyFileChecked(const QString& source, const QString& target)
+bool CopyFileChecked(const QString& source, const QString& target, std::unique_ptr<TAtomicFile>* renameLater)
 {
-    if (!QFileInfo(source).isFile()) return false;
     if (SameFile(source, target)) return false;
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return false;
     // Written through a temporary sibling: a failed copy leaves an existing target as it was.
     try {
-        TAtomicFile out(target.toStdString());
+        TFileStream in(PathBytes(source), TFileStream::OpenRead);
+        auto out = std::make_unique<TAtomicFile>(PathBytes(target));
         char buffer[1 << 16];
         for (;;) {
-            qint64 n = in.read(buffer, sizeof(buffer));
-            if (n < 0) return false;
+            const size_t n = in.Read(buffer, sizeof(buffer));
             if (n == 0) break;
-            if (out.Stream().Write(buffer, static_cast<size_t>(n)) != static_cast<size_t>(n)) return false;
+            if (out->Stream().Write(buffer, n) != n) return false;
         }
-        return out.Commit();
-    } catch (const std::runtime_error&) {
+        if (in.Position() != in.Size()) return false;  // a read that failed before the end
+        if (!renameLater) return out->Commit();
+        if (!out->Finish()) return false;
+        *renameLater = std::move(out);
+        return true;
+    } catch (const EFileError&) {
         return false;
     }
 }

@@ -2,8 +2,9 @@
 
 #include <sys/stat.h>
 
-#include <QFile>
 #include <QFileInfo>
+
+#include "batch/FileNameBytes.h"
 
 namespace velorin {
 
@@ -11,13 +12,13 @@ namespace {
 
 bool StatOf(const QString& path, struct stat& st)
 {
-    return !path.isEmpty() && stat(QFile::encodeName(path).constData(), &st) == 0;
+    return !path.isEmpty() && stat(PathBytes(path).c_str(), &st) == 0;
 }
 
 // The folder entry itself, a link not followed.
 bool LstatOf(const QString& path, struct stat& st)
 {
-    return !path.isEmpty() && lstat(QFile::encodeName(path).constData(), &st) == 0;
+    return !path.isEmpty() && lstat(PathBytes(path).c_str(), &st) == 0;
 }
 
 QString InodeKey(const struct stat& st)

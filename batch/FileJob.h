@@ -4,6 +4,7 @@
 #include <atomic>
 #include <optional>
 
+#include "batch/FileNameBytes.h"
 #include "batch/RunOptions.h"
 #include "imageio/ImageProbe.h"
 #include "imaging/ResampleFilter.h"
@@ -26,6 +27,9 @@ struct TFileJob {
     // the flag that interrupts the file's decoding when the run must end at once.
     TMemoryBudget* budget = nullptr;
     const std::atomic<bool>* interrupt = nullptr;
+    // The parallel run's: the written file is left under its temporary name for the run to rename
+    // in the list's order (TFileResult::rename).
+    bool renameLater = false;
 
     // The source's codec and stored size from its header, read when first asked for and kept: the
     // parallel run's order and the memory estimate share the one read. Not read before the file's
@@ -33,7 +37,7 @@ struct TFileJob {
     // at a time.
     const TImageProbe& SourceProbe() const
     {
-        if (!probe) probe = ProbeImageFile(sourcePath.toStdString());
+        if (!probe) probe = ProbeImageFile(PathBytes(sourcePath));
         return *probe;
     }
     mutable std::optional<TImageProbe> probe;

@@ -1,10 +1,9 @@
 #include "batch/FileTurn.h"
 
-#include <QFileInfo>
-
 #include <new>
 
 #include "batch/BatchMessages.h"
+#include "batch/FileNameBytes.h"
 #include "batch/MemoryBudget.h"
 #include "batch/MemoryNeed.h"
 #include "imageio/FileFormatRegistry.h"
@@ -27,7 +26,7 @@ TFileTurn::TFileTurn(const TFileJob& job, TWorkImage& work, const TLogSink& log,
     if (job.options.fastDecode && !testRun && ResampledWhileDecoding(job, probe))
         io_.JpegScaleKeeps = FastDecodeKeeps(job.options.targetWidth, job.options.targetHeight);
     if (!job.budget) return;
-    const int64_t need = EstimateFileMemory(job, probe, QFileInfo(job.sourcePath).size());
+    const int64_t need = EstimateFileMemory(job, probe, RegularFileSize(job.sourcePath));
     if (need > job.budget->Total()) {
         log(TBatchMessages::FileTooBig(job.name, MegaBytes(need), MegaBytes(job.budget->Total())), Error);
         state_ = sRefused;
@@ -55,12 +54,12 @@ TLoadResult LoadSourceFile(const TFileJob& job, TWorkImage& work, const TLogSink
         log(TBatchMessages::FileSameName(job.name, job.sourcePath, job.sameNameAs), Error);
         return TLoadResult::Missing;
     }
-    if (!QFileInfo(job.sourcePath).isFile() || !IsReadableFile(job.sourcePath.toStdString())) {
+    if (!IsRegularFilePath(job.sourcePath) || !IsReadableFile(PathBytes(job.sourcePath))) {
         log(TBatchMessages::FileNotFound(job.name), Error);
         return TLoadResult::Missing;
     }
     try {
-        work.IO().LoadFile(job.sourcePath.toStdString());
+        work.IO().LoadFile(PathBytes(job.sourcePath));
     } catch (const EFileError&) {
         log(TBatchMessages::FileDamaged(job.name), Error);
         return TLoadResult::OpenFailed;

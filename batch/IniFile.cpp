@@ -1,25 +1,37 @@
 #include "batch/IniFile.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <stdexcept>
 
 #include "batch/BatchMessages.h"
+#include "batch/WholeFile.h"
 
 namespace velorin {
 
 namespace {
 
+// Far more than the program ever writes: a larger file is not one of its own.
+constexpr qint64 kLargestFile = 1 << 20;
+
+// False when a file is there that is not one to read (a pipe, a device, a larger file, one that
+// cannot be read): reading it gives nothing, and it is never written over.
+bool ReadLines(const QString& path, QStringList& lines)
+{
+    lines.clear();
+    QByteArray bytes;
+    if (!ReadWholeFile(path, kLargestFile, bytes)) return false;
+    QString text = QString::fromUtf8(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return true;
+}
+
 QStringList ReadLines(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QString text = QString::fromUtf8(f.readAll());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    QStringList lines;
+    ReadLines(path, lines);
     return lines;
 }
 
@@ -65,7 +77,8 @@ int TIniFile::ReadInteger(const QString& section, const QString& key, int fallba
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) const
 {
-    QStringList lines = ReadLines(path_);
+    QStringList lines;
+    if (!ReadLines(path_, lines)) throw std::runtime_error(TBatchMessages::CannotWriteTo(path_).toStdString());
     int sectionAt = -1, insertAt = -1;
     bool done = false;
     for (int i = 0; i < lines.size() && !done; ++i) {
@@ -91,16 +104,10 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
             lines.insert(insertAt + 1, key + QLatin1Char('=') + value);
         }
     }
-    QSaveFile f(path_);
-    // A file the user may write in a folder where he may not create one is written in place.
-    f.setDirectWriteFallback(true);
-    bool ok = f.open(QIODevice::WriteOnly);
-    if (ok) {
-        QByteArray text = lines.join(QStringLiteral("\r\n")).toUtf8();
-        text.append("\r\n");
-        ok = f.write(text) == text.size() && f.commit();
-    }
-    if (!ok) throw std::runtime_error(TBatchMessages::CannotWriteTo(path_).toStdString());
+    QByteArray text = lines.join(QStringLiteral("\r\n")).toUtf8();
+    text.append("\r\n");
+    if (!ReplaceWholeFile(path_, text, false).isEmpty())
+        throw std::runtime_error(TBatchMessages::CannotWriteTo(path_).toStdString());
 }
 
 void TIniFile::WriteInteger(const QString& section, const QString& key, int value) const

@@ -48,12 +48,13 @@ bool TJobOrder::Ready(int k, const std::function<bool(int)>& finished) const
     return true;
 }
 
-int TJobOrder::Next(const std::function<bool(int)>& finished)
+int TJobOrder::Next(const std::function<bool(int)>& finished, int before)
 {
-    const int n = static_cast<int>(taken_.size());
-    if (takenCount_ == n) return -1;
+    const int all = static_cast<int>(taken_.size());
+    const int n = std::min(all, before);
+    if (takenCount_ == all) return -1;
     int k = -1;
-    if (n - takenCount_ <= tail_) {
+    if (all - takenCount_ <= tail_) {
         int64_t largest = -1;
         for (int j = first_; j < n; ++j) {
             if (taken_[j] || !Ready(j, finished)) continue;
@@ -70,7 +71,7 @@ int TJobOrder::Next(const std::function<bool(int)>& finished)
     if (k < 0) return -1;
     taken_[k] = true;
     ++takenCount_;
-    while (first_ < n && taken_[first_]) ++first_;
+    while (first_ < all && taken_[first_]) ++first_;
     return k;
 }
 

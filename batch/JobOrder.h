@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include <QStringList>
@@ -21,8 +22,9 @@ public:
     TJobOrder(int count, int tail, std::function<int64_t(int index)> sizeOf, std::vector<std::vector<int>> waitsFor = {});
 
     // The next file that may start now, given which files are finished (none is waited for when
-    // `finished` is empty); -1 when none may start yet or every file has been taken.
-    int Next(const std::function<bool(int index)>& finished = {});
+    // `finished` is empty) and that files from `before` on may not start yet; -1 when none may
+    // start yet or every file has been taken.
+    int Next(const std::function<bool(int index)>& finished = {}, int before = std::numeric_limits<int>::max());
     bool AllTaken() const { return takenCount_ == static_cast<int>(taken_.size()); }
 
 private:

@@ -1,12 +1,11 @@
 #include "batch/LogFile.h"
 
-#include <QSaveFile>
-
 #include <stdexcept>
 
 #include "batch/BatchMessages.h"
 #include "batch/LogColumns.h"
 #include "batch/SystemInfo.h"
+#include "batch/WholeFile.h"
 
 namespace velorin {
 
@@ -62,10 +61,9 @@ void SaveLogToFile(const QList<TLogLine>& lines, const QString& path, const QStr
     const QStringList text = BuildLogFileLines(lines, title, CurrentUserName(), LogDateTimeText());
     QByteArray bytes;
     for (const QString& l : text) bytes += l.toUtf8() + "\r\n";
-    QSaveFile f(path);
-    f.setDirectWriteFallback(true);  // a writable file in a folder the user may not write
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw std::runtime_error(TBatchMessages::CannotCreateFile(path, f.errorString()).toStdString());
+    // The terminal or a pipe may take the log too (--log /dev/stdout).
+    const QString failed = ReplaceWholeFile(path, bytes, true);
+    if (!failed.isEmpty()) throw std::runtime_error(TBatchMessages::CannotCreateFile(path, failed).toStdString());
 }
 
 }  // namespace velorin

@@ -21,6 +21,9 @@ namespace {
 // a stop can be asked for.
 constexpr std::chrono::milliseconds kEventPause{100};
 
+// Files finished but not yet logged hold their temporary files (and two descriptors each) open.
+constexpr int kMostAhead = 256;
+
 // Width x height from the file's header, 0 for anything that cannot be read: what a file costs
 // to process goes with its pixels far better than with its bytes.
 int64_t PixelCount(const TFileJob& job)
@@ -33,6 +36,7 @@ int64_t PixelCount(const TFileJob& job)
 struct TFileReport {
     std::vector<std::pair<QString, LogSeverity>> lines;
     TFileOutcome outcome = foFailed;
+    std::unique_ptr<TPendingRename> rename;
     std::exception_ptr error;
 };
 
@@ -94,9 +98,11 @@ private:
             }
             TFileReport report;
             try {
-                const TFileResult result = step_(jobs_[static_cast<size_t>(k)], image,
+                TFileResult result = step_(jobs_[static_cast<size_t>(k)], image,
                                                  [&](const QString& t, LogSeverity s) { report.lines.emplace_back(t, s); });
                 report.outcome = result.outcome;
+                report.rename = std::move(result.rename);
+                report.error = result.endsRun;
                 if (result.clearWork) image.Clear();
             } catch (...) {
                 report.error = std::current_exception();  // rethrown by the calling thread
@@ -141,18 +147,22 @@ int RunFilesInParallel(IBatchHost& host, const std::vector<TFileJob>& jobs, int 
     threads = std::clamp(threads, 1, N);
     TJobOrder order(N, 2 * threads, [&](int k) { return PixelCount(jobs[static_cast<size_t>(k)]); },
                     writes ? DependenciesOf(jobs) : std::vector<std::vector<int>>{});
+    // Files finished ahead of the list's order wait with their temporary files open: at most this
+    // many files past the next one to log are in hand.
+    const int ahead = std::max(threads, std::min(4 * threads, kMostAhead));
     std::vector<bool> started(static_cast<size_t>(N), false), finished(static_cast<size_t>(N), false);
     int running = 0, done = 0, next = 0;
     bool stopped = false;
     TJobPool pool(jobs, threads, step);
     while (next < N) {
         // Hand files over while jobs are free; each only after asking whether the run still goes.
+        // A file waits for the earlier files it depends on to be logged, and so renamed into place.
         while (!stopped && !escaped && running < threads && !order.AllTaken()) {
             if (!host.ProgressVisible()) {
                 stopped = true;
                 break;
             }
-            const int k = order.Next([&](int j) { return finished[static_cast<size_t>(j)]; });
+            const int k = order.Next([&](int j) { return j < next; }, next + ahead);
             if (k < 0) break;
             pool.Start(k);
             started[static_cast<size_t>(k)] = true;
@@ -165,12 +175,19 @@ int RunFilesInParallel(IBatchHost& host, const std::vector<TFileJob>& jobs, int 
         while (next < N && !started[static_cast<size_t>(next)] && ending) ++next;
         if (next < N && started[static_cast<size_t>(next)] && finished[static_cast<size_t>(next)]) {
             TFileReport report = pool.Take(next);
+            ++next;
+            // After the file that ended the run, files already done are dropped as if never started,
+            // their temporary files with them: one job at a time would not have begun them.
+            if (escaped) continue;
             for (const auto& [text, severity] : report.lines) host.LogEvent(text, severity);
+            if (report.rename) {
+                report.outcome = PutInPlace(*report.rename, [&](const QString& t, LogSeverity s) { host.LogEvent(t, s); });
+                report.rename.reset();
+            }
             ++done;
             host.SetProgressPosition(done * 100 / N);
             host.FileFinished(done, N, report.outcome);
-            if (report.error && !escaped) escaped = report.error;
-            ++next;
+            if (report.error) escaped = report.error;
             host.ProcessEvents();
             continue;
         }

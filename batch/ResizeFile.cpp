@@ -2,6 +2,7 @@
 
 #include "batch/BatchMessages.h"
 #include "batch/FileIdentity.h"
+#include "batch/FileNameBytes.h"
 #include "batch/FileTurn.h"
 #include "batch/ResizeLoadedImage.h"
 #include "batch/SizeRules.h"
@@ -58,6 +59,11 @@ TResampleFilter FilterFromMethodIndex(int index)
 
 TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log)
 {
+    if (job.options.usePrefix && !IsNamePart(job.options.prefix)) {
+        // A prefix changed to a path while the run goes: the file would be written elsewhere.
+        log(TBatchMessages::FileSaveFailed(job.name), Error);
+        return {foFailed, false};
+    }
     const TFileTurn turn(job, work, log, false);
     if (turn.Refused()) return {foFailed, false};
     if (turn.Interrupted()) return {foInterrupted, false};
@@ -74,29 +80,55 @@ TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSi
         return {foFailed, true};
     }
     const bool targetIsSource = SameFile(job.sourcePath, job.targetPath);
-    const TResizeOutcome outcome =
-        ResizeLoadedImage(work, job, targetIsSource, streamed.Done() ? &streamed.Result() : nullptr);
+    auto rename = std::make_unique<TPendingRename>();
+    TResizeOutcome outcome;
+    try {
+        outcome = ResizeLoadedImage(work, job, targetIsSource, streamed.Done() ? &streamed.Result() : nullptr, &rename->file);
+    } catch (const EFCreateError&) {
+        // A target that cannot be created (a file the user may not replace, a read-only file
+        // system) is this file's failure, logged and counted as a failed save is; the run then ends.
+        log(TBatchMessages::FileSaveFailed(job.name), Error);
+        return {foFailed, true, std::current_exception()};
+    }
+    TFileResult result;
     switch (outcome.result) {
     case rrUnchanged:
         log(TBatchMessages::FileUnchanged(job.name), Info);
         return {foUnchanged, false};
-    case rrCopied:
-        log(TBatchMessages::FileCopied(job.name), Info);
-        return {foCopied, false};
     case rrCopyFailed:
         log(TBatchMessages::FileCopyFailed(job.name), Error);
         return {foFailed, false};
-    case rrSaved:
-        log(TBatchMessages::FileResized(job.name, outcome.size.w, outcome.size.h), Info);
-        if (const QString exif = TBatchMessages::FileExifNotAsBuilt(job.name, work.IO().IOParams().ExifSaveOutcome);
-            !exif.isEmpty())
-            log(exif, Warning);
-        return {foResized, true};
     case rrSaveFailed:
         log(TBatchMessages::FileSaveFailed(job.name), Error);
         return {foFailed, true};
+    case rrCopied:
+        rename->outcome = foCopied;
+        rename->line = TBatchMessages::FileCopied(job.name);
+        rename->failedLine = TBatchMessages::FileCopyFailed(job.name);
+        break;
+    case rrSaved:
+        rename->outcome = foResized;
+        rename->line = TBatchMessages::FileResized(job.name, outcome.size.w, outcome.size.h);
+        rename->failedLine = TBatchMessages::FileSaveFailed(job.name);
+        rename->warning = TBatchMessages::FileExifNotAsBuilt(job.name, work.IO().IOParams().ExifSaveOutcome);
+        result.clearWork = true;
+        break;
     }
-    return {foFailed, true};
+    result.outcome = rename->outcome;  // the run's rename may still turn it into a failure
+    if (job.renameLater) result.rename = std::move(rename);
+    else result.outcome = PutInPlace(*rename, log);
+    return result;
+}
+
+TFileOutcome PutInPlace(TPendingRename& rename, const TLogSink& log)
+{
+    if (rename.file && rename.file->Commit()) {
+        log(rename.line, Info);
+        if (!rename.warning.isEmpty()) log(rename.warning, Warning);
+        return rename.outcome;
+    }
+    log(rename.failedLine, Error);
+    return foFailed;
 }
 
 }  // namespace velorin

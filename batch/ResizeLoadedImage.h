@@ -2,6 +2,7 @@
 // The steps of one resize once its picture is loaded into the work image. The resize run and the
 // single-image command share them; each words the outcome in its own texts.
 #include <cstdint>
+#include <memory>
 
 #include "batch/FileJob.h"
 #include "batch/SizeRules.h"
@@ -9,11 +10,13 @@
 
 namespace velorin {
 
+class TAtomicFile;
+
 enum TResizeResult : uint8_t {
     rrUnchanged,   // it fits and the target is the source: nothing is written
-    rrCopied,      // it fits: the source's bytes now stand at the target
+    rrCopied,      // it fits: the source's bytes now stand at the target (or wait to, see below)
     rrCopyFailed,
-    rrSaved,       // cropped or scaled and written; a file stands at the target
+    rrSaved,       // cropped or scaled and written; a file stands at the target (or waits to)
     rrSaveFailed,  // the writer gave up, or no file stands at the target
 };
 
@@ -26,8 +29,9 @@ struct TResizeOutcome {
 // `targetIsSource` (each caller compares the paths in its own way). A larger one is cut or scaled
 // by the job's filter, or replaced by `scaled` when it was resampled while it was loaded; it then
 // gets the quality, 72 DPI and metadata options of the job and is saved. An error raised by the
-// save (the target cannot be created) propagates.
+// save (the target cannot be created) propagates. With `renameLater` the copy or the saved file is
+// left finished under its temporary name and handed there instead of renamed over the target.
 TResizeOutcome ResizeLoadedImage(TWorkImage& work, const TFileJob& job, bool targetIsSource,
-                                 TImageBuffer* scaled = nullptr);
+                                 TImageBuffer* scaled = nullptr, std::unique_ptr<TAtomicFile>* renameLater = nullptr);
 
 }  // namespace velorin

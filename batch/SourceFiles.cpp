@@ -11,18 +11,20 @@
 
 #include <algorithm>
 
+#include "batch/FileNameBytes.h"
+
 namespace velorin {
 
 QStringList ListSourceFiles(const QString& folder, const QString& mask)
 {
-    // Read with readdir so that every name appears, also one that is not valid UTF-8: such a
-    // file is then reported by the run instead of silently missing from the list.
+    // Read with readdir so that every name appears, also one that is not valid UTF-8: its bytes are
+    // kept (FileNameBytes.h), so that the run finds the file.
     QList<QRegularExpression> patterns;
     for (const QString& m : mask.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         patterns.append(QRegularExpression(QRegularExpression::wildcardToRegularExpression(m),
                                            QRegularExpression::CaseInsensitiveOption));
     QStringList names;
-    const QByteArray path = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const QByteArray path = QByteArray::fromStdString(PathBytes(folder.isEmpty() ? QStringLiteral(".") : folder));
     DIR* dir = opendir(path.constData());
     if (!dir) return names;
     while (const dirent* e = readdir(dir)) {
@@ -30,9 +32,10 @@ QStringList ListSourceFiles(const QString& folder, const QString& mask)
         struct stat st;
         const QByteArray full = path + '/' + e->d_name;
         if (stat(full.constData(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        const QString name = QFile::decodeName(e->d_name);
+        const QString name = FileNameFromBytes(e->d_name);
+        const QString text = TextOfName(name);
         for (const QRegularExpression& p : patterns)
-            if (p.match(name).hasMatch()) {
+            if (p.match(text).hasMatch()) {
                 names.append(name);
                 break;
             }

@@ -2,11 +2,10 @@
 
 #include <unistd.h>
 
-#include <QFileInfo>
-
 #include <chrono>
 
 #include "batch/BatchMessages.h"
+#include "batch/FileNameBytes.h"
 #include "batch/SourceFiles.h"
 #include "cli/CliMessages.h"
 
@@ -40,7 +39,7 @@ TCliHost::TCliHost(const TCliOptions& options, std::FILE* out, std::FILE* err, b
         files_ = ListSourceFiles(FolderWithSeparator(options.source), options.mask);
     } else {
         paths_ = options.listed;
-        for (const QString& path : paths_) files_ << QFileInfo(path).fileName();
+        for (const QString& path : paths_) files_ << path.section(QLatin1Char('/'), -1);
     }
     clock_.start();
     grace_ = std::thread([this] { InterruptDecodingAfterStop(); });
@@ -76,11 +75,11 @@ void TCliHost::InterruptDecodingAfterStop()
 
 void TCliHost::LogEvent(const QString& text, LogSeverity severity)
 {
-    TLogLine line{severity, LogTimeText(), text};
+    TLogLine line{severity, LogTimeText(), ShownText(text)};
     lines_.append(line);
     if (terminal_ && running_) std::fputs("\r\033[K", err_);
     std::fprintf(out_, "%s\t%s\t%s\n", line.time.toUtf8().constData(), TCliMessages::SeverityName(severity).toUtf8().constData(),
-                 text.toUtf8().constData());
+                 line.text.toUtf8().constData());
     std::fflush(out_);
     ProcessEvents();
 }
@@ -99,8 +98,8 @@ void TCliHost::ProcessEvents()
 
 void TCliHost::InfoBox(const QString& text)
 {
-    lastInfo_ = text;
-    std::fprintf(err_, "%s\n", text.toUtf8().constData());
+    lastInfo_ = ShownText(text);
+    std::fprintf(err_, "%s\n", lastInfo_.toUtf8().constData());
 }
 
 void TCliHost::SetProgressVisible(bool visible)

@@ -87,6 +87,15 @@ QString TCliMessages::ListUnreadable(const QString& list, const QString& reason)
     return tr("seznam souborů %1 nelze přečíst: %2").arg(list, reason);
 }
 
+QString TCliMessages::ListLineTooLong(int line, int longest)
+{
+    return tr("řádek %1 je delší než %2 bajtů, takovou cestu systém nepřijme").arg(Number(line), Number(longest));
+}
+QString TCliMessages::ListLineWithNul(int line) { return tr("řádek %1 obsahuje nulový bajt, který v cestě být nemůže").arg(Number(line)); }
+QString TCliMessages::PrefixWithSlash(const QString& prefix)
+{
+    return tr("předpona %1 obsahuje znak /: předpona je část názvu souboru, ne cesta").arg(prefix);
+}
 QString TCliMessages::EmptyList() { return tr("Seznam souborů je prázdný."); }
 
 QString TCliMessages::ArgumentError(const QString& error) { return tr("velorin-batch: %1; zkuste --help").arg(error); }

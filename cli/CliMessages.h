@@ -51,6 +51,9 @@ public:
     static QString NoSourceAndDestination();
     static QString NoDestination();
     static QString ListUnreadable(const QString& list, const QString& reason);
+    static QString ListLineTooLong(int line, int longest);
+    static QString ListLineWithNul(int line);
+    static QString PrefixWithSlash(const QString& prefix);
     static QString EmptyList();
 
     // Lines on standard error: the argument error with its hint, another error before a run, and

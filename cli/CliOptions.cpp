@@ -8,6 +8,7 @@
 
 #include "batch/BatchMessages.h"
 #include "batch/ExtraOptions.h"
+#include "batch/FileNameBytes.h"
 #include "batch/SystemInfo.h"
 #include "cli/CliMessages.h"
 
@@ -81,6 +82,7 @@ const std::vector<TCliOption>& CliOptionTable()
          [](const QString&, O& o) { o.run.stripIptc = true; return QString(); }},
         {{QStringLiteral("prefix")}, QStringLiteral("TEXT"), TCliMessages::PrefixHelp(),
          [](const QString& v, O& o) {
+             if (!IsNamePart(v)) return TCliMessages::PrefixWithSlash(v);
              o.run.prefix = v;
              o.run.usePrefix = true;
              return QString();

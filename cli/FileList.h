@@ -5,8 +5,9 @@
 
 namespace velorin {
 
-// Reads the paths of the list (UTF-8, empty lines skipped, a line's CR of a DOS file dropped);
-// false with a message for the user when the list cannot be read.
+// Reads the paths of the list (their bytes as they are, see FileNameBytes.h; empty lines skipped, a
+// line's CR of a DOS file dropped); false with a message for the user when the list cannot be read
+// or holds a line that cannot be a path (longer than the system takes one, or with a NUL byte).
 bool ReadFileList(const QString& list, QStringList& paths, QString& error);
 
 }  // namespace velorin

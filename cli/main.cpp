@@ -1,7 +1,6 @@
 // velorin-batch: the batch engine without a window.
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QStringList>
 
 #include <csignal>
@@ -10,6 +9,7 @@
 
 #include "batch/BatchMessages.h"
 #include "batch/BatchRun.h"
+#include "batch/FileNameBytes.h"
 #include "batch/LogFile.h"
 #include "cli/CliHost.h"
 #include "cli/CliMessages.h"
@@ -36,7 +36,8 @@ void CatchStopSignals()
     sigaction(SIGTERM, &action, nullptr);
 }
 
-void Print(std::FILE* to, const QString& text) { std::fputs(text.toUtf8().constData(), to); }
+// A line about names and paths: their control characters shown as escapes (FileNameBytes.h).
+void Print(std::FILE* to, const QString& line) { std::fprintf(to, "%s\n", ShownText(line).toUtf8().constData()); }
 
 }  // namespace
 
@@ -44,26 +45,27 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Velorin"));
-    QStringList args = app.arguments();
-    args.removeFirst();
+    // The arguments as the bytes they are: a folder or file whose name is not UTF-8 is still found.
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << FileNameFromBytes(QByteArray(argv[i]));
 
     TCliOptions options;
     QString error;
     if (!ParseCliOptions(args, options, error)) {
-        Print(stderr, TCliMessages::ArgumentError(error) + QLatin1Char('\n'));
+        Print(stderr, TCliMessages::ArgumentError(error));
         return kBadArguments;
     }
     if (options.help) {
-        Print(stdout, CliHelpText());
+        std::fputs(CliHelpText().toUtf8().constData(), stdout);
         return kOk;
     }
     if (options.version) {
-        Print(stdout, CliVersionText());
+        std::fputs(CliVersionText().toUtf8().constData(), stdout);
         return kOk;
     }
     if (!options.filesFrom.isEmpty()) {
         if (!ReadFileList(options.filesFrom, options.listed, error)) {
-            Print(stderr, TCliMessages::ProgramError(error) + QLatin1Char('\n'));
+            Print(stderr, TCliMessages::ProgramError(error));
             return kBadArguments;
         }
         options.source = QDir::currentPath();  // relative paths of the list start here
@@ -72,11 +74,11 @@ int main(int argc, char** argv)
 
     TCliHost host(options);
     // The checks of the Start and Test buttons, a missing folder first: it is a bad argument.
-    if (!QFileInfo(options.source).isDir()) {
+    if (!IsFolderPath(options.source)) {
         host.InfoBox(TBatchMessages::NoSourceFolder());
         return kBadArguments;
     }
-    if (!options.test && !QFileInfo(options.destination).isDir()) {
+    if (!options.test && !IsFolderPath(options.destination)) {
         host.InfoBox(TBatchMessages::NoDestinationFolder());
         return kBadArguments;
     }
@@ -92,7 +94,7 @@ int main(int argc, char** argv)
         else RunBatchResizeParallel(host, jobs);
     } catch (const std::exception& e) {
         // An error that ended the run, after its end lines.
-        Print(stderr, TCliMessages::RunError(QString::fromUtf8(e.what())) + QLatin1Char('\n'));
+        Print(stderr, TCliMessages::RunError(FileNameFromBytes(QByteArray(e.what()))));
         status = kErrorLogged;
     }
     host.Finish();
@@ -100,7 +102,7 @@ int main(int argc, char** argv)
         try {
             SaveLogToFile(host.Lines(), options.logFile, TBatchMessages::LogTitle());
         } catch (const std::exception& e) {
-            Print(stderr, QString::fromUtf8(e.what()) + QLatin1Char('\n'));
+            Print(stderr, FileNameFromBytes(QByteArray(e.what())));
             status = kErrorLogged;
         }
     }

@@ -190,13 +190,25 @@ void TImageIO::SaveFile(const std::string& fileName)
     FinishGuard finish(*this);
     if (!PrepareBuffer()) return;
     if (buffer_->PixelFormat() != pf24RGB && buffer_->PixelFormat() != pf1g) buffer_->SetPixelFormat(pf24RGB);
-    TAtomicFile file(fileName);
+    auto file = std::make_unique<TAtomicFile>(fileName);
     aborted_ = false;
     TProgressContext context = MakeContext();
     params_->LastFileName = fileName;
     params_->LastFileType = entry->TypeCode;
-    entry->Writer(file.Stream(), *buffer_, *params_, context);
-    if (!aborted_ && !file.Commit()) aborted_ = true;
+    entry->Writer(file->Stream(), *buffer_, *params_, context);
+    PutInPlace(std::move(file));
+}
+
+void TImageIO::PutInPlace(std::unique_ptr<TAtomicFile> file)
+{
+    if (aborted_) return;
+    if (!KeepUnrenamed) {
+        if (!file->Commit()) aborted_ = true;
+    } else if (file->Finish()) {
+        KeepUnrenamed(std::move(file));
+    } else {
+        aborted_ = true;
+    }
 }
 
 void TImageIO::SaveWithCodec(const std::string& fileName, const TBuiltInCodec& codec)
@@ -204,11 +216,11 @@ void TImageIO::SaveWithCodec(const std::string& fileName, const TBuiltInCodec& c
     aborted_ = true;
     FinishGuard finish(*this);
     if (!PrepareBuffer()) return;
-    TAtomicFile file(fileName);
+    auto file = std::make_unique<TAtomicFile>(fileName);
     aborted_ = false;
     TProgressContext context = MakeContext();
-    codec.Save(*this, file.Stream(), context);
-    if (!aborted_ && !file.Commit()) aborted_ = true;
+    codec.Save(*this, file->Stream(), context);
+    PutInPlace(std::move(file));
     params_->LastFileName = fileName;
     params_->LastFileType = codec.TypeCode;
 }

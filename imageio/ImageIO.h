@@ -13,6 +13,7 @@
 namespace velorin {
 
 struct TBuiltInCodec;
+class TAtomicFile;
 
 class TImageIO {
 public:
@@ -50,6 +51,10 @@ public:
     std::function<bool(int32_t width, int32_t height)> JpegScaleKeeps;
     // Stops a JPEG load between rows and scans once it becomes true.
     const std::atomic<bool>* JpegCancel = nullptr;
+    // When set, a save that succeeds leaves its file finished under its temporary name and hands it
+    // here instead of renaming it over the target: the caller puts it in place (Commit) when it
+    // chooses, or drops it.
+    std::function<void(std::unique_ptr<TAtomicFile> finished)> KeepUnrenamed;
 
     bool AutoAdjustDPI = false;
     bool FilteredAdjustDPI = false;
@@ -64,6 +69,8 @@ private:
     // The frame of every built-in codec: open or create, decode or encode, finish.
     void LoadWithCodec(const std::string& fileName, const TBuiltInCodec& codec);
     void SaveWithCodec(const std::string& fileName, const TBuiltInCodec& codec);
+    // The end of a save that was not aborted: the file renamed into place, or handed to KeepUnrenamed.
+    void PutInPlace(std::unique_ptr<TAtomicFile> file);
 
     std::unique_ptr<TImageBuffer> ownBuffer_;
     TImageBuffer* buffer_;

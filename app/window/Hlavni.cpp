@@ -40,6 +40,7 @@
 #include "app/window/WindowHost.h"
 #include "batch/AspectRatio.h"
 #include "batch/BatchRun.h"
+#include "batch/FileNameBytes.h"
 #include "batch/Settings.h"
 #include "batch/SourceFiles.h"
 #include "batch/SystemInfo.h"
@@ -444,7 +445,7 @@ void THlavni::FLBox1Click()
 {
     TImageIO& io = ui_->ImageView1->IO();
     try {
-        io.LoadFile(ListFileName().toStdString());
+        io.LoadFile(PathBytes(ListFileName()));
     } catch (const EFileError&) {
         ui_->La_Rozmery->clear();
         ui_->ImageView1->Clear();

@@ -17,6 +17,7 @@
 #include "app/window/HlavniUi.h"
 #include "app/window/WindowHost.h"
 #include "batch/FileIdentity.h"
+#include "batch/FileNameBytes.h"
 #include "batch/FileJob.h"
 #include "batch/ResizeFile.h"
 #include "batch/ResizeLoadedImage.h"
@@ -53,13 +54,13 @@ void TSingleImageCommands::Resize()
         ~Restore() { host.SetBusyCursor(false); }
     } restore{host_};
     auto work = std::make_unique<TWorkImage>();
-    if (!selInfo.isFile() || !IsReadableFile(sel.toStdString())) {
+    if (!IsRegularFilePath(sel) || !IsReadableFile(PathBytes(sel))) {
         const QString text = TSingleImageTexts::NotFoundOrUnfit(sel);
         host_.LogEvent(text, Error);
         InfoBox(text + QLatin1Char('.'));
         return;
     }
-    work->IO().LoadFile(sel.toStdString());
+    work->IO().LoadFile(PathBytes(sel));
     TFileJob job;
     job.name = name;
     job.sourcePath = sel;
@@ -107,7 +108,7 @@ std::unique_ptr<TWorkImage> TSingleImageCommands::LoadSelected()
         return nullptr;
     }
     auto work = std::make_unique<TWorkImage>();
-    work->IO().LoadFile(QDir(window_.ListFolder()).filePath(ui_.FLBox1->currentItem()->text()).toStdString());
+    work->IO().LoadFile(PathBytes(QDir(window_.ListFolder()).filePath(ui_.FLBox1->currentItem()->text())));
     return work;
 }
 

@@ -16,6 +16,7 @@
 #include "app/widgets/LogView.h"
 #include "app/widgets/UpDown.h"
 #include "app/window/HlavniUi.h"
+#include "batch/FileNameBytes.h"
 #include "batch/ProcessLog.h"
 
 namespace velorin {
@@ -57,7 +58,7 @@ TRunOptions TWindowHost::RunOptions()
 
 void TWindowHost::LogEvent(const QString& text, LogSeverity severity)
 {
-    AddLogLine(ui_.VypisProcesu, {severity, LogTimeText(), text});
+    AddLogLine(ui_.VypisProcesu, {severity, LogTimeText(), ShownText(text)});
     QCoreApplication::processEvents();
 }
 

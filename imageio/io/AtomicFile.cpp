@@ -79,11 +79,12 @@ bool IsTemporaryName(const char* name)
 TAtomicFile::TAtomicFile(const std::string& target) : target_(target)
 {
     // A file the user may not write is refused as a plain create would refuse it, although the
-    // rename would replace it.
+    // rename would replace it. What a link leads to is neither asked nor copied: the link itself
+    // is replaced by a new file.
     struct stat st;
-    const bool exists = stat(target.c_str(), &st) == 0;
-    if (exists && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) ThrowCreate(target, SystemErrorText(errno));
-    mode_ = exists ? (st.st_mode & 07777) : CreationMode();
+    const bool replacesFile = lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (replacesFile && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) ThrowCreate(target, SystemErrorText(errno));
+    mode_ = replacesFile ? (st.st_mode & 07777) : CreationMode();
 
     const std::string folder = FolderOf(target);
     // Without the folder lock (a folder that cannot be opened for reading) the file's own lock
@@ -125,14 +126,22 @@ void TAtomicFile::Release()
     fileLock_ = folderLock_ = -1;
 }
 
-bool TAtomicFile::Commit()
+bool TAtomicFile::Finish()
 {
-    if (committed_ || !stream_) return committed_;
+    if (finished_ || !stream_) return finished_;
     bool ok = stream_->Sync();
     stream_.reset();
     // The permissions come last, so a temporary file is only ever readable by its writer.
     if (ok && fchmod(fileLock_, mode_) != 0) ok = false;
-    if (ok && rename(temporary_.c_str(), target_.c_str()) == 0) {
+    if (!ok) Release();
+    finished_ = ok;
+    return ok;
+}
+
+bool TAtomicFile::Commit()
+{
+    if (committed_ || (!finished_ && !Finish())) return committed_;
+    if (rename(temporary_.c_str(), target_.c_str()) == 0) {
         committed_ = true;
         // The rename itself must reach the disk for the new file to survive a crash.
         int dir = open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -12,14 +12,20 @@ namespace velorin {
 
 class TAtomicFile {
 public:
-    // Throws EFCreateError like a plain create: also when the target exists and may not be written.
+    // Throws EFCreateError like a plain create: also when the target is a file that may not be
+    // written. A link at the target is replaced, never written through.
     explicit TAtomicFile(const std::string& target);
     ~TAtomicFile();  // removes the temporary file unless committed
     TAtomicFile(const TAtomicFile&) = delete;
     TAtomicFile& operator=(const TAtomicFile&) = delete;
 
     TStream& Stream() { return *stream_; }
-    // Flushes to disk and renames over the target; false (and the target untouched) on failure.
+    // Flushes to disk and gives the file its permissions (those of the regular file it replaces, else
+    // the umask's); false on failure. The file stays under its temporary name until Commit, so that
+    // a caller can put files in place in an order of its own.
+    bool Finish();
+    // Finishes when not yet done and renames over the target; false (and the target untouched) on
+    // failure.
     bool Commit();
     const std::string& TemporaryName() const { return temporary_; }
 
@@ -41,7 +47,7 @@ private:
     int folderLock_ = -1;  // the folder, locked shared
     int fileLock_ = -1;    // the temporary file, locked exclusive
     std::unique_ptr<TFileStream> stream_;
-    bool committed_ = false;
+    bool finished_ = false, committed_ = false;
 };
 
 }  // namespace velorin

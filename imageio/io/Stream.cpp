@@ -21,6 +21,10 @@ std::string FullName(const std::string& name)
     if (getcwd(buf, sizeof(buf))) return std::string(buf) + "/" + name;
     return name;
 }
+std::string NotRegularText(const struct stat& st)
+{
+    return S_ISDIR(st.st_mode) ? SystemErrorText(EISDIR) : "Not a regular file";
+}
 }  // namespace
 
 std::string SystemErrorText(int error) { return std::strerror(error); }
@@ -28,17 +32,24 @@ std::string SystemErrorText(int error) { return std::strerror(error); }
 TFileStream::TFileStream(const std::string& fileName, Mode mode)
 {
     if (mode == OpenRead) {
-        fd_ = open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+        // Only a regular file is read: a pipe or a device would hold the open, or every read, for
+        // as long as nobody writes to it, and opening some devices does something. Asked before the
+        // open, and again of what was opened (without waiting) in case the name changed meanwhile.
         struct stat st;
-        if (fd_ >= 0 && (fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode))) {
-            close(fd_);
-            fd_ = -1;
-            errno = EISDIR;
+        std::string reason;
+        if (stat(fileName.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) reason = NotRegularText(st);
+        if (reason.empty()) {
+            fd_ = open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+            if (fd_ < 0) reason = SystemErrorText(errno);
+            else if (fstat(fd_, &st) != 0) reason = SystemErrorText(errno);
+            else if (!S_ISREG(st.st_mode)) reason = NotRegularText(st);
+            if (fd_ >= 0 && !reason.empty()) {
+                close(fd_);
+                fd_ = -1;
+            }
         }
-        if (fd_ < 0) {
-            int e = errno;
-            throw EFOpenError("Cannot open file \"" + FullName(fileName) + "\". " + SystemErrorText(e));
-        }
+        if (fd_ < 0) throw EFOpenError("Cannot open file \"" + FullName(fileName) + "\". " + reason);
+        fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     } else {
         fd_ = open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (fd_ < 0) {

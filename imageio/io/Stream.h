@@ -32,7 +32,8 @@ public:
     using EFileError::EFileError;
 };
 
-// A file opened by name: for reading (shared read), or created/truncated for writing.
+// A file opened by name: for reading (shared read; a regular file only, never waiting for a pipe or
+// device), or created/truncated for writing.
 class TFileStream : public TStream {
 public:
     enum Mode { OpenRead, Create };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -147,6 +149,23 @@ TEST_F(MainWindow, SettingsAreReadAtStartAndWrittenAtClose)
     EXPECT_TRUE(w.close());  // a refused write does not keep the window open
     ASSERT_FALSE(dialogs.messages.empty());
     EXPECT_TRUE(dialogs.messages.back().text.startsWith(QStringLiteral("Unable to write to")));
+}
+
+// A settings file that is a pipe nobody writes to, or a link to an endless device, is read as no
+// file: the window opens at once with the defaults, and closing does not write into it.
+TEST_F(MainWindow, ASettingsFileThatIsAPipeOrADeviceLetsTheWindowOpen)
+{
+    const QString pipe = dir.filePath(QStringLiteral("pipe.ini")), zero = dir.filePath(QStringLiteral("zero.ini"));
+    ASSERT_EQ(mkfifo(pipe.toUtf8().constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    for (const QString& path : {pipe, zero}) {
+        THlavni w(path);
+        EXPECT_EQ(Child<QComboBox>(w, "MetodaVyhlazovani")->currentIndex(), 2) << path.toStdString();
+        EXPECT_TRUE(w.close());
+        ASSERT_FALSE(dialogs.messages.empty());
+        EXPECT_TRUE(dialogs.messages.back().text.startsWith(QStringLiteral("Unable to write to")));
+    }
+    EXPECT_FALSE(QFileInfo(pipe).isFile());
 }
 
 // "Další volby…": what the dialog is left with is what the next run uses and the next start shows.

@@ -67,9 +67,15 @@ TEST_F(BatchRunFixture, StartChecksTheListAndBothFolders)
     host.destination = dst.filePath(QStringLiteral("missing"));
     StartClick(host);
     EXPECT_EQ(host.infoBoxes.value(2), QStringLiteral("Zadaný cílový adresář neexistuje."));
+    // A prefix is part of each name: one holding a "/" would write outside the target folder.
+    host.destination = dst.path();
+    host.options.usePrefix = true;
+    host.options.prefix = QStringLiteral("../x_");
+    StartClick(host);
+    EXPECT_TRUE(host.infoBoxes.value(3).startsWith(QStringLiteral("Předpona nesmí obsahovat znak „/“"))) << host.infoBoxes.value(3).toStdString();
     host.testCaption = QStringLiteral("Stop");
     StartClick(host);
-    EXPECT_EQ(host.infoBoxes.size(), 3);
+    EXPECT_EQ(host.infoBoxes.size(), 4);
     EXPECT_TRUE(host.lines.isEmpty());
 }
 
@@ -423,8 +429,11 @@ TEST_F(BatchRunFixture, HostileFolderThroughTheWindowsEngine)
     StartClick(host);
     const QStringList t = host.Texts();
     ASSERT_EQ(t.last(), QStringLiteral("Proces zmenšení obrázků ukončen"));
-    // The header lines, one line per listed file, and the closing line.
-    EXPECT_EQ(t.size(), 3 + host.FileCount() + 1) << t.join(QLatin1Char('\n')).toStdString();
+    // The header lines, one line per listed file, the closing line, and the warning of a file whose
+    // rebuilt EXIF block could not be written.
+    const qsizetype warnings = t.filter(QStringLiteral("upravená data EXIF by přesáhla 64 kB")).size();
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(t.size(), 3 + host.FileCount() + 1 + warnings) << t.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("Chyba při zpracování souboru \"declares-65500x65500.jpg\"")));
     EXPECT_TRUE(t.contains(QStringLiteral("Soubor \"iptc-before-exif.jpg\" byl úpěšně zpracován (32x24)")));
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "batch/FileCopy.h"
+#include "batch/FileNameBytes.h"
 #include "batch/RecentList.h"
 #include "batch/SystemInfo.h"
 #include "batch/LogColumns.h"
@@ -63,10 +66,44 @@ TEST(FileCopy, CopyFileCheckedNeverCopiesOntoItself)
     ASSERT_TRUE(c.open(QIODevice::ReadOnly));
     EXPECT_EQ(c.readAll(), QByteArray("content"));
     EXPECT_FALSE(CopyFileChecked(a, dir.filePath(QStringLiteral("no/such/folder/x.jpg"))));
+    // A pipe is no file to copy: refused at once, not read for as long as nobody writes to it.
+    ASSERT_EQ(mkfifo(dir.filePath(QStringLiteral("pipe.jpg")).toUtf8().constData(), 0644), 0);
+    EXPECT_FALSE(CopyFileChecked(dir.filePath(QStringLiteral("pipe.jpg")), dir.filePath(QStringLiteral("y.jpg"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("y.jpg"))));
 }
 
 TEST(SystemInfo, UserNameAndVersion)
 {
     EXPECT_FALSE(CurrentUserName().isEmpty());
     EXPECT_EQ(ProgramVersionText(), QStringLiteral("1.7"));
+}
+
+TEST(FileNameBytes, NamesKeepTheirBytesAndShowTheirControlCharactersEscaped)
+{
+    struct Case {
+        QByteArray bytes;  // a name as the system gives it
+        QString shown;     // as the log shows it
+    } cases[] = {
+        {"plain.jpg", QStringLiteral("plain.jpg")},
+        {"p\xc5\x99\xc3\xadli\xc5\xa1 \xf0\x9f\x93\xb7.jpg", QStringLiteral("příliš 📷.jpg")},
+        {"invalid-\xff\xfe.jpg", QStringLiteral("invalid-\\xff\\xfe.jpg")},
+        {"cut-\xc5.jpg", QStringLiteral("cut-\\xc5.jpg")},                         // a sequence cut short
+        {"overlong-\xc0\xaf.jpg", QStringLiteral("overlong-\\xc0\\xaf.jpg")},       // "/" written the long way
+        {"surrogate-\xed\xb3\xbf.jpg", QStringLiteral("surrogate-\\xed\\xb3\\xbf.jpg")},  // U+DCFF encoded
+        {"line\n00:00:00\tChyba\tforged.jpg", QStringLiteral("line\\n00:00:00\\tChyba\\tforged.jpg")},
+        {"esc\x1b[31mred\r.jpg", QStringLiteral("esc\\x1b[31mred\\r.jpg")},
+        {"c1-\xc2\x85-\xe2\x80\xa8.jpg", QStringLiteral("c1-\\x85-\\u2028.jpg")},  // NEL and the line separator
+    };
+    for (const Case& c : cases) {
+        const QString name = FileNameFromBytes(c.bytes);
+        EXPECT_EQ(QByteArray::fromStdString(PathBytes(name)), c.bytes) << c.bytes.toStdString();
+        EXPECT_EQ(ShownText(name), c.shown) << c.bytes.toStdString();
+        EXPECT_FALSE(ShownText(name).contains(QLatin1Char('\n')));
+    }
+    // Valid UTF-8 is the text Qt makes of it, so that names typed by the user meet listed ones.
+    EXPECT_EQ(FileNameFromBytes("p\xc5\x99\xc3\xadli\xc5\xa1.jpg"), QStringLiteral("příliš.jpg"));
+    EXPECT_EQ(PathBytes(QStringLiteral("příliš.jpg")), QStringLiteral("příliš.jpg").toStdString());
+    EXPECT_TRUE(IsNamePart(QStringLiteral("N_")));
+    EXPECT_FALSE(IsNamePart(QStringLiteral("../x_")));
+    EXPECT_FALSE(IsNamePart(QString(QChar(u'\0')) + QStringLiteral("x")));
 }

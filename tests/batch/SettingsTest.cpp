@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <string>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +20,7 @@
 
 using namespace velorin;
 using velorin::test::AsUnprivilegedUser;
+using velorin::test::InChildProcess;
 
 namespace {
 QString ReadAll(const QString& path)
@@ -192,4 +200,102 @@ TEST(Settings, InstalledProgramKeepsItsFolderUntouchedEvenWhenWritable)
     EXPECT_EQ(TSettings(path).ReadMethod(), 3);
     EXPECT_EQ(QDir(bin).entryList(QDir::Files), QStringList());
     QFile::remove(path);
+}
+
+namespace {
+
+// Runs a check in a child process whose files may grow to `bytes` only, as on a full disk (the
+// write fails with EFBIG rather than ENOSPC, through the same checks); what went wrong comes back
+// through a pipe, empty when nothing did.
+std::string WithFilesUpTo(rlim_t bytes, const std::function<std::string()>& check)
+{
+    return InChildProcess([&] {
+        const rlimit limit{bytes, bytes};
+        signal(SIGXFSZ, SIG_IGN);
+        return setrlimit(RLIMIT_FSIZE, &limit) == 0 ? check() : "no file size limit";
+    });
+}
+
+QList<TLogLine> ManyLines()
+{
+    QList<TLogLine> lines;
+    for (int i = 0; i < 100; ++i) lines.append({Info, QStringLiteral("1:02:03"), QStringLiteral("řádek výpisu číslo %1").arg(i)});
+    return lines;
+}
+
+}  // namespace
+
+// A write that fails half way (a full disk) never replaces the file that was there, and says so.
+TEST(Settings, AFailedWriteLeavesTheOldFileAndRaises)
+{
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("run.log")), ini = dir.filePath(QStringLiteral("Velorin.ini"));
+    WriteAll(log, "the old log");
+    QByteArray history = "[AdresarZdroj]\r\n";
+    for (int n = 1; n <= 20; ++n) history += "AdresarZdroj" + QByteArray::number(n) + "=/" + QByteArray(100, 'a') + "\r\n";
+    WriteAll(ini, history);
+    const std::string failed = WithFilesUpTo(1024, [&]() -> std::string {
+        try {
+            SaveLogToFile(ManyLines(), log, QStringLiteral("Výpis procesu"));
+            return "the log was saved although it could not be written whole";
+        } catch (const std::runtime_error& e) {
+            if (!std::string(e.what()).find(log.toStdString())) return std::string("the error names no file: ") + e.what();
+        }
+        try {
+            TSettings(ini).WriteMethod(1);
+            return "the settings were written although they could not be written whole";
+        } catch (const std::runtime_error& e) {
+            if (std::string(e.what()) != "Unable to write to " + ini.toStdString()) return e.what();
+        }
+        return {};
+    });
+    EXPECT_EQ(failed, "");
+    EXPECT_EQ(ReadAll(log), QStringLiteral("the old log"));
+    EXPECT_EQ(ReadAll(ini).toUtf8(), history);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "a temporary file was left";
+}
+
+TEST_F(ClosedProgramFolder, AFailedWriteInPlacePutsTheOldBytesBack)
+{
+    const QString log = root.filePath(QStringLiteral("program/run.log"));
+    WriteAll(log, "the old log");
+    QFile::setPermissions(log, kReadWrite);
+    Close();
+    const std::string failed = WithFilesUpTo(1024, [&] {
+        return AsUnprivilegedUser([&]() -> std::string {
+            try {
+                SaveLogToFile(ManyLines(), log, QStringLiteral("Výpis procesu"));
+                return "the log was saved although it could not be written whole";
+            } catch (const std::runtime_error&) {
+                return {};
+            }
+        });
+    });
+    EXPECT_EQ(failed, "");
+    EXPECT_EQ(ReadAll(log), QStringLiteral("the old log"));
+}
+
+// A settings file that is a pipe, a device or far too large is no settings file: it reads as none,
+// at once, and is never written over; with a fallback the changes go there.
+TEST(Settings, APipeOrDeviceReadsAsNoFileAndIsNeverWritten)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe.ini")), zero = dir.filePath(QStringLiteral("zero.ini")),
+                  large = dir.filePath(QStringLiteral("large.ini"));
+    ASSERT_EQ(mkfifo(pipe.toUtf8().constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    WriteAll(large, "[Konfigurace]\r\nMetodaVyhlazovani=1\r\n" + QByteArray(2 << 20, ';'));
+    for (const QString& path : {pipe, zero, large}) {
+        SCOPED_TRACE(path.toStdString());
+        const TSettings s(path);
+        EXPECT_EQ(s.ReadMethod(), 2);
+        EXPECT_TRUE(s.ReadHistory(QLatin1String(kHistorySource)).isEmpty());
+        EXPECT_THROW(s.WriteMethod(3), std::runtime_error);
+    }
+    EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+    EXPECT_EQ(QFileInfo(zero).symLinkTarget(), QStringLiteral("/dev/zero"));
+    EXPECT_EQ(QFileInfo(large).size(), 36 + (2 << 20));
+    const QString user = dir.filePath(QStringLiteral("user/Velorin.ini"));
+    TSettings(pipe, user).WriteMethod(3);
+    EXPECT_EQ(TSettings(pipe, user).ReadMethod(), 3);
 }

@@ -2,7 +2,13 @@
 // give the files and the log of a run of one job.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -104,4 +110,42 @@ TEST_F(ConcurrentRuns, RunsWritingIntoOneFolderKeepEachOthersTemporaryFiles)
     EXPECT_EQ(RunBatch(args, root_ / "alone.log"), 0);
     EXPECT_EQ(WithoutTimes(Slurp(root_ / "writer.log")), WithoutTimes(Slurp(root_ / "alone.log")));
     ExpectSameFiles(alone, shared);
+}
+
+TEST_F(ConcurrentRuns, ARunEndedByAnErrorLeavesTheFilesOfOneJob)
+{
+    // b.jpg's target may not be replaced, which ends the run after its line. The jobs meanwhile
+    // finish the small photos after it while the large a.jpg goes on; they must not take their
+    // targets' places, as one job would never have begun them. Root may replace any file, so the
+    // runs go as user nobody.
+    std::string nobody;
+    if (geteuid() == 0) {
+        nobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        if (std::system((nobody + "test -x '" VELORIN_BATCH_EXE "' 2>/dev/null").c_str()) != 0)
+            GTEST_SKIP() << "user nobody cannot run the program here";
+    }
+    const fs::path seed = Folder("seed");
+    Jpeg(seed / "a.jpg", 3000, 2000);
+    for (const char* name : {"b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg", "g.jpg"}) Jpeg(seed / name, 120, 90);
+    std::string logs[2];
+    const char* jobs[2] = {"1", "4"};
+    for (int k = 0; k < 2; ++k) {
+        const fs::path out = Folder(std::string("jobs") + jobs[k]);
+        std::ofstream(out / "b.jpg") << "old";
+        fs::permissions(out / "b.jpg", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        fs::permissions(out, fs::perms::all);
+        const fs::path log = root_ / (std::string("jobs") + jobs[k] + ".log");
+        const std::string command = nobody + "'" VELORIN_BATCH_EXE "' '" + seed.string() + "' '" + out.string() +
+                                    "' --width 64 --height 48 --jobs " + jobs[k] + " >'" + log.string() + "' 2>/dev/null";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << Slurp(log);
+        logs[k] = WithoutTimes(Slurp(log));
+    }
+    EXPECT_EQ(logs[0], logs[1]);
+    EXPECT_NE(logs[1].find("Chyba při ukládání souboru \"b.jpg\""), std::string::npos) << logs[1];
+    ExpectSameFiles(root_ / "jobs1", root_ / "jobs4");
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(root_ / "jobs4")) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"a.jpg", "b.jpg"}));
 }

@@ -3,19 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include <QString>
 
 #include "imageio/io/AtomicFile.h"
 #include "imageio/ImageIO.h"
 #include "support/FileBytes.h"
+#include "support/TestJpeg.h"
 
 namespace fs = std::filesystem;
 using velorin::test::Slurp;
@@ -383,4 +391,215 @@ TEST_F(Robustness, MetadataOfHostileFilesIsKeptOrItsLossIsLogged)
                          "jsou data EXIF zdroje beze změny"),
               std::string::npos)
         << r.out;
+}
+
+namespace {
+
+// The prefix that runs a command as user nobody when the tests run as root, who may write any file
+// whatever its permissions; nullopt when that user cannot run the program here.
+std::optional<std::string> Unprivileged()
+{
+    if (geteuid() != 0) return std::string();
+    const std::string nobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    if (Shell(nobody + "test -x " + Quote(VELORIN_BATCH_EXE) + " 2>/dev/null").status != 0) return std::nullopt;
+    return nobody;
+}
+
+bool HasTemporaryFiles(const fs::path& folder)
+{
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().rfind(velorin::TAtomicFile::kPrefix, 0) == 0) return true;
+    return false;
+}
+
+std::string Mode(const fs::path& p)
+{
+    struct stat st;
+    if (lstat(p.c_str(), &st) != 0) return "missing";
+    char text[16];
+    std::snprintf(text, sizeof(text), "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    return S_ISREG(st.st_mode) ? text : std::string("not a regular file");
+}
+
+// Made under a plain name and renamed: the name may hold any bytes.
+void Photo(const fs::path& path, int w = 96, int h = 64)
+{
+    const fs::path plain = path.parent_path() / "photo-being-made.jpg";
+    velorin::test::MakeJpeg(QString::fromStdString(plain.string()), w, h);
+    fs::rename(plain, path);
+}
+
+void Text(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// One hostile case of the file system: `make` arranges its folder (in/ and out/ exist) and gives
+// the run's arguments, `shell` goes before the program (limits), `check` says what is wrong
+// afterwards, empty when nothing is.
+struct FileSystemCase {
+    const char* name;
+    std::function<std::string(const fs::path& root)> make;
+    std::string shell;
+    bool unprivileged;
+    int status;
+    std::vector<std::string> said;     // in the output
+    std::vector<std::string> notSaid;  // nowhere in it
+    std::function<std::string(const fs::path& root, const std::string& out)> check;
+};
+
+}  // namespace
+
+TEST_F(Robustness, HostileFileSystemCasesAreRefusedReportedAndCounted)
+{
+    const std::string exe = Quote(VELORIN_BATCH_EXE);
+    // A list read on for ever would fill the memory before the time runs out.
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string ceiling;
+#else
+    const std::string ceiling = "ulimit -v 2097152; ";
+#endif
+    const FileSystemCase cases[] = {
+        // A target the user may not replace ends the run, as the error it raises always did, but
+        // now with the file's own line and count, in the saved log too.
+        {"target-not-creatable",
+         [&](const fs::path& r) {
+             for (const char* n : {"a.jpg", "b.jpg", "c.jpg"}) Photo(r / "in" / n);
+             Text(r / "out" / "b.jpg", "old");
+             fs::permissions(r / "out" / "b.jpg", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+             fs::permissions(r / "out", fs::perms::all);
+             return Quote(r / "in") + " " + Quote(r / "out") + " --width 32 --height 32 --log " + Quote(r / "out" / "run.log");
+         },
+         "", true, 1,
+         {"Soubor \"a.jpg\" byl úpěšně zpracován", "Chyba\tChyba při ukládání souboru \"b.jpg\"", "s chybou: 1",
+          "Proces zmenšení obrázků ukončen"},
+         {"\"c.jpg\""},
+         [](const fs::path& r, const std::string&) -> std::string {
+             if (Slurp(r / "out" / "b.jpg") != "old") return "the read-only target was replaced";
+             if (fs::exists(r / "out" / "c.jpg")) return "the run went on after the error";
+             if (Slurp(r / "out" / "run.log").find("Počet chyb:  1") == std::string::npos) return "the saved log counts no error";
+             return HasTemporaryFiles(r / "out") ? "a temporary file was left" : "";
+         }},
+        // A full disk while the log is saved: the old log stays, and the run says it failed.
+        {"log-on-full-disk",
+         [&](const fs::path& r) {
+             for (int i = 0; i < 30; ++i) Photo(r / "in" / ("a photo with a rather long name " + std::to_string(i) + ".jpg"), 16, 16);
+             Text(r / "run.log", "the old log");
+             return "--test " + Quote(r / "in") + " --log " + Quote(r / "run.log");
+         },
+         "ulimit -f 1; trap '' XFSZ; ", false, 1, {"run.log\"."}, {},
+         [](const fs::path& r, const std::string&) -> std::string {
+             return Slurp(r / "run.log") == "the old log" ? "" : "the old log was replaced";
+         }},
+        // A device that is always full: a node of its own, as a run that replaced the system's
+        // /dev/full with a file would break it for every program. Without the right to make one, a
+        // pipe that nobody reads, which is not waited for either.
+        {"log-to-a-full-device",
+         [&](const fs::path& r) {
+             Photo(r / "in" / "a.jpg", 16, 16);
+             if (mknod((r / "full").c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) mkfifo((r / "full").c_str(), 0666);
+             return "--test " + Quote(r / "in") + " --log " + Quote(r / "full");
+         },
+         "", false, 1, {"full\"."}, {},
+         [](const fs::path& r, const std::string&) -> std::string {
+             return fs::is_regular_file(r / "full") ? "the device was replaced by a file" : "";
+         }},
+        // A pipe among the listed files is refused with one line; nothing waits for a writer.
+        {"pipe-in-list",
+         [&](const fs::path& r) {
+             mkfifo((r / "in" / "pipe.jpg").c_str(), 0644);
+             Photo(r / "in" / "a.jpg");
+             Text(r / "list", (r / "in" / "pipe.jpg").string() + "\n" + (r / "in" / "a.jpg").string() + "\n");
+             return "--files-from " + Quote(r / "list") + " " + Quote(r / "out") + " --width 32 --height 32";
+         },
+         "", false, 1, {"Soubor \"pipe.jpg\" nebyl nalezen nebo je nevhodného formátu", "Soubor \"a.jpg\" byl úpěšně zpracován"},
+         {}, nullptr},
+        // A list is lines of paths: an endless device or an overlong line is refused, not read on.
+        {"list-from-dev-zero", [&](const fs::path& r) { return "--files-from /dev/zero " + Quote(r / "out"); }, ceiling, false, 2,
+         {"/dev/zero", "řádek 1 obsahuje nulový bajt"}, {}, nullptr},
+        {"list-with-overlong-line",
+         [&](const fs::path& r) {
+             Text(r / "list", "a.jpg\n" + std::string(5000, 'x') + "\n");
+             return "--files-from " + Quote(r / "list") + " " + Quote(r / "out");
+         },
+         "", false, 2, {"řádek 2 je delší než 4095 bajtů"}, {}, nullptr},
+        // A link in the target is replaced by a new file with the umask's mode, never given the mode
+        // of what it leads to; a replaced file keeps its own mode.
+        {"target-links-and-modes",
+         [&](const fs::path& r) {
+             for (const char* n : {"link.jpg", "private.jpg", "new.jpg"}) Photo(r / "in" / n);
+             fs::create_symlink("/dev/null", r / "out" / "link.jpg");
+             Text(r / "out" / "private.jpg", "old");
+             fs::permissions(r / "out" / "private.jpg", fs::perms::owner_read | fs::perms::owner_write);
+             return Quote(r / "in") + " " + Quote(r / "out") + " --width 32 --height 32 --jobs 2";
+         },
+         "umask 027; ", false, 0, {"Soubor \"link.jpg\" byl úpěšně zpracován"}, {},
+         [](const fs::path& r, const std::string&) -> std::string {
+             if (Mode(r / "out" / "link.jpg") != "0640") return "the link's file has mode " + Mode(r / "out" / "link.jpg");
+             if (Mode(r / "out" / "new.jpg") != "0640") return "a new file has mode " + Mode(r / "out" / "new.jpg");
+             if (Mode(r / "out" / "private.jpg") != "0600") return "a replaced file has mode " + Mode(r / "out" / "private.jpg");
+             if (!fs::is_character_file("/dev/null")) return "/dev/null was written over";
+             return "";
+         }},
+        // A name is shown with its control characters escaped: it cannot make a line of its own.
+        {"newline-in-name",
+         [&](const fs::path& r) {
+             Photo(r / "in" / "evil\n00:00:00\tChyba\tforged.jpg", 16, 16);
+             return Quote(r / "in") + " " + Quote(r / "out") + " --log " + Quote(r / "run.log");
+         },
+         "", false, 0, {"Soubor \"evil\\n00:00:00\\tChyba\\tforged.jpg\" byl zkopírován bez změny rozměrů"}, {"\n00:00:00"},
+         [](const fs::path& r, const std::string&) -> std::string {
+             if (!fs::exists(r / "out" / "evil\n00:00:00\tChyba\tforged.jpg")) return "the file was not written under its name";
+             return Slurp(r / "run.log").find("\n00:00:00") == std::string::npos ? "" : "the saved log holds a forged line";
+         }},
+        // A prefix is part of a name: one holding "/" would write outside the target folder.
+        {"prefix-with-slash",
+         [&](const fs::path& r) {
+             Photo(r / "in" / "a.jpg");
+             return Quote(r / "in") + " " + Quote(r / "out") + " --prefix ../x_";
+         },
+         "", false, 2, {"../x_"}, {"Zahájen"},
+         [](const fs::path& r, const std::string&) -> std::string {
+             return fs::exists(r / "x_a.jpg") ? "a file was written outside the target folder" : "";
+         }},
+        // A name that is not UTF-8 is found and written under its own bytes, from a folder and a list.
+        {"name-not-utf8-in-folder",
+         [&](const fs::path& r) {
+             Photo(r / "in" / "folder-\xff.jpg", 16, 16);
+             return Quote(r / "in") + " " + Quote(r / "out");
+         },
+         "", false, 0, {"Soubor \"folder-\\xff.jpg\" byl zkopírován"}, {},
+         [](const fs::path& r, const std::string&) -> std::string {
+             return Slurp(r / "out" / "folder-\xff.jpg") == Slurp(r / "in" / "folder-\xff.jpg") ? "" : "no copy under the name's bytes";
+         }},
+        {"name-not-utf8-in-list",
+         [&](const fs::path& r) {
+             Photo(r / "in" / "listed-\xfe.jpg", 16, 16);
+             Text(r / "list", (r / "in" / "listed-\xfe.jpg").string() + "\n");
+             return "--files-from " + Quote(r / "list") + " " + Quote(r / "out");
+         },
+         "", false, 0, {"Soubor \"listed-\\xfe.jpg\" byl zkopírován"}, {},
+         [](const fs::path& r, const std::string&) -> std::string {
+             return Slurp(r / "out" / "listed-\xfe.jpg") == Slurp(r / "in" / "listed-\xfe.jpg") ? "" : "no copy under the name's bytes";
+         }},
+    };
+    for (const FileSystemCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path r = root_ / c.name;
+        fs::create_directories(r / "in");
+        fs::create_directories(r / "out");
+        std::string user;
+        if (c.unprivileged) {
+            const std::optional<std::string> nobody = Unprivileged();
+            if (!nobody) {
+                std::printf("%s: skipped, user nobody cannot run the program here\n", c.name);
+                continue;
+            }
+            user = *nobody;
+        }
+        const std::string args = c.make(r);
+        // Not a measure of speed: a run that waits on a pipe or reads a device for ever is ended.
+        const Result run = Shell(c.shell + "timeout 60 " + user + exe + " " + args + " 2>&1");
+        EXPECT_EQ(run.status, c.status) << run.out;
+        for (const std::string& s : c.said) EXPECT_NE(run.out.find(s), std::string::npos) << s << "\n" << run.out;
+        for (const std::string& s : c.notSaid) EXPECT_EQ(run.out.find(s), std::string::npos) << s << "\n" << run.out;
+        if (c.check) EXPECT_EQ(c.check(r, run.out), "") << run.out;
+    }
 }

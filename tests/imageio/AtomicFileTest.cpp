@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -151,4 +152,44 @@ TEST_F(AtomicFiles, FinishedFileGetsTheTargetsPermissions)
                                                                 fs::perms::group_read | fs::perms::group_write |
                                                                 fs::perms::others_read);
     EXPECT_EQ(Read(Path("shared.jpg")), "new");
+}
+
+TEST_F(AtomicFiles, ALinkIsReplacedByANewFileWithTheUmasksMode)
+{
+    // A link to /dev/null would otherwise hand its world-writable mode to the photo written there.
+    fs::create_symlink("/dev/null", Path("link.jpg"));
+    const mode_t mask = umask(0);
+    umask(mask);
+    {
+        TAtomicFile file(Path("link.jpg"));
+        file.Stream().Write("new", 3);
+        EXPECT_TRUE(file.Commit());
+    }
+    EXPECT_FALSE(fs::is_symlink(Path("link.jpg")));
+    EXPECT_EQ(Read(Path("link.jpg")), "new");
+    struct stat st;
+    ASSERT_EQ(stat(Path("link.jpg").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask);
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST_F(AtomicFiles, AFinishedFileWaitsForItsCommitAndIsRemovedWithout)
+{
+    Write(Path("kept.jpg"), "old");
+    std::string temporary;
+    {
+        TAtomicFile file(Path("kept.jpg"));
+        file.Stream().Write("new", 3);
+        ASSERT_TRUE(file.Finish());
+        temporary = file.TemporaryName();
+        EXPECT_EQ(Read(temporary), "new");
+        EXPECT_EQ(Read(Path("kept.jpg")), "old");
+    }
+    EXPECT_FALSE(fs::exists(temporary));
+    EXPECT_EQ(Read(Path("kept.jpg")), "old");
+    TAtomicFile file(Path("kept.jpg"));
+    file.Stream().Write("new", 3);
+    ASSERT_TRUE(file.Finish());
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(Read(Path("kept.jpg")), "new");
 }

@@ -10,15 +10,15 @@
 
 namespace velorin::test {
 
-inline std::string AsUnprivilegedUser(const std::function<std::string()>& check)
+// Runs the check in a child process, whose changes (user, limits) leave the tests' own alone.
+inline std::string InChildProcess(const std::function<std::string()>& check)
 {
-    if (geteuid() != 0) return check();
     int channel[2];
     if (pipe(channel) != 0) return "no pipe";
     const pid_t child = fork();
     if (child == 0) {
         close(channel[0]);
-        const std::string result = setgid(65534) == 0 && setuid(65534) == 0 ? check() : "cannot become user 65534";
+        const std::string result = check();
         size_t done = 0;
         while (done < result.size()) {
             const ssize_t n = write(channel[1], result.data() + done, result.size() - done);
@@ -36,6 +36,12 @@ inline std::string AsUnprivilegedUser(const std::function<std::string()>& check)
     waitpid(child, &status, 0);
     if (!WIFEXITED(status)) result += " (the check did not end normally)";
     return result;
+}
+
+inline std::string AsUnprivilegedUser(const std::function<std::string()>& check)
+{
+    if (geteuid() != 0) return check();
+    return InChildProcess([&] { return setgid(65534) == 0 && setuid(65534) == 0 ? check() : "cannot become user 65534"; });
 }
 
 }  // namespace velorin::test
