@@ -47,11 +47,15 @@ public:
     static QString FileCopied(const QString& name);
     static QString FileCopyFailed(const QString& name);
     static QString FileResized(const QString& name, int width, int height);
+    // A photo that fits, turned upright by --auto-orient: its JPEG data moved, or decoded and saved again.
+    static QString FileTurnedLosslessly(const QString& name, int width, int height);
+    static QString FileTurnedReencoded(const QString& name, int width, int height);
     static QString FileSaveFailed(const QString& name);
     // The test run's line; `ratio` is the aspect ratio as FormatAspectRatio writes it.
     static QString TestFits(const QString& name, int width, int height, const QString& ratio, int dpi);
     static QString TestWillCrop(const QString& name, int width, int height, const QString& ratio, int dpi);
     static QString TestWillShrink(const QString& name, int width, int height, const QString& ratio, int dpi);
+    static QString TestWillTurn(const QString& name, int width, int height, const QString& ratio, int dpi);
 
     // The saved and printed log.
     static QString LogTitle();

@@ -2,34 +2,95 @@
 
 #include <QFileInfo>
 
+#include "batch/AutoOrient.h"
 #include "batch/FileCopy.h"
+#include "imageio/FileFormatRegistry.h"
+#include "imageio/metadata/ExifOrientation.h"
+#include "imaging/ImageTurn.h"
 
 namespace velorin {
 
-TResizeOutcome ResizeLoadedImage(TWorkImage& work, const TFileJob& job, bool targetIsSource, TImageBuffer* scaled)
+namespace {
+
+// The job's quality, resolution and metadata options on the picture about to be saved.
+void ApplySaveOptions(TIOParams& params, const TRunOptions& o)
 {
-    const TRunOptions& o = job.options;
-    TIOParams& params = work.IO().IOParams();
-    const int W = params.ImageWidth, H = params.ImageHeight;
-    if (W <= o.targetWidth && H <= o.targetHeight) {
-        if (targetIsSource) return {rrUnchanged};
-        return {CopyFileChecked(job.sourcePath, job.targetPath) ? rrCopied : rrCopyFailed};
-    }
-    TResizeOutcome outcome;
-    if (o.crop) {
-        outcome.size = CropToTarget(W, H, o.targetWidth, o.targetHeight);
-        work.Proc().ImageResize(outcome.size.w, outcome.size.h, haCenter, vaCenter, 255);
-    } else {
-        outcome.size = FitIntoTarget(W, H, o.targetWidth, o.targetHeight);
-        if (scaled) work.Buffer().Assign(*scaled);
-        else if (outcome.size.w > 0 && outcome.size.h > 0) work.Proc().Resample(outcome.size.w, outcome.size.h, job.filter);
-    }
     params.JpegQuality = o.quality;
     if (o.dpi72) params.SetResolution(72);
     if (o.stripExif) params.ClearExif();
     if (o.stripIptc) params.ClearMetadata();
+}
+
+TResizeResult Saved(TWorkImage& work, const TFileJob& job)
+{
+    return !work.IO().Aborted() && QFileInfo(job.targetPath).isFile() ? rrSaved : rrSaveFailed;
+}
+
+bool IsJpeg(const QString& path)
+{
+    const TFileFormatInfo* format = FindFormatByExtension(FileExtension(path.toStdString()));
+    return format && format->TypeCode == kTypeJpeg;
+}
+
+// A picture that fits but is not upright: a JPEG turned without decoding where the library can do
+// it perfectly, else the decoded picture turned and saved as any other.
+TResizeOutcome TurnFittingPicture(TWorkImage& work, const TFileJob& job, int turn)
+{
+    TIOParams& params = work.IO().IOParams();
+    TResizeOutcome outcome;
+    outcome.size = TurnedSize(turn, params.ImageWidth, params.ImageHeight);
+    MarkUpright(params, turn);
+    ApplySaveOptions(params, job.options);
+    if (params.LastFileType == kTypeJpeg && IsJpeg(job.targetPath) &&
+        work.IO().SaveJpegTurnedLosslessly(job.sourcePath.toStdString(), job.targetPath.toStdString(), turn)) {
+        outcome.fittingTurn = ftLossless;
+        outcome.result = Saved(work, job);
+        return outcome;
+    }
+    outcome.fittingTurn = ftReencoded;
+    if (!TurnUpright(work.Buffer(), turn)) return {rrSaveFailed, outcome.size, ftReencoded};
     work.IO().SaveFile(job.targetPath.toStdString());
-    outcome.result = !work.IO().Aborted() && QFileInfo(job.targetPath).isFile() ? rrSaved : rrSaveFailed;
+    outcome.result = Saved(work, job);
+    return outcome;
+}
+
+}  // namespace
+
+TResizeOutcome ResizeLoadedImage(TWorkImage& work, const TFileJob& job, bool targetIsSource, TImageBuffer* scaled,
+                                 int scaledTurn)
+{
+    const TRunOptions& o = job.options;
+    TIOParams& params = work.IO().IOParams();
+    const int turn = scaled ? scaledTurn : RunTurn(o, params.ExifOrientation);
+    const TSize upright = TurnedSize(turn, params.ImageWidth, params.ImageHeight);
+    const int W = upright.w, H = upright.h;
+    if (W <= o.targetWidth && H <= o.targetHeight) {
+        if (turn != 1) return TurnFittingPicture(work, job, turn);
+        if (targetIsSource) return {rrUnchanged};
+        return {CopyFileChecked(job.sourcePath, job.targetPath) ? rrCopied : rrCopyFailed};
+    }
+    TResizeOutcome outcome;
+    bool turned = turn == 1;
+    if (o.crop) {
+        outcome.size = CropToTarget(W, H, o.targetWidth, o.targetHeight);
+        if (turn == 1) work.Proc().ImageResize(outcome.size.w, outcome.size.h, haCenter, vaCenter, 255);
+        else turned = CutUprightCentre(work.Buffer(), outcome.size, turn);
+    } else {
+        outcome.size = FitIntoTarget(W, H, o.targetWidth, o.targetHeight);
+        // Resampled as stored to the turned box, then turned: the small picture is the one turned.
+        const TSize stored = TurnedSize(turn, outcome.size);
+        if (scaled) work.Buffer().Assign(*scaled);
+        else if (stored.w > 0 && stored.h > 0) work.Proc().Resample(stored.w, stored.h, job.filter);
+        if (!turned) turned = TurnUpright(work.Buffer(), turn);
+    }
+    if (!turned) {
+        outcome.result = rrSaveFailed;
+        return outcome;
+    }
+    if (turn != 1) MarkUpright(params, turn);
+    ApplySaveOptions(params, o);
+    work.IO().SaveFile(job.targetPath.toStdString());
+    outcome.result = Saved(work, job);
     return outcome;
 }
 
