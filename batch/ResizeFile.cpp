@@ -23,8 +23,9 @@ public:
     TResampleWhileLoading(const TFileJob& job, TImageIO& io) : io_(io)
     {
         if (job.options.crop) return;
-        if (job.options.extra.autoOrient) turn_ = RunTurn(job.options, job.SourceProbe().Orientation);
         io_.JpegRowConsumer = [this, &job](int32_t w, int32_t h, const TRowSource& rowAt) {
+            // Asked here, in the load: a file that is never loaded is never read for it either.
+            if (job.options.extra.autoOrient) turn_ = RunTurn(job.options, job.SourceProbe().Orientation);
             const TSize upright = TurnedSize(turn_, io_.IOParams().ImageWidth, io_.IOParams().ImageHeight);
             if (upright.w <= job.options.targetWidth && upright.h <= job.options.targetHeight) return false;  // not resized
             const TSize size = TurnedSize(turn_, FitIntoTarget(upright.w, upright.h, job.options.targetWidth, job.options.targetHeight));
