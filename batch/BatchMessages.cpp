@@ -75,6 +75,15 @@ QString TBatchMessages::FileResized(const QString& name, int width, int height)
 {
     return tr("Soubor \"%1\" byl úpěšně zpracován (%2x%3)").arg(name, Number(width), Number(height));
 }
+QString TBatchMessages::FileTurnedLosslessly(const QString& name, int width, int height)
+{
+    return tr("Soubor \"%1\" byl bez změny rozměrů bezeztrátově otočen podle EXIF (%2x%3)").arg(name, Number(width), Number(height));
+}
+QString TBatchMessages::FileTurnedReencoded(const QString& name, int width, int height)
+{
+    return tr("Soubor \"%1\" nešel otočit bezeztrátově, byl otočen podle EXIF a znovu uložen bez změny rozměrů (%2x%3)")
+        .arg(name, Number(width), Number(height));
+}
 QString TBatchMessages::FileSaveFailed(const QString& name) { return tr("Chyba při ukládání souboru \"%1\"").arg(name); }
 QString TBatchMessages::FileExifNotAsBuilt(const QString& name, TExifSaveOutcome outcome)
 {
@@ -103,6 +112,12 @@ QString TBatchMessages::TestWillCrop(const QString& name, int width, int height,
 QString TBatchMessages::TestWillShrink(const QString& name, int width, int height, const QString& ratio, int dpi)
 {
     return tr("Soubor \"%1\" bude zmenšený, nové rozměry: %2x%3 bodů (%4), %5 DPI")
+        .arg(name, Number(width), Number(height), ratio, Number(dpi));
+}
+
+QString TBatchMessages::TestWillTurn(const QString& name, int width, int height, const QString& ratio, int dpi)
+{
+    return tr("Soubor \"%1\" bude otočen podle EXIF bez změny rozměrů: %2x%3 bodů (%4), %5 DPI")
         .arg(name, Number(width), Number(height), ratio, Number(dpi));
 }
 

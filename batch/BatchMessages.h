@@ -50,6 +50,9 @@ public:
     static QString FileCopied(const QString& name);
     static QString FileCopyFailed(const QString& name);
     static QString FileResized(const QString& name, int width, int height);
+    // A photo that fits, turned upright by --auto-orient: its JPEG data moved, or decoded and saved again.
+    static QString FileTurnedLosslessly(const QString& name, int width, int height);
+    static QString FileTurnedReencoded(const QString& name, int width, int height);
     static QString FileSaveFailed(const QString& name);
     // A written file's EXIF block that did not fit one JPEG segment as rebuilt; empty when it did.
     static QString FileExifNotAsBuilt(const QString& name, TExifSaveOutcome outcome);
@@ -57,6 +60,7 @@ public:
     static QString TestFits(const QString& name, int width, int height, const QString& ratio, int dpi);
     static QString TestWillCrop(const QString& name, int width, int height, const QString& ratio, int dpi);
     static QString TestWillShrink(const QString& name, int width, int height, const QString& ratio, int dpi);
+    static QString TestWillTurn(const QString& name, int width, int height, const QString& ratio, int dpi);
 
     // The saved and printed log.
     static QString LogTitle();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "batch/AutoOrient.h"
 #include "batch/SizeRules.h"
 #include "imageio/FileFormatRegistry.h"
 
@@ -29,7 +30,8 @@ bool ResampledWhileDecoding(const TFileJob& job, const TImageProbe& probe)
 {
     const bool streamingFilter = job.filter == rfFastLinear || job.filter == rfBilinear || job.filter == rfBicubic ||
                                  job.filter == rfLanczos3;
-    const bool fits = probe.Width <= job.options.targetWidth && probe.Height <= job.options.targetHeight;
+    const TSize upright = TurnedSize(RunTurn(job.options, probe.Orientation), probe.Width, probe.Height);
+    const bool fits = upright.w <= job.options.targetWidth && upright.h <= job.options.targetHeight;
     return probe.TypeCode == kTypeJpeg && !job.options.crop && streamingFilter && !fits;
 }
 
@@ -37,6 +39,9 @@ int64_t EstimateFileMemory(const TFileJob& job, const TImageProbe& probe, int64_
 {
     const int64_t W = probe.Width, H = probe.Height;
     const int32_t TW = job.options.targetWidth, TH = job.options.targetHeight;
+    // Sizes of the upright picture when --auto-orient turns it; `turn` is 1 otherwise.
+    const int turn = RunTurn(job.options, probe.Orientation);
+    const TSize upright = TurnedSize(turn, static_cast<int32_t>(W), static_cast<int32_t>(H));
     int64_t bytes = kCodecShare + 2 * std::min(std::max<int64_t>(fileBytes, 0), kMaxSegmentBytes);
     bytes += probe.Jpeg.CoefficientBytes();
     if (ResampledWhileDecoding(job, probe)) {
@@ -50,18 +55,31 @@ int64_t EstimateFileMemory(const TFileJob& job, const TImageProbe& probe, int64_
                     break;
                 }
         }
-        const TSize out = FitIntoTarget(static_cast<int32_t>(w), static_cast<int32_t>(h), TW, TH);
+        const TSize turned = TurnedSize(turn, static_cast<int32_t>(w), static_cast<int32_t>(h));
+        const TSize out = TurnedSize(turn, FitIntoTarget(turned.w, turned.h, TW, TH));  // as stored
         // The decoder's rows, and a window of resampled rows: the filter's reach (three source
         // rows each way for Lanczos3) times the reduction, in 16-bit channels.
         const int64_t reduction = out.h > 0 ? (h + out.h - 1) / out.h : 1;
         bytes += 4 * w * 4 + (6 * reduction + 8) * std::max<int64_t>(out.w, 1) * 8;
         bytes += static_cast<int64_t>(out.w) * out.h * 3;
+        // The result's turned copy.
+        if (turn != 1) bytes += static_cast<int64_t>(out.w) * out.h * 3;
     } else {
         // The whole picture with an alpha channel, and what a resample or crop makes of it.
         bytes += W * H * 4;
-        const TSize out = job.options.crop ? CropToTarget(static_cast<int32_t>(W), static_cast<int32_t>(H), TW, TH)
-                                           : FitIntoTarget(static_cast<int32_t>(W), static_cast<int32_t>(H), TW, TH);
-        bytes += static_cast<int64_t>(std::max(out.w, 0)) * H * 3 + static_cast<int64_t>(std::max(out.w, 0)) * std::max(out.h, 0) * 3;
+        const TSize out = job.options.crop ? CropToTarget(upright.w, upright.h, TW, TH) : FitIntoTarget(upright.w, upright.h, TW, TH);
+        const int64_t outBytes = static_cast<int64_t>(std::max(out.w, 0)) * std::max(out.h, 0) * 3;
+        if (turn == 1 || !job.options.crop)
+            bytes += static_cast<int64_t>(std::max(TurnedSize(turn, out).w, 0)) * H * 3 + outBytes;
+        if (turn != 1) {
+            const bool fits = upright.w <= TW && upright.h <= TH;
+            // A crop cuts its part out and turns that; a picture that fits is turned whole (with
+            // its alpha channel) or, losslessly, as two sets of its coefficients beside the file's
+            // bytes and the turned file; a resampled one turns the result.
+            if (job.options.crop) bytes += 2 * outBytes;
+            else if (fits) bytes += std::max(W * H * 4, 2 * probe.Jpeg.Blocks * 128 + 2 * std::max<int64_t>(fileBytes, 0));
+            else bytes += outBytes;
+        }
         // Other formats are read whole before they fill the picture.
         if (probe.TypeCode != kTypeJpeg) bytes += W * H * 4;
     }

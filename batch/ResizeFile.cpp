@@ -1,5 +1,6 @@
 #include "batch/ResizeFile.h"
 
+#include "batch/AutoOrient.h"
 #include "batch/BatchMessages.h"
 #include "batch/FileIdentity.h"
 #include "batch/FileNameBytes.h"
@@ -15,16 +16,20 @@ namespace {
 // A JPEG is resampled while it is decoded, so the whole photo never sits in memory; crops, other
 // formats and the engines that need the whole picture take the decoded picture. The consumer stays
 // with the work image only for the length of one load. The size comes from the stored picture, also
-// when the decoder hands over a reduced one (the command line's fast decode).
+// when the decoder hands over a reduced one (the command line's fast decode). A picture to be turned
+// upright is resampled as stored to the turned box; the EXIF orientation is not read until after the
+// rows, so the header probe's stands in for it.
 class TResampleWhileLoading {
 public:
     TResampleWhileLoading(const TFileJob& job, TImageIO& io) : io_(io)
     {
         if (job.options.crop) return;
         io_.JpegRowConsumer = [this, &job](int32_t w, int32_t h, const TRowSource& rowAt) {
-            const int32_t W = io_.IOParams().ImageWidth, H = io_.IOParams().ImageHeight;
-            if (W <= job.options.targetWidth && H <= job.options.targetHeight) return false;  // copied, not resized
-            const TSize size = FitIntoTarget(W, H, job.options.targetWidth, job.options.targetHeight);
+            // Asked here, in the load: a file that is never loaded is never read for it either.
+            if (job.options.extra.autoOrient) turn_ = RunTurn(job.options, job.SourceProbe().Orientation);
+            const TSize upright = TurnedSize(turn_, io_.IOParams().ImageWidth, io_.IOParams().ImageHeight);
+            if (upright.w <= job.options.targetWidth && upright.h <= job.options.targetHeight) return false;  // not resized
+            const TSize size = TurnedSize(turn_, FitIntoTarget(upright.w, upright.h, job.options.targetWidth, job.options.targetHeight));
             if (size.w <= 0 || size.h <= 0 || !result_.Allocate(size.w, size.h, pf24RGB)) return false;
             done_ = ResampleForward(w, h, rowAt, result_, job.filter);
             return done_;
@@ -37,11 +42,13 @@ public:
     // True when the load left the resampled picture here instead of the photo in the work image.
     bool Done() const { return done_; }
     TImageBuffer& Result() { return result_; }
+    int Turn() const { return turn_; }
 
 private:
     TImageIO& io_;
     TImageBuffer result_;
     bool done_ = false;
+    int turn_ = 1;
 };
 
 }  // namespace
@@ -83,7 +90,8 @@ TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSi
     auto rename = std::make_unique<TPendingRename>();
     TResizeOutcome outcome;
     try {
-        outcome = ResizeLoadedImage(work, job, targetIsSource, streamed.Done() ? &streamed.Result() : nullptr, &rename->file);
+        outcome = ResizeLoadedImage(work, job, targetIsSource, streamed.Done() ? &streamed.Result() : nullptr, streamed.Turn(),
+                                    &rename->file);
     } catch (const EFCreateError&) {
         // A target that cannot be created (a file the user may not replace, a read-only file
         // system) is this file's failure, logged and counted as a failed save is; the run then ends.
@@ -108,7 +116,9 @@ TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSi
         break;
     case rrSaved:
         rename->outcome = foResized;
-        rename->line = TBatchMessages::FileResized(job.name, outcome.size.w, outcome.size.h);
+        rename->line = outcome.fittingTurn == ftLossless    ? TBatchMessages::FileTurnedLosslessly(job.name, outcome.size.w, outcome.size.h)
+                       : outcome.fittingTurn == ftReencoded ? TBatchMessages::FileTurnedReencoded(job.name, outcome.size.w, outcome.size.h)
+                                                            : TBatchMessages::FileResized(job.name, outcome.size.w, outcome.size.h);
         rename->failedLine = TBatchMessages::FileSaveFailed(job.name);
         rename->warning = TBatchMessages::FileExifNotAsBuilt(job.name, work.IO().IOParams().ExifSaveOutcome);
         result.clearWork = true;

@@ -1,8 +1,12 @@
 #include "batch/ResizeLoadedImage.h"
 
+#include "batch/AutoOrient.h"
 #include "batch/FileCopy.h"
 #include "batch/FileNameBytes.h"
+#include "imageio/FileFormatRegistry.h"
 #include "imageio/io/AtomicFile.h"
+#include "imageio/metadata/ExifOrientation.h"
+#include "imaging/ImageTurn.h"
 
 namespace velorin {
 
@@ -23,37 +27,94 @@ private:
     TImageIO& io_;
 };
 
-}  // namespace
-
-TResizeOutcome ResizeLoadedImage(TWorkImage& work, const TFileJob& job, bool targetIsSource, TImageBuffer* scaled,
-                                 std::unique_ptr<TAtomicFile>* renameLater)
+// The job's quality, resolution and metadata options on the picture about to be saved.
+void ApplySaveOptions(TIOParams& params, const TRunOptions& o)
 {
-    const TRunOptions& o = job.options;
-    TIOParams& params = work.IO().IOParams();
-    const int W = params.ImageWidth, H = params.ImageHeight;
-    if (W <= o.targetWidth && H <= o.targetHeight) {
-        if (targetIsSource) return {rrUnchanged};
-        return {CopyFileChecked(job.sourcePath, job.targetPath, renameLater) ? rrCopied : rrCopyFailed};
-    }
-    TResizeOutcome outcome;
-    if (o.crop) {
-        outcome.size = CropToTarget(W, H, o.targetWidth, o.targetHeight);
-        work.Proc().ImageResize(outcome.size.w, outcome.size.h, haCenter, vaCenter, 255);
-    } else {
-        outcome.size = FitIntoTarget(W, H, o.targetWidth, o.targetHeight);
-        if (scaled) work.Buffer().Assign(*scaled);
-        else if (outcome.size.w > 0 && outcome.size.h > 0) work.Proc().Resample(outcome.size.w, outcome.size.h, job.filter);
-    }
     params.JpegQuality = o.quality;
     if (o.dpi72) params.SetResolution(72);
     if (o.stripExif) params.ClearExif();
     if (o.stripIptc) params.ClearMetadata();
+}
+
+// Saves the picture (or, with `turn`, the source turned losslessly) to the job's target; the
+// finished file goes to `renameLater` instead of over the target when it is given.
+TResizeResult SaveTarget(TWorkImage& work, const TFileJob& job, std::unique_ptr<TAtomicFile>* renameLater, int turn = 1)
+{
     {
         const TKeepUnrenamed keep(work.IO(), renameLater);
-        work.IO().SaveFile(PathBytes(job.targetPath));
+        if (turn == 1) work.IO().SaveFile(PathBytes(job.targetPath));
+        else if (!work.IO().SaveJpegTurnedLosslessly(PathBytes(job.sourcePath), PathBytes(job.targetPath), turn))
+            return rrUnchanged;  // not turnable losslessly: nothing written
     }
     const bool written = renameLater ? *renameLater != nullptr : IsRegularFilePath(job.targetPath);
-    outcome.result = !work.IO().Aborted() && written ? rrSaved : rrSaveFailed;
+    return !work.IO().Aborted() && written ? rrSaved : rrSaveFailed;
+}
+
+bool IsJpeg(const QString& path)
+{
+    const TFileFormatInfo* format = FindFormatByExtension(FileExtension(path.toStdString()));
+    return format && format->TypeCode == kTypeJpeg;
+}
+
+// A picture that fits but is not upright: a JPEG turned without decoding where the library can do
+// it perfectly, else the decoded picture turned and saved as any other.
+TResizeOutcome TurnFittingPicture(TWorkImage& work, const TFileJob& job, int turn, std::unique_ptr<TAtomicFile>* renameLater)
+{
+    TIOParams& params = work.IO().IOParams();
+    TResizeOutcome outcome;
+    outcome.size = TurnedSize(turn, params.ImageWidth, params.ImageHeight);
+    MarkUpright(params, turn);
+    ApplySaveOptions(params, job.options);
+    if (params.LastFileType == kTypeJpeg && IsJpeg(job.targetPath)) {
+        const TResizeResult lossless = SaveTarget(work, job, renameLater, turn);
+        if (lossless != rrUnchanged) {
+            outcome.fittingTurn = ftLossless;
+            outcome.result = lossless;
+            return outcome;
+        }
+    }
+    outcome.fittingTurn = ftReencoded;
+    if (!TurnUpright(work.Buffer(), turn)) return {rrSaveFailed, outcome.size, ftReencoded};
+    outcome.result = SaveTarget(work, job, renameLater);
+    return outcome;
+}
+
+}  // namespace
+
+TResizeOutcome ResizeLoadedImage(TWorkImage& work, const TFileJob& job, bool targetIsSource, TImageBuffer* scaled,
+                                 int scaledTurn, std::unique_ptr<TAtomicFile>* renameLater)
+{
+    const TRunOptions& o = job.options;
+    TIOParams& params = work.IO().IOParams();
+    const int turn = scaled ? scaledTurn : RunTurn(o, params.ExifOrientation);
+    const TSize upright = TurnedSize(turn, params.ImageWidth, params.ImageHeight);
+    const int W = upright.w, H = upright.h;
+    if (W <= o.targetWidth && H <= o.targetHeight) {
+        if (turn != 1) return TurnFittingPicture(work, job, turn, renameLater);
+        if (targetIsSource) return {rrUnchanged};
+        return {CopyFileChecked(job.sourcePath, job.targetPath, renameLater) ? rrCopied : rrCopyFailed};
+    }
+    TResizeOutcome outcome;
+    bool turned = turn == 1;
+    if (o.crop) {
+        outcome.size = CropToTarget(W, H, o.targetWidth, o.targetHeight);
+        if (turn == 1) work.Proc().ImageResize(outcome.size.w, outcome.size.h, haCenter, vaCenter, 255);
+        else turned = CutUprightCentre(work.Buffer(), outcome.size, turn);
+    } else {
+        outcome.size = FitIntoTarget(W, H, o.targetWidth, o.targetHeight);
+        // Resampled as stored to the turned box, then turned: the small picture is the one turned.
+        const TSize stored = TurnedSize(turn, outcome.size);
+        if (scaled) work.Buffer().Assign(*scaled);
+        else if (stored.w > 0 && stored.h > 0) work.Proc().Resample(stored.w, stored.h, job.filter);
+        if (!turned) turned = TurnUpright(work.Buffer(), turn);
+    }
+    if (!turned) {
+        outcome.result = rrSaveFailed;
+        return outcome;
+    }
+    if (turn != 1) MarkUpright(params, turn);
+    ApplySaveOptions(params, o);
+    outcome.result = SaveTarget(work, job, renameLater);
     return outcome;
 }
 

@@ -20,9 +20,17 @@ enum TResizeResult : uint8_t {
     rrSaveFailed,  // the writer gave up, or no file stands at the target
 };
 
+// How a picture that fits was turned upright (--auto-orient) instead of being copied.
+enum TFittingTurn : uint8_t {
+    ftNone,
+    ftLossless,   // its JPEG data turned without decoding
+    ftReencoded,  // the decoded picture turned and saved
+};
+
 struct TResizeOutcome {
     TResizeResult result = rrUnchanged;
     TSize size{0, 0};  // for rrSaved and rrSaveFailed: as computed, a side of 0 included
+    TFittingTurn fittingTurn = ftNone;
 };
 
 // A picture that fits into the target size is copied byte for byte, or left alone when
@@ -31,7 +39,11 @@ struct TResizeOutcome {
 // gets the quality, 72 DPI and metadata options of the job and is saved. An error raised by the
 // save (the target cannot be created) propagates. With `renameLater` the copy or the saved file is
 // left finished under its temporary name and handed there instead of renamed over the target.
+// With --auto-orient the sizes are those of the upright picture, a picture not stored upright is
+// turned (`scaled` by `scaledTurn`, the turn its size was fitted for) and its metadata say so; one
+// that fits is turned and written instead of copied, also over its source.
 TResizeOutcome ResizeLoadedImage(TWorkImage& work, const TFileJob& job, bool targetIsSource,
-                                 TImageBuffer* scaled = nullptr, std::unique_ptr<TAtomicFile>* renameLater = nullptr);
+                                 TImageBuffer* scaled = nullptr, int scaledTurn = 1,
+                                 std::unique_ptr<TAtomicFile>* renameLater = nullptr);
 
 }  // namespace velorin

@@ -1,6 +1,7 @@
 #include "batch/TestFile.h"
 
 #include "batch/AspectRatio.h"
+#include "batch/AutoOrient.h"
 #include "batch/BatchMessages.h"
 #include "batch/FileTurn.h"
 #include "batch/SizeRules.h"
@@ -44,7 +45,13 @@ TFileResult TestBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink&
         return {foFailed, false};
     }
     TIOParams& params = work.IO().IOParams();
-    const int W = params.ImageWidth, H = params.ImageHeight, D = params.HorizontalDpi;
+    const int upturn = RunTurn(job.options, params.ExifOrientation);
+    const TSize upright = TurnedSize(upturn, params.ImageWidth, params.ImageHeight);
+    const int W = upright.w, H = upright.h, D = params.HorizontalDpi;
+    if (W <= job.options.targetWidth && H <= job.options.targetHeight && upturn != 1) {
+        log(TBatchMessages::TestWillTurn(job.name, W, H, FormatAspectRatio(W, H), D), Info);
+        return {foResized, false};
+    }
     if (W <= job.options.targetWidth && H <= job.options.targetHeight) {
         log(TBatchMessages::TestFits(job.name, W, H, FormatAspectRatio(W, H), D), Warning);
         return {foCopied, false};

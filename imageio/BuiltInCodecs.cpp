@@ -8,6 +8,7 @@
 #include "imageio/jpeg/JpegMarkerUpdate.h"
 #include "imageio/jpeg/JpegReader.h"
 #include "imageio/jpeg/JpegWriter.h"
+#include "imageio/metadata/ExifOrientation.h"
 
 namespace velorin {
 
@@ -51,6 +52,7 @@ void ProbeJpeg(TStream& stream, TImageProbe& probe)
     ReadJpegStream(stream, nullptr, none, params, context, options);
     if (!context.Aborted())
         probe.SetSize(static_cast<uint32_t>(params.ImageWidth), static_cast<uint32_t>(params.ImageHeight));
+    probe.Orientation = MarkersOrientation(params.JpegMarkers);
 }
 
 // The other formats state a resolution only when they hold one; none leaves 0, which the load

@@ -1,11 +1,13 @@
 #include "imageio/ImageIO.h"
 
 #include <cstring>
+#include <vector>
 
 #include "imageio/BuiltInCodecs.h"
 #include "imageio/FileFormatRegistry.h"
 #include "imageio/io/AtomicFile.h"
 #include "imageio/io/Stream.h"
+#include "imageio/jpeg/JpegLosslessTurn.h"
 #include "imaging/ImageProc.h"
 
 namespace velorin {
@@ -226,5 +228,25 @@ void TImageIO::SaveWithCodec(const std::string& fileName, const TBuiltInCodec& c
 }
 
 void TImageIO::SaveJpegFile(const std::string& fileName) { SaveWithCodec(fileName, JpegCodec()); }
+
+bool TImageIO::SaveJpegTurnedLosslessly(const std::string& sourceFileName, const std::string& fileName, int orientation)
+{
+    std::vector<uint8_t> source, turned;
+    {
+        TFileStream file(sourceFileName, TFileStream::OpenRead);
+        source.resize(static_cast<size_t>(file.Size()));
+        source.resize(file.Read(source.data(), source.size()));
+    }
+    if (!TurnJpegLosslessly(source, orientation, *params_, turned)) return false;
+    source = {};
+    aborted_ = true;
+    FinishGuard finish(*this);
+    auto file = std::make_unique<TAtomicFile>(fileName);
+    aborted_ = file->Stream().Write(turned.data(), turned.size()) != turned.size();
+    PutInPlace(std::move(file));
+    params_->LastFileName = fileName;
+    params_->LastFileType = JpegCodec().TypeCode;
+    return true;
+}
 
 }  // namespace velorin

@@ -31,6 +31,10 @@ public:
     void SaveFile(const std::string& fileName);
     void LoadJpegFile(const std::string& fileName);
     void SaveJpegFile(const std::string& fileName);
+    // Writes the JPEG file `sourceFileName` turned upright for the EXIF `orientation` without
+    // decoding it (see TurnJpegLosslessly), with the parameters' metadata as a save writes them.
+    // False, with nothing written, when it cannot be turned so; a failed write sets the abort flag.
+    bool SaveJpegTurnedLosslessly(const std::string& sourceFileName, const std::string& fileName, int orientation);
 
     virtual void FinishWork();
     virtual void ReportProgress(int percent);

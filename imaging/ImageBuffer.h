@@ -56,6 +56,8 @@ public:
     }
 
     void Assign(TImageBuffer& source);
+    // Exchanges the pictures (size, format, store, palette) with `other`; each keeps its alpha channel.
+    void ExchangePixels(TImageBuffer& other) { SwapPixels(other); }
     void SetPixelFormat(TPixelFormat format);
     void Fill(double value);
     void FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, double value);

@@ -110,6 +110,8 @@ void THlavni::FormCreate()
     ui_->MetodaVyhlazovani->setCurrentIndex(method >= 0 && method <= 3 ? method : -1);
     ui_->Extra = TSettings(settingsPath_).ReadExtraOptions();
     ui_->ImageView1->IO().IOParams().SetLoadThumbnail(true);
+    // The preview shows every photo upright, whatever way its camera stored it.
+    ui_->ImageView1->IO().IOParams().SetAutoOrient(true);
     // Without a thumbnail the picture is decoded no larger than the preview shows it.
     ui_->ImageView1->IO().JpegScaleKeeps = [view = ui_->ImageView1](int32_t w, int32_t h) {
         return w >= view->width() || h >= view->height();

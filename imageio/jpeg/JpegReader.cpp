@@ -479,8 +479,9 @@ int32_t RunDecoder(TStream& input, TStream* tablesStream, TImageBuffer& image, T
 }
 
 // IPTC from the first APP13 that holds it; EXIF from the first APP1 that parses, settling the
-// resolution and, when asked, turning the picture upright; XMP from the first APP1 that has a packet.
-void ParseMetadata(TImageBuffer& image, TIOParams& params, const TJpegLimits& limits)
+// resolution and, when asked, turning the picture upright (one this read decoded: a header-only read
+// leaves the buffer's picture alone); XMP from the first APP1 that has a packet.
+void ParseMetadata(TImageBuffer& image, bool decoded, TIOParams& params, const TJpegLimits& limits)
 {
     const TMarkerList& markers = params.JpegMarkers;
     for (int32_t i = 0; i < markers.Count(); ++i)
@@ -496,7 +497,7 @@ void ParseMetadata(TImageBuffer& image, TIOParams& params, const TJpegLimits& li
             params.SetHorizontalDpi(params.HorizontalDpi);
             params.SetVerticalDpi(params.VerticalDpi);
         }
-        if (params.JpegAutoOrient) {
+        if (params.JpegAutoOrient && decoded) {
             ApplyExifOrientation(image, params.ExifOrientation);
             params.SetOrientation(1);
         }
@@ -529,7 +530,7 @@ int32_t ReadJpegStream(TStream& input, TStream* tablesStream, TImageBuffer& imag
     input.SetPosition(start);
     if (options.ReadIccProfile) ReadIccProfileSegments(input, params);
     const int32_t rows = RunDecoder(input, tablesStream, image, params, context, options, input.Size() - start);
-    if (options.ReadMetadata) ParseMetadata(image, params, options.Limits);
+    if (options.ReadMetadata) ParseMetadata(image, !options.HeaderOnly, params, options.Limits);
     if (params.JfifAspect) {
         params.JfifAspect->horizontalDpi = params.HorizontalDpi;
         params.JfifAspect->verticalDpi = params.VerticalDpi;

@@ -55,9 +55,7 @@ bool ParseExifBlock(const uint8_t* payload, size_t size, TIOParams& params, cons
     std::vector<TIfdEntry> main, ifd1;
     if (readable) main = r.Entries(header.firstIfd);
     if (!main.empty()) {
-        int32_t v = 1;
-        if (const TIfdEntry* e = FindTag(main, 274)) ReadExifInteger(r, *e, v);
-        orientation = v;
+        orientation = ReadOrientation(r, main);
         unit = 2;
         if (const TIfdEntry* e = FindTag(main, 296)) ReadExifInteger(r, *e, unit);
         const double factor = unit == 3 ? 2.54 : 1.0;

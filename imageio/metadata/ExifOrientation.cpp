@@ -1,69 +1,46 @@
 #include "imageio/metadata/ExifOrientation.h"
 
-#include <cstring>
-#include <vector>
+#include <utility>
+
+#include "imageio/io/ByteView.h"
+#include "imageio/metadata/ExifSignature.h"
+#include "imageio/metadata/ExifValueReader.h"
+#include "imageio/metadata/XmpOrientation.h"
+#include "imaging/ImageTurn.h"
 
 namespace velorin {
 
-namespace {
+void ApplyExifOrientation(TImageBuffer& buffer, int orientation) { TurnUpright(buffer, orientation); }
 
-void MirrorLeftRight(TImageBuffer& b)
+int32_t ReadOrientation(const TIfdReader& reader, const std::vector<TIfdEntry>& ifd0)
 {
-    const int bpp = BytesPerPixelOf(b.PixelFormat());
-    std::vector<uint8_t> px(static_cast<size_t>(bpp));
-    for (int32_t y = 0; y < b.Height(); ++y) {
-        uint8_t* r = b.Row(y);
-        for (int32_t a = 0, z = b.Width() - 1; a < z; ++a, --z) {
-            std::memcpy(px.data(), r + a * bpp, bpp);
-            std::memcpy(r + a * bpp, r + z * bpp, bpp);
-            std::memcpy(r + z * bpp, px.data(), bpp);
-        }
-    }
+    int32_t v = 1;
+    if (const TIfdEntry* e = FindTag(ifd0, 274)) ReadExifInteger(reader, *e, v);
+    return v;
 }
 
-void MirrorTopBottom(TImageBuffer& b)
+int32_t MarkersOrientation(const TMarkerList& markers)
 {
-    std::vector<uint8_t> line(static_cast<size_t>(b.RowLength()));
-    for (int32_t a = 0, z = b.Height() - 1; a < z; ++a, --z) {
-        std::memcpy(line.data(), b.Row(a), line.size());
-        std::memcpy(b.Row(a), b.Row(z), line.size());
-        std::memcpy(b.Row(z), line.data(), line.size());
+    for (int32_t i = 0; i < markers.Count(); ++i) {
+        const uint8_t* payload = markers.Data(i);
+        const size_t size = markers.Size(i);
+        if (markers.Code(i) != 0xE1 || !IsExifBlock(payload, size)) continue;
+        const ByteView tiff(size > 6 ? payload + 6 : payload, size > 6 ? size - 6 : 0);
+        TTiffHeader header;
+        if (!ReadTiffHeader(tiff, 0, header) || header.firstIfd == 0) return 0;
+        const TIfdReader r(tiff, header.order, kTiffHeaderSize);
+        const std::vector<TIfdEntry> ifd0 = r.Entries(header.firstIfd);
+        return ifd0.empty() ? 0 : ReadOrientation(r, ifd0);
     }
+    return 0;
 }
 
-// Clockwise: (x, y) goes to (H - 1 - y, x); counter-clockwise: to (y, W - 1 - x).
-void QuarterTurn(TImageBuffer& b, bool clockwise)
+void MarkUpright(TIOParams& params, int orientation)
 {
-    const int bpp = BytesPerPixelOf(b.PixelFormat());
-    const int32_t W = b.Width(), H = b.Height();
-    TImageBuffer turned;
-    if (!turned.Allocate(H, W, b.PixelFormat())) return;
-    for (int32_t y = 0; y < H; ++y) {
-        const uint8_t* s = b.Row(y);
-        for (int32_t x = 0; x < W; ++x) {
-            const int32_t tx = clockwise ? H - 1 - y : y;
-            const int32_t ty = clockwise ? x : W - 1 - x;
-            std::memcpy(turned.Row(ty) + tx * bpp, s + x * bpp, bpp);
-        }
-    }
-    b.Assign(turned);
-}
-
-}  // namespace
-
-void ApplyExifOrientation(TImageBuffer& buffer, int orientation)
-{
-    if (buffer.IsEmpty() || BytesPerPixelOf(buffer.PixelFormat()) == 0) return;
-    switch (orientation) {
-    case 2: MirrorLeftRight(buffer); break;
-    case 3: MirrorTopBottom(buffer); MirrorLeftRight(buffer); break;
-    case 4: MirrorTopBottom(buffer); break;
-    case 5: QuarterTurn(buffer, true); MirrorLeftRight(buffer); break;
-    case 6: QuarterTurn(buffer, true); break;
-    case 7: QuarterTurn(buffer, false); MirrorLeftRight(buffer); break;
-    case 8: QuarterTurn(buffer, false); break;
-    default: break;
-    }
+    params.SetOrientation(1);
+    if (TurnSwapsSides(orientation) && params.ExifPixelXDimension > 0 && params.ExifPixelYDimension > 0)
+        std::swap(params.ExifPixelXDimension, params.ExifPixelYDimension);
+    SetXmpOrientation(params.XmpPacket, 1);
 }
 
 }  // namespace velorin

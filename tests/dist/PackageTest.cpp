@@ -41,7 +41,7 @@ TEST(DebianPackage, HoldsTheInstalledFilesUnderUsrAndNamesTheLibrariesItNeeds)
     // dpkg-shlibdeps found the libraries the programs link; the Qt plugins loaded at run time
     // are named by hand.
     const RunResult depends = RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), deb, QStringLiteral("Depends")});
-    for (const char* package : {"libjpeg62-turbo", "liblcms2-2", "zlib1g", "libqt6core6", "libstdc++6"})
+    for (const char* package : {"libjpeg62-turbo", "libturbojpeg0", "liblcms2-2", "zlib1g", "libqt6core6", "libstdc++6"})
         EXPECT_TRUE(depends.out.contains(QLatin1String(package))) << package << " missing in: " << depends.out.toStdString();
     if (kWithWindow) {
         for (const char* package : {"libqt6widgets6", "qt6-qpa-plugins"})
