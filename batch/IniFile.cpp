@@ -40,6 +40,47 @@ bool KeyOf(const QString& line, QString& key, QString& value)
     return true;
 }
 
+// Sets the key in the lines of a file: in place when the section holds it, else after the
+// section's last key, else in a new section at the end.
+void SetValue(QStringList& lines, const QString& section, const QString& key, const QString& value)
+{
+    int sectionAt = -1, insertAt = -1;
+    for (int i = 0; i < lines.size(); ++i) {
+        QString name, k, v;
+        if (IsSection(lines[i], &name)) {
+            if (sectionAt >= 0) break;
+            if (name.compare(section, Qt::CaseInsensitive) == 0) sectionAt = insertAt = i;
+        } else if (sectionAt >= 0) {
+            if (KeyOf(lines[i], k, v) && k.compare(key, Qt::CaseInsensitive) == 0) {
+                lines[i] = k + QLatin1Char('=') + value;
+                return;
+            }
+            if (!lines[i].trimmed().isEmpty()) insertAt = i;
+        }
+    }
+    if (sectionAt < 0) {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty()) lines.append(QString());
+        lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
+        lines.append(key + QLatin1Char('=') + value);
+    } else {
+        lines.insert(insertAt + 1, key + QLatin1Char('=') + value);
+    }
+}
+
+void WriteLines(const QString& path, const QStringList& lines)
+{
+    QSaveFile f(path);
+    // A file the user may write in a folder where he may not create one is written in place.
+    f.setDirectWriteFallback(true);
+    bool ok = f.open(QIODevice::WriteOnly);
+    if (ok) {
+        QByteArray text = lines.join(QStringLiteral("\r\n")).toUtf8();
+        if (!lines.isEmpty()) text.append("\r\n");
+        ok = f.write(text) == text.size() && f.commit();
+    }
+    if (!ok) throw std::runtime_error(TBatchMessages::CannotWriteTo(path).toStdString());
+}
+
 }  // namespace
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& fallback) const
@@ -65,42 +106,40 @@ int TIniFile::ReadInteger(const QString& section, const QString& key, int fallba
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) const
 {
+    WriteValues(section, {{key, value}});
+}
+
+void TIniFile::WriteValues(const QString& section, const TIniValues& values) const
+{
     QStringList lines = ReadLines(path_);
-    int sectionAt = -1, insertAt = -1;
-    bool done = false;
-    for (int i = 0; i < lines.size() && !done; ++i) {
-        QString name, k, v;
-        if (IsSection(lines[i], &name)) {
-            if (sectionAt >= 0) break;
-            if (name.compare(section, Qt::CaseInsensitive) == 0) sectionAt = insertAt = i;
-        } else if (sectionAt >= 0) {
-            if (KeyOf(lines[i], k, v) && k.compare(key, Qt::CaseInsensitive) == 0) {
-                lines[i] = k + QLatin1Char('=') + value;
-                done = true;
-            } else if (!lines[i].trimmed().isEmpty()) {
-                insertAt = i;
-            }
-        }
+    for (const auto& [key, value] : values) SetValue(lines, section, key, value);
+    WriteLines(path_, lines);
+}
+
+QStringList TIniFile::ReadSections() const
+{
+    QStringList sections;
+    for (const QString& line : ReadLines(path_)) {
+        QString name;
+        if (IsSection(line, &name)) sections << name;
     }
-    if (!done) {
-        if (sectionAt < 0) {
-            if (!lines.isEmpty() && !lines.last().trimmed().isEmpty()) lines.append(QString());
-            lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
-            lines.append(key + QLatin1Char('=') + value);
-        } else {
-            lines.insert(insertAt + 1, key + QLatin1Char('=') + value);
-        }
+    return sections;
+}
+
+void TIniFile::EraseSection(const QString& section) const
+{
+    QStringList kept;
+    bool inSection = false, erased = false;
+    for (const QString& line : ReadLines(path_)) {
+        QString name;
+        if (IsSection(line, &name)) inSection = name.compare(section, Qt::CaseInsensitive) == 0;
+        if (inSection) erased = true;
+        else kept << line;
     }
-    QSaveFile f(path_);
-    // A file the user may write in a folder where he may not create one is written in place.
-    f.setDirectWriteFallback(true);
-    bool ok = f.open(QIODevice::WriteOnly);
-    if (ok) {
-        QByteArray text = lines.join(QStringLiteral("\r\n")).toUtf8();
-        text.append("\r\n");
-        ok = f.write(text) == text.size() && f.commit();
-    }
-    if (!ok) throw std::runtime_error(TBatchMessages::CannotWriteTo(path_).toStdString());
+    if (!erased) return;
+    // The section's own empty lines went with it; the one before it parts what follows.
+    while (!kept.isEmpty() && kept.last().trimmed().isEmpty()) kept.removeLast();
+    WriteLines(path_, kept);
 }
 
 void TIniFile::WriteInteger(const QString& section, const QString& key, int value) const
