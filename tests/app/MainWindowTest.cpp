@@ -504,6 +504,14 @@ TEST_F(MainWindow, FolderChoicePreviewAndHistory)
     EXPECT_FALSE(list.Tl_Ok->isEnabled());
     list.Tl_OkClick();
     EXPECT_EQ(dialogs.messages.back().text, QStringLiteral("Není vybraná žádná položka ..."));
+    // A double click below the entries is a press of "Ok" as well, which names what is missing.
+    const size_t told = dialogs.messages.size();
+    QWidget* entries = list.ListBox1->viewport();
+    QMouseEvent below(QEvent::MouseButtonDblClick, QPointF(20, entries->height() - 5), entries->mapToGlobal(QPointF(20, entries->height() - 5)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(entries, &below);
+    ASSERT_EQ(dialogs.messages.size(), told + 1);
+    EXPECT_EQ(dialogs.messages.back().text, QStringLiteral("Není vybraná žádná položka ..."));
     list.ListBox1->setCurrentRow(0);
     EXPECT_TRUE(list.Tl_Ok->isEnabled());
     Ed_AdresarCil->setText(src);
