@@ -53,12 +53,49 @@ QString TMainWindowTexts::ImageSummary(int number, int count, int width, int hei
 QString TMainWindowTexts::ChooseFolder() { return tr("Vyběr existujícího adresáře ..."); }
 QString TMainWindowTexts::HelpCaption() { return tr("Spuštění nápovědy"); }
 QString TMainWindowTexts::HelpMissing(const QString& path) { return tr("Nebyl nalezen soubor nápovědy \"%1\".").arg(path); }
-QString TMainWindowTexts::HelpFailed(const QString& path) { return tr("Kolize při spuštění nápovědy \"%1\".").arg(path); }
 
 QString TMainWindowTexts::ExtraOptionsButton() { return tr("Další volby…"); }
 QString TMainWindowTexts::ExtraOptionsTitle() { return tr("Další volby"); }
 QString TMainWindowTexts::NoLimit() { return tr("bez omezení"); }
 QString TMainWindowTexts::SettingsNotSaved(const QString& path) { return tr("Nastavení se nepodařilo uložit do souboru \"%1\".").arg(path); }
+
+QString TMainWindowTexts::NotInForce(int low, int high, int inForce)
+{
+    return tr("Zadejte celé číslo od %1 do %2. Do té doby platí %3.")
+        .arg(QString::number(low), QString::number(high), QString::number(inForce));
+}
+
+QString TMainWindowTexts::PathMissing(const QString& path) { return tr("Adresář ani soubor \"%1\" neexistuje ...").arg(path); }
+QString TMainWindowTexts::OverwriteCaption() { return tr("Varování"); }
+
+QString TMainWindowTexts::OverwriteQuestion(const QString& folder, int count)
+{
+    return tr("Cílový adresář je stejný jako zdrojový \"%1\": zmenšené fotografie se zapíší přes původní "
+              "a ty se tím ztratí.\r\nFotografií, které se mohou přepsat: %2.\r\n\r\nChcete pokračovat?")
+        .arg(folder, QString::number(count));
+}
+
+QString TMainWindowTexts::HelpWindowTitle() { return tr("Návod"); }
+QString TMainWindowTexts::CloseButton() { return tr("Zavřít"); }
+
+QString TPresetTexts::Button() { return tr("Předvolby"); }
+QString TPresetTexts::NoPresets() { return tr("(žádná uložená předvolba)"); }
+QString TPresetTexts::SaveAction() { return tr("Uložit současné nastavení…"); }
+QString TPresetTexts::DeleteMenu() { return tr("Odstranit předvolbu"); }
+QString TPresetTexts::SaveTitle() { return tr("Uložit předvolbu"); }
+QString TPresetTexts::NameLabel() { return tr("Název předvolby:"); }
+QString TPresetTexts::BadName(const QString& name) { return tr("Název předvolby \"%1\" nelze použít.").arg(name); }
+
+QString TPresetTexts::Replace(const QString& name)
+{
+    return tr("Předvolba \"%1\" již existuje.\r\nChcete ji nahradit současným nastavením?").arg(name);
+}
+
+QString TPresetTexts::DeleteQuestion(const QString& name) { return tr("Opravdu chcete odstranit předvolbu \"%1\"?").arg(name); }
+QString TPresetTexts::Missing(const QString& name) { return tr("Předvolba \"%1\" už není uložena.").arg(name); }
+QString TPresetTexts::Saved(const QString& name) { return tr("Nastavení bylo uloženo jako předvolba \"%1\"").arg(name); }
+QString TPresetTexts::Applied(const QString& name) { return tr("Použita předvolba \"%1\"").arg(name); }
+QString TPresetTexts::Deleted(const QString& name) { return tr("Předvolba \"%1\" byla odstraněna").arg(name); }
 
 QString TSingleImageTexts::NoFileSelected() { return tr("Není vybrán žádný soubor ..."); }
 QString TSingleImageTexts::ResizeTitle() { return tr("Zmenšit obrázek podle nastavených parametrů a uložit ho pod názvem ..."); }
@@ -99,13 +136,29 @@ QString TSingleImageTexts::SaveAsFilters()
 
 QString TSingleImageTexts::DeleteCaption() { return tr("Varování"); }
 QString TSingleImageTexts::DeleteQuestion(const QString& name) { return tr("Opravdu chcete obrázek  %1  odstranit?").arg(name); }
+QString TSingleImageTexts::GoesToTrash() { return tr("Obrázek se přesune do koše."); }
+QString TSingleImageTexts::GoesForGood() { return tr("Koš není k dispozici: obrázek se smaže natrvalo."); }
 QString TSingleImageTexts::DeleteFailedCaption() { return tr("Upozornění"); }
 QString TSingleImageTexts::DeleteFailed(const QString& name) { return tr("Soubor :  %1  se nepodařilo odstranit.").arg(name); }
 QString TSingleImageTexts::Deleted(const QString& path) { return tr("Soubor \"%1\" byl odstraněn").arg(path); }
+QString TSingleImageTexts::MovedToTrash(const QString& path) { return tr("Soubor \"%1\" byl přesunut do koše").arg(path); }
+
+QString TSingleImageTexts::SavedAs(const QString& name, const QString& path)
+{
+    return tr("Obrázek \"%1\" byl uložen jako \"%2\"").arg(name, path);
+}
+
+QString TSingleImageTexts::SaveAsFailed(const QString& name, const QString& path)
+{
+    return tr("Obrázek \"%1\" se nepodařilo uložit jako \"%2\"").arg(name, path);
+}
 
 QString TLogTexts::Title() { return TBatchMessages::LogTitle(); }
 QString TLogTexts::Overwrite(const QString& path) { return tr("Soubor %1 již existuje.\r\nChcete jej přepsat?").arg(path); }
 QString TLogTexts::PrintFailed() { return tr("Printing failed: the printer cannot be opened."); }
+QString TLogTexts::Saved(const QString& path) { return tr("Výpis procesu byl uložen do souboru \"%1\"").arg(path); }
+QString TLogTexts::Printed(const QString& printer) { return tr("Výpis procesu byl odeslán na tiskárnu \"%1\"").arg(printer); }
+QString TLogTexts::PrintedToFile(const QString& path) { return tr("Výpis procesu byl vytištěn do souboru \"%1\"").arg(path); }
 
 QString THistoryTexts::Ok() { return tr("Ok"); }
 QString THistoryTexts::Cancel() { return tr("Storno"); }

@@ -50,13 +50,41 @@ public:
     static QString ChooseFolder();
     static QString HelpCaption();
     static QString HelpMissing(const QString& path);
-    static QString HelpFailed(const QString& path);
     // The further options: the button that opens them, the dialog's title, a number left off,
     // and what is said when they cannot be kept.
     static QString ExtraOptionsButton();
     static QString ExtraOptionsTitle();
     static QString NoLimit();
     static QString SettingsNotSaved(const QString& path);
+    // A size box holding what is not in force, and which value is.
+    static QString NotInForce(int low, int high, int inForce);
+    // A path handed to the program at start that is not there.
+    static QString PathMissing(const QString& path);
+    // Asked before a run whose photos would replace those of its source folder.
+    static QString OverwriteCaption();
+    static QString OverwriteQuestion(const QString& folder, int count);
+    // The help shown in a window of the program's own.
+    static QString HelpWindowTitle();
+    static QString CloseButton();
+};
+
+// Presets: the run's options kept under a name.
+class TPresetTexts {
+    Q_DECLARE_TR_FUNCTIONS(Presets)
+public:
+    static QString Button();
+    static QString NoPresets();
+    static QString SaveAction();
+    static QString DeleteMenu();
+    static QString SaveTitle();
+    static QString NameLabel();
+    static QString BadName(const QString& name);
+    static QString Replace(const QString& name);
+    static QString DeleteQuestion(const QString& name);
+    static QString Missing(const QString& name);
+    static QString Saved(const QString& name);
+    static QString Applied(const QString& name);
+    static QString Deleted(const QString& name);
 };
 
 // The preview's context menu: resize, save as, copy to the clipboard, delete.
@@ -78,9 +106,15 @@ public:
     static QString SaveAsFilters();
     static QString DeleteCaption();
     static QString DeleteQuestion(const QString& name);
+    // What the question adds: where the photo goes.
+    static QString GoesToTrash();
+    static QString GoesForGood();
     static QString DeleteFailedCaption();
     static QString DeleteFailed(const QString& name);
     static QString Deleted(const QString& path);
+    static QString MovedToTrash(const QString& path);
+    static QString SavedAs(const QString& name, const QString& path);
+    static QString SaveAsFailed(const QString& name, const QString& path);
 };
 
 // The log's context menu: saving and printing the process log.
@@ -90,6 +124,9 @@ public:
     static QString Title();  // atop the saved file and the printout
     static QString Overwrite(const QString& path);
     static QString PrintFailed();
+    static QString Saved(const QString& path);
+    static QString Printed(const QString& printer);
+    static QString PrintedToFile(const QString& path);
 };
 
 // The folder-history pick list.

@@ -136,7 +136,14 @@ TExtraOptions ReadExtraOptions(const TIniFile& ini, const QString& section)
 
 void WriteExtraOptions(const TIniFile& ini, const QString& section, const TExtraOptions& options)
 {
-    for (const TExtraOption& option : ExtraOptionTable()) ini.WriteString(section, option.key, ExtraOptionValue(option, options));
+    ini.WriteValues(section, ExtraOptionValues(options));
+}
+
+TIniValues ExtraOptionValues(const TExtraOptions& options)
+{
+    TIniValues values;
+    for (const TExtraOption& option : ExtraOptionTable()) values.append({option.key, ExtraOptionValue(option, options)});
+    return values;
 }
 
 }  // namespace velorin

@@ -8,9 +8,9 @@
 #include <variant>
 #include <vector>
 
-namespace velorin {
+#include "batch/IniFile.h"
 
-class TIniFile;
+namespace velorin {
 
 enum TChromaChoice : int { ccAsWriter = 0, cc444 = 1, cc420 = 2 };
 
@@ -57,5 +57,7 @@ QStringList ExtraOpeningLines(const TExtraOptions& options);
 extern const char* const kExtraSection;  // "DalsiVolby"
 TExtraOptions ReadExtraOptions(const TIniFile& ini, const QString& section);
 void WriteExtraOptions(const TIniFile& ini, const QString& section, const TExtraOptions& options);
+// Every option's key and value, as that section holds them.
+TIniValues ExtraOptionValues(const TExtraOptions& options);
 
 }  // namespace velorin

@@ -52,6 +52,50 @@ bool KeyOf(const QString& line, QString& key, QString& value)
     return true;
 }
 
+// Sets the key in the lines of a file: in place when the section holds it, else after the
+// section's last key, else in a new section at the end.
+void SetValue(QStringList& lines, const QString& section, const QString& key, const QString& value)
+{
+    int sectionAt = -1, insertAt = -1;
+    for (int i = 0; i < lines.size(); ++i) {
+        QString name, k, v;
+        if (IsSection(lines[i], &name)) {
+            if (sectionAt >= 0) break;
+            if (name.compare(section, Qt::CaseInsensitive) == 0) sectionAt = insertAt = i;
+        } else if (sectionAt >= 0) {
+            if (KeyOf(lines[i], k, v) && k.compare(key, Qt::CaseInsensitive) == 0) {
+                lines[i] = k + QLatin1Char('=') + value;
+                return;
+            }
+            if (!lines[i].trimmed().isEmpty()) insertAt = i;
+        }
+    }
+    if (sectionAt < 0) {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty()) lines.append(QString());
+        lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
+        lines.append(key + QLatin1Char('=') + value);
+    } else {
+        lines.insert(insertAt + 1, key + QLatin1Char('=') + value);
+    }
+}
+
+// The lines of the file about to be changed; a file that is there but not one to read is never
+// written over.
+QStringList LinesToChange(const QString& path)
+{
+    QStringList lines;
+    if (!ReadLines(path, lines)) throw std::runtime_error(TBatchMessages::CannotWriteTo(path).toStdString());
+    return lines;
+}
+
+void WriteLines(const QString& path, const QStringList& lines)
+{
+    QByteArray text = lines.join(QStringLiteral("\r\n")).toUtf8();
+    if (!lines.isEmpty()) text.append("\r\n");
+    if (!ReplaceWholeFile(path, text, false).isEmpty())
+        throw std::runtime_error(TBatchMessages::CannotWriteTo(path).toStdString());
+}
+
 }  // namespace
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& fallback) const
@@ -77,37 +121,40 @@ int TIniFile::ReadInteger(const QString& section, const QString& key, int fallba
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) const
 {
-    QStringList lines;
-    if (!ReadLines(path_, lines)) throw std::runtime_error(TBatchMessages::CannotWriteTo(path_).toStdString());
-    int sectionAt = -1, insertAt = -1;
-    bool done = false;
-    for (int i = 0; i < lines.size() && !done; ++i) {
-        QString name, k, v;
-        if (IsSection(lines[i], &name)) {
-            if (sectionAt >= 0) break;
-            if (name.compare(section, Qt::CaseInsensitive) == 0) sectionAt = insertAt = i;
-        } else if (sectionAt >= 0) {
-            if (KeyOf(lines[i], k, v) && k.compare(key, Qt::CaseInsensitive) == 0) {
-                lines[i] = k + QLatin1Char('=') + value;
-                done = true;
-            } else if (!lines[i].trimmed().isEmpty()) {
-                insertAt = i;
-            }
-        }
+    WriteValues(section, {{key, value}});
+}
+
+void TIniFile::WriteValues(const QString& section, const TIniValues& values) const
+{
+    QStringList lines = LinesToChange(path_);
+    for (const auto& [key, value] : values) SetValue(lines, section, key, value);
+    WriteLines(path_, lines);
+}
+
+QStringList TIniFile::ReadSections() const
+{
+    QStringList sections;
+    for (const QString& line : ReadLines(path_)) {
+        QString name;
+        if (IsSection(line, &name)) sections << name;
     }
-    if (!done) {
-        if (sectionAt < 0) {
-            if (!lines.isEmpty() && !lines.last().trimmed().isEmpty()) lines.append(QString());
-            lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
-            lines.append(key + QLatin1Char('=') + value);
-        } else {
-            lines.insert(insertAt + 1, key + QLatin1Char('=') + value);
-        }
+    return sections;
+}
+
+void TIniFile::EraseSection(const QString& section) const
+{
+    QStringList kept;
+    bool inSection = false, erased = false;
+    for (const QString& line : LinesToChange(path_)) {
+        QString name;
+        if (IsSection(line, &name)) inSection = name.compare(section, Qt::CaseInsensitive) == 0;
+        if (inSection) erased = true;
+        else kept << line;
     }
-    QByteArray text = lines.join(QStringLiteral("\r\n")).toUtf8();
-    text.append("\r\n");
-    if (!ReplaceWholeFile(path_, text, false).isEmpty())
-        throw std::runtime_error(TBatchMessages::CannotWriteTo(path_).toStdString());
+    if (!erased) return;
+    // The section's own empty lines went with it; the one before it parts what follows.
+    while (!kept.isEmpty() && kept.last().trimmed().isEmpty()) kept.removeLast();
+    WriteLines(path_, kept);
 }
 
 void TIniFile::WriteInteger(const QString& section, const QString& key, int value) const

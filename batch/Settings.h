@@ -1,16 +1,27 @@
 #pragma once
-// The settings file Velorin.ini: the resampling method, the two folder histories and the further
-// options.
+// The settings file Velorin.ini: the resampling method, the two folder histories, the further
+// options, what the window was left with, and the named presets.
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include "batch/ExtraOptions.h"
+#include "batch/RunOptions.h"
 
 namespace velorin {
 
 extern const char* const kHistorySource;       // "AdresarZdroj"
 extern const char* const kHistoryDestination;  // "AdresarCil"
 constexpr int kHistoryLength = 20;
+
+// What the window is left with at closing and shows again at the next start.
+struct TWindowSettings {
+    TRunOptions options;  // its controls and the further options
+    QString source, destination;  // the folder fields
+    QSize size;  // empty when none is kept
+};
 
 class TSettings {
 public:
@@ -41,6 +52,18 @@ public:
     // The options of the "Další volby…" dialog, in a section of their own.
     TExtraOptions ReadExtraOptions() const;
     void WriteExtraOptions(const TExtraOptions& options) const;
+    // The method, every control, the further options, both folders and the window's size.
+    TWindowSettings ReadWindow() const;
+    void WriteWindow(const TWindowSettings& window) const;
+
+    // Presets: a run's options kept under a name, each in a section of its own. Names are told
+    // apart without regard to letter case; the list is in the user's alphabetical order.
+    static bool IsPresetName(const QString& name);  // not empty, no line breaks or other control characters
+    QStringList PresetNames() const;
+    std::optional<TRunOptions> ReadPreset(const QString& name) const;
+    // A preset of the same name (in any letter case) is replaced.
+    void WritePreset(const QString& name, const TRunOptions& options) const;
+    void DeletePreset(const QString& name) const;
 
 private:
     // The file to write, the fallback made ready first when it is the one.

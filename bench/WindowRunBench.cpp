@@ -33,7 +33,10 @@ public:
     {
         return QMessageBox::No;
     }
-    QString ChooseFolder(QWidget*, const QString&) override { return folders.isEmpty() ? QString() : folders.takeFirst(); }
+    QString ChooseFolder(QWidget*, const QString&, const QString&) override
+    {
+        return folders.isEmpty() ? QString() : folders.takeFirst();
+    }
     QString SaveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&, const QString&, bool) override
     {
         return {};
@@ -45,6 +48,9 @@ public:
     bool PrintSetup(QWidget*, QPrinter&) override { return false; }
     bool OpenDocument(const QString&) override { return false; }
     bool ExtraOptions(QWidget*, velorin::TExtraOptions&) override { return false; }
+    QString PresetName(QWidget*, const QStringList&) override { return {}; }
+    bool HasTrash() override { return false; }
+    bool MoveToTrash(const QString&) override { return false; }
 };
 
 }  // namespace

@@ -40,6 +40,11 @@ QString TCliMessages::FilesFromHelp() { return tr("soubory ze seznamu místo slo
 QString TCliMessages::JobsHelp() { return tr("počet souborů zpracovávaných současně, 1 až 256 (počet jader)"); }
 QString TCliMessages::MemoryHelp() { return tr("paměť pro současně zpracovávané soubory, 64 až 1048576 MiB (polovina RAM)"); }
 QString TCliMessages::FastDecodeHelp() { return tr("zmenšit JPEG už při dekódování: rychlejší, obraz se nepatrně liší"); }
+QString TCliMessages::PresetHelp()
+{
+    return tr("předvolba uložená oknem v ~/.config/Velorin/Velorin.ini; volby za ní ji mění");
+}
+
 QString TCliMessages::HelpHelp() { return tr("tato nápověda"); }
 QString TCliMessages::VersionHelp() { return tr("verze programu"); }
 
@@ -57,6 +62,7 @@ QString TCliMessages::ExitCodes()
 QString TCliMessages::FileValue() { return tr("SOUBOR"); }
 QString TCliMessages::MaskValue() { return tr("MASKA"); }
 QString TCliMessages::ListValue() { return tr("SEZNAM"); }
+QString TCliMessages::NameValue() { return tr("NÁZEV"); }
 
 QString TCliMessages::BadNumber(const QString& value, const QString& option, int low, int high)
 {
@@ -97,6 +103,11 @@ QString TCliMessages::PrefixWithSlash(const QString& prefix)
     return tr("předpona %1 obsahuje znak /: předpona je část názvu souboru, ne cesta").arg(prefix);
 }
 QString TCliMessages::EmptyList() { return tr("Seznam souborů je prázdný."); }
+
+QString TCliMessages::UnknownPreset(const QString& name, const QString& settingsFile)
+{
+    return tr("předvolba %1 není uložena v souboru %2").arg(name, settingsFile);
+}
 
 QString TCliMessages::ArgumentError(const QString& error) { return tr("velorin-batch: %1; zkuste --help").arg(error); }
 QString TCliMessages::ProgramError(const QString& error) { return tr("velorin-batch: %1").arg(error); }

@@ -31,6 +31,7 @@ public:
     static QString JobsHelp();
     static QString MemoryHelp();
     static QString FastDecodeHelp();
+    static QString PresetHelp();
     static QString HelpHelp();
     static QString VersionHelp();
     static QString ExitCodes();
@@ -38,6 +39,7 @@ public:
     static QString FileValue();
     static QString MaskValue();
     static QString ListValue();
+    static QString NameValue();
 
     // What is wrong with the arguments, as one line.
     static QString BadNumber(const QString& value, const QString& option, int low, int high);
@@ -55,6 +57,7 @@ public:
     static QString ListLineWithNul(int line);
     static QString PrefixWithSlash(const QString& prefix);
     static QString EmptyList();
+    static QString UnknownPreset(const QString& name, const QString& settingsFile);
 
     // Lines on standard error: the argument error with its hint, another error before a run, and
     // an error that ended one.

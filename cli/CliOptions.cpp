@@ -9,12 +9,15 @@
 #include "batch/BatchMessages.h"
 #include "batch/ExtraOptions.h"
 #include "batch/FileNameBytes.h"
+#include "batch/Settings.h"
 #include "batch/SystemInfo.h"
 #include "cli/CliMessages.h"
 
 namespace velorin {
 
 namespace {
+
+const char kPresetOption[] = "preset";
 
 // The value as a whole number from low to high, or what is wrong with it.
 QString ParseRange(const QString& option, const QString& text, int low, int high, int& out)
@@ -35,6 +38,18 @@ int MethodIndex(const QString& text)
         if (t == QLatin1String(ascii[i]) || t == TBatchMessages::MethodName(i).toLower() || t == QString::number(i))
             return i;
     return -1;
+}
+
+// A preset sets every option it holds; --fast-decode is the command line's alone and stays.
+QString ApplyPreset(const QString& name, TCliOptions& o)
+{
+    const TSettings settings(CliSettingsPath(), QString());
+    const std::optional<TRunOptions> preset = settings.ReadPreset(name);
+    if (!preset) return TCliMessages::UnknownPreset(name, settings.ReadPath());
+    const bool fastDecode = o.run.fastDecode;
+    o.run = *preset;
+    o.run.fastDecode = fastDecode;
+    return {};
 }
 
 QString Dashed(const QString& name) { return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name; }
@@ -103,6 +118,7 @@ const std::vector<TCliOption>& CliOptionTable()
          [](const QString&, O& o) { o.run.fastDecode = true; return QString(); }},
     };
     static const std::vector<TCliOption> tail = {
+        {{QString::fromLatin1(kPresetOption)}, TCliMessages::NameValue(), TCliMessages::PresetHelp(), ApplyPreset},
         {{QStringLiteral("help"), QStringLiteral("h")}, {}, TCliMessages::HelpHelp(),
          [](const QString&, O& o) { o.help = true; return QString(); }},
         {{QStringLiteral("version")}, {}, TCliMessages::VersionHelp(),
@@ -147,14 +163,52 @@ QString CliHelpText()
 
 QString CliVersionText() { return QStringLiteral("velorin-batch ") + ProgramVersionText() + QLatin1Char('\n'); }
 
-bool ParseCliOptions(const QStringList& arguments, TCliOptions& o, QString& error)
+QString CliSettingsPath() { return TSettings::UserPath(); }
+
+namespace {
+
+void AddOptions(QCommandLineParser& parser)
 {
-    QCommandLineParser parser;
     for (const TCliOption& option : CliOptionTable()) {
         QCommandLineOption q(option.names);
         if (!option.valueName.isEmpty()) q.setValueName(option.valueName);
         parser.addOption(q);
     }
+}
+
+// The arguments cut at each --preset, whose names go to `presets`: the parts before, between and
+// after them. A value of another option is not taken for one, nor is anything after "--".
+QList<QStringList> SplitAtPresets(const QStringList& arguments, QStringList& presets)
+{
+    QList<QStringList> parts(1);
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == QLatin1String("--")) {
+            parts.last() += arguments.mid(i);
+            break;
+        }
+        const QString name = a.startsWith(QLatin1String("--")) ? a.mid(2).section(QLatin1Char('='), 0, 0) : QString();
+        const bool inlineValue = a.contains(QLatin1Char('='));
+        const auto row = std::find_if(CliOptionTable().begin(), CliOptionTable().end(),
+                                      [&](const TCliOption& o) { return o.names.contains(name); });
+        const bool takesValue = row != CliOptionTable().end() && !row->valueName.isEmpty();
+        if (name == QLatin1String(kPresetOption)) {
+            presets << (inlineValue ? a.section(QLatin1Char('='), 1) : arguments.value(i + 1));
+            if (!inlineValue) ++i;
+            parts.append(QStringList());
+            continue;
+        }
+        parts.last() << a;
+        if (takesValue && !inlineValue && i + 1 < arguments.size()) parts.last() << arguments[++i];
+    }
+    return parts;
+}
+
+// Sets the options given in `arguments`, in the table's order; the last of one name counts.
+bool ApplyOptions(const QStringList& arguments, TCliOptions& o, QString& error)
+{
+    QCommandLineParser parser;
+    AddOptions(parser);
     if (!parser.parse(QStringList{QStringLiteral("velorin-batch")} + arguments)) {
         error = ParserError(parser);
         return false;
@@ -164,6 +218,30 @@ bool ParseCliOptions(const QStringList& arguments, TCliOptions& o, QString& erro
         if (!parser.isSet(name)) continue;
         error = option.apply(option.valueName.isEmpty() ? QString() : parser.values(name).last(), o);
         if (!error.isEmpty()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ParseCliOptions(const QStringList& arguments, TCliOptions& o, QString& error)
+{
+    QCommandLineParser parser;
+    AddOptions(parser);
+    if (!parser.parse(QStringList{QStringLiteral("velorin-batch")} + arguments)) {
+        error = ParserError(parser);
+        return false;
+    }
+    // The options apply in their order around a preset: it replaces those before it, and those
+    // after it change it.
+    QStringList presets;
+    const QList<QStringList> parts = SplitAtPresets(arguments, presets);
+    const TCliOption* presetRow = nullptr;
+    for (const TCliOption& option : CliOptionTable())
+        if (option.names.first() == QLatin1String(kPresetOption)) presetRow = &option;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (!ApplyOptions(parts[i], o, error)) return false;
+        if (i < presets.size() && !(error = presetRow->apply(presets[i], o)).isEmpty()) return false;
     }
     if (o.help || o.version) return true;
     const QStringList positional = parser.positionalArguments();

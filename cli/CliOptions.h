@@ -43,6 +43,9 @@ QString CliOptionLines();
 QString CliHelpText();
 QString CliVersionText();
 
+// The settings file whose presets --preset names: the user's, where the installed window keeps it.
+QString CliSettingsPath();
+
 // Parses the arguments (without the program's name). On failure returns false with one line
 // saying what is wrong.
 bool ParseCliOptions(const QStringList& arguments, TCliOptions& options, QString& error);

@@ -1,18 +1,22 @@
 #include "app/dialogs/Dialogs.h"
 
-#include "app/dialogs/ExtraOptionsDialog.h"
-
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QImage>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QUrl>
+
+#include "app/AppMessages.h"
+#include "app/dialogs/ExtraOptionsDialog.h"
 
 namespace velorin {
 
@@ -33,9 +37,9 @@ public:
         box.setEscapeButton(buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::No);
         return static_cast<QMessageBox::StandardButton>(box.exec());
     }
-    QString ChooseFolder(QWidget* parent, const QString& caption) override
+    QString ChooseFolder(QWidget* parent, const QString& caption, const QString& start) override
     {
-        return QFileDialog::getExistingDirectory(parent, caption, QString(), QFileDialog::ShowDirsOnly);
+        return QFileDialog::getExistingDirectory(parent, caption, start, QFileDialog::ShowDirsOnly);
     }
     QString SaveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& fileName,
                          const QString& filter, const QString& defaultSuffix, bool confirmOverwrite) override
@@ -88,6 +92,25 @@ public:
         options = dialog.Options();
         return true;
     }
+    QString PresetName(QWidget* parent, const QStringList& existing) override
+    {
+        QInputDialog dialog(parent);
+        dialog.setWindowTitle(TPresetTexts::SaveTitle());
+        dialog.setLabelText(TPresetTexts::NameLabel());
+        dialog.setComboBoxItems(existing);
+        dialog.setComboBoxEditable(true);
+        dialog.setTextValue(QString());
+        if (dialog.exec() != QDialog::Accepted) return {};
+        return dialog.textValue();
+    }
+    // The freedesktop trash in the user's data folder: a desktop session offers it, and a trash
+    // already in use is one too. Elsewhere (no desktop) nothing would ever empty it.
+    bool HasTrash() override
+    {
+        if (!qEnvironmentVariableIsEmpty("XDG_CURRENT_DESKTOP")) return true;
+        return QFileInfo(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash")).isDir();
+    }
+    bool MoveToTrash(const QString& path) override { return QFile::moveToTrash(path); }
 };
 
 TQtDialogs qtDialogs;

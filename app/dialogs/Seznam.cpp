@@ -1,5 +1,6 @@
 #include "app/dialogs/Seznam.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QListWidget>
@@ -34,7 +35,8 @@ TSeznam::TSeznam(THlavni* main) : QDialog(main, Qt::Dialog | Qt::FramelessWindow
     Tl_Storno = new QPushButton(THistoryTexts::Cancel(), panel);
     Tl_Storno->setObjectName(QStringLiteral("Tl_Storno"));
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TSeznam::ListBox1Click);
-    connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { Tl_OkClick(); });
+    // A double click anywhere in the list, below its lines or on an empty one too, is a click on "Ok".
+    ListBox1->viewport()->installEventFilter(this);
     connect(Tl_Ok, &QPushButton::clicked, this, &TSeznam::Tl_OkClick);
     connect(Tl_Storno, &QPushButton::clicked, this, &QDialog::reject);
     FormCreate();
@@ -56,6 +58,17 @@ void TSeznam::FormCreate()
     for (const QString& folder : TSettings(main_->SettingsPath()).ReadHistory(main_->HistoryKind)) ListBox1->addItem(folder);
     Tl_Ok->setEnabled(false);
 }
+
+bool TSeznam::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ListBox1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        ListBox1DblClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TSeznam::ListBox1DblClick() { Tl_OkClick(); }
 
 void TSeznam::ListBox1Click() { Tl_Ok->setEnabled(ListBox1->currentRow() >= 0 && !ListBox1->selectedItems().isEmpty()); }
 

@@ -20,7 +20,11 @@ public:
 
     void FormCreate();
     void ListBox1Click();
+    void ListBox1DblClick();
     void Tl_OkClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     THlavni* main_;

@@ -21,8 +21,16 @@ TImageView::TImageView(QWidget* parent) : QWidget(parent), io_(&buffer_), proc_(
 
 void TImageView::SetFit(bool fit)
 {
+    if (fit) actual_ = QImage();
     if (fit_ == fit) return;
     fit_ = fit;
+    Rebuild();
+}
+
+void TImageView::ShowActualPixels(const QImage& pixels)
+{
+    actual_ = pixels;
+    fit_ = false;
     Rebuild();
 }
 
@@ -35,7 +43,7 @@ void TImageView::Clear()
 
 void TImageView::Refresh() { Rebuild(); }
 
-QImage TImageView::ToQImage(TImageBuffer& source)
+QImage TImageView::ToQImage(TImageBuffer& source, QSize atMost)
 {
     if (source.IsEmpty()) return {};
     TImageBuffer copy;
@@ -45,11 +53,13 @@ QImage TImageView::ToQImage(TImageBuffer& source)
         copy.SetPixelFormat(pf24RGB);
         b = &copy;
     }
-    QImage image(b->Width(), b->Height(), QImage::Format_RGB888);  // red, green, blue bytes
-    for (int y = 0; y < b->Height(); ++y) {
+    QSize size(b->Width(), b->Height());
+    if (atMost.isValid()) size = size.boundedTo(atMost);
+    QImage image(size, QImage::Format_RGB888);  // red, green, blue bytes
+    for (int y = 0; y < size.height(); ++y) {
         const uint8_t* s = b->Row(y);
         uchar* d = image.scanLine(y);
-        for (int x = 0; x < b->Width(); ++x) {
+        for (int x = 0; x < size.width(); ++x) {
             d[3 * x] = s[3 * x + 2];
             d[3 * x + 1] = s[3 * x + 1];
             d[3 * x + 2] = s[3 * x];
@@ -60,6 +70,11 @@ QImage TImageView::ToQImage(TImageBuffer& source)
 
 void TImageView::Rebuild()
 {
+    if (!fit_ && !actual_.isNull()) {
+        shown_ = actual_;
+        update();
+        return;
+    }
     if (buffer_.IsEmpty()) {
         shown_ = QImage();
         update();

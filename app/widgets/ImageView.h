@@ -21,10 +21,13 @@ public:
 
     bool Fit() const { return fit_; }
     void SetFit(bool fit);     // false: 1:1 zoom
+    // At 1:1 from the top left corner, `pixels` in place of the buffer until fit is switched on.
+    void ShowActualPixels(const QImage& pixels);
     void Clear();              // fills with the background colour and repaints
     void Refresh();            // the image changed
     QImage DisplayedImage() const { return shown_; }
-    static QImage ToQImage(TImageBuffer& buffer);
+    // The buffer's pixels, or those of its top left corner of `atMost` when given.
+    static QImage ToQImage(TImageBuffer& buffer, QSize atMost = QSize());
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,6 +41,7 @@ private:
     TImageProc proc_;
     bool fit_ = true;
     QImage shown_;
+    QImage actual_;
 };
 
 }  // namespace velorin

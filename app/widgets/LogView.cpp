@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTextOption>
 #include <QTreeWidget>
@@ -39,6 +40,13 @@ QIcon SeverityIcon(int severity)
     return icons[std::clamp(severity, 0, 2)];
 }
 }  // namespace
+
+void TLogView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    const int sideways = horizontalScrollBar()->value();
+    QTreeWidget::scrollTo(index, hint);
+    horizontalScrollBar()->setValue(sideways);
+}
 
 void SetupLogColumns(QTreeWidget* view, const QString& captions, const QString& widths)
 {

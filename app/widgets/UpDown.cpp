@@ -2,14 +2,16 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QToolButton>
 
-#include <functional>
+#include <algorithm>
+
+#include "app/AppMessages.h"
 
 namespace velorin {
 
-// An arrow that reports a mouse release only after the button has handled it: the click, and
-// with it the step, comes from that same release.
+// An arrow of the spinner: it repeats while held and leaves the focus where it is.
 class TArrowButton : public QToolButton {
 public:
     TArrowButton(Qt::ArrowType arrow, const char* name, QWidget* parent) : QToolButton(parent)
@@ -19,14 +21,6 @@ public:
         setAutoRepeat(true);
         setFocusPolicy(Qt::NoFocus);
     }
-    std::function<void()> onReleased;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        QToolButton::mouseReleaseEvent(event);
-        if (onReleased) onReleased();
-    }
 };
 
 TUpDown::TUpDown(QLineEdit* buddy, int minimum, int maximum, int step, int position, QWidget* parent)
@@ -35,26 +29,57 @@ TUpDown::TUpDown(QLineEdit* buddy, int minimum, int maximum, int step, int posit
     setFocusPolicy(Qt::TabFocus);
     up_ = new TArrowButton(Qt::UpArrow, "Tl_Nahoru", this);
     down_ = new TArrowButton(Qt::DownArrow, "Tl_Dolu", this);
-    for (TArrowButton* b : {up_, down_}) b->onReleased = [this] { emit MouseReleased(); };
     connect(up_, &QToolButton::clicked, this, [this] { Step(+1); });
     connect(down_, &QToolButton::clicked, this, [this] { Step(-1); });
     buddy_->setText(QString::number(position_));
     buddy_->installEventFilter(this);
+    connect(buddy_, &QLineEdit::textChanged, this, &TUpDown::BuddyEdited);
+    connect(buddy_, &QLineEdit::editingFinished, this, &TUpDown::Commit);
 }
 
-int TUpDown::Position()
+int TUpDown::Position() const { return position_; }
+
+void TUpDown::BuddyEdited()
 {
     bool ok = false;
     const int typed = buddy_->text().toInt(&ok, 10);
-    if (ok && typed >= min_ && typed <= max_) position_ = typed;
-    return position_;
+    const bool inForce = ok && typed >= min_ && typed <= max_;
+    if (inForce && typed != position_) {
+        position_ = typed;
+        emit PositionChanged(position_);
+    }
+    buddy_->setToolTip(inForce ? QString() : TMainWindowTexts::NotInForce(min_, max_, position_));
+    if (marked_ == !inForce) return;
+    marked_ = !inForce;
+    if (marked_) buddyPalette_ = buddy_->palette();
+    QPalette p = buddyPalette_;
+    if (marked_) p.setColor(QPalette::Base, QColor(0xFF, 0xD8, 0xD8));
+    buddy_->setPalette(p);
+}
+
+void TUpDown::Commit()
+{
+    bool ok = false;
+    const qlonglong typed = buddy_->text().toLongLong(&ok, 10);
+    if (ok) Show(static_cast<int>(std::clamp<qlonglong>(typed, min_, max_)));
+    else Show(position_);
+}
+
+void TUpDown::Show(int value)
+{
+    const QString text = QString::number(value);
+    if (buddy_->text() != text) buddy_->setText(text);
 }
 
 void TUpDown::SetPosition(int value)
 {
     emit Changing();
-    position_ = std::clamp(value, min_, max_);
-    buddy_->setText(QString::number(position_));
+    Assign(value);
+}
+
+void TUpDown::Assign(int value)
+{
+    Show(std::clamp(value, min_, max_));
 }
 
 void TUpDown::Step(int direction) { SetPosition(Position() + direction * step_); }
@@ -70,6 +95,13 @@ bool TUpDown::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == buddy_ && event->type() == QEvent::KeyPress && StepByKey(static_cast<QKeyEvent*>(event)->key()))
         return true;
+    // Typing into a box just entered replaces its number. After the click that entered it, which
+    // would place the cursor and drop the selection.
+    if (watched == buddy_ && event->type() == QEvent::FocusOut) Commit();
+    if (watched == buddy_ && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, buddy_, [edit = buddy_] {
+            if (edit->hasFocus()) edit->selectAll();
+        });
     return QWidget::eventFilter(watched, event);
 }
 

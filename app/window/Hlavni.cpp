@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -28,6 +29,7 @@
 
 #include "app/AppMessages.h"
 #include "app/dialogs/Dialogs.h"
+#include "app/dialogs/HelpWindow.h"
 #include "app/dialogs/MessageBoxes.h"
 #include "app/dialogs/Seznam.h"
 #include "app/widgets/ImageView.h"
@@ -35,15 +37,19 @@
 #include "app/widgets/UpDown.h"
 #include "app/window/HlavniUi.h"
 #include "app/window/LogCommands.h"
+#include "app/window/PresetCommands.h"
 #include "app/window/RunThread.h"
 #include "app/window/SingleImageCommands.h"
 #include "app/window/WindowHost.h"
 #include "batch/AspectRatio.h"
+#include "batch/BatchMessages.h"
 #include "batch/BatchRun.h"
+#include "batch/FileIdentity.h"
 #include "batch/FileNameBytes.h"
 #include "batch/Settings.h"
 #include "batch/SourceFiles.h"
 #include "batch/SystemInfo.h"
+#include "batch/WorkImage.h"
 #include "imaging/CpuInfo.h"
 
 namespace velorin {
@@ -67,6 +73,9 @@ QString DraggedFolder(const QMimeData* data)
     return {};
 }
 
+// A folder dialog opens at the folder of its field, or at the other field's.
+QString DialogStart(const QString& own, const QString& other) { return own.isEmpty() ? other : own; }
+
 }  // namespace
 
 THlavni::THlavni(const QString& settingsPath, QWidget* parent)
@@ -77,6 +86,7 @@ THlavni::THlavni(const QString& settingsPath, QWidget* parent)
       host_(std::make_unique<TWindowHost>(*ui_, [this](const QString& folder) { ShowFolder(folder); })),
       singleImage_(std::make_unique<TSingleImageCommands>(*this, *ui_, *host_)),
       logCommands_(std::make_unique<TLogCommands>(*this, *ui_)),
+      presets_(std::make_unique<TPresetCommands>(*this, *ui_, *host_)),
       run_(std::make_unique<TRunThread>(*host_))
 {
     connect(run_.get(), &TRunThread::Finished, this, &THlavni::RunEnded);
@@ -108,7 +118,6 @@ void THlavni::FormCreate()
     ui_->RychlaVolba->setEditText(QString());
     const int method = TSettings(settingsPath_).ReadMethod();
     ui_->MetodaVyhlazovani->setCurrentIndex(method >= 0 && method <= 3 ? method : -1);
-    ui_->Extra = TSettings(settingsPath_).ReadExtraOptions();
     ui_->ImageView1->IO().IOParams().SetLoadThumbnail(true);
     // The preview shows every photo upright, whatever way its camera stored it.
     ui_->ImageView1->IO().IOParams().SetAutoOrient(true);
@@ -127,6 +136,45 @@ void THlavni::FormCreate()
     RadioButton1Click();
     listFolder_ = QDir::currentPath();
     RereadList();
+    ShowKeptSettings();
+}
+
+void THlavni::ShowKeptSettings()
+{
+    const TWindowSettings kept = TSettings(settingsPath_).ReadWindow();
+    ShowRunOptions(kept.options);
+    if (!kept.size.isEmpty()) {
+        // Never larger than the desktop it opens on now, nor smaller than designed.
+        QSize size = kept.size;
+        if (const QScreen* desktop = QGuiApplication::primaryScreen()) size = size.boundedTo(desktop->availableSize());
+        resize(size.expandedTo(minimumSize()));
+    }
+    // Folders that have gone meanwhile are left out.
+    if (QFileInfo(kept.destination).isDir()) ui_->Ed_AdresarCil->setText(kept.destination);
+    if (QFileInfo(kept.source).isDir()) {
+        ui_->Ed_AdresarZdroj->setText(kept.source);
+        ShowFolder(kept.source);
+    }
+}
+
+void THlavni::ShowRunOptions(const TRunOptions& o)
+{
+    ui_->Sirka->Assign(o.targetWidth);
+    ui_->Vyska->Assign(o.targetHeight);
+    ui_->Kvalita->Assign(o.quality);
+    ui_->MetodaVyhlazovani->setCurrentIndex(o.methodIndex >= 0 && o.methodIndex <= 3 ? o.methodIndex : -1);
+    ui_->VolbaOdstranEXIF->setChecked(o.stripExif);
+    ui_->VolbaOdstranIPTC->setChecked(o.stripIptc);
+    ui_->VolbaOriznout->setChecked(o.crop);
+    ui_->VolbaRozliseni72->setChecked(o.dpi72);
+    (o.usePrefix ? ui_->RadioButton2 : ui_->RadioButton1)->setChecked(true);
+    ui_->Predpona->setText(o.prefix);
+    ui_->Extra = o.extra;
+}
+
+void THlavni::CommitSizes()
+{
+    for (TUpDown* spinner : {ui_->Sirka, ui_->Vyska, ui_->Kvalita}) spinner->Commit();
 }
 
 void THlavni::SetLogColumnsFromCaptions()
@@ -148,7 +196,17 @@ void THlavni::Tl_DalsiVolbyClick()
     }
 }
 
-void THlavni::FormClose() { TSettings(settingsPath_).WriteMethod(ui_->MetodaVyhlazovani->currentIndex()); }
+// The method as ever, and beside it everything else the window was left with.
+void THlavni::FormClose()
+{
+    CommitSizes();
+    TWindowSettings kept;
+    kept.options = host_->RunOptions();
+    kept.source = ui_->Ed_AdresarZdroj->text();
+    kept.destination = ui_->Ed_AdresarCil->text();
+    kept.size = size();
+    TSettings(settingsPath_).WriteWindow(kept);
+}
 
 void THlavni::closeEvent(QCloseEvent* event)
 {
@@ -164,7 +222,7 @@ void THlavni::closeEvent(QCloseEvent* event)
     try {
         FormClose();
     } catch (const std::exception& e) {
-        // The window closes regardless; the user learns the method was not remembered.
+        // The window closes regardless; the user learns the settings were not remembered.
         Dialogs().Message(this, QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), QString::fromUtf8(e.what()));
     }
     event->accept();
@@ -201,8 +259,10 @@ bool THlavni::eventFilter(QObject* watched, QEvent* event)
     if (sizeBox && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
-        // Moving the focus and deleting forward are keys, not typed characters: they always pass.
-        const bool typed = key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab && key->key() != Qt::Key_Delete;
+        // Moving the focus, deleting forward and selecting all are keys, not typed characters: they
+        // always pass.
+        const bool selectAll = key->key() == Qt::Key_A && key->modifiers() == Qt::ControlModifier;
+        const bool typed = key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab && key->key() != Qt::Key_Delete && !selectAll;
         if (typed && !text.isEmpty()) {
             const QChar c = text.at(0);
             const bool allowed = c == QChar(8) || c == QLatin1Char('.') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
@@ -210,9 +270,9 @@ bool THlavni::eventFilter(QObject* watched, QEvent* event)
         }
     }
     const bool button = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease;
-    if (watched == ui_->ImageView1 && button) {
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-            ui_->ImageView1->SetFit(event->type() == QEvent::MouseButtonRelease);
+    if (watched == ui_->ImageView1 && button && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (event->type() == QEvent::MouseButtonPress) ImageView1MouseDown();
+        else ImageView1MouseUp();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -296,8 +356,39 @@ void THlavni::PressRunButton(void (*click)(IBatchHost&, int))
     }
 }
 
-void THlavni::Tl_StartClick() { PressRunButton(StartClick); }
-void THlavni::Tl_TestClick() { PressRunButton(TestClick); }
+void THlavni::Tl_StartClick()
+{
+    if (!run_->Running()) {
+        CommitSizes();
+        if (!ConfirmOverwrite()) return;
+    }
+    PressRunButton(StartClick);
+}
+
+void THlavni::Tl_TestClick()
+{
+    if (!run_->Running()) CommitSizes();
+    PressRunButton(TestClick);
+}
+
+bool THlavni::ConfirmOverwrite()
+{
+    const QString source = ui_->Ed_AdresarZdroj->text(), target = ui_->Ed_AdresarCil->text();
+    // A press while a test run goes does nothing, and the engine answers missing folders itself.
+    if (ui_->Tl_Test->text() == TBatchMessages::StopCaption() || !QFileInfo(source).isDir() || !QFileInfo(target).isDir() ||
+        !SameFile(source, target))
+        return true;
+    const TRunOptions o = host_->RunOptions();
+    int count = 0;
+    for (int i = 0; i < host_->FileCount(); ++i) {
+        const QFileInfo listed(host_->FileName(i));
+        const QString name = o.usePrefix ? listed.dir().filePath(o.prefix + listed.fileName()) : listed.filePath();
+        if (QFileInfo(QDir(target).filePath(name)).isFile()) ++count;
+    }
+    if (count == 0) return true;
+    return AskBox(TMainWindowTexts::OverwriteCaption(), TMainWindowTexts::OverwriteQuestion(QDir::toNativeSeparators(source), count),
+                  YesNoWarning) == AskYes;
+}
 
 // Stops the run as soon as it goes (hiding its progress, without a line); asked again at the
 // run's next call to the window while the run is still starting.
@@ -323,14 +414,21 @@ void THlavni::Tl_NavodClick()
     if (!QFileInfo::exists(help))
         InfoBoxCaption(TMainWindowTexts::HelpCaption(), TMainWindowTexts::HelpMissing(help));
     else if (!ShellOpen(help, QString()))
-        InfoBoxCaption(TMainWindowTexts::HelpCaption(), TMainWindowTexts::HelpFailed(help));
+        ShowHelpWindow(help);  // no browser takes it
+}
+
+void THlavni::ShowHelpWindow(const QString& page)
+{
+    if (!helpWindow_) helpWindow_ = new THelpWindow(this);
+    static_cast<THelpWindow*>(helpWindow_.data())->ShowPage(page);
 }
 
 void THlavni::Tl_OProgramuClick() { ShowAbout(QString::fromUtf8(kApplicationTitle), QStringLiteral("2010-12-20")); }
 
 void THlavni::Dir1Click()
 {
-    const QString f = Dialogs().ChooseFolder(this, TMainWindowTexts::ChooseFolder());
+    const QString f = Dialogs().ChooseFolder(this, TMainWindowTexts::ChooseFolder(),
+                                             DialogStart(ui_->Ed_AdresarZdroj->text(), ui_->Ed_AdresarCil->text()));
     if (!f.isEmpty()) ChooseSourceFolder(f);
 }
 
@@ -363,7 +461,8 @@ void THlavni::dropEvent(QDropEvent* event)
 
 void THlavni::Dir2Click()
 {
-    const QString f = Dialogs().ChooseFolder(this, TMainWindowTexts::ChooseFolder());
+    const QString f = Dialogs().ChooseFolder(this, TMainWindowTexts::ChooseFolder(),
+                                             DialogStart(ui_->Ed_AdresarCil->text(), ui_->Ed_AdresarZdroj->text()));
     if (f.isEmpty()) return;
     ui_->Ed_AdresarCil->setText(f);
     TSettings(settingsPath_).RememberFolder(f, QLatin1String(kHistoryDestination));
@@ -372,7 +471,10 @@ void THlavni::Dir2Click()
 void THlavni::OpenSourcePath(const QString& path)
 {
     const QFileInfo info(path);
-    if (!info.exists()) return;
+    if (!info.exists()) {
+        InfoBox(TMainWindowTexts::PathMissing(path));
+        return;
+    }
     ChooseSourceFolder(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
     if (info.isDir()) return;
     for (int i = 1; i < ui_->FLBox1->count(); ++i) {  // the first one is already shown
@@ -475,12 +577,42 @@ void THlavni::MenuObrazekPopup()
         a->setEnabled(selected);
 }
 
-void THlavni::Akce_ResizeExecute() { singleImage_->Resize(); }
+void THlavni::Akce_ResizeExecute()
+{
+    CommitSizes();
+    singleImage_->Resize();
+}
 void THlavni::Akce_UlozitJakoExecute() { singleImage_->SaveAs(); }
 void THlavni::Akce_ZkopirovatDoSchrankyExecute() { singleImage_->CopyToClipboard(); }
 void THlavni::Akce_OdstranitSouborExecute() { DeleteSelectedImage(); }
 void THlavni::DeleteSelectedImage() { singleImage_->Delete(); }
 void THlavni::Akce_UlozitExecute() { logCommands_->Save(); }
 void THlavni::Akce_TiskExecute() { logCommands_->Print(); }
+
+void THlavni::ImageView1MouseDown()
+{
+    // The preview holds a thumbnail or a reduced decode; the real pixels need the whole picture.
+    QImage pixels;
+    const QString path = ListFileName();
+    if (!path.isEmpty()) {
+        TWorkImage work;
+        work.IO().IOParams().SetAutoOrient(true);  // upright, as the preview shows it
+        try {
+            work.IO().LoadFile(PathBytes(path));
+            pixels = TImageView::ToQImage(work.Buffer(), ui_->ImageView1->size());
+        } catch (const EFileError&) {
+            // Gone meanwhile: what the preview holds is shown as it is.
+        }
+    }
+    if (pixels.isNull()) ui_->ImageView1->SetFit(false);
+    else ui_->ImageView1->ShowActualPixels(pixels);
+}
+
+void THlavni::ImageView1MouseUp() { ui_->ImageView1->SetFit(true); }
+
+void THlavni::Tl_PredvolbyClick() { presets_->ShowMenu(); }
+void THlavni::ApplyPreset(const QString& name) { presets_->Apply(name); }
+void THlavni::SavePreset() { presets_->Save(); }
+void THlavni::DeletePreset(const QString& name) { presets_->Delete(name); }
 
 }  // namespace velorin

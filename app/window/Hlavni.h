@@ -3,6 +3,7 @@
 // and wired to the handlers below by HlavniConnections.cpp; the batch engine drives them through
 // the window's host (WindowHost.h), on a thread of its own (RunThread.h); the preview's and the
 // log's context menus are SingleImageCommands.h and LogCommands.h.
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -10,6 +11,7 @@
 #include <memory>
 
 #include "batch/ProcessLog.h"
+#include "batch/RunOptions.h"
 
 class QLabel;
 
@@ -17,6 +19,7 @@ namespace velorin {
 
 class IBatchHost;
 class TLogCommands;
+class TPresetCommands;
 class TRunThread;
 class TSingleImageCommands;
 class TUpDown;
@@ -54,7 +57,7 @@ public:
     void Tl_StartClick();
     void Tl_DalsiVolbyClick();  // the further options' dialog; what it is left with is kept in the settings
     void Tl_TestClick();
-    void Tl_NavodClick();
+    void Tl_NavodClick();  // the help in the browser, or in a window of its own where none opens it
     void Tl_OProgramuClick();
     void Tl_SirkaPlusClick();
     void Tl_SirkaMinusClick();
@@ -79,6 +82,19 @@ public:
     void DeleteSelectedImage();
     void Akce_UlozitExecute();
     void Akce_TiskExecute();
+    // The left button held on the preview shows the photo's real pixels, decoded in full.
+    void ImageView1MouseDown();
+    void ImageView1MouseUp();
+
+    // "Předvolby" (PresetCommands.h).
+    void Tl_PredvolbyClick();
+    void ApplyPreset(const QString& name);
+    void SavePreset();
+    void DeletePreset(const QString& name);
+    // The controls show `options`: size, quality, method, options, naming and the further options.
+    void ShowRunOptions(const TRunOptions& options);
+    // The size and quality boxes show what is in force (see TUpDown::Commit).
+    void CommitSizes();
 
     void LogEvent(const QString& text, LogSeverity severity);
     void ShowFolder(const QString& folder);  // points the list at a folder and previews its first file
@@ -104,6 +120,11 @@ private:
     void RunEnded();
     void StopForClosing();
     void CentreOnDesktop();
+    // What the last session was left with: the controls, the folders and the window's size.
+    void ShowKeptSettings();
+    // Asks before a run whose photos would replace photos of its source folder; false: not now.
+    bool ConfirmOverwrite();
+    void ShowHelpWindow(const QString& page);
 
     std::unique_ptr<THlavniUi> ui_;
     QString settingsPath_;
@@ -112,6 +133,8 @@ private:
     std::unique_ptr<TWindowHost> host_;
     std::unique_ptr<TSingleImageCommands> singleImage_;
     std::unique_ptr<TLogCommands> logCommands_;
+    std::unique_ptr<TPresetCommands> presets_;
+    QPointer<QWidget> helpWindow_;
     std::unique_ptr<TRunThread> run_;  // last: a run going ends before the host or any control goes
 };
 

@@ -23,12 +23,15 @@ void THlavni::ConnectHandlers()
     // The size boxes take digits only, and the preview shows real pixels while pressed (eventFilter).
     for (QLineEdit* e : {ui_->PoleSirka, ui_->PoleVyska, ui_->PoleKvalita}) e->installEventFilter(this);
     ui_->ImageView1->installEventFilter(this);
+    // Enter presses the button that has the focus, as Space does.
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(true);
     connect(ui_->Ed_AdresarZdroj, &QLineEdit::textChanged, this, &THlavni::Ed_AdresarZdrojChange);
     connect(ui_->Ed_AdresarCil, &QLineEdit::textChanged, this, &THlavni::Ed_AdresarZdrojChange);
     connect(ui_->RadioButton1, &QRadioButton::toggled, this, &THlavni::RadioButton1Click);
     connect(ui_->Tl_Start, &QPushButton::clicked, this, &THlavni::Tl_StartClick);
     connect(ui_->Tl_DalsiVolby, &QPushButton::clicked, this, &THlavni::Tl_DalsiVolbyClick);
     connect(ui_->Tl_Test, &QPushButton::clicked, this, &THlavni::Tl_TestClick);
+    connect(ui_->Tl_Predvolby, &QPushButton::clicked, this, &THlavni::Tl_PredvolbyClick);
     connect(ui_->Tl_Konec, &QPushButton::clicked, this, &QWidget::close);
     connect(ui_->Tl_Navod, &QPushButton::clicked, this, &THlavni::Tl_NavodClick);
     connect(ui_->Tl_OProgramu, &QPushButton::clicked, this, &THlavni::Tl_OProgramuClick);
@@ -44,8 +47,9 @@ void THlavni::ConnectHandlers()
         ui_->RychlaVolba->setEditText(QString());
         ui_->PoleVyska->setFocus();
     });
-    connect(ui_->Sirka, &TUpDown::MouseReleased, this, [this] { RefreshCentimetres(ui_->La_Sirka_cm, ui_->Sirka); });
-    connect(ui_->Vyska, &TUpDown::MouseReleased, this, [this] { RefreshCentimetres(ui_->La_Vyska_cm, ui_->Vyska); });
+    // The lengths follow every change of the size, however it is made.
+    connect(ui_->Sirka, &TUpDown::PositionChanged, this, [this] { RefreshCentimetres(ui_->La_Sirka_cm, ui_->Sirka); });
+    connect(ui_->Vyska, &TUpDown::PositionChanged, this, [this] { RefreshCentimetres(ui_->La_Vyska_cm, ui_->Vyska); });
     connect(ui_->RychlaVolba, qOverload<int>(&QComboBox::activated), this, &THlavni::RychlaVolbaSelect);
     connect(ui_->Dir1, &QPushButton::clicked, this, &THlavni::Dir1Click);
     connect(ui_->Dir2, &QPushButton::clicked, this, &THlavni::Dir2Click);

@@ -196,7 +196,7 @@ void THlavniUi::BuildNamingGroup(QWidget* window)
 void THlavniUi::BuildLogAndButtons(QWidget* window)
 {
     La_VypisProcesu = Label(window, "La_VypisProcesu", 309, 349, 66, 13, TMainWindowTexts::ProcessLog());
-    VypisProcesu = Make<QTreeWidget>(window, "VypisProcesu", 310, 368, 420, 160);
+    VypisProcesu = Make<TLogView>(window, "VypisProcesu", 310, 368, 420, 160);
     VypisProcesu->setContextMenuPolicy(Qt::CustomContextMenu);
 
     Tl_Navod = Button(window, "Tl_Navod", 8, 568, 65, 25, TMainWindowTexts::HelpButton());
@@ -205,6 +205,8 @@ void THlavniUi::BuildLogAndButtons(QWidget* window)
     ProgressBar1 = Make<QProgressBar>(window, "ProgressBar1", 310, 572, 170, 17);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setTextVisible(false);
+    // Beside Start: a preset is chosen just before a run.
+    Tl_Predvolby = Button(window, "Tl_Predvolby", 490, 568, 80, 25, TPresetTexts::Button());
     Tl_Start = Button(window, "Tl_Start", 576, 568, 75, 25, TMainWindowTexts::StartButton());
     Tl_Konec = Button(window, "Tl_Konec", 656, 568, 75, 25, TMainWindowTexts::QuitButton());
 }
@@ -232,6 +234,8 @@ void THlavniUi::BuildActionsAndMenus(QWidget* window)
     MenuVypis = new QMenu(window);
     MenuVypis->setObjectName(QStringLiteral("MenuVypis"));
     MenuVypis->addActions({Akce_Tisk, Akce_Ulozit});
+    MenuPredvolby = new QMenu(window);
+    MenuPredvolby->setObjectName(QStringLiteral("MenuPredvolby"));
 }
 
 void THlavniUi::OrderTabs()
@@ -240,24 +244,29 @@ void THlavniUi::OrderTabs()
                         PoleSirka, Sirka, Tl_SirkaPlus, Tl_SirkaMinus, PoleVyska, Vyska, Tl_VyskaPlus, Tl_VyskaMinus,
                         RychlaVolba, PoleKvalita, Kvalita, MetodaVyhlazovani,
                         VolbaOdstranEXIF, VolbaOdstranIPTC, VolbaOriznout, VolbaRozliseni72, Tl_DalsiVolby, Ed_AdresarCil, Dir2,
-                        RadioButton1, RadioButton2, Predpona, Tl_Navod, Tl_OProgramu, Tl_Test, Tl_Start, Tl_Konec,
+                        RadioButton1, RadioButton2, Predpona, Tl_Navod, Tl_OProgramu, Tl_Test, Tl_Predvolby, Tl_Start, Tl_Konec,
                         FLBox1, ImageView1, VypisProcesu};
     ImageView1->setFocusPolicy(Qt::StrongFocus);
     for (size_t i = 0; i + 1 < sizeof(order) / sizeof(order[0]); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
-// An enlarged window's room goes to the file list and the log; the preview and the bottom row move
-// with the edges they sit at, and everything else stays where it was laid out.
+// An enlarged window's room goes to the file list, the log and the folder fields; the preview, the
+// folder buttons and the bottom row move with the edges they sit at, and everything else stays
+// where it was laid out.
 void THlavniUi::TieToEdges()
 {
     anchors_.Add(FLBox1, akLeft | akTop | akBottom);
+    for (QWidget* c : {Ed_AdresarZdroj, Ed_AdresarCil}) anchors_.Add(c, akLeft | akTop | akRight);
+    for (QWidget* c : {static_cast<QWidget*>(Tl_Oblib1), static_cast<QWidget*>(Dir1), static_cast<QWidget*>(Tl_Oblib2),
+                       static_cast<QWidget*>(Dir2)})
+        anchors_.Add(c, akRight | akTop);
     for (QWidget* c : {static_cast<QWidget*>(ImageView1), static_cast<QWidget*>(La_Rozmery)}) anchors_.Add(c, akLeft | akBottom);
     anchors_.Add(Bevel1, akLeft | akRight | akBottom);
     anchors_.Add(VypisProcesu, akLeft | akTop | akRight | akBottom);
     for (QWidget* c : {static_cast<QWidget*>(Tl_Navod), static_cast<QWidget*>(Tl_OProgramu), static_cast<QWidget*>(Tl_Test),
                        static_cast<QWidget*>(ProgressBar1)})
         anchors_.Add(c, akLeft | akBottom);
-    for (QWidget* c : {Tl_Start, Tl_Konec}) anchors_.Add(c, akRight | akBottom);
+    for (QWidget* c : {Tl_Predvolby, Tl_Start, Tl_Konec}) anchors_.Add(c, akRight | akBottom);
 }
 
 }  // namespace velorin

@@ -60,9 +60,10 @@ struct THlavniUi {
     QLineEdit* Predpona;
     QTreeWidget* VypisProcesu;
     QPushButton *Tl_Navod, *Tl_OProgramu, *Tl_Test, *Tl_Start, *Tl_Konec;
+    QPushButton* Tl_Predvolby;  // the presets' menu, beside Start
     QProgressBar* ProgressBar1;
     QAction *Akce_Resize, *Akce_UlozitJako, *Akce_ZkopirovatDoSchranky, *Akce_OdstranitSoubor, *Akce_Tisk, *Akce_Ulozit;
-    QMenu *MenuObrazek, *MenuVypis;
+    QMenu *MenuObrazek, *MenuVypis, *MenuPredvolby;
 
 private:
     // One function per group of controls, in the order of the layout.

@@ -12,6 +12,7 @@
 #include "app/widgets/LogView.h"
 #include "app/window/HlavniUi.h"
 #include "batch/LogFile.h"
+#include "batch/ProcessLog.h"
 
 namespace velorin {
 
@@ -33,6 +34,7 @@ void TLogCommands::Save()
         AskBox(QString(), TLogTexts::Overwrite(f), YesNoWarning) != AskYes)
         return;
     SaveLogToFile(LogLines(ui_.VypisProcesu), f, TLogTexts::Title());
+    Said(TLogTexts::Saved(f));
 }
 
 void TLogCommands::Print()
@@ -41,6 +43,11 @@ void TLogCommands::Print()
     QPrinter printer;
     if (!Dialogs().PrintSetup(&window_, printer)) return;
     PrintLog(ui_.VypisProcesu, TLogTexts::Title(), printer);
+    Said(printer.outputFormat() == QPrinter::PdfFormat ? TLogTexts::PrintedToFile(printer.outputFileName())
+                                                       : TLogTexts::Printed(printer.printerName()));
 }
+
+// What was done goes into the log itself, after the lines saved or printed.
+void TLogCommands::Said(const QString& text) { AddLogLine(ui_.VypisProcesu, {Info, LogTimeText(), text}); }
 
 }  // namespace velorin

@@ -1,5 +1,8 @@
 #pragma once
-// The log's context menu: the process log saved as a .log file, or printed.
+// The log's context menu: the process log saved as a .log file, or printed; a line in the log
+// tells where it went.
+#include <QString>
+
 class QWidget;
 
 namespace velorin {
@@ -15,6 +18,8 @@ public:
     void Print();
 
 private:
+    void Said(const QString& text);
+
     QWidget& window_;
     THlavniUi& ui_;
 };

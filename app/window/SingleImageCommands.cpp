@@ -119,7 +119,11 @@ void TSingleImageCommands::SaveAs()
     const QString path = Dialogs().SaveImageFileName(
         &window_, TSingleImageTexts::SaveAsTitle(), window_.ListFolder(), ui_.FLBox1->currentItem()->text(),
         TSingleImageTexts::SaveAsFilters(), TImageView::ToQImage(work->Buffer()));
-    if (!path.isEmpty()) work->IO().SaveFile(path.toStdString());
+    if (path.isEmpty()) return;
+    const QString name = ui_.FLBox1->currentItem()->text();
+    work->IO().SaveFile(path.toStdString());
+    if (work->IO().Aborted()) host_.LogEvent(TSingleImageTexts::SaveAsFailed(name, path), Error);
+    else host_.LogEvent(TSingleImageTexts::SavedAs(name, path), Info);
 }
 
 void TSingleImageCommands::CopyToClipboard()
@@ -137,8 +141,12 @@ void TSingleImageCommands::Delete()
         return;
     }
     const QString name = QFileInfo(sel).fileName();
-    if (AskBox(TSingleImageTexts::DeleteCaption(), TSingleImageTexts::DeleteQuestion(name), YesNoWarning) != AskYes) return;
-    if (!QFile::remove(sel)) {
+    // Into the desktop's trash where there is one, from where it can be taken back.
+    const bool trash = Dialogs().HasTrash();
+    const QString question = TSingleImageTexts::DeleteQuestion(name) + QStringLiteral("\r\n") +
+                             (trash ? TSingleImageTexts::GoesToTrash() : TSingleImageTexts::GoesForGood());
+    if (AskBox(TSingleImageTexts::DeleteCaption(), question, YesNoWarning) != AskYes) return;
+    if (!(trash ? Dialogs().MoveToTrash(sel) : QFile::remove(sel))) {
         InfoBoxCaption(TSingleImageTexts::DeleteFailedCaption(), TSingleImageTexts::DeleteFailed(name));
         return;
     }
@@ -151,7 +159,7 @@ void TSingleImageCommands::Delete()
         else ui_.FLBox1->setCurrentRow(-1);
     }
     window_.FLBox1Click();
-    host_.LogEvent(TSingleImageTexts::Deleted(sel), Info);
+    host_.LogEvent(trash ? TSingleImageTexts::MovedToTrash(sel) : TSingleImageTexts::Deleted(sel), Info);
 }
 
 }  // namespace velorin

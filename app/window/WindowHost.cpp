@@ -71,10 +71,21 @@ void TWindowHost::SetProgressVisible(bool visible) { ui_.ProgressBar1->setHidden
 void TWindowHost::SetProgressPosition(int percent) { ui_.ProgressBar1->setValue(percent); }
 QString TWindowHost::StartCaption() { return ui_.Tl_Start->text(); }
 void TWindowHost::SetStartCaption(const QString& caption) { ui_.Tl_Start->setText(caption); }
-void TWindowHost::DisableStart() { ui_.Tl_Start->setEnabled(false); }
+void TWindowHost::DisableStart() { DisableRunButton(ui_.Tl_Start); }
 QString TWindowHost::TestCaption() { return ui_.Tl_Test->text(); }
 void TWindowHost::SetTestCaption(const QString& caption) { ui_.Tl_Test->setText(caption); }
-void TWindowHost::DisableTest() { ui_.Tl_Test->setEnabled(false); }
+void TWindowHost::DisableTest() { DisableRunButton(ui_.Tl_Test); }
+
+// The focus a run's button had goes to Start where it can be pressed, else to the file list;
+// never on along the tab order to "Konec", where the next Space would quit the program.
+void TWindowHost::DisableRunButton(QPushButton* button)
+{
+    if (button->window()->focusWidget() == button) {
+        QWidget* next = button != ui_.Tl_Start && ui_.Tl_Start->isEnabled() ? static_cast<QWidget*>(ui_.Tl_Start) : ui_.FLBox1;
+        next->setFocus();
+    }
+    button->setEnabled(false);
+}
 void TWindowHost::ShowNewSourceFolder() { showFolder_(ui_.Ed_AdresarZdroj->text()); }
 
 void TWindowHost::InfoBox(const QString& text) { velorin::InfoBox(text); }

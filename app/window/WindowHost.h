@@ -5,6 +5,8 @@
 
 #include "batch/BatchHost.h"
 
+class QPushButton;
+
 namespace velorin {
 
 struct THlavniUi;
@@ -43,6 +45,8 @@ public:
     bool WindowClosing() const { return windowClosing_; }
 
 private:
+    void DisableRunButton(QPushButton* button);
+
     THlavniUi& ui_;
     std::function<void(const QString&)> showFolder_;
     bool windowClosing_ = false;

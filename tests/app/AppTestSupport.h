@@ -2,6 +2,7 @@
 // A QApplication for the whole test binary, dialogs that answer from a script, and the window's
 // controls found by name.
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLocale>
 #include <QPrinter>
@@ -89,7 +90,12 @@ public:
         answers.pop_front();
         return a;
     }
-    QString ChooseFolder(QWidget*, const QString&) override { return Pop(folders); }
+    QStringList folderStarts;  // where each folder dialog opened
+    QString ChooseFolder(QWidget*, const QString&, const QString& start) override
+    {
+        folderStarts << start;
+        return Pop(folders);
+    }
     QString SaveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&, const QString&,
                          bool) override
     {
@@ -123,6 +129,25 @@ public:
         shownExtra = options;
         if (!extraAnswer) return false;
         options = *extraAnswer;
+        return true;
+    }
+
+    // The preset's name: shown with the names kept, answered from `presetNames` (none: cancelled).
+    std::deque<QString> presetNames;
+    QStringList shownPresets;
+    QString PresetName(QWidget*, const QStringList& existing) override
+    {
+        shownPresets = existing;
+        return Pop(presetNames);
+    }
+    // A desktop with a trash or without; what went into it is removed from its folder.
+    bool hasTrash = false;
+    QStringList trashed;
+    bool HasTrash() override { return hasTrash; }
+    bool MoveToTrash(const QString& path) override
+    {
+        if (!QFile::remove(path)) return false;
+        trashed << path;
         return true;
     }
 

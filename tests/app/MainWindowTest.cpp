@@ -34,6 +34,7 @@
 #include <cmath>
 #include <QMap>
 #include <QScreen>
+#include <QTextBrowser>
 #include <QTreeWidget>
 
 #include "AppTestSupport.h"
@@ -248,16 +249,18 @@ TEST_F(MainWindow, SizeButtonsKeyFilterAndQuickSizes)
     PoleSirka->clear();
     QTest::keyClicks(PoleSirka, QStringLiteral("1a-2.5"));
     EXPECT_EQ(PoleSirka->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(Sirka->Position(), 12);  // typed on the way
     PoleSirka->setText(QStringLiteral("5000"));
-    EXPECT_EQ(Sirka->Position(), 690);  // the last valid value stays in force
+    EXPECT_EQ(Sirka->Position(), 12);  // the last valid value stays in force until the box is left
     PoleSirka->setText(QStringLiteral("1000"));
     EXPECT_EQ(Sirka->Position(), 1000);
+    EXPECT_EQ(La_Sirka_cm->text(), QStringLiteral("( 35,27 cm)"));  // typed, and the length follows
 
-    const QString before = La_Sirka_cm->text();
     w.RychlaVolbaSelect(9);  // "1280 x 1024"
     EXPECT_EQ(Sirka->Position(), 1280);
     EXPECT_EQ(Vyska->Position(), 1024);
-    EXPECT_EQ(La_Sirka_cm->text(), before);
+    EXPECT_EQ(La_Sirka_cm->text(), QStringLiteral("( 45,15 cm)"));
+    EXPECT_EQ(Child<QLabel>(w, "La_Vyska_cm")->text(), QStringLiteral("( 36,12 cm)"));
     EXPECT_TRUE(Child<QComboBox>(w, "RychlaVolba")->currentText().isEmpty());
 }
 
@@ -276,7 +279,7 @@ TEST_F(MainWindow, TabWalksTheControlsInTheDesignedOrder)
         "Ed_AdresarZdroj", "Dir1", "PoleSirka", "Sirka", "Tl_SirkaPlus", "Tl_SirkaMinus", "PoleVyska", "Vyska",
         "Tl_VyskaPlus", "Tl_VyskaMinus", "RychlaVolba", "PoleKvalita", "Kvalita", "MetodaVyhlazovani",
         "VolbaOdstranEXIF", "VolbaOdstranIPTC", "VolbaOriznout", "VolbaRozliseni72", "Tl_DalsiVolby", "Ed_AdresarCil",
-        "Dir2", "RadioButton2", "Predpona", "Tl_Navod", "Tl_OProgramu", "Tl_Test", "Tl_Start", "Tl_Konec", "FLBox1",
+        "Dir2", "RadioButton2", "Predpona", "Tl_Navod", "Tl_OProgramu", "Tl_Test", "Tl_Predvolby", "Tl_Start", "Tl_Konec", "FLBox1",
         "ImageView1", "VypisProcesu", "Ed_AdresarZdroj"};
     Child<QLineEdit>(w, "Ed_AdresarZdroj")->setFocus();
     QStringList walked = {QApplication::focusWidget()->objectName()};
@@ -307,7 +310,7 @@ TEST_F(MainWindow, ArrowKeysAndArrowClicksStepTheSpinners)
     QTest::keyClick(PoleSirka, Qt::Key_Up);
     EXPECT_EQ(Sirka->Position(), 641);
     EXPECT_EQ(PoleSirka->text(), QStringLiteral("641"));
-    EXPECT_EQ(La_Sirka_cm->text(), QStringLiteral("( 22,57 cm)"));  // keys leave the label as it was
+    EXPECT_EQ(La_Sirka_cm->text(), QStringLiteral("( 22,61 cm)"));  // the length follows the keys too
     auto* PoleKvalita = Child<QLineEdit>(w, "PoleKvalita");
     PoleKvalita->setFocus();
     QTest::keyClick(PoleKvalita, Qt::Key_Down);
@@ -361,7 +364,7 @@ TEST_F(MainWindow, CentredClearedPreviewAndPlainBoxTitles)
 
 // The window opens at its designed size and can be enlarged: the list and the log take the room,
 // every other control keeps its place against its edge of the window.
-TEST_F(MainWindow, EnlargedWindowGivesTheRoomToTheListAndTheLog)
+TEST_F(MainWindow, EnlargedWindowGivesTheRoomToTheListTheLogAndTheFolders)
 {
     THlavni w(ini);
     w.show();
@@ -388,8 +391,16 @@ TEST_F(MainWindow, EnlargedWindowGivesTheRoomToTheListAndTheLog)
         {"Tl_OProgramu", before["Tl_OProgramu"].translated(0, dy)},
         {"Tl_Test", before["Tl_Test"].translated(0, dy)},
         {"ProgressBar1", before["ProgressBar1"].translated(0, dy)},
+        {"Tl_Predvolby", before["Tl_Predvolby"].translated(dx, dy)},
         {"Tl_Start", before["Tl_Start"].translated(dx, dy)},
         {"Tl_Konec", before["Tl_Konec"].translated(dx, dy)},
+        // The folder fields widen, their buttons staying at their right end.
+        {"Ed_AdresarZdroj", before["Ed_AdresarZdroj"].adjusted(0, 0, dx, 0)},
+        {"Ed_AdresarCil", before["Ed_AdresarCil"].adjusted(0, 0, dx, 0)},
+        {"Tl_Oblib1", before["Tl_Oblib1"].translated(dx, 0)},
+        {"Dir1", before["Dir1"].translated(dx, 0)},
+        {"Tl_Oblib2", before["Tl_Oblib2"].translated(dx, 0)},
+        {"Dir2", before["Dir2"].translated(dx, 0)},
     };
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
         const QRect now = Child<QWidget>(w, it.key().toLatin1().constData())->geometry();
@@ -514,6 +525,13 @@ TEST_F(MainWindow, FolderChoicePreviewAndHistory)
     Child<QPushButton>(w, "Dir2")->click();
     EXPECT_EQ(Ed_AdresarCil->text(), dst);
     EXPECT_EQ(TSettings(ini).ReadHistory(QLatin1String(kHistoryDestination)), QStringList{dst});
+    // Each dialog opens at its field's folder (the other's while its own is empty).
+    dialogs.folders = {QString(), QString()};
+    Dir1->click();
+    Ed_AdresarZdroj->clear();
+    Child<QPushButton>(w, "Dir1")->click();
+    EXPECT_EQ(dialogs.folderStarts, (QStringList{QString(), QString(), src, src, dst}));
+    Ed_AdresarZdroj->setText(src);
 
     // The pick list opens with the history and puts the chosen folder into the field.
     w.HistoryKind = QLatin1String(kHistoryDestination);
@@ -522,6 +540,14 @@ TEST_F(MainWindow, FolderChoicePreviewAndHistory)
     ASSERT_EQ(list.ListBox1->count(), 1);
     EXPECT_FALSE(list.Tl_Ok->isEnabled());
     list.Tl_OkClick();
+    EXPECT_EQ(dialogs.messages.back().text, QStringLiteral("Není vybraná žádná položka ..."));
+    // A double click below the entries is a press of "Ok" as well, which names what is missing.
+    const size_t told = dialogs.messages.size();
+    QWidget* entries = list.ListBox1->viewport();
+    QMouseEvent below(QEvent::MouseButtonDblClick, QPointF(20, entries->height() - 5), entries->mapToGlobal(QPointF(20, entries->height() - 5)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(entries, &below);
+    ASSERT_EQ(dialogs.messages.size(), told + 1);
     EXPECT_EQ(dialogs.messages.back().text, QStringLiteral("Není vybraná žádná položka ..."));
     list.ListBox1->setCurrentRow(0);
     EXPECT_TRUE(list.Tl_Ok->isEnabled());
@@ -712,9 +738,23 @@ TEST_F(MainWindow, HelpBesideTheProgramOrInstalled)
     EXPECT_EQ(dialogs.opened.last(), beside);
     EXPECT_EQ(dialogs.messages.size(), shown);
 
-    dialogs.openSucceeds = false;  // no program to show it
+    // No program to show it: the page in a window of the program's own, the same one each time.
+    dialogs.openSucceeds = false;
+    QFile(beside).remove();
+    QFile::copy(QStringLiteral(VELORIN_APP_DIR "/Velorin.html"), beside);
     Tl_Navod->click();
-    EXPECT_EQ(dialogs.messages.back().text, QStringLiteral("Kolize při spuštění nápovědy \"") + beside + QStringLiteral("\"."));
+    EXPECT_EQ(dialogs.messages.size(), shown);
+    auto* help = Child<QWidget>(w, "Napoveda");
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(help->isWindow());
+    auto* browser = Child<QTextBrowser>(*help, "Prohlizec");
+    EXPECT_EQ(browser->source(), QUrl::fromLocalFile(beside));
+    EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("velorin-batch")));
+    Child<QPushButton>(*help, "Tl_Zavrit")->click();
+    EXPECT_FALSE(help->isVisible());
+    Tl_Navod->click();
+    EXPECT_EQ(w.findChildren<QWidget*>(QStringLiteral("Napoveda")).size(), 1);
+    EXPECT_TRUE(help->isVisible());
 }
 
 // The build puts the help and every picture it shows beside the program.
@@ -773,8 +813,12 @@ TEST_F(MainWindow, PhotoOrFolderOpenedWithTheProgramBecomesTheSourceFolder)
     w.OpenSourcePath(dst);  // a folder as it is; an empty one clears the preview
     EXPECT_EQ(Child<QLineEdit>(w, "Ed_AdresarZdroj")->text(), dst);
     EXPECT_EQ(FLBox1->count(), 0);
-    w.OpenSourcePath(dir.filePath(QStringLiteral("no-such.jpg")));  // gone meanwhile: nothing changes
+    // Gone meanwhile, or mistyped: the user is told, and nothing changes.
+    const QString missing = dir.filePath(QStringLiteral("no-such.jpg"));
+    w.OpenSourcePath(missing);
     EXPECT_EQ(Child<QLineEdit>(w, "Ed_AdresarZdroj")->text(), dst);
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages.back().text, QStringLiteral("Adresář ani soubor \"") + missing + QStringLiteral("\" neexistuje ..."));
 }
 
 TEST(Application, IsNamedByTheIdOfItsInstalledDesktopEntry)

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -208,7 +209,8 @@ TEST_F(SingleImage, DeleteTheLastAndTheOnlyItem)
     dialogs.answers = {QMessageBox::No};
     window->Akce_OdstranitSouborExecute();
     EXPECT_EQ(dialogs.questions.back().caption, QStringLiteral("Varování"));
-    EXPECT_EQ(dialogs.questions.back().text, QStringLiteral("Opravdu chcete obrázek  small.jpg  odstranit?"));
+    EXPECT_EQ(dialogs.questions.back().text,
+              QStringLiteral("Opravdu chcete obrázek  small.jpg  odstranit?\r\nKoš není k dispozici: obrázek se smaže natrvalo."));
     EXPECT_TRUE(QFileInfo::exists(src + QStringLiteral("/small.jpg")));
     const int lines = Log()->topLevelItemCount();
 
@@ -226,6 +228,43 @@ TEST_F(SingleImage, DeleteTheLastAndTheOnlyItem)
     EXPECT_EQ(List()->currentRow(), -1);
 }
 
+// Where the desktop has a trash the photo goes there, as the question says; it is not deleted.
+TEST_F(SingleImage, DeleteMovesToTheDesktopsTrashWhereThereIsOne)
+{
+    dialogs.hasTrash = true;
+    Select(QStringLiteral("small.jpg"));
+    dialogs.answers = {QMessageBox::Yes};
+    window->Akce_OdstranitSouborExecute();
+    EXPECT_EQ(dialogs.questions.back().text, QStringLiteral("Opravdu chcete obrázek  small.jpg  odstranit?\r\nObrázek se přesune do koše."));
+    EXPECT_EQ(dialogs.trashed, QStringList{src + QStringLiteral("/small.jpg")});
+    EXPECT_EQ(List()->count(), 1);
+    EXPECT_EQ(LastLog(), QStringLiteral("Soubor \"") + src + QStringLiteral("/small.jpg\" byl přesunut do koše"));
+}
+
+// The desktop's own trash, as the program uses it where no test answers for it: the photo is in
+// the trash folder with the record of where it came from.
+TEST(Trash, ThePhotoGoesIntoTheUsersTrashFolder)
+{
+    velorin::test::App();
+    QTemporaryDir data, photos;
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    const QString photo = photos.filePath(QStringLiteral("a.jpg"));
+    MakeJpeg(photo, 64, 48);
+    IDialogs& desktop = Dialogs();  // Qt's own: no test dialogs are installed here
+    const QString trash = data.filePath(QStringLiteral("Trash"));
+    if (qEnvironmentVariableIsEmpty("XDG_CURRENT_DESKTOP")) {
+        EXPECT_FALSE(desktop.HasTrash());  // no desktop, no trash yet
+    }
+    ASSERT_TRUE(desktop.MoveToTrash(photo));
+    EXPECT_FALSE(QFileInfo::exists(photo));
+    EXPECT_TRUE(QFileInfo::exists(trash + QStringLiteral("/files/a.jpg")));
+    EXPECT_TRUE(QFileInfo::exists(trash + QStringLiteral("/info/a.jpg.trashinfo")));
+    EXPECT_TRUE(desktop.HasTrash());  // a trash in use is one
+    if (oldData.isNull()) qunsetenv("XDG_DATA_HOME");
+    else qputenv("XDG_DATA_HOME", oldData);
+}
+
 TEST_F(SingleImage, SaveAsOtherFormatsAndClipboard)
 {
     Select(QStringLiteral("small.jpg"));
@@ -236,6 +275,12 @@ TEST_F(SingleImage, SaveAsOtherFormatsAndClipboard)
     back.LoadFile((src + QStringLiteral("/copy.png")).toStdString());
     EXPECT_FALSE(back.Aborted());
     EXPECT_EQ(back.Buffer()->Width(), 320);
+    // The log says where it went, or that it did not.
+    EXPECT_EQ(LastLog(), QStringLiteral("Obrázek \"small.jpg\" byl uložen jako \"") + src + QStringLiteral("/copy.png\""));
+    dialogs.saveNames = {src + QStringLiteral("/copy.gif")};  // no writer for it
+    window->Akce_UlozitJakoExecute();
+    EXPECT_EQ(LogLines(Log()).last().severity, Error);
+    EXPECT_EQ(LastLog(), QStringLiteral("Obrázek \"small.jpg\" se nepodařilo uložit jako \"") + src + QStringLiteral("/copy.gif\""));
     window->Akce_ZkopirovatDoSchrankyExecute();
     EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(320, 240));
 }
@@ -255,6 +300,7 @@ TEST_F(SingleImage, LogSavedAsDotLogWithItsExactContentAndPrinted)
     EXPECT_TRUE(lines[6].endsWith(QStringLiteral("\tprvní")));
     EXPECT_TRUE(lines[7].endsWith(QStringLiteral("\tChyba!!!  chyba")));
     EXPECT_EQ(lines[10], QStringLiteral("Počet chyb:  1"));
+    EXPECT_EQ(LastLog(), QStringLiteral("Výpis procesu byl uložen do souboru \"") + saved + QLatin1Char('"'));
 
     dialogs.saveNames = {dir.filePath(QStringLiteral("zprava"))};
     dialogs.answers = {QMessageBox::No};
@@ -268,6 +314,7 @@ TEST_F(SingleImage, LogSavedAsDotLogWithItsExactContentAndPrinted)
     dialogs.printFile = pdf;
     window->Akce_TiskExecute();
     ASSERT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_EQ(LastLog(), QStringLiteral("Výpis procesu byl vytištěn do souboru \"") + pdf + QLatin1Char('"'));
     FILE* p = popen(("pdftotext -layout '" + pdf.toStdString() + "' - 2>/dev/null").c_str(), "r");
     if (!p) GTEST_SKIP() << "pdftotext not available";
     std::string out;

@@ -94,7 +94,7 @@ TEST_F(Translation, ALoadedTranslationReachesEveryKindOfText)
     dialogs.answers = {QMessageBox::No};
     w.DeleteSelectedImage();
     ASSERT_EQ(dialogs.questions.size(), 1u);
-    EXPECT_EQ(dialogs.questions.back().text, QStringLiteral("Delete a.jpg?"));
+    EXPECT_EQ(dialogs.questions.back().text.section(QStringLiteral("\r\n"), 0, 0), QStringLiteral("Delete a.jpg?"));
     EXPECT_EQ(dialogs.questions.back().caption, QStringLiteral("Varování"));
 
     w.ShowFolder(dir.path());  // no photos: nothing selected

@@ -77,6 +77,8 @@ protected:
         Child<QPushButton>(w, "Dir1")->click();
         Child<QRadioButton>(w, "RadioButton2")->setChecked(true);
         Child<QCheckBox>(w, "VolbaRozliseni72")->setChecked(true);
+        // N_a.jpg is a.jpg's target: a run asks before it writes over it.
+        dialogs.answers = {QMessageBox::Yes};
         Child<QPushButton>(w, button)->click();
         EXPECT_TRUE(WaitForRun(w));
         TRunResult r;

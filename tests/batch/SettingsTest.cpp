@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -298,4 +299,132 @@ TEST(Settings, APipeOrDeviceReadsAsNoFileAndIsNeverWritten)
     const QString user = dir.filePath(QStringLiteral("user/Velorin.ini"));
     TSettings(pipe, user).WriteMethod(3);
     EXPECT_EQ(TSettings(pipe, user).ReadMethod(), 3);
+}
+
+// Several keys in one rewrite, the sections listed, and a section taken out with its keys: the
+// rest of the file, its comments and the empty lines between sections, stays as it was.
+TEST(IniFile, ValuesSectionsAndErasing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Velorin.ini"));
+    WriteAll(path, "; komentář\r\n[Konfigurace]\r\nMetodaVyhlazovani=1\r\n\r\n[Predvolba web]\r\nSirka=800\r\n\r\n"
+                   "[AdresarCil]\r\nAdresarCil1=/c\r\n");
+    const TIniFile ini(path);
+    ini.WriteValues(QStringLiteral("Konfigurace"), {{QStringLiteral("Sirka"), QStringLiteral("1024")},
+                                                    {QStringLiteral("metodavyhlazovani"), QStringLiteral("3")}});
+    EXPECT_EQ(ini.ReadSections(), (QStringList{QStringLiteral("Konfigurace"), QStringLiteral("Predvolba web"), QStringLiteral("AdresarCil")}));
+    ini.EraseSection(QStringLiteral("PREDVOLBA WEB"));
+    EXPECT_EQ(ReadAll(path), QStringLiteral("; komentář\r\n[Konfigurace]\r\nMetodaVyhlazovani=3\r\nSirka=1024\r\n\r\n"
+                                            "[AdresarCil]\r\nAdresarCil1=/c\r\n"));
+    ini.EraseSection(QStringLiteral("AdresarCil"));
+    EXPECT_EQ(ReadAll(path), QStringLiteral("; komentář\r\n[Konfigurace]\r\nMetodaVyhlazovani=3\r\nSirka=1024\r\n"));
+    const QDateTime before = QFileInfo(path).lastModified();
+    ini.EraseSection(QStringLiteral("none"));  // nothing to take out: the file is not rewritten
+    EXPECT_EQ(QFileInfo(path).lastModified(), before);
+}
+
+// Everything the window is left with comes back at the next start; what a hand could have put
+// there wrongly keeps the control's default, and a prefix keeps its outer spaces.
+TEST(Settings, WindowKeepsEveryControlFoldersAndSize)
+{
+    QTemporaryDir dir;
+    const TSettings s(dir.filePath(QStringLiteral("Velorin.ini")));
+    const TWindowSettings fresh = s.ReadWindow();
+    EXPECT_EQ(fresh.options.targetWidth, 640);
+    EXPECT_EQ(fresh.options.methodText, QStringLiteral("Bikubicky"));
+    EXPECT_TRUE(fresh.source.isEmpty() && fresh.destination.isEmpty() && fresh.size.isEmpty());
+
+    TWindowSettings w;
+    w.options.targetWidth = 1280;
+    w.options.targetHeight = 1024;
+    w.options.quality = 90;
+    w.options.methodIndex = 3;
+    w.options.crop = w.options.dpi72 = w.options.stripExif = w.options.stripIptc = w.options.usePrefix = true;
+    w.options.extra.keepDates = true;
+    w.source = QStringLiteral("/fotky/léto 2026");
+    w.destination = QStringLiteral("/fotky/malé");
+    w.size = QSize(900, 700);
+    for (const QString& prefix : {QStringLiteral(" male "), QString(), QStringLiteral("\"x\""), QStringLiteral("web_")}) {
+        w.options.prefix = prefix;
+        s.WriteWindow(w);
+        const TWindowSettings back = s.ReadWindow();
+        EXPECT_EQ(back.options.prefix, prefix) << prefix.toStdString();
+        EXPECT_EQ(back.options.targetWidth, 1280);
+        EXPECT_EQ(back.options.targetHeight, 1024);
+        EXPECT_EQ(back.options.quality, 90);
+        EXPECT_EQ(back.options.methodText, QStringLiteral("Lanczos3"));
+        EXPECT_TRUE(back.options.crop && back.options.dpi72 && back.options.stripExif && back.options.stripIptc &&
+                    back.options.usePrefix);
+        EXPECT_EQ(back.options.extra, w.options.extra);
+        EXPECT_EQ(back.source, w.source);
+        EXPECT_EQ(back.destination, w.destination);
+        EXPECT_EQ(back.size, w.size);
+    }
+    // The method stays where it always was, beside the new keys.
+    EXPECT_EQ(s.ReadMethod(), 3);
+    EXPECT_TRUE(ReadAll(s.Path()).startsWith(QStringLiteral("[Konfigurace]\r\nMetodaVyhlazovani=3\r\nSirka=1280\r\n")));
+
+    const TIniFile ini(s.Path());
+    const QString section = QStringLiteral("Konfigurace");
+    ini.WriteValues(section, {{QStringLiteral("Sirka"), QStringLiteral("5000")}, {QStringLiteral("Kvalita"), QStringLiteral("abc")},
+                              {QStringLiteral("Oriznout"), QStringLiteral("ano")}, {QStringLiteral("MetodaVyhlazovani"), QStringLiteral("7")},
+                              {QStringLiteral("SirkaOkna"), QStringLiteral("-3")}});
+    const TWindowSettings odd = s.ReadWindow();
+    EXPECT_EQ(odd.options.targetWidth, 640);
+    EXPECT_EQ(odd.options.quality, 75);
+    EXPECT_FALSE(odd.options.crop);
+    EXPECT_EQ(odd.options.methodIndex, -1);  // as the window reads it: no method selected
+    EXPECT_TRUE(odd.options.methodText.isEmpty());
+    EXPECT_TRUE(odd.size.isEmpty());
+}
+
+TEST(Settings, PresetsAreNamedSetupsOfTheirOwn)
+{
+    const QLocale locale;
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    QTemporaryDir dir;
+    const TSettings s(dir.filePath(QStringLiteral("Velorin.ini")));
+    EXPECT_TRUE(s.PresetNames().isEmpty());
+    EXPECT_FALSE(s.ReadPreset(QStringLiteral("web")).has_value());
+
+    TRunOptions web;
+    web.targetWidth = 1024;
+    web.targetHeight = 768;
+    web.usePrefix = true;
+    web.prefix = QStringLiteral("web_");
+    web.extra.stripGps = true;
+    web.extra.maxSizeKB = 300;
+    TRunOptions print;
+    print.quality = 95;
+    print.methodIndex = 0;
+    s.WritePreset(QStringLiteral("web"), web);
+    s.WritePreset(QStringLiteral("Čtvrtletník"), print);
+    s.WritePreset(QStringLiteral("archiv [2026]"), TRunOptions());
+    // The user's alphabetical order: "č" after "a" and before "w".
+    EXPECT_EQ(s.PresetNames(), (QStringList{QStringLiteral("archiv [2026]"), QStringLiteral("Čtvrtletník"), QStringLiteral("web")}));
+    const std::optional<TRunOptions> back = s.ReadPreset(QStringLiteral("WEB"));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->targetWidth, 1024);
+    EXPECT_EQ(back->targetHeight, 768);
+    EXPECT_TRUE(back->usePrefix);
+    EXPECT_EQ(back->prefix, QStringLiteral("web_"));
+    EXPECT_EQ(back->extra, web.extra);  // the further options in the preset's own section
+    EXPECT_EQ(s.ReadPreset(QStringLiteral("Čtvrtletník"))->methodText, QStringLiteral("Rychle"));
+    EXPECT_EQ(s.ReadPreset(QStringLiteral("archiv [2026]"))->targetWidth, 640);
+    // The window's own keys are not a preset's, nor the other way round.
+    EXPECT_EQ(s.ReadWindow().options.targetWidth, 640);
+    EXPECT_EQ(s.ReadExtraOptions(), TExtraOptions());
+
+    // Saved again in another spelling: one preset, named as now.
+    s.WritePreset(QStringLiteral("Web"), print);
+    EXPECT_EQ(s.PresetNames(), (QStringList{QStringLiteral("archiv [2026]"), QStringLiteral("Čtvrtletník"), QStringLiteral("Web")}));
+    EXPECT_EQ(s.ReadPreset(QStringLiteral("web"))->quality, 95);
+    EXPECT_FALSE(s.ReadPreset(QStringLiteral("web"))->usePrefix);
+    s.DeletePreset(QStringLiteral("čtvrtletník"));
+    EXPECT_EQ(s.PresetNames(), (QStringList{QStringLiteral("archiv [2026]"), QStringLiteral("Web")}));
+
+    struct Name { const char* name; bool fine; } names[] = {
+        {"web", true}, {"  s mezerami  ", true}, {"a=b;c", true}, {"", false}, {"   ", false}, {"dva\nřádky", false}, {"tab\tulátor", false}};
+    for (const Name& n : names) EXPECT_EQ(TSettings::IsPresetName(QString::fromUtf8(n.name)), n.fine) << n.name;
+    QLocale::setDefault(locale);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "batch/BatchRun.h"
+#include "batch/Settings.h"
 #include "cli/CliHost.h"
 #include "cli/CliOptions.h"
 #include "support/TestJpeg.h"
@@ -110,6 +111,58 @@ TEST(CliOptions, EachMistakeIsNamedInOneLine)
         EXPECT_FALSE(ParseCliOptions(Split(c.args), o, error)) << c.args;
         EXPECT_EQ(error.toStdString(), c.error) << c.args;
     }
+}
+
+// --preset takes a preset the window saved in the user's settings file: it replaces the options
+// given before it, the ones after it change it, and --fast-decode is the command line's own.
+TEST(CliOptions, PresetSetsWhatItHoldsAndLaterOptionsChangeIt)
+{
+    QTemporaryDir config;
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    EXPECT_EQ(CliSettingsPath(), config.path() + QStringLiteral("/Velorin/Velorin.ini"));
+    TRunOptions web;
+    web.targetWidth = 1024;
+    web.targetHeight = 768;
+    web.quality = 85;
+    web.methodIndex = 3;
+    web.methodText = QStringLiteral("Lanczos3");
+    web.usePrefix = true;
+    web.prefix = QStringLiteral("web_");
+    web.extra.stripGps = true;
+    TSettings(CliSettingsPath(), QString()).WritePreset(QStringLiteral("Web"), web);
+
+    struct Case { const char* args; int width, quality; QString prefix; bool stripGps, fastDecode; } cases[] = {
+        {"--preset web a b", 1024, 85, QStringLiteral("web_"), true, false},
+        {"--preset=Web a b", 1024, 85, QStringLiteral("web_"), true, false},
+        {"--width 300 --quality 50 --preset web a b", 1024, 85, QStringLiteral("web_"), true, false},
+        {"a --preset web --width 300 b --prefix m_", 300, 85, QStringLiteral("m_"), true, false},
+        {"--fast-decode --preset web --quality 60 a b", 1024, 60, QStringLiteral("web_"), true, true},
+        {"--prefix --preset a b", 640, 75, QStringLiteral("--preset"), false, false},  // a value, not the option
+        {"--test a -- --preset", 640, 75, QStringLiteral("N_"), false, false},  // a folder after "--"
+    };
+    for (const Case& c : cases) {
+        TCliOptions o;
+        QString error;
+        ASSERT_TRUE(ParseCliOptions(Split(c.args), o, error)) << c.args << ": " << error.toStdString();
+        EXPECT_EQ(o.run.targetWidth, c.width) << c.args;
+        EXPECT_EQ(o.run.quality, c.quality) << c.args;
+        EXPECT_EQ(o.run.prefix, c.prefix) << c.args;
+        EXPECT_EQ(o.run.extra.stripGps, c.stripGps) << c.args;
+        EXPECT_EQ(o.run.fastDecode, c.fastDecode) << c.args;
+    }
+    TCliOptions o;
+    QString error;
+    ASSERT_TRUE(ParseCliOptions(Split("--preset web a b"), o, error));
+    EXPECT_EQ(o.run.methodText, QStringLiteral("Lanczos3"));
+    EXPECT_EQ(o.source, QStringLiteral("a"));
+    EXPECT_EQ(o.destination, QStringLiteral("b"));
+    EXPECT_FALSE(ParseCliOptions(Split("--preset tisk a b"), o, error));
+    EXPECT_EQ(error, QStringLiteral("předvolba tisk není uložena v souboru ") + CliSettingsPath());
+    EXPECT_FALSE(ParseCliOptions(Split("a b --preset"), o, error));
+    EXPECT_EQ(error, QStringLiteral("volba --preset potřebuje hodnotu"));
+    if (oldConfig.isNull()) qunsetenv("XDG_CONFIG_HOME");
+    else qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 TEST(CliOptions, HelpGivesTheExitCodes)

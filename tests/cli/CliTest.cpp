@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <QString>
 
 #include "BatchProcess.h"
+#include "batch/Settings.h"
 #include "LogText.h"
 #include "support/FileBytes.h"
 #include "support/TestJpeg.h"
@@ -133,6 +135,34 @@ TEST_F(CommandLine, TestRunAndBadArguments)
     const BatchResult help = Batch("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Návratový kód:"), std::string::npos);
+}
+
+// A preset the window saved, read from the user's settings file: a run with it writes what the
+// window would, options after it change it, and an unknown name is a bad argument.
+TEST_F(CommandLine, PresetFromTheUsersSettingsFile)
+{
+    const fs::path config = root_ / "config";
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string oldConfig = old ? old : "";
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    velorin::TRunOptions web;
+    web.targetWidth = 200;
+    web.targetHeight = 150;
+    web.usePrefix = true;
+    web.prefix = QStringLiteral("w_");
+    velorin::TSettings(QString::fromStdString((config / "Velorin" / "Velorin.ini").string()), QString())
+        .WritePreset(QStringLiteral("web"), web);
+    fs::create_directories(root_ / "out");
+    const BatchResult r = Batch("--preset web " + P("src") + " " + P("out") + " --height 100");
+    EXPECT_EQ(r.status, 1) << r.err;  // Broken.JPG
+    EXPECT_NE(r.out.find("Soubor \"cmyk-adobe.jpg\" byl úpěšně zpracován (100x100)"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::exists(root_ / "out" / "w_cmyk-adobe.jpg"));
+    const BatchResult unknown = Batch("--preset tisk " + P("src") + " " + P("out"));
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.err, "velorin-batch: předvolba tisk není uložena v souboru " + (config / "Velorin" / "Velorin.ini").string() +
+                               "; zkuste --help\n");
+    if (old) setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(CommandLine, NothingToDoIsNotASuccessAndASummaryEndsARun)

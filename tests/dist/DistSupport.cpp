@@ -38,9 +38,11 @@ QStringList ReadLines(const QString& path)
 QStringList ExpectedInstalledFiles()
 {
     QStringList files{QStringLiteral("bin/velorin-batch"), QStringLiteral("share/man/man1/velorin-batch.1.gz"),
-                      QStringLiteral("share/doc/velorin/copyright"), QStringLiteral("share/doc/velorin/changelog.gz")};
+                      QStringLiteral("share/doc/velorin/copyright"), QStringLiteral("share/doc/velorin/changelog.gz"),
+                      QStringLiteral("share/lintian/overrides/velorin")};
     if (kWithWindow) {
-        files << QStringLiteral("bin/velorin") << QStringLiteral("share/applications/%1.desktop").arg(kAppId)
+        files << QStringLiteral("bin/velorin") << QStringLiteral("share/man/man1/velorin.1.gz")
+              << QStringLiteral("share/applications/%1.desktop").arg(kAppId)
               << QStringLiteral("share/metainfo/%1.metainfo.xml").arg(kAppId)
               << QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(kAppId);
         for (int size : {16, 24, 32, 48, 64, 128, 256})

@@ -102,11 +102,24 @@ TEST_F(Installed, ManPageRendersWithoutWarningsAndTellsWhatHelpTells)
 {
     const QString man = QStandardPaths::findExecutable(QStringLiteral("man"));
     if (man.isEmpty()) GTEST_SKIP() << "man is not installed (man-db)";
-    const RunResult page = RunTool(man, {QStringLiteral("--warnings"), QStringLiteral("-l"), Path(QStringLiteral("share/man/man1/velorin-batch.1.gz"))},
-                               {{QStringLiteral("MANWIDTH"), QStringLiteral("80")}, {QStringLiteral("MANPAGER"), QStringLiteral("cat")}});
+    const auto render = [&](const QString& file) {
+        return RunTool(man, {QStringLiteral("--warnings"), QStringLiteral("-l"), Path(QStringLiteral("share/man/man1/") + file)},
+                       {{QStringLiteral("MANWIDTH"), QStringLiteral("80")}, {QStringLiteral("MANPAGER"), QStringLiteral("cat")}});
+    };
+    const RunResult page = render(QStringLiteral("velorin-batch.1.gz"));
     EXPECT_EQ(page.status, 0);
     EXPECT_EQ(page.err.toStdString(), "");
     EXPECT_TRUE(page.out.contains(QStringLiteral("VELORIN-BATCH(1)"))) << page.out.toStdString();
+    // The window's own page, pointing to this one for what it shares.
+    if (kWithWindow) {
+        const RunResult window = render(QStringLiteral("velorin.1.gz"));
+        EXPECT_EQ(window.status, 0);
+        EXPECT_EQ(window.err.toStdString(), "");
+        EXPECT_TRUE(window.out.contains(QStringLiteral("VELORIN(1)"))) << window.out.toStdString();
+        EXPECT_TRUE(window.out.contains(QStringLiteral("Velorin " VELORIN_VERSION))) << window.out.toStdString();
+        for (const char* phrase : {"velorin-batch --preset", "~/.config/Velorin/Velorin.ini", "velorin-batch(1)"})
+            EXPECT_TRUE(ComparableText(window.out).contains(ComparableText(QString::fromUtf8(phrase)))) << phrase;
+    }
 
     // Every phrase of --help is in the rendered page: the option, its argument and its text.
     const RunResult help = RunTool(Path(QStringLiteral("bin/velorin-batch")), {QStringLiteral("--help")});
@@ -135,4 +148,14 @@ TEST_F(Installed, ChangelogNamesThisVersionAndCopyrightCoversTheProfileData)
     EXPECT_FALSE(text.contains(QLatin1Char('@') + QStringLiteral("VELORIN"))) << "an unfilled placeholder";
     EXPECT_TRUE(text.contains(QStringLiteral("Files: imageio/jpeg/cmykprofile/*")));
     EXPECT_TRUE(text.contains(QStringLiteral("License: Zlib\n The zlib/libpng License")));
+    // The project's own terms are those of the LICENSE file at the root of its sources.
+    EXPECT_TRUE(text.contains(QStringLiteral("Files: *\nCopyright: 2026 The Velorin authors\nLicense: GPL-3+\n")));
+    const QStringList license = ReadLines(QStringLiteral(VELORIN_SOURCE_DIR "/LICENSE"));
+    ASSERT_GT(license.size(), 2);
+    EXPECT_EQ(license[0].trimmed(), QStringLiteral("GNU GENERAL PUBLIC LICENSE"));
+    EXPECT_EQ(license[1].trimmed(), QStringLiteral("Version 3, 29 June 2007"));
+    if (kWithWindow) {
+        const QString metainfo = ReadLines(Path(QStringLiteral("share/metainfo/") + kAppId + QStringLiteral(".metainfo.xml"))).join(QLatin1Char('\n'));
+        EXPECT_TRUE(metainfo.contains(QStringLiteral("<project_license>GPL-3.0-or-later</project_license>")));
+    }
 }

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cstdio>
+
 #include "dist/DistSupport.h"
 
 using namespace velorin::test;
@@ -46,5 +48,27 @@ TEST(DebianPackage, HoldsTheInstalledFilesUnderUsrAndNamesTheLibrariesItNeeds)
     if (kWithWindow) {
         for (const char* package : {"libqt6widgets6", "qt6-qpa-plugins"})
             EXPECT_TRUE(depends.out.contains(QLatin1String(package))) << package << " missing in: " << depends.out.toStdString();
+    }
+
+    // lintian, as Debian checks a package: no error, none of the warnings a package without a
+    // manual page or with overlong description lines gets, and the overrides still needed.
+    const QString lintian = QStandardPaths::findExecutable(QStringLiteral("lintian"));
+    if (lintian.isEmpty()) {
+        std::printf("lintian is not installed (scripts/setup installs it): the package is not checked with it\n");
+        return;
+    }
+    const RunResult checked = RunTool(lintian, {QStringLiteral("--info"), QStringLiteral("--show-overrides"), deb});
+    ASSERT_GE(checked.status, 0) << checked.err.toStdString();
+    const QStringList tags = checked.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // The codec's message table, mistaken for a copy of libjpeg, with the reason given in the override.
+    for (const char* program : {"velorin-batch", "velorin"}) {
+        if (!kWithWindow && QLatin1String(program) == QLatin1String("velorin")) continue;
+        EXPECT_TRUE(tags.contains(QStringLiteral("O: velorin: embedded-library libjpeg [usr/bin/%1]").arg(QLatin1String(program))))
+            << program << "\n" << checked.out.toStdString();
+    }
+    for (const QString& line : tags) {
+        EXPECT_FALSE(line.startsWith(QStringLiteral("E: "))) << line.toStdString();
+        for (const char* warning : {"no-manual-page", "extended-description-line-too-long", "unused-override", "mismatched-override"})
+            EXPECT_FALSE(line.contains(QLatin1String(warning))) << line.toStdString();
     }
 }

@@ -1,0 +1,405 @@
+// The window as someone uses it every week: what it keeps between sessions, presets, the size
+// boxes, the question before originals are overwritten, the keyboard after a run, the log's
+// long lines and the preview's real pixels.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMap>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "AppTestSupport.h"
+#include "app/widgets/ImageView.h"
+#include "app/widgets/LogView.h"
+#include "app/widgets/UpDown.h"
+#include "app/window/Hlavni.h"
+#include "app/window/WindowHost.h"
+#include "batch/Settings.h"
+#include "batch/WorkImage.h"
+#include "support/FileBytes.h"
+#include "support/TestJpeg.h"
+
+using namespace velorin;
+using velorin::test::Child;
+using velorin::test::ScriptedDialogs;
+using velorin::test::WaitForRun;
+
+namespace {
+
+class EverydayUse : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        velorin::test::App();
+        SetDialogs(&dialogs);
+        ini = dir.filePath(QStringLiteral("Velorin.ini"));
+        src = dir.filePath(QStringLiteral("src"));
+        dst = dir.filePath(QStringLiteral("dst"));
+        QDir().mkpath(src);
+        QDir().mkpath(dst);
+    }
+    void TearDown() override { SetDialogs(nullptr); }
+
+    static QStringList LogTexts(THlavni& w)
+    {
+        QStringList t;
+        for (const auto& l : LogLines(Child<QTreeWidget>(w, "VypisProcesu"))) t << l.text;
+        return t;
+    }
+    static void ShowActive(THlavni& w)
+    {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+    // The presets' menu as a click on its button fills it: each entry by its text.
+    static QMap<QString, QAction*> PresetMenu(THlavni& w)
+    {
+        Child<QPushButton>(w, "Tl_Predvolby")->click();
+        QMap<QString, QAction*> entries;
+        for (QAction* a : Child<QMenu>(w, "MenuPredvolby")->actions())
+            if (!a->isSeparator()) entries[a->text()] = a;
+        Child<QMenu>(w, "MenuPredvolby")->close();
+        return entries;
+    }
+
+    QTemporaryDir dir;
+    QString ini, src, dst;
+    ScriptedDialogs dialogs;
+};
+
+}  // namespace
+
+// Size, quality, method, the options, the naming, both folders and the window's size come back at
+// the next start; a folder gone meanwhile is left out.
+TEST_F(EverydayUse, TheNextStartShowsWhatTheWindowWasLeftWith)
+{
+    velorin::test::MakeJpeg(src + QStringLiteral("/a.jpg"), 400, 300);
+    TExtraOptions further;
+    further.progressive = true;
+    {
+        THlavni w(ini);
+        dialogs.folders = {src, dst};
+        Child<QPushButton>(w, "Dir1")->click();
+        Child<QPushButton>(w, "Dir2")->click();
+        Child<QLineEdit>(w, "PoleSirka")->setText(QStringLiteral("1280"));
+        Child<QLineEdit>(w, "PoleVyska")->setText(QStringLiteral("5000"));  // shown as in force once left
+        Child<QLineEdit>(w, "PoleKvalita")->setText(QStringLiteral("90"));
+        Child<QComboBox>(w, "MetodaVyhlazovani")->setCurrentIndex(3);
+        for (const char* box : {"VolbaOdstranEXIF", "VolbaOriznout"}) Child<QCheckBox>(w, box)->setChecked(true);
+        Child<QRadioButton>(w, "RadioButton2")->setChecked(true);
+        Child<QLineEdit>(w, "Predpona")->setText(QStringLiteral("male_"));
+        dialogs.extraAnswer = further;
+        Child<QPushButton>(w, "Tl_DalsiVolby")->click();
+        w.resize(900, 700);
+        EXPECT_TRUE(w.close());
+    }
+    THlavni w(ini);
+    EXPECT_EQ(Child<QLineEdit>(w, "PoleSirka")->text(), QStringLiteral("1280"));
+    EXPECT_EQ(Child<QLineEdit>(w, "PoleVyska")->text(), QStringLiteral("4000"));
+    EXPECT_EQ(Child<QLineEdit>(w, "PoleKvalita")->text(), QStringLiteral("90"));
+    EXPECT_EQ(Child<QLabel>(w, "La_Sirka_cm")->text(), QStringLiteral("( 45,15 cm)"));
+    EXPECT_EQ(Child<QLabel>(w, "La_Vyska_cm")->text(), QStringLiteral("( 141,09 cm)"));
+    EXPECT_EQ(Child<QComboBox>(w, "MetodaVyhlazovani")->currentText(), QStringLiteral("Lanczos3"));
+    EXPECT_TRUE(Child<QCheckBox>(w, "VolbaOdstranEXIF")->isChecked());
+    EXPECT_FALSE(Child<QCheckBox>(w, "VolbaOdstranIPTC")->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>(w, "VolbaOriznout")->isChecked());
+    EXPECT_FALSE(Child<QCheckBox>(w, "VolbaRozliseni72")->isChecked());
+    EXPECT_TRUE(Child<QRadioButton>(w, "RadioButton2")->isChecked());
+    EXPECT_TRUE(Child<QLineEdit>(w, "Predpona")->isEnabled());
+    EXPECT_EQ(Child<QLineEdit>(w, "Predpona")->text(), QStringLiteral("male_"));
+    EXPECT_EQ(Child<QLineEdit>(w, "Ed_AdresarZdroj")->text(), src);
+    EXPECT_EQ(Child<QLineEdit>(w, "Ed_AdresarCil")->text(), dst);
+    EXPECT_EQ(Child<QListWidget>(w, "FLBox1")->count(), 1);  // the source folder's photos, the first one previewed
+    EXPECT_EQ(Child<QLabel>(w, "La_Rozmery")->text(), QStringLiteral("1 z 1, 400x300 bodů (1,33), 300 DPI"));
+    EXPECT_TRUE(Child<QPushButton>(w, "Tl_Start")->isEnabled());
+    EXPECT_EQ(w.size(), QSize(900, 700).boundedTo(QGuiApplication::primaryScreen()->availableSize()).expandedTo(w.minimumSize()));
+    dialogs.extraAnswer.reset();
+    Child<QPushButton>(w, "Tl_DalsiVolby")->click();
+    EXPECT_EQ(dialogs.shownExtra, further);
+    const TRunOptions run = w.Host().RunOptions();
+    EXPECT_EQ(run.targetHeight, 4000);
+    EXPECT_EQ(run.prefix, QStringLiteral("male_"));
+    w.close();
+
+    QDir(src).removeRecursively();
+    THlavni later(ini);
+    EXPECT_TRUE(Child<QLineEdit>(later, "Ed_AdresarZdroj")->text().isEmpty());
+    EXPECT_EQ(Child<QLineEdit>(later, "Ed_AdresarCil")->text(), dst);
+    EXPECT_FALSE(Child<QPushButton>(later, "Tl_Test")->isEnabled());
+}
+
+// "Předvolby": the current setup saved under a name, chosen again from the menu, replaced only
+// after a question, and deleted; velorin-batch --preset reads the same section.
+TEST_F(EverydayUse, PresetsAreSavedChosenAndDeletedFromTheirMenu)
+{
+    THlavni w(ini);
+    QMap<QString, QAction*> menu = PresetMenu(w);
+    ASSERT_TRUE(menu.contains(QStringLiteral("(žádná uložená předvolba)")));
+    EXPECT_FALSE(menu.value(QStringLiteral("(žádná uložená předvolba)"))->isEnabled());
+    EXPECT_FALSE(menu.value(QStringLiteral("Odstranit předvolbu"))->isEnabled());
+
+    Child<QLineEdit>(w, "PoleSirka")->setText(QStringLiteral("1024"));
+    Child<QLineEdit>(w, "PoleVyska")->setText(QStringLiteral("768"));
+    Child<QCheckBox>(w, "VolbaRozliseni72")->setChecked(true);
+    Child<QRadioButton>(w, "RadioButton2")->setChecked(true);
+    Child<QLineEdit>(w, "Predpona")->setText(QStringLiteral("web&_"));
+    TExtraOptions further;
+    further.stripGps = true;
+    dialogs.extraAnswer = further;
+    Child<QPushButton>(w, "Tl_DalsiVolby")->click();
+    dialogs.presetNames = {QStringLiteral(" Web & tisk ")};
+    menu.value(QStringLiteral("Uložit současné nastavení…"))->trigger();
+    EXPECT_EQ(LogTexts(w).last(), QStringLiteral("Nastavení bylo uloženo jako předvolba \"Web & tisk\""));
+    const std::optional<TRunOptions> kept = TSettings(ini).ReadPreset(QStringLiteral("Web & tisk"));
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->targetWidth, 1024);
+    EXPECT_EQ(kept->prefix, QStringLiteral("web&_"));
+    EXPECT_EQ(kept->extra, further);
+
+    // Another setup shown, then the preset chosen from the menu: every control shows it again.
+    w.ShowRunOptions(TRunOptions());
+    EXPECT_EQ(Child<QLineEdit>(w, "PoleSirka")->text(), QStringLiteral("640"));
+    menu = PresetMenu(w);
+    ASSERT_TRUE(menu.contains(QStringLiteral("Web && tisk")));  // "&" shown as itself
+    menu.value(QStringLiteral("Web && tisk"))->trigger();
+    EXPECT_EQ(Child<QLineEdit>(w, "PoleSirka")->text(), QStringLiteral("1024"));
+    EXPECT_EQ(Child<QLabel>(w, "La_Vyska_cm")->text(), QStringLiteral("( 27,09 cm)"));
+    EXPECT_TRUE(Child<QCheckBox>(w, "VolbaRozliseni72")->isChecked());
+    EXPECT_TRUE(Child<QLineEdit>(w, "Predpona")->isEnabled());
+    EXPECT_EQ(w.Host().RunOptions().extra, further);
+    EXPECT_EQ(LogTexts(w).last(), QStringLiteral("Použita předvolba \"Web & tisk\""));
+
+    // The same name again, in other letters: asked first; No keeps the preset as it was.
+    Child<QLineEdit>(w, "PoleSirka")->setText(QStringLiteral("800"));
+    dialogs.presetNames = {QStringLiteral("web & TISK")};
+    menu.value(QStringLiteral("Uložit současné nastavení…"))->trigger();
+    EXPECT_EQ(dialogs.shownPresets, QStringList{QStringLiteral("Web & tisk")});
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialogs.questions.back().text,
+              QStringLiteral("Předvolba \"Web & tisk\" již existuje.\r\nChcete ji nahradit současným nastavením?"));
+    EXPECT_EQ(TSettings(ini).ReadPreset(QStringLiteral("Web & tisk"))->targetWidth, 1024);
+    dialogs.presetNames = {QStringLiteral("web & TISK")};
+    dialogs.answers = {QMessageBox::Yes};
+    menu.value(QStringLiteral("Uložit současné nastavení…"))->trigger();
+    EXPECT_EQ(TSettings(ini).PresetNames(), QStringList{QStringLiteral("web & TISK")});
+    EXPECT_EQ(TSettings(ini).ReadPreset(QStringLiteral("Web & tisk"))->targetWidth, 800);
+
+    // A name that cannot be one, and a cancelled dialog, keep nothing.
+    dialogs.presetNames = {QStringLiteral("dva\nřádky"), QString()};
+    menu.value(QStringLiteral("Uložit současné nastavení…"))->trigger();
+    EXPECT_EQ(dialogs.messages.back().text, QStringLiteral("Název předvolby \"dva\nřádky\" nelze použít."));
+    menu.value(QStringLiteral("Uložit současné nastavení…"))->trigger();
+    EXPECT_EQ(TSettings(ini).PresetNames(), QStringList{QStringLiteral("web & TISK")});
+
+    // Deleted from its submenu, after a question.
+    menu = PresetMenu(w);
+    QMenu* remove = menu.value(QStringLiteral("Odstranit předvolbu"))->menu();
+    ASSERT_NE(remove, nullptr);
+    ASSERT_EQ(remove->actions().size(), 1);
+    remove->actions().first()->trigger();  // No
+    EXPECT_EQ(dialogs.questions.back().text, QStringLiteral("Opravdu chcete odstranit předvolbu \"web & TISK\"?"));
+    EXPECT_EQ(TSettings(ini).PresetNames().size(), 1);
+    dialogs.answers = {QMessageBox::Yes};
+    remove->actions().first()->trigger();
+    EXPECT_TRUE(TSettings(ini).PresetNames().isEmpty());
+    EXPECT_EQ(LogTexts(w).last(), QStringLiteral("Předvolba \"web & TISK\" byla odstraněna"));
+}
+
+// A size box never shows a value the run does not use: what is not in force is marked and says
+// why, and leaving the box or pressing Test shows the value in force, a number out of range
+// clamped. Entering a box selects its number, so typing replaces it.
+TEST_F(EverydayUse, SizeBoxesShowWhatIsInForce)
+{
+    velorin::test::MakeJpeg(src + QStringLiteral("/a.jpg"), 5000, 300);
+    THlavni w(ini);
+    ShowActive(w);
+    dialogs.folders = {src};
+    Child<QPushButton>(w, "Dir1")->click();
+    auto* PoleSirka = Child<QLineEdit>(w, "PoleSirka");
+    auto* PoleVyska = Child<QLineEdit>(w, "PoleVyska");
+    auto* Sirka = Child<TUpDown>(w, "Sirka");
+    const QColor normal = PoleSirka->palette().color(QPalette::Base);
+
+    QTest::mouseClick(PoleSirka, Qt::LeftButton, {}, QPoint(5, PoleSirka->height() / 2));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(PoleSirka->selectedText(), QStringLiteral("640"));
+    QTest::keyClicks(PoleSirka, QStringLiteral("5000"));
+    EXPECT_EQ(PoleSirka->text(), QStringLiteral("5000"));  // replaced, not appended to
+    EXPECT_EQ(Sirka->Position(), 500);  // "500" was typed on the way
+    EXPECT_NE(PoleSirka->palette().color(QPalette::Base), normal);
+    EXPECT_EQ(PoleSirka->toolTip(), QStringLiteral("Zadejte celé číslo od 10 do 4000. Do té doby platí 500."));
+    Child<QPushButton>(w, "Tl_Test")->click();
+    ASSERT_TRUE(WaitForRun(w));
+    EXPECT_EQ(PoleSirka->text(), QStringLiteral("4000"));
+    EXPECT_EQ(Sirka->Position(), 4000);
+    EXPECT_EQ(PoleSirka->palette().color(QPalette::Base), normal);
+    EXPECT_TRUE(PoleSirka->toolTip().isEmpty());
+    EXPECT_EQ(Child<QLabel>(w, "La_Sirka_cm")->text(), QStringLiteral("( 141,09 cm)"));
+    EXPECT_TRUE(LogTexts(w).join(QLatin1Char('\n')).contains(QStringLiteral("nové rozměry: 4000x240 bodů"))) << LogTexts(w).join(QLatin1Char('\n')).toStdString();
+
+    // Left by Tab: below the minimum becomes the minimum, text that is no number the value in force.
+    struct Case { const char* typed; const char* shown; } cases[] = {{"5", "10"}, {"", "480"}, {"12.5", "480"}, {"0300", "300"}};
+    for (const Case& c : cases) {
+        PoleVyska->setFocus();
+        PoleVyska->setText(QString::fromLatin1(c.typed));
+        QTest::keyClick(PoleVyska, Qt::Key_Tab);
+        EXPECT_EQ(PoleVyska->text(), QString::fromLatin1(c.shown)) << c.typed;
+        PoleVyska->setText(QStringLiteral("480"));
+    }
+    // Ctrl+A selects all in a box whose other keys are digits only.
+    PoleVyska->setFocus();
+    PoleVyska->deselect();
+    QTest::keyClick(PoleVyska, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(PoleVyska->selectedText(), QStringLiteral("480"));
+}
+
+// A run that would write over photos of its source folder asks first, naming the folder and how
+// many; No leaves everything as it was. A run into another folder, or with a prefix no photo
+// bears, asks nothing.
+TEST_F(EverydayUse, OverwritingTheSourcesPhotosIsAskedFirst)
+{
+    for (const char* name : {"a.jpg", "b.jpg", "N_b.jpg"}) velorin::test::MakeJpeg(src + QLatin1Char('/') + QLatin1String(name), 1000, 750);
+    THlavni w(ini);
+    dialogs.folders = {src};
+    Child<QPushButton>(w, "Dir1")->click();  // the target becomes the source as well
+    auto* Tl_Start = Child<QPushButton>(w, "Tl_Start");
+    const QByteArray before = velorin::test::Bytes(src + QStringLiteral("/a.jpg"));
+    Tl_Start->click();
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialogs.questions[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(dialogs.questions[0].text,
+              QStringLiteral("Cílový adresář je stejný jako zdrojový \"") + src +
+                  QStringLiteral("\": zmenšené fotografie se zapíší přes původní a ty se tím ztratí.\r\n"
+                                 "Fotografií, které se mohou přepsat: 3.\r\n\r\nChcete pokračovat?"));
+    EXPECT_FALSE(w.RunGoing());
+    EXPECT_TRUE(LogTexts(w).isEmpty());
+    EXPECT_EQ(velorin::test::Bytes(src + QStringLiteral("/a.jpg")), before);
+
+    // With a prefix: only N_b.jpg, the target of b.jpg, would be written over.
+    Child<QRadioButton>(w, "RadioButton2")->setChecked(true);
+    dialogs.answers = {QMessageBox::Yes};
+    Tl_Start->click();
+    ASSERT_EQ(dialogs.questions.size(), 2u);
+    EXPECT_TRUE(dialogs.questions[1].text.contains(QStringLiteral("Fotografií, které se mohou přepsat: 1.")));
+    ASSERT_TRUE(WaitForRun(w));
+    EXPECT_TRUE(QFileInfo::exists(src + QStringLiteral("/N_a.jpg")));
+    ASSERT_EQ(dialogs.questions.size(), 3u);  // and the run's own question at its end
+
+    Child<QLineEdit>(w, "Predpona")->setText(QStringLiteral("maly_"));
+    Child<QLineEdit>(w, "Ed_AdresarZdroj")->setText(src);
+    Child<QLineEdit>(w, "Ed_AdresarCil")->setText(src);
+    w.ShowFolder(src);
+    Tl_Start->click();
+    ASSERT_TRUE(WaitForRun(w));
+    EXPECT_EQ(dialogs.questions.size(), 4u);  // only the run's closing one
+    Child<QLineEdit>(w, "Ed_AdresarZdroj")->setText(src);
+    Child<QLineEdit>(w, "Ed_AdresarCil")->setText(dst);
+    Child<QRadioButton>(w, "RadioButton1")->setChecked(true);
+    w.ShowFolder(src);
+    Tl_Start->click();
+    ASSERT_TRUE(WaitForRun(w));
+    EXPECT_EQ(dialogs.questions.size(), 5u);
+}
+
+// After a run the focus stays where the keyboard can go on: never on "Konec", which the next
+// Space would press. Enter presses the button that has the focus.
+TEST_F(EverydayUse, KeyboardAfterARunAndEnterOnAButton)
+{
+    velorin::test::MakeJpeg(src + QStringLiteral("/a.jpg"), 1000, 750);
+    THlavni w(ini);
+    ShowActive(w);
+    dialogs.folders = {src, dst};
+    Child<QPushButton>(w, "Dir1")->click();
+    Child<QPushButton>(w, "Dir2")->click();
+    auto* Tl_Start = Child<QPushButton>(w, "Tl_Start");
+    auto* Tl_Test = Child<QPushButton>(w, "Tl_Test");
+
+    Tl_Test->setFocus();
+    QTest::keyClick(Tl_Test, Qt::Key_Return);
+    EXPECT_TRUE(w.RunGoing());
+    ASSERT_TRUE(WaitForRun(w));
+    EXPECT_EQ(QApplication::focusWidget(), Tl_Start);  // Test is disabled after its run; Start can be pressed
+
+    QTest::keyClick(Tl_Start, Qt::Key_Enter);
+    EXPECT_TRUE(w.RunGoing());
+    ASSERT_TRUE(WaitForRun(w));
+    EXPECT_TRUE(QFileInfo::exists(dst + QStringLiteral("/a.jpg")));
+    EXPECT_EQ(QApplication::focusWidget(), Child<QListWidget>(w, "FLBox1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(w.isVisible());
+
+    auto* Tl_OProgramu = Child<QPushButton>(w, "Tl_OProgramu");
+    Tl_OProgramu->setFocus();
+    const size_t shown = dialogs.messages.size();
+    QTest::keyClick(Tl_OProgramu, Qt::Key_Return);
+    ASSERT_EQ(dialogs.messages.size(), shown + 1);
+    EXPECT_EQ(dialogs.messages.back().caption, QStringLiteral("O programu"));
+}
+
+// A click on a line whose text is longer than the log is wide selects it without sliding the log
+// sideways: its icon and time stay in sight.
+TEST_F(EverydayUse, ClickingALongLogLineKeepsItsIconAndTimeInSight)
+{
+    THlavni w(ini);
+    ShowActive(w);
+    for (int i = 0; i < 3; ++i) w.LogEvent(QStringLiteral("řádek %1 ").arg(i) + QString(300, QLatin1Char('x')), i == 1 ? Error : Info);
+    auto* log = Child<QTreeWidget>(w, "VypisProcesu");
+    ASSERT_GT(log->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(log->horizontalScrollBar()->value(), 0);
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::LeftButton}) {
+        const QRect line = log->visualRect(log->model()->index(1, 2));
+        QTest::mouseClick(log->viewport(), button, {}, QPoint(line.left() + 20, line.center().y()));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(log->currentItem(), log->topLevelItem(1)) << button;
+        EXPECT_EQ(log->horizontalScrollBar()->value(), 0) << button;
+        Child<QMenu>(w, "MenuVypis")->close();
+    }
+    // Stepping to the next line with the keyboard slides nothing either.
+    QTest::keyClick(log, Qt::Key_Down);
+    EXPECT_EQ(log->currentItem(), log->topLevelItem(2));
+    EXPECT_EQ(log->horizontalScrollBar()->value(), 0);
+}
+
+// While the left button is held on the preview it shows the photo's own pixels, decoded in full,
+// not the EXIF thumbnail or the reduced decode the preview holds; released, the preview again.
+TEST_F(EverydayUse, PressOnThePreviewShowsThePhotosRealPixels)
+{
+    velorin::test::MakeJpeg(src + QStringLiteral("/a.jpg"), 2048, 1536, 72, true);  // with a 160 x 120 thumbnail
+    THlavni w(ini);
+    ShowActive(w);
+    dialogs.folders = {src};
+    Child<QPushButton>(w, "Dir1")->click();
+    auto* preview = Child<TImageView>(w, "ImageView1");
+    EXPECT_EQ(preview->DisplayedImage().size(), QSize(160, 120));
+
+    TWorkImage full;
+    full.IO().LoadFile((src + QStringLiteral("/a.jpg")).toStdString());
+    const QImage expected = TImageView::ToQImage(full.Buffer(), preview->size());
+    QTest::mousePress(preview, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(preview->DisplayedImage().size(), QSize(240, 160));
+    EXPECT_TRUE(preview->DisplayedImage() == expected);
+    QTest::mouseRelease(preview, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(preview->DisplayedImage().size(), QSize(160, 120));
+    EXPECT_EQ(preview->Buffer().Width(), 160);  // the preview still holds the thumbnail
+
+    // The photo gone meanwhile: what the preview holds, at 1:1.
+    QFile::remove(src + QStringLiteral("/a.jpg"));
+    QTest::mousePress(preview, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(preview->DisplayedImage().size(), QSize(160, 120));
+    EXPECT_FALSE(preview->Fit());
+    QTest::mouseRelease(preview, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_TRUE(preview->Fit());
+}
