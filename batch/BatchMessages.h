@@ -48,6 +48,8 @@ public:
     static QString FileCopyFailed(const QString& name);
     static QString FileResized(const QString& name, int width, int height);
     static QString FileSaveFailed(const QString& name);
+    // A file of a subfolder whose folder under the target cannot be made.
+    static QString FolderNotMade(const QString& name, const QString& folder);
     // The test run's line; `ratio` is the aspect ratio as FormatAspectRatio writes it.
     static QString TestFits(const QString& name, int width, int height, const QString& ratio, int dpi);
     static QString TestWillCrop(const QString& name, int width, int height, const QString& ratio, int dpi);
