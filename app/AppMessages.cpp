@@ -51,6 +51,7 @@ QString TMainWindowTexts::ImageSummary(int number, int count, int width, int hei
 }
 
 QString TMainWindowTexts::ChooseFolder() { return tr("Vyběr existujícího adresáře ..."); }
+QString TMainWindowTexts::SelectionListed() { return tr("Seznam: jen vybrané fotografie"); }
 QString TMainWindowTexts::HelpCaption() { return tr("Spuštění nápovědy"); }
 QString TMainWindowTexts::HelpMissing(const QString& path) { return tr("Nebyl nalezen soubor nápovědy \"%1\".").arg(path); }
 

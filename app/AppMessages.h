@@ -48,6 +48,8 @@ public:
     // Under the preview: its place in the list, its size, aspect ratio and resolution.
     static QString ImageSummary(int number, int count, int width, int height, const QString& ratio, int dpi);
     static QString ChooseFolder();
+    // Over the source folder, when the list shows only the photos the program was started with.
+    static QString SelectionListed();
     static QString HelpCaption();
     static QString HelpMissing(const QString& path);
     // The further options: the button that opens them, the dialog's title, a number left off,

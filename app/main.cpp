@@ -7,7 +7,8 @@ int main(int argc, char** argv)
     velorin::TVelorinApplication app(argc, argv);
     velorin::THlavni window;
     window.show();
-    // The desktop entry's %f: a photo (or folder) opened with Velorin.
-    if (app.arguments().size() > 1) window.OpenSourcePath(app.arguments().at(1));
+    // The desktop entry's %f: a photo (or folder) opened with Velorin; the file managers' actions:
+    // the selected folder or photos.
+    window.OpenCommandLine(app.arguments().mid(1));
     return app.exec();
 }

@@ -97,6 +97,11 @@ QString TBatchMessages::FileExifNotAsBuilt(const QString& name, TExifSaveOutcome
     return {};
 }
 
+QString TBatchMessages::FolderNotMade(const QString& name, const QString& folder)
+{
+    return tr("Chyba při ukládání souboru \"%1\": složku \"%2\" v cíli nelze vytvořit").arg(name, folder);
+}
+
 QString TBatchMessages::TestFits(const QString& name, int width, int height, const QString& ratio, int dpi)
 {
     return tr("Soubor \"%1\" má menší rozměry než jsou zadané, %2x%3 bodů (%4), %5 DPI")

@@ -56,6 +56,8 @@ public:
     static QString FileSaveFailed(const QString& name);
     // A written file's EXIF block that did not fit one JPEG segment as rebuilt; empty when it did.
     static QString FileExifNotAsBuilt(const QString& name, TExifSaveOutcome outcome);
+    // A file of a subfolder whose folder under the target cannot be made.
+    static QString FolderNotMade(const QString& name, const QString& folder);
     // The test run's line; `ratio` is the aspect ratio as FormatAspectRatio writes it.
     static QString TestFits(const QString& name, int width, int height, const QString& ratio, int dpi);
     static QString TestWillCrop(const QString& name, int width, int height, const QString& ratio, int dpi);

@@ -14,6 +14,8 @@
 #include "batch/TestFile.h"
 #include "batch/MemoryBudget.h"
 #include "batch/ParallelRun.h"
+#include "batch/SourceFiles.h"
+#include "batch/TargetFolders.h"
 #include "imageio/io/AtomicFile.h"
 
 namespace velorin {
@@ -30,7 +32,7 @@ void EnsureTrailingSeparators(IBatchHost& host, bool destinationToo)
 }
 
 // The first source path of every name of the run's files. Files of one folder never share a
-// name; files of a list may, and a later one must not overwrite the earlier one's target.
+// name, nor do those of a tree, named by their paths in it; files of a list may, and a later one must not overwrite the earlier one's target.
 class TFirstOfName {
 public:
     explicit TFirstOfName(IBatchHost& host)
@@ -49,18 +51,24 @@ private:
     std::map<QString, int> first_;
 };
 
-// What one file's turn reads from the host, and what it shares with the other files of the run.
-TFileJob JobFor(IBatchHost& host, int index, TResampleFilter filter, const TFirstOfName& names, TMemoryBudget& budget)
+// What one file's turn reads from the host, and what it shares with the other files of the run
+// (`folders`: the resize run's, none for the test run, which writes nothing). A file listed in a
+// subfolder of the source goes to the same subfolder of the target, the prefix before its own name.
+TFileJob JobFor(IBatchHost& host, int index, TResampleFilter filter, const TFirstOfName& names, TMemoryBudget& budget,
+                TTargetFolders* folders = nullptr)
 {
     TFileJob job;
     job.name = host.FileName(index);
     job.options = host.RunOptions();
-    job.targetPath = host.DestinationFolder() + (job.options.usePrefix ? job.options.prefix : QString()) + job.name;
+    const QString subfolder = SubfolderOf(job.name);
+    job.targetPath = host.DestinationFolder() + subfolder + (job.options.usePrefix ? job.options.prefix : QString()) +
+                     job.name.mid(subfolder.size());
     job.sourcePath = host.SourcePath(index);
     job.filter = filter;
     job.sameNameAs = names.EarlierThan(host, index, job.name);
     job.budget = &budget;
     job.interrupt = host.DecodeInterrupt();
+    if (!subfolder.isEmpty()) job.folders = folders;
     return job;
 }
 
@@ -177,6 +185,7 @@ void RunBatchResize(IBatchHost& host)
     int i = 0;
     std::exception_ptr escaped;
     TMemoryBudget budget(host.MemoryBudgetBytes());
+    TTargetFolders folders;
     {
         auto work = std::make_unique<TWorkImage>();
         try {
@@ -184,7 +193,7 @@ void RunBatchResize(IBatchHost& host)
                 if (!host.ProgressVisible()) break;
                 host.SetProgressPosition(i * 100 / std::max(1, host.FileCount()));
                 host.FileStarted(i, N);
-                const TFileJob job = JobFor(host, i, filter, names, budget);
+                const TFileJob job = JobFor(host, i, filter, names, budget, &folders);
                 const TFileResult result =
                     ProcessBatchFile(job, *work, [&](const QString& t, LogSeverity s) { host.LogEvent(t, s); });
                 host.FileFinished(i + 1, N, result.outcome);
@@ -269,11 +278,12 @@ void RunBatchResizeParallel(IBatchHost& host, int jobs)
     TResampleFilter filter;
     if (BeginResizeRun(host, filter)) return;
     TMemoryBudget budget(host.MemoryBudgetBytes());
+    TTargetFolders folders;
     // The names and settings as they stand at the start: the jobs take them at different times.
     std::vector<TFileJob> files;
     const TFirstOfName names(host);
     for (int i = 0; i < host.FileCount(); ++i) {
-        files.push_back(JobFor(host, i, filter, names, budget));
+        files.push_back(JobFor(host, i, filter, names, budget, &folders));
         files.back().renameLater = true;  // renamed in the list's order, as one job at a time would
     }
     std::exception_ptr escaped;

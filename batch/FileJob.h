@@ -12,10 +12,11 @@
 namespace velorin {
 
 class TMemoryBudget;
+class TTargetFolders;
 
 // One file's resize: where it comes from and goes to, and the settings it is done with.
 struct TFileJob {
-    QString name;  // as listed, without folder; every message quotes it
+    QString name;  // as listed: without folder, or relative to the source in a tree; every message quotes it
     QString sourcePath;
     QString targetPath;
     TRunOptions options;                 // as they stood when the file's turn came
@@ -30,6 +31,9 @@ struct TFileJob {
     // The parallel run's: the written file is left under its temporary name for the run to rename
     // in the list's order (TFileResult::rename).
     bool renameLater = false;
+    // The run's, for a file of a subfolder of the source: its folder under the target is made
+    // before the file is written there. None for the source folder's own files.
+    TTargetFolders* folders = nullptr;
 
     // The source's codec and stored size from its header, read when first asked for and kept: the
     // parallel run's order and the memory estimate share the one read. Not read before the file's

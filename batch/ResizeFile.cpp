@@ -7,6 +7,8 @@
 #include "batch/FileTurn.h"
 #include "batch/ResizeLoadedImage.h"
 #include "batch/SizeRules.h"
+#include "batch/SourceFiles.h"
+#include "batch/TargetFolders.h"
 #include "imaging/ForwardResample.h"
 
 namespace velorin {
@@ -87,6 +89,10 @@ TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSi
         return {foFailed, true};
     }
     const bool targetIsSource = SameFile(job.sourcePath, job.targetPath);
+    if (job.folders && !targetIsSource && !job.folders->Prepare(SubfolderOf(job.targetPath))) {
+        log(TBatchMessages::FolderNotMade(job.name, SubfolderOf(job.name).chopped(1)), Error);
+        return {foFailed, true};
+    }
     auto rename = std::make_unique<TPendingRename>();
     TResizeOutcome outcome;
     try {

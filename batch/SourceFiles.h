@@ -8,4 +8,17 @@ namespace velorin {
 // user's locale, hidden files left out.
 QStringList ListSourceFiles(const QString& folder, const QString& mask = QStringLiteral("*.jpg"));
 
+// The matching files of the folder and of every folder below it, as paths relative to it
+// ("2019/léto/a.jpg"), in tree order: a folder's own files first, in the order of ListSourceFiles,
+// then each of its subfolders in turn, sorted alike. Hidden folders and links to folders are not
+// entered (no loops, nothing outside the tree); links to files are listed like files. The folder
+// `skip` (the run's target), when it lies below, is left out with everything under it; it is
+// recognised by device and inode, whatever path names it.
+QStringList ListSourceTree(const QString& folder, const QString& mask = QStringLiteral("*.jpg"),
+                           const QString& skip = QString());
+
+// The folder part of a path, with its separator ("2019/léto/" of a listed "2019/léto/a.jpg"); empty
+// for a bare name, such as a file of the listed folder itself.
+QString SubfolderOf(const QString& listed);
+
 }  // namespace velorin

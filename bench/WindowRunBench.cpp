@@ -1,7 +1,9 @@
 // The window's resize run of a folder, timed from the Start press to the run's end, on Qt's
 // offscreen platform: the same work as velorin-batch, with every host call answered on the
 // window's thread. Prints the seconds; bench/window-vs-batch compares them with velorin-batch.
-// Usage: window_run_bench SOURCE DESTINATION JOBS METHOD-INDEX
+// With "tree", "Včetně podsložek" is on and the source's whole tree is listed and run (bench/tree-run);
+// with "test", Test is pressed instead of Start.
+// Usage: window_run_bench SOURCE DESTINATION JOBS METHOD-INDEX [tree] [test]
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -13,10 +15,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/VelorinApplication.h"
 #include "app/dialogs/Dialogs.h"
 #include "app/window/Hlavni.h"
+#include "batch/Settings.h"
 
 namespace {
 
@@ -57,9 +61,14 @@ public:
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s SOURCE DESTINATION JOBS METHOD-INDEX\n", argv[0]);
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: %s SOURCE DESTINATION JOBS METHOD-INDEX [tree] [test]\n", argv[0]);
         return 2;
+    }
+    bool tree = false, test = false;
+    for (int i = 5; i < argc; ++i) {
+        tree = tree || std::strcmp(argv[i], "tree") == 0;
+        test = test || std::strcmp(argv[i], "test") == 0;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     velorin::TVelorinApplication app(argc, argv);
@@ -67,6 +76,11 @@ int main(int argc, char** argv)
     dialogs.folders = {QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2])};
     velorin::SetDialogs(&dialogs);
     QTemporaryDir settings;
+    if (tree) {
+        velorin::TExtraOptions extra;
+        extra.recursive = true;
+        velorin::TSettings(settings.filePath(QStringLiteral("Velorin.ini"))).WriteExtraOptions(extra);
+    }
     velorin::THlavni window(settings.filePath(QStringLiteral("Velorin.ini")));
     window.Jobs = std::atoi(argv[3]);
     window.findChild<QComboBox*>(QStringLiteral("MetodaVyhlazovani"))->setCurrentIndex(std::atoi(argv[4]));
@@ -81,7 +95,7 @@ int main(int argc, char** argv)
     });
     QElapsedTimer clock;
     clock.start();
-    window.findChild<QPushButton*>(QStringLiteral("Tl_Start"))->click();
+    window.findChild<QPushButton*>(test ? QStringLiteral("Tl_Test") : QStringLiteral("Tl_Start"))->click();
     poll.start(2);
     loop.exec();
     std::printf("%.3f\n", clock.nsecsElapsed() / 1e9);

@@ -35,7 +35,10 @@ TCliHost::TCliHost(const TCliOptions& options, std::FILE* out, std::FILE* err, b
     : run_(options.run), memoryMiB_(options.memoryMiB), test_(options.test), source_(options.source),
       destination_(options.destination), out_(out), err_(err), terminal_(terminal)
 {
-    if (options.filesFrom.isEmpty()) {
+    if (options.filesFrom.isEmpty() && options.run.extra.recursive) {
+        // The target is left out where it lies in the tree: a run never takes its own output.
+        files_ = ListSourceTree(FolderWithSeparator(options.source), options.mask, options.destination);
+    } else if (options.filesFrom.isEmpty()) {
         files_ = ListSourceFiles(FolderWithSeparator(options.source), options.mask);
     } else {
         paths_ = options.listed;

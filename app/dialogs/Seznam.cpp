@@ -87,7 +87,7 @@ void TSeznam::Tl_OkClick()
     }
     TWindowHost& fields = main_->Host();
     if (main_->HistoryKind != QLatin1String(kHistorySource)) {
-        fields.SetDestinationFolder(d);
+        main_->ChooseDestinationFolder(d);
     } else {
         fields.SetSourceFolder(d);
         if (fields.DestinationFolder().isEmpty()) fields.SetDestinationFolder(d);

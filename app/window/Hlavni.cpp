@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSet>
 #include <QShowEvent>
 #include <QTimer>
 #include <QTreeWidget>
@@ -186,7 +187,9 @@ void THlavni::Tl_DalsiVolbyClick()
 {
     TExtraOptions chosen = ui_->Extra;
     if (!Dialogs().ExtraOptions(this, chosen)) return;
+    const bool tree = ListsTree();
     ui_->Extra = chosen;
+    if (ListsTree() != tree) RelistKeepingSelected();
     // Kept at once: the window may never close as it should.
     const TSettings settings(settingsPath_);
     try {
@@ -432,13 +435,13 @@ void THlavni::Dir1Click()
     if (!f.isEmpty()) ChooseSourceFolder(f);
 }
 
-void THlavni::ChooseSourceFolder(const QString& f)
+void THlavni::ChooseSourceFolder(const QString& f, const QStringList& selection)
 {
     ui_->Ed_AdresarZdroj->setText(f);
     if (ui_->Ed_AdresarCil->text().isEmpty()) ui_->Ed_AdresarCil->setText(f);
     TSettings(settingsPath_).RememberFolder(f, QLatin1String(kHistorySource));
     host_->ClearLog();
-    ShowFolder(f);
+    ShowFolder(f, selection);
 }
 
 void THlavni::dragEnterEvent(QDragEnterEvent* event)
@@ -464,8 +467,14 @@ void THlavni::Dir2Click()
     const QString f = Dialogs().ChooseFolder(this, TMainWindowTexts::ChooseFolder(),
                                              DialogStart(ui_->Ed_AdresarCil->text(), ui_->Ed_AdresarZdroj->text()));
     if (f.isEmpty()) return;
-    ui_->Ed_AdresarCil->setText(f);
+    ChooseDestinationFolder(f);
     TSettings(settingsPath_).RememberFolder(f, QLatin1String(kHistoryDestination));
+}
+
+void THlavni::ChooseDestinationFolder(const QString& folder)
+{
+    ui_->Ed_AdresarCil->setText(folder);
+    if (ListsTree()) RelistKeepingSelected();
 }
 
 void THlavni::OpenSourcePath(const QString& path)
@@ -488,6 +497,36 @@ void THlavni::OpenSourcePath(const QString& path)
     }
 }
 
+void THlavni::OpenSourcePaths(const QStringList& paths, bool selection)
+{
+    const auto first = std::find_if(paths.begin(), paths.end(), [](const QString& p) { return QFileInfo::exists(p); });
+    if (first == paths.end()) return;
+    const QFileInfo info(*first);
+    if (info.isDir() || (paths.size() == 1 && !selection)) {
+        OpenSourcePath(*first);
+        return;
+    }
+    const QString folder = info.absolutePath();
+    QStringList names;
+    for (const QString& path : paths) {
+        const QFileInfo photo(path);
+        if (photo.isFile() && SameFile(photo.absolutePath(), folder) && !names.contains(photo.fileName())) names << photo.fileName();
+    }
+    ChooseSourceFolder(folder, names);
+}
+
+void THlavni::OpenCommandLine(const QStringList& arguments)
+{
+    QStringList paths;
+    bool selection = false, options = true;
+    for (const QString& argument : arguments) {
+        if (options && argument == QLatin1String("--selection")) selection = true;
+        else if (options && argument == QLatin1String("--")) options = false;
+        else paths << argument;
+    }
+    if (!paths.isEmpty()) OpenSourcePaths(paths, selection);
+}
+
 void THlavni::OpenHistory(const QString& kind)
 {
     HistoryKind = kind;
@@ -502,25 +541,61 @@ void THlavni::OpenHistory(const QString& kind)
 void THlavni::Tl_Oblib1Click() { OpenHistory(QLatin1String(kHistorySource)); }
 void THlavni::Tl_Oblib2Click() { OpenHistory(QLatin1String(kHistoryDestination)); }
 
+// With the further option "Včetně podsložek", once a source is chosen (the list the program starts
+// with, of the working folder, stays that folder's own) and unless a selection of photos is listed.
+bool THlavni::ListsTree() const
+{
+    return ui_->Extra.recursive && selection_.isEmpty() && !ui_->Ed_AdresarZdroj->text().isEmpty();
+}
+
+// The folder's photos, those of its whole tree as paths in it (the target's subtree left out), or
+// the photos of the selection that the folder's list holds.
+QStringList THlavni::ListedNames() const
+{
+    if (ListsTree()) return ListSourceTree(listFolder_, QStringLiteral("*.jpg"), ui_->Ed_AdresarCil->text());
+    QStringList names = ListSourceFiles(listFolder_);
+    if (!selection_.isEmpty()) {
+        const QSet<QString> chosen(selection_.begin(), selection_.end());
+        names.removeIf([&](const QString& name) { return !chosen.contains(name); });
+    }
+    return names;
+}
+
 void THlavni::RereadList(const QString& select)
 {
     const QSignalBlocker block(ui_->FLBox1);
     ui_->FLBox1->clear();
-    ui_->FLBox1->addItems(ListSourceFiles(listFolder_));
+    ui_->FLBox1->addItems(ListedNames());
     if (!select.isEmpty())
         for (int i = 0; i < ui_->FLBox1->count(); ++i)
             if (ui_->FLBox1->item(i)->text() == select) ui_->FLBox1->setCurrentRow(i);
 }
 
-void THlavni::ShowFolder(const QString& folder)
+void THlavni::ShowFolder(const QString& folder, const QStringList& selection)
 {
     listFolder_ = folder;
+    selection_ = selection;
+    const QString said = selection_.isEmpty() ? QString() : TMainWindowTexts::SelectionListed();
+    ui_->La_Vyber->setText(said);
+    ui_->Ed_AdresarZdroj->setToolTip(said);
     RereadList();
+    PreviewSelectedOrFirst();
+}
+
+void THlavni::RelistKeepingSelected()
+{
+    const QListWidgetItem* item = ui_->FLBox1->currentItem();
+    RereadList(item ? item->text() : QString());
+    PreviewSelectedOrFirst();
+}
+
+void THlavni::PreviewSelectedOrFirst()
+{
     if (ui_->FLBox1->count() == 0) {
         ClearPreview();
         return;
     }
-    {
+    if (ui_->FLBox1->currentRow() < 0) {
         const QSignalBlocker block(ui_->FLBox1);
         ui_->FLBox1->setCurrentRow(0);
     }

@@ -65,11 +65,22 @@ public:
     void Tl_VyskaMinusClick();
     void RychlaVolbaSelect(int index);
     void Dir1Click();
-    void ChooseSourceFolder(const QString& folder);  // what a chosen or dropped source folder does
+    // What a chosen or dropped source folder does; with `selection`, only those of its photos are listed.
+    void ChooseSourceFolder(const QString& folder, const QStringList& selection = {});
     void Dir2Click();
+    // The destination chosen ("..." or the history): a tree's listing leaves the target out.
+    void ChooseDestinationFolder(const QString& folder);
     // A folder, or a photo meaning its folder and selected in the list, taken as "..." takes a
     // folder: what the desktop hands the program when a photo is opened with it.
     void OpenSourcePath(const QString& path);
+    // What the program is started with: a folder is listed whole; photos of one folder are listed
+    // alone (the source field shows their folder) when they are several or `selection` is set, a
+    // single photo otherwise as OpenSourcePath takes it. The first path that exists decides the
+    // folder; photos of other folders are left out.
+    void OpenSourcePaths(const QStringList& paths, bool selection = false);
+    // The program's arguments: paths for OpenSourcePaths, "--selection" before them for its
+    // `selection` (the file managers' actions), "--" ending the options.
+    void OpenCommandLine(const QStringList& arguments);
     void Tl_Oblib1Click();
     void Tl_Oblib2Click();
     void FLBox1Click();
@@ -97,9 +108,13 @@ public:
     void CommitSizes();
 
     void LogEvent(const QString& text, LogSeverity severity);
-    void ShowFolder(const QString& folder);  // points the list at a folder and previews its first file
+    // Points the list at a folder, the whole folder or just `selection` of its photos (names without
+    // folder), and previews its first file.
+    void ShowFolder(const QString& folder, const QStringList& selection = {});
     void ClearPreview();
     void RereadList(const QString& select = QString());
+    // Re-reads the list after a setting that changes it, keeping the selected photo where it stays.
+    void RelistKeepingSelected();
     void SetLogColumnsFromCaptions();
 
 protected:
@@ -125,10 +140,14 @@ private:
     // Asks before a run whose photos would replace photos of its source folder; false: not now.
     bool ConfirmOverwrite();
     void ShowHelpWindow(const QString& page);
+    bool ListsTree() const;
+    QStringList ListedNames() const;
+    void PreviewSelectedOrFirst();
 
     std::unique_ptr<THlavniUi> ui_;
     QString settingsPath_;
     QString listFolder_;
+    QStringList selection_;  // the photos listed alone; empty for the whole folder
     bool placed_ = false;
     std::unique_ptr<TWindowHost> host_;
     std::unique_ptr<TSingleImageCommands> singleImage_;

@@ -103,6 +103,8 @@ void THlavniUi::BuildListAndPreview(QWidget* window)
 {
     FLBox1 = Make<QListWidget>(window, "FLBox1", 8, 8, 240, 354);
     FLBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    // One line of text each: laid out without measuring every item, which a tree of photos needs.
+    FLBox1->setUniformItemSizes(true);
     ImageView1 = Make<TImageView>(window, "ImageView1", 8, 368, 240, 160);
     ImageView1->setContextMenuPolicy(Qt::CustomContextMenu);
     La_Rozmery = Make<QLabel>(window, "La_Rozmery", 8, 534, 240, 13);
@@ -115,6 +117,9 @@ void THlavniUi::BuildListAndPreview(QWidget* window)
 void THlavniUi::BuildSourceFolderRow(QWidget* window)
 {
     PopiskaAdresar = Label(window, "PopiskaAdresar", 310, 8, 125, 13, TMainWindowTexts::SourceFolder());
+    // Says when the list holds only the photos the program was started with, not the whole folder.
+    La_Vyber = Make<QLabel>(window, "La_Vyber", 480, 8, 250, 15);
+    La_Vyber->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Ed_AdresarZdroj = FolderField(window, "Ed_AdresarZdroj", 24);
     Tl_Oblib1 = HistoryButton(window, "Tl_Oblib1", 24);
     Dir1 = Button(window, "Dir1", 700, 24, 24, 21, QStringLiteral("..."));

@@ -43,6 +43,7 @@ struct THlavniUi {
     QLabel* La_Rozmery;
     QFrame* Bevel1;
     QLabel *PopiskaAdresar, *PopiskaCil, *La_VypisProcesu;
+    QLabel* La_Vyber;  // over the source folder: empty, or that a selection of its photos is listed
     QLineEdit *Ed_AdresarZdroj, *Ed_AdresarCil;
     QToolButton *Tl_Oblib1, *Tl_Oblib2;
     QPushButton *Dir1, *Dir2;

@@ -21,6 +21,7 @@
 #include "batch/FileJob.h"
 #include "batch/ResizeFile.h"
 #include "batch/ResizeLoadedImage.h"
+#include "batch/SourceFiles.h"
 #include "batch/WorkImage.h"
 #include "imageio/FileFormatRegistry.h"
 
@@ -42,6 +43,7 @@ void TSingleImageCommands::Resize()
         InfoBox(TSingleImageTexts::NoFileSelected());
         return;
     }
+    const QString listed = ui_.FLBox1->currentItem()->text();
     const QFileInfo selInfo(sel);
     const QString name = selInfo.fileName();
     const QString target = Dialogs().SaveFileName(
@@ -95,7 +97,8 @@ void TSingleImageCommands::Resize()
     InfoBox(box.isEmpty() ? line + QLatin1Char('.') : box);
     const bool written = outcome.result == rrCopied || outcome.result == rrSaved;
     if (written && SameFile(FolderOf(target), FolderOf(sel))) {
-        window_.RereadList(QFileInfo(target).fileName());
+        // Listed beside the selected photo, in its subfolder when the list is a tree.
+        window_.RereadList(SubfolderOf(listed) + QFileInfo(target).fileName());
         window_.FLBox1Click();
     }
 }
@@ -116,8 +119,9 @@ void TSingleImageCommands::SaveAs()
 {
     const std::unique_ptr<TWorkImage> work = LoadSelected();
     if (!work) return;
+    const QFileInfo selected(window_.ListFileName());
     const QString path = Dialogs().SaveImageFileName(
-        &window_, TSingleImageTexts::SaveAsTitle(), window_.ListFolder(), ui_.FLBox1->currentItem()->text(),
+        &window_, TSingleImageTexts::SaveAsTitle(), selected.absolutePath(), selected.fileName(),
         TSingleImageTexts::SaveAsFilters(), TImageView::ToQImage(work->Buffer()));
     if (path.isEmpty()) return;
     const QString name = ui_.FLBox1->currentItem()->text();

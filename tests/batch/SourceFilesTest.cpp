@@ -60,3 +60,61 @@ TEST(SourceFiles, NamesEqualButForLetterCaseKeepOneOrder)
     EXPECT_EQ(ListSourceFiles(dir.path()),
               (QStringList{QStringLiteral("PHOTO.jpg"), QStringLiteral("Photo.jpg"), QStringLiteral("photo.jpg")}));
 }
+
+namespace {
+
+void MakeFolder(const QString& path) { ASSERT_TRUE(QDir().mkpath(path)) << path.toStdString(); }
+
+void Link(const QString& target, const QString& link)
+{
+    ASSERT_TRUE(QFile::link(target, link)) << link.toStdString();
+}
+
+}  // namespace
+
+// A folder's own photos first, then each subfolder in the user's alphabet, as far down as the tree
+// goes; hidden folders, links to folders and the target's subtree left out.
+TEST(SourceFiles, TreeInTreeOrderWithoutLinkedFoldersAndTheTarget)
+{
+    QTemporaryDir dir;
+    const QString src = dir.filePath(QStringLiteral("src"));
+    const QString outside = dir.filePath(QStringLiteral("jinde"));
+    for (const char* folder : {"src/2019/léto", "src/2019/jaro", "src/čaj", "src/d", "src/ch", "src/h", "src/.skryta",
+                               "src/album.jpg", "src/out/2019", "jinde/vnoreny"})
+        MakeFolder(dir.filePath(QString::fromUtf8(folder)));
+    for (const char* file : {"src/b.jpg", "src/A.JPG", "src/notes.txt", "src/2019/x.jpg", "src/2019/léto/x.jpg",
+                             "src/2019/jaro/y.jpg", "src/čaj/c.jpg", "src/d/d.jpg", "src/ch/ch.jpg", "src/h/h.jpg",
+                             "src/.skryta/s.jpg", "src/album.jpg/v.jpg", "src/out/old.jpg", "src/out/2019/x.jpg",
+                             "jinde/e.jpg", "jinde/vnoreny/f.jpg"})
+        Touch(dir.filePath(QString::fromUtf8(file)));
+    Link(outside, src + QStringLiteral("/odkaz"));                                 // a folder elsewhere: not entered
+    Link(src + QStringLiteral("/2019"), src + QStringLiteral("/h/zpet"));          // a loop: not entered
+    Link(outside + QStringLiteral("/e.jpg"), src + QStringLiteral("/odkaz.jpg"));  // a photo elsewhere: taken
+    Link(outside, src + QStringLiteral("/slozka.jpg"));                            // a folder named as a photo
+    Link(dir.filePath(QStringLiteral("nikde.jpg")), src + QStringLiteral("/mrtvy.jpg"));
+    // The target named through a link of its own: known by what it is, not by its path.
+    Link(src + QStringLiteral("/out"), dir.filePath(QStringLiteral("cil")));
+
+    PinnedLocale pin(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    const QStringList expected{QStringLiteral("A.JPG"),          QStringLiteral("b.jpg"),
+                               QStringLiteral("odkaz.jpg"),      QStringLiteral("2019/x.jpg"),
+                               QStringLiteral("2019/jaro/y.jpg"), QString::fromUtf8("2019/léto/x.jpg"),
+                               QStringLiteral("album.jpg/v.jpg"), QString::fromUtf8("čaj/c.jpg"),
+                               QStringLiteral("d/d.jpg"),        QStringLiteral("h/h.jpg"),
+                               QStringLiteral("ch/ch.jpg")};
+    EXPECT_EQ(ListSourceTree(src, QStringLiteral("*.jpg"), dir.filePath(QStringLiteral("cil"))), expected);
+    // Without a target, or with the source itself as the target, the target's folder is listed too.
+    const QStringList withOut = expected + QStringList{QStringLiteral("out/old.jpg"), QStringLiteral("out/2019/x.jpg")};
+    EXPECT_EQ(ListSourceTree(src), withOut);
+    EXPECT_EQ(ListSourceTree(src, QStringLiteral("*.jpg"), src + QStringLiteral("/.")), withOut);
+    // The flat listing of the same folder is the tree's top.
+    EXPECT_EQ(ListSourceFiles(src), (QStringList{QStringLiteral("A.JPG"), QStringLiteral("b.jpg"), QStringLiteral("odkaz.jpg")}));
+    EXPECT_TRUE(ListSourceTree(dir.filePath(QStringLiteral("neni"))).isEmpty());
+}
+
+TEST(SourceFiles, SubfolderOfAListedPath)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"a.jpg", ""}, {"2019/a.jpg", "2019/"}, {"2019/léto/a.jpg", "2019/léto/"}, {"/cil/2019/N_a.jpg", "/cil/2019/"}};
+    for (const auto& [path, folder] : cases) EXPECT_EQ(SubfolderOf(QString::fromUtf8(path)), QString::fromUtf8(folder)) << path;
+}

@@ -44,7 +44,10 @@ QStringList ExpectedInstalledFiles()
         files << QStringLiteral("bin/velorin") << QStringLiteral("share/man/man1/velorin.1.gz")
               << QStringLiteral("share/applications/%1.desktop").arg(kAppId)
               << QStringLiteral("share/metainfo/%1.metainfo.xml").arg(kAppId)
-              << QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(kAppId);
+              << QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(kAppId)
+              << QStringLiteral("share/kio/servicemenus/%1.servicemenu.desktop").arg(kAppId)
+              << QStringLiteral("share/nemo/actions/%1.nemo_action").arg(kAppId)
+              << QStringLiteral("share/nautilus-python/extensions/cz_velorin_Velorin.py");
         for (int size : {16, 24, 32, 48, 64, 128, 256})
             files << QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(kAppId);
         // The window's help: every file of the source tree's help folder.

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -158,4 +159,81 @@ TEST_F(Installed, ChangelogNamesThisVersionAndCopyrightCoversTheProfileData)
         const QString metainfo = ReadLines(Path(QStringLiteral("share/metainfo/") + kAppId + QStringLiteral(".metainfo.xml"))).join(QLatin1Char('\n'));
         EXPECT_TRUE(metainfo.contains(QStringLiteral("<project_license>GPL-3.0-or-later</project_license>")));
     }
+}
+
+// Dolphin's service menu is a desktop file of KDE's type Service, whose MimeType and Actions keys the
+// freedesktop validator allows for applications only: those two complaints are expected, and any
+// other error or warning fails.
+TEST_F(Installed, DolphinServiceMenuValidatesAndOpensTheSelection)
+{
+    if (!kWithWindow) GTEST_SKIP() << "the window is not built";
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (tool.isEmpty()) GTEST_SKIP() << "desktop-file-validate is not installed (desktop-file-utils)";
+    const QString menu = Path(QStringLiteral("share/kio/servicemenus/") + kAppId + QStringLiteral(".servicemenu.desktop"));
+    const RunResult r = RunTool(tool, {menu});
+    QStringList unexpected;
+    const QRegularExpression serviceKey(QStringLiteral("error: key \"(MimeType|Actions)\" is present in group \"Desktop Entry\", "
+                                                       "but the type is \"Service\" while this key is only valid for type \"Application\"$"));
+    for (const QString& line : (r.out + r.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (!serviceKey.match(line).hasMatch()) unexpected << line;
+    EXPECT_EQ(unexpected.join(QLatin1Char('\n')).toStdString(), "");
+
+    const QStringList lines = ReadLines(menu);
+    for (const QString& expected :
+         {QStringLiteral("Type=Service"), QStringLiteral("MimeType=image/jpeg;inode/directory;"), QStringLiteral("X-KDE-Protocols=file"),
+          QStringLiteral("Exec=velorin --selection -- %F"), QStringLiteral("Icon=") + kAppId,
+          QStringLiteral("Name=Resize with Velorin"), QStringLiteral("Name[cs]=Zmenšit ve Velorinu")})
+        EXPECT_TRUE(lines.contains(expected)) << expected.toStdString();
+}
+
+// Nemo reads its action's keys itself: the group, the keys it requires and knows, the paths quoted
+// so that a name with spaces stays one argument, and the program as a dependency.
+TEST_F(Installed, NemoActionHasTheKeysNemoReads)
+{
+    if (!kWithWindow) GTEST_SKIP() << "the window is not built";
+    const QStringList lines = ReadLines(Path(QStringLiteral("share/nemo/actions/") + kAppId + QStringLiteral(".nemo_action")));
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.first(), QStringLiteral("[Nemo Action]"));
+    const QSet<QString> known{QStringLiteral("Active"),      QStringLiteral("Name"),         QStringLiteral("Comment"),
+                              QStringLiteral("Exec"),        QStringLiteral("Icon-Name"),    QStringLiteral("Selection"),
+                              QStringLiteral("Extensions"),  QStringLiteral("Mimetypes"),    QStringLiteral("Separator"),
+                              QStringLiteral("Quote"),       QStringLiteral("Dependencies"), QStringLiteral("Conditions"),
+                              QStringLiteral("EscapeSpaces"), QStringLiteral("Run-in-terminal")};
+    QMap<QString, QString> keys;
+    for (const QString& line : lines.mid(1)) {
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        ASSERT_GT(equals, 0) << line.toStdString();
+        const QString key = line.left(equals);
+        EXPECT_TRUE(known.contains(key.section(QLatin1Char('['), 0, 0))) << "unknown key " << key.toStdString();
+        EXPECT_FALSE(keys.contains(key)) << "twice: " << key.toStdString();
+        keys.insert(key, line.mid(equals + 1));
+    }
+    EXPECT_EQ(keys.value(QStringLiteral("Name")), QStringLiteral("Resize with Velorin"));
+    EXPECT_EQ(keys.value(QStringLiteral("Name[cs]")), QStringLiteral("Zmenšit ve Velorinu"));
+    EXPECT_FALSE(keys.value(QStringLiteral("Comment")).isEmpty());
+    EXPECT_FALSE(keys.value(QStringLiteral("Comment[cs]")).isEmpty());
+    EXPECT_EQ(keys.value(QStringLiteral("Exec")), QStringLiteral("velorin --selection -- %F"));
+    EXPECT_EQ(keys.value(QStringLiteral("Selection")), QStringLiteral("notnone"));
+    EXPECT_EQ(keys.value(QStringLiteral("Mimetypes")), QStringLiteral("image/jpeg;inode/directory;"));
+    EXPECT_EQ(keys.value(QStringLiteral("Quote")), QStringLiteral("double"));
+    EXPECT_EQ(keys.value(QStringLiteral("Dependencies")), QStringLiteral("velorin;"));
+    EXPECT_EQ(keys.value(QStringLiteral("Icon-Name")), kAppId);
+}
+
+// The Nautilus extension compiles, and with stand-ins for Nautilus's bindings it offers its item for
+// a folder or photos only and starts the program with the selected paths as an argument list.
+TEST_F(Installed, NautilusExtensionCompilesAndHandsTheSelectionOver)
+{
+    if (!kWithWindow) GTEST_SKIP() << "the window is not built";
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty()) GTEST_SKIP() << "python3 is not installed";
+    const QString extension = Path(QStringLiteral("share/nautilus-python/extensions/cz_velorin_Velorin.py"));
+    QTemporaryDir cache;  // the compiled file goes here, not beside the installed one
+    const QList<QPair<QString, QString>> env{{QStringLiteral("PYTHONPYCACHEPREFIX"), cache.path()}};
+    const RunResult compiled = RunTool(python, {QStringLiteral("-m"), QStringLiteral("py_compile"), extension}, env);
+    EXPECT_EQ(compiled.status, 0) << compiled.err.toStdString();
+    const RunResult checked =
+        RunTool(python, {QStringLiteral(VELORIN_SOURCE_DIR "/tests/dist/NautilusExtensionCheck.py"), extension}, env);
+    EXPECT_EQ(checked.status, 0) << checked.out.toStdString() << checked.err.toStdString();
 }

@@ -48,6 +48,10 @@ TEST(DebianPackage, HoldsTheInstalledFilesUnderUsrAndNamesTheLibrariesItNeeds)
     if (kWithWindow) {
         for (const char* package : {"libqt6widgets6", "qt6-qpa-plugins"})
             EXPECT_TRUE(depends.out.contains(QLatin1String(package))) << package << " missing in: " << depends.out.toStdString();
+        // The Nautilus extension needs python3-nautilus, which the program itself does without.
+        const RunResult recommends = RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), deb, QStringLiteral("Recommends")});
+        EXPECT_TRUE(recommends.out.contains(QStringLiteral("python3-nautilus"))) << recommends.out.toStdString();
+        EXPECT_FALSE(depends.out.contains(QStringLiteral("nautilus"))) << depends.out.toStdString();
     }
 
     // lintian, as Debian checks a package: no error, none of the warnings a package without a
