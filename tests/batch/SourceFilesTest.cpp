@@ -60,3 +60,14 @@ TEST(SourceFiles, NamesEqualButForLetterCaseKeepOneOrder)
     EXPECT_EQ(ListSourceFiles(dir.path()),
               (QStringList{QStringLiteral("PHOTO.jpg"), QStringLiteral("Photo.jpg"), QStringLiteral("photo.jpg")}));
 }
+
+TEST(SourceFiles, JpegFilesByAllThreeExtensionsInAnyLetterCase)
+{
+    QTemporaryDir dir;
+    for (const char* n : {"a.jpeg", "B.JPE", "c.Jpg", "d.JpEg", "e.jpgx", "f.jpe.txt", "g.png", "h.jfif"})
+        Touch(dir.filePath(QString::fromUtf8(n)));
+    PinnedLocale pin(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(ListSourceFiles(dir.path()),
+              (QStringList{QStringLiteral("a.jpeg"), QStringLiteral("B.JPE"), QStringLiteral("c.Jpg"), QStringLiteral("d.JpEg")}));
+    EXPECT_EQ(ListSourceFiles(dir.path(), QStringLiteral("*.jpg")), QStringList{QStringLiteral("c.Jpg")});
+}
