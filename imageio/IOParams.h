@@ -30,6 +30,13 @@ struct TColorEntry {
     uint8_t blue, green, red;
 };
 
+// Which parsed segments a change made differ from the file's own, so that a copy that keeps the
+// file's other segments builds these anew.
+struct TChangedSegments {
+    bool exif = false;
+    bool xmp = false;
+};
+
 // The EXIF tag members come from TExifTags; the few that other parts use by name stand here.
 class TIOParams : public TExifTags {
 public:
@@ -82,6 +89,10 @@ public:
     void SetDefaults();
     void ClearMetadata();
     void ClearExif();
+    // Takes where the photo was taken out of the metadata: the GPS IFD, XMP's EXIF-schema GPS
+    // properties (extended XMP parts that mention GPS leave the marker list), and the location
+    // entries of maker notes whose layout holds them. Everything else stays.
+    TChangedSegments StripLocation();
     void SetResolution(int32_t dpi);
     void SetHorizontalDpi(int32_t dpi);
     void SetVerticalDpi(int32_t dpi);
