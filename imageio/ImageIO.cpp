@@ -6,6 +6,7 @@
 #include "imageio/FileFormatRegistry.h"
 #include "imageio/io/AtomicFile.h"
 #include "imageio/io/Stream.h"
+#include "imageio/jpeg/JpegMarkerUpdate.h"
 #include "imaging/ImageProc.h"
 
 namespace velorin {
@@ -214,5 +215,25 @@ void TImageIO::SaveWithCodec(const std::string& fileName, const TBuiltInCodec& c
 }
 
 void TImageIO::SaveJpegFile(const std::string& fileName) { SaveWithCodec(fileName, JpegCodec()); }
+
+TJpegCopyResult TImageIO::SaveJpegCopy(const std::string& source, const std::string& fileName, const TChangedSegments& changed)
+{
+    aborted_ = true;
+    TFileStream input(source, TFileStream::OpenRead);
+    const int64_t start = FindJpegStart(input);
+    if (start < 0) return TJpegCopyResult::Unsafe;
+    input.SetPosition(start);
+    if (changed.exif) UpdateExifSegment(*params_);
+    if (changed.xmp) UpdateXmpSegment(*params_);
+    TMarkerList markers;
+    markers.CopyFrom(&params_->JpegMarkers);
+    markers.SortForWriting();
+    TAtomicFile file(fileName);
+    const TJpegCopyResult result = CopyJpegAroundSegments(input, file.Stream(), markers);
+    if (result != TJpegCopyResult::Written) return result;
+    if (!file.Commit()) return TJpegCopyResult::WriteFailed;
+    aborted_ = false;
+    return result;
+}
 
 }  // namespace velorin

@@ -7,6 +7,7 @@
 
 #include "imageio/IOParams.h"
 #include "imageio/jpeg/JpegReader.h"
+#include "imageio/jpeg/JpegSegmentCopy.h"
 #include "imageio/ProgressContext.h"
 #include "imaging/ImageBuffer.h"
 
@@ -30,6 +31,12 @@ public:
     void SaveFile(const std::string& fileName);
     void LoadJpegFile(const std::string& fileName);
     void SaveJpegFile(const std::string& fileName);
+    // Writes the JPEG file `source` anew at `fileName` around its compressed picture (see
+    // CopyJpegAroundSegments), with the parameters' marker list as its metadata: the segments named
+    // in `changed` built anew from the parameters first, the others as the file held them. Through
+    // the atomic file: anything but Written leaves the target as it was. Open and create failures
+    // raise EFOpenError and EFCreateError like a load and a save.
+    TJpegCopyResult SaveJpegCopy(const std::string& source, const std::string& fileName, const TChangedSegments& changed);
 
     virtual void FinishWork();
     virtual void ReportProgress(int percent);

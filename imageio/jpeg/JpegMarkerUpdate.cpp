@@ -37,19 +37,30 @@ void UpdateJpegMarkers(TIOParams& p)
             markers.Delete(at);
         }
     }
-    if (p.HasExifData) {
-        // A block too long for one segment loses its thumbnail first, then its maker note;
-        // when even that does not fit the photo is saved without EXIF rather than not at all.
-        const TJpegThumbnailCodec thumbnails;
-        std::vector<uint8_t> block = BuildExifBlock(p, thumbnails);
-        if (block.size() > 65533) block = BuildExifBlock(p, thumbnails, {false, true});
-        if (block.size() > 65533) block = BuildExifBlock(p, thumbnails, {false, false});
-        // The new segments take the old ones' places, so segments of one kind keep their order.
-        int32_t at = -1;
-        for (int32_t i = 0; i < markers.Count() && at < 0; ++i)
-            if (markers.Code(i) == 0xE1 && IsExifBlock(markers.Data(i), markers.Size(i))) at = i;
-        PutSegment(markers, at, block);
-    }
+    UpdateExifSegment(p);
+    UpdateXmpSegment(p);
+}
+
+void UpdateExifSegment(TIOParams& p)
+{
+    if (!p.HasExifData) return;
+    TMarkerList& markers = p.JpegMarkers;
+    // A block too long for one segment loses its thumbnail first, then its maker note;
+    // when even that does not fit the photo is saved without EXIF rather than not at all.
+    const TJpegThumbnailCodec thumbnails;
+    std::vector<uint8_t> block = BuildExifBlock(p, thumbnails);
+    if (block.size() > 65533) block = BuildExifBlock(p, thumbnails, {false, true});
+    if (block.size() > 65533) block = BuildExifBlock(p, thumbnails, {false, false});
+    // The new segments take the old ones' places, so segments of one kind keep their order.
+    int32_t at = -1;
+    for (int32_t i = 0; i < markers.Count() && at < 0; ++i)
+        if (markers.Code(i) == 0xE1 && IsExifBlock(markers.Data(i), markers.Size(i))) at = i;
+    PutSegment(markers, at, block);
+}
+
+void UpdateXmpSegment(TIOParams& p)
+{
+    TMarkerList& markers = p.JpegMarkers;
     int32_t xmpAt = -1;
     for (int32_t i = 0; i < markers.Count() && xmpAt < 0; ++i)
         if (markers.Code(i) == 0xE1 && FindXmpPacket(markers.Data(i), markers.Size(i)) >= 0) xmpAt = i;
