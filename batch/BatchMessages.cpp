@@ -67,6 +67,18 @@ QString TBatchMessages::FileUnchanged(const QString& name)
 }
 QString TBatchMessages::FileCopied(const QString& name) { return tr("Soubor \"%1\" byl zkopírován bez změny rozměrů").arg(name); }
 QString TBatchMessages::FileCopyFailed(const QString& name) { return tr("Soubor \"%1\" se nepodařilo zkopírovat").arg(name); }
+QString TBatchMessages::FileCopiedWithoutLocation(const QString& name)
+{
+    return tr("Soubor \"%1\" byl zkopírován bez změny rozměrů, údaje o poloze (GPS) byly odstraněny").arg(name);
+}
+QString TBatchMessages::FileCopiedWithoutMetadata(const QString& name)
+{
+    return tr("Soubor \"%1\" byl zkopírován bez změny rozměrů, metadata byla odstraněna").arg(name);
+}
+QString TBatchMessages::FileCopyUnsafe(const QString& name)
+{
+    return tr("Soubor \"%1\" má neobvyklou stavbu JPEG, metadata z něj nelze bezpečně odstranit; nebyl zkopírován").arg(name);
+}
 QString TBatchMessages::FileResized(const QString& name, int width, int height)
 {
     return tr("Soubor \"%1\" byl úpěšně zpracován (%2x%3)").arg(name, Number(width), Number(height));

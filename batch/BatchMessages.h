@@ -46,6 +46,11 @@ public:
     static QString FileUnchanged(const QString& name);
     static QString FileCopied(const QString& name);
     static QString FileCopyFailed(const QString& name);
+    // A photo that fits, written again around its unchanged picture without its location, or
+    // without the metadata the strip options remove; one whose structure does not allow that.
+    static QString FileCopiedWithoutLocation(const QString& name);
+    static QString FileCopiedWithoutMetadata(const QString& name);
+    static QString FileCopyUnsafe(const QString& name);
     static QString FileResized(const QString& name, int width, int height);
     static QString FileSaveFailed(const QString& name);
     // The test run's line; `ratio` is the aspect ratio as FormatAspectRatio writes it.

@@ -43,6 +43,39 @@ private:
     bool done_ = false;
 };
 
+// The file's line for what became of it.
+TFileResult LogOutcome(const TFileJob& job, const TResizeOutcome& outcome, const TLogSink& log)
+{
+    switch (outcome.result) {
+    case rrUnchanged:
+        log(TBatchMessages::FileUnchanged(job.name), Info);
+        return {foUnchanged, false};
+    case rrCopied:
+        log(TBatchMessages::FileCopied(job.name), Info);
+        return {foCopied, false};
+    case rrCopiedStripped: {
+        const TRunOptions& o = job.options;
+        const bool metadata = o.extra.stripCopies && (o.stripExif || o.stripIptc);
+        log(metadata ? TBatchMessages::FileCopiedWithoutMetadata(job.name) : TBatchMessages::FileCopiedWithoutLocation(job.name),
+            Info);
+        return {foCopied, false};
+    }
+    case rrCopyFailed:
+        log(TBatchMessages::FileCopyFailed(job.name), Error);
+        return {foFailed, false};
+    case rrCopyUnsafe:
+        log(TBatchMessages::FileCopyUnsafe(job.name), Error);
+        return {foFailed, false};
+    case rrSaved:
+        log(TBatchMessages::FileResized(job.name, outcome.size.w, outcome.size.h), Info);
+        return {foResized, true};
+    case rrSaveFailed:
+        log(TBatchMessages::FileSaveFailed(job.name), Error);
+        return {foFailed, true};
+    }
+    return {foFailed, true};
+}
+
 }  // namespace
 
 TResampleFilter FilterFromMethodIndex(int index)
@@ -76,24 +109,7 @@ TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSi
     const bool targetIsSource = SameFile(job.sourcePath, job.targetPath);
     const TResizeOutcome outcome =
         ResizeLoadedImage(work, job, targetIsSource, streamed.Done() ? &streamed.Result() : nullptr);
-    switch (outcome.result) {
-    case rrUnchanged:
-        log(TBatchMessages::FileUnchanged(job.name), Info);
-        return {foUnchanged, false};
-    case rrCopied:
-        log(TBatchMessages::FileCopied(job.name), Info);
-        return {foCopied, false};
-    case rrCopyFailed:
-        log(TBatchMessages::FileCopyFailed(job.name), Error);
-        return {foFailed, false};
-    case rrSaved:
-        log(TBatchMessages::FileResized(job.name, outcome.size.w, outcome.size.h), Info);
-        return {foResized, true};
-    case rrSaveFailed:
-        log(TBatchMessages::FileSaveFailed(job.name), Error);
-        return {foFailed, true};
-    }
-    return {foFailed, true};
+    return LogOutcome(job, outcome, log);
 }
 
 }  // namespace velorin
