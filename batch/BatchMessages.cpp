@@ -79,6 +79,10 @@ QString TBatchMessages::FileCopyUnsafe(const QString& name)
 {
     return tr("Soubor \"%1\" má neobvyklou stavbu JPEG, metadata z něj nelze bezpečně odstranit; nebyl zkopírován").arg(name);
 }
+QString TBatchMessages::FileDatesNotKept(const QString& name)
+{
+    return tr("Souboru \"%1\" se nepodařilo nastavit datum zdrojového souboru").arg(name);
+}
 QString TBatchMessages::FileResized(const QString& name, int width, int height)
 {
     return tr("Soubor \"%1\" byl úpěšně zpracován (%2x%3)").arg(name, Number(width), Number(height));

@@ -51,6 +51,8 @@ public:
     static QString FileCopiedWithoutLocation(const QString& name);
     static QString FileCopiedWithoutMetadata(const QString& name);
     static QString FileCopyUnsafe(const QString& name);
+    // The written file could not take its source's times.
+    static QString FileDatesNotKept(const QString& name);
     static QString FileResized(const QString& name, int width, int height);
     static QString FileSaveFailed(const QString& name);
     // The test run's line; `ratio` is the aspect ratio as FormatAspectRatio writes it.

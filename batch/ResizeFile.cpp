@@ -1,6 +1,7 @@
 #include "batch/ResizeFile.h"
 
 #include "batch/BatchMessages.h"
+#include "batch/FileDates.h"
 #include "batch/FileIdentity.h"
 #include "batch/FileTurn.h"
 #include "batch/ResizeLoadedImage.h"
@@ -107,9 +108,15 @@ TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSi
         return {foFailed, true};
     }
     const bool targetIsSource = SameFile(job.sourcePath, job.targetPath);
+    // Taken before anything is written: the target may be the source.
+    const std::optional<TFileTimes> times = job.options.extra.keepDates ? ReadFileTimes(job.sourcePath) : std::nullopt;
     const TResizeOutcome outcome =
         ResizeLoadedImage(work, job, targetIsSource, streamed.Done() ? &streamed.Result() : nullptr);
-    return LogOutcome(job, outcome, log);
+    const TFileResult result = LogOutcome(job, outcome, log);
+    const bool written = outcome.result == rrCopied || outcome.result == rrCopiedStripped || outcome.result == rrSaved;
+    if (written && job.options.extra.keepDates && (!times || !SetFileTimes(job.targetPath, *times)))
+        log(TBatchMessages::FileDatesNotKept(job.name), Warning);
+    return result;
 }
 
 }  // namespace velorin
