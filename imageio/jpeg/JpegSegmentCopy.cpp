@@ -52,12 +52,12 @@ public:
     {
         for (;;) {
             if (at_ == filled_ && !Fill()) return false;
-            const uint8_t* start = piece_.data() + at_;
-            const auto* ff = static_cast<const uint8_t*>(std::memchr(start, 0xFF, filled_ - at_));
-            const size_t run = ff ? static_cast<size_t>(ff - start) : filled_ - at_;
-            if (!Write(out, start, run, writeFailed)) return false;
-            at_ += run;
-            if (!ff) continue;
+            // The piece is written in runs as long as possible (each write is a system call): a run
+            // ends at a marker, or at an 0xFF whose next byte lies in the next piece or is fill.
+            const size_t end = RunEnd();
+            if (!Write(out, piece_.data() + at_, end - at_, writeFailed)) return false;
+            at_ = end;
+            if (at_ == filled_) continue;
             ++at_;
             uint8_t code = 0xFF;
             while (code == 0xFF)
@@ -72,6 +72,23 @@ public:
     }
 
 private:
+    // Where the run from the current position ends: at the first 0xFF that is neither a stuffed
+    // byte nor a restart marker, or at the piece's end.
+    size_t RunEnd() const
+    {
+        size_t p = at_;
+        while (p < filled_) {
+            const auto* ff = static_cast<const uint8_t*>(std::memchr(piece_.data() + p, 0xFF, filled_ - p));
+            if (!ff) return filled_;
+            p = static_cast<size_t>(ff - piece_.data());
+            if (p + 1 >= filled_) return p;
+            const uint8_t next = piece_[p + 1];
+            if (next != 0 && (next < kRst0 || next > kRst7)) return p;
+            p += 2;
+        }
+        return filled_;
+    }
+
     bool Fill()
     {
         filled_ = in_.Read(piece_.data(), piece_.size());
