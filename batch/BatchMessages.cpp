@@ -71,6 +71,22 @@ QString TBatchMessages::FileUnchanged(const QString& name)
 }
 QString TBatchMessages::FileCopied(const QString& name) { return tr("Soubor \"%1\" byl zkopírován bez změny rozměrů").arg(name); }
 QString TBatchMessages::FileCopyFailed(const QString& name) { return tr("Soubor \"%1\" se nepodařilo zkopírovat").arg(name); }
+QString TBatchMessages::FileCopiedWithoutLocation(const QString& name)
+{
+    return tr("Soubor \"%1\" byl zkopírován bez změny rozměrů, údaje o poloze (GPS) byly odstraněny").arg(name);
+}
+QString TBatchMessages::FileCopiedWithoutMetadata(const QString& name)
+{
+    return tr("Soubor \"%1\" byl zkopírován bez změny rozměrů, metadata byla odstraněna").arg(name);
+}
+QString TBatchMessages::FileCopyUnsafe(const QString& name)
+{
+    return tr("Soubor \"%1\" má neobvyklou stavbu JPEG, metadata z něj nelze bezpečně odstranit; nebyl zkopírován").arg(name);
+}
+QString TBatchMessages::FileDatesNotKept(const QString& name)
+{
+    return tr("Souboru \"%1\" se nepodařilo nastavit datum zdrojového souboru").arg(name);
+}
 QString TBatchMessages::FileResized(const QString& name, int width, int height)
 {
     return tr("Soubor \"%1\" byl úpěšně zpracován (%2x%3)").arg(name, Number(width), Number(height));
@@ -93,6 +109,10 @@ QString TBatchMessages::FileExifNotAsBuilt(const QString& name, TExifSaveOutcome
         return tr("Soubor \"%1\": data EXIF by s náhledem přesáhla 64 kB, náhled EXIF nebyl zapsán").arg(name);
     case TExifSaveOutcome::SourceKept:
         return tr("Soubor \"%1\": upravená data EXIF by přesáhla 64 kB, zapsána jsou data EXIF zdroje beze změny").arg(name);
+    case TExifSaveOutcome::WithoutMakerNote:
+        return tr("Soubor \"%1\": upravená data EXIF by přesáhla 64 kB, poznámka výrobce (MakerNote) nebyla zapsána").arg(name);
+    case TExifSaveOutcome::Dropped:
+        return tr("Soubor \"%1\": upravená data EXIF by přesáhla 64 kB, data EXIF nebyla zapsána").arg(name);
     }
     return {};
 }

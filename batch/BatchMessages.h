@@ -49,6 +49,13 @@ public:
     static QString FileUnchanged(const QString& name);
     static QString FileCopied(const QString& name);
     static QString FileCopyFailed(const QString& name);
+    // A photo that fits, written again around its unchanged picture without its location, or
+    // without the metadata the strip options remove; one whose structure does not allow that.
+    static QString FileCopiedWithoutLocation(const QString& name);
+    static QString FileCopiedWithoutMetadata(const QString& name);
+    static QString FileCopyUnsafe(const QString& name);
+    // The written file could not take its source's times.
+    static QString FileDatesNotKept(const QString& name);
     static QString FileResized(const QString& name, int width, int height);
     // A photo that fits, turned upright by --auto-orient: its JPEG data moved, or decoded and saved again.
     static QString FileTurnedLosslessly(const QString& name, int width, int height);

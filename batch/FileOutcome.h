@@ -5,7 +5,9 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "batch/FileDates.h"
 #include "batch/ProcessLog.h"
 #include "imageio/io/AtomicFile.h"
 
@@ -28,6 +30,11 @@ struct TPendingRename {
     QString line;                     // the Info line once in place
     QString failedLine;               // the Error line when the rename fails
     QString warning;                  // a Warning line after `line`, when there is one
+    // --keep-dates: the source's times, given to `target` once in place, or `datesNotKeptLine`.
+    bool keepDates = false;
+    std::optional<TFileTimes> times;
+    QString target;
+    QString datesNotKeptLine;
 };
 
 struct TFileResult {

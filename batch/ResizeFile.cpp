@@ -2,6 +2,7 @@
 
 #include "batch/AutoOrient.h"
 #include "batch/BatchMessages.h"
+#include "batch/FileDates.h"
 #include "batch/FileIdentity.h"
 #include "batch/FileNameBytes.h"
 #include "batch/FileTurn.h"
@@ -94,6 +95,13 @@ TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSi
         return {foFailed, true};
     }
     auto rename = std::make_unique<TPendingRename>();
+    if (job.options.extra.keepDates) {
+        // Taken before anything is written: the target may be the source.
+        rename->times = ReadFileTimes(job.sourcePath);
+        rename->keepDates = true;
+        rename->target = job.targetPath;
+        rename->datesNotKeptLine = TBatchMessages::FileDatesNotKept(job.name);
+    }
     TResizeOutcome outcome;
     try {
         outcome = ResizeLoadedImage(work, job, targetIsSource, streamed.Done() ? &streamed.Result() : nullptr, streamed.Turn(),
@@ -112,6 +120,9 @@ TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSi
     case rrCopyFailed:
         log(TBatchMessages::FileCopyFailed(job.name), Error);
         return {foFailed, false};
+    case rrCopyUnsafe:
+        log(TBatchMessages::FileCopyUnsafe(job.name), Error);
+        return {foFailed, false};
     case rrSaveFailed:
         log(TBatchMessages::FileSaveFailed(job.name), Error);
         return {foFailed, true};
@@ -120,6 +131,14 @@ TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSi
         rename->line = TBatchMessages::FileCopied(job.name);
         rename->failedLine = TBatchMessages::FileCopyFailed(job.name);
         break;
+    case rrCopiedStripped: {
+        const TRunOptions& o = job.options;
+        const bool metadata = o.extra.stripCopies && (o.stripExif || o.stripIptc);
+        rename->outcome = foCopied;
+        rename->line = metadata ? TBatchMessages::FileCopiedWithoutMetadata(job.name) : TBatchMessages::FileCopiedWithoutLocation(job.name);
+        rename->failedLine = TBatchMessages::FileCopyFailed(job.name);
+        break;
+    }
     case rrSaved:
         rename->outcome = foResized;
         rename->line = outcome.fittingTurn == ftLossless    ? TBatchMessages::FileTurnedLosslessly(job.name, outcome.size.w, outcome.size.h)
@@ -141,6 +160,8 @@ TFileOutcome PutInPlace(TPendingRename& rename, const TLogSink& log)
     if (rename.file && rename.file->Commit()) {
         log(rename.line, Info);
         if (!rename.warning.isEmpty()) log(rename.warning, Warning);
+        if (rename.keepDates && (!rename.times || !SetFileTimes(rename.target, *rename.times)))
+            log(rename.datesNotKeptLine, Warning);
         return rename.outcome;
     }
     log(rename.failedLine, Error);

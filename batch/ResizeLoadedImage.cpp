@@ -27,13 +27,22 @@ private:
     TImageIO& io_;
 };
 
+// The metadata the options remove, taken out of the parameters; the segments left different from
+// the file's for a copy to build anew.
+TChangedSegments StripMetadata(TIOParams& params, const TRunOptions& o, bool copy)
+{
+    const bool reachesCopies = !copy || o.extra.stripCopies;
+    if (o.stripExif && reachesCopies) params.ClearExif();
+    if (o.stripIptc && reachesCopies) params.ClearMetadata();
+    return o.extra.stripGps ? params.StripLocation() : TChangedSegments{};
+}
+
 // The job's quality, resolution and metadata options on the picture about to be saved.
 void ApplySaveOptions(TIOParams& params, const TRunOptions& o)
 {
     params.JpegQuality = o.quality;
     if (o.dpi72) params.SetResolution(72);
-    if (o.stripExif) params.ClearExif();
-    if (o.stripIptc) params.ClearMetadata();
+    StripMetadata(params, o, false);
 }
 
 // Saves the picture (or, with `turn`, the source turned losslessly) to the job's target; the
@@ -48,6 +57,27 @@ TResizeResult SaveTarget(TWorkImage& work, const TFileJob& job, std::unique_ptr<
     }
     const bool written = renameLater ? *renameLater != nullptr : IsRegularFilePath(job.targetPath);
     return !work.IO().Aborted() && written ? rrSaved : rrSaveFailed;
+}
+
+// A photo that fits written again without the metadata the options take out of copies: a JPEG
+// around its unchanged compressed picture, any other format by its own writer.
+TResizeResult CopyStripped(TWorkImage& work, const TFileJob& job, std::unique_ptr<TAtomicFile>* renameLater)
+{
+    TIOParams& params = work.IO().IOParams();
+    const TChangedSegments changed = StripMetadata(params, job.options, true);
+    if (params.LastFileType != kTypeJpeg) return SaveTarget(work, job, renameLater) == rrSaved ? rrCopiedStripped : rrCopyFailed;
+    TJpegCopyResult result;
+    {
+        const TKeepUnrenamed keep(work.IO(), renameLater);
+        result = work.IO().SaveJpegCopy(PathBytes(job.sourcePath), PathBytes(job.targetPath), changed);
+    }
+    switch (result) {
+    case TJpegCopyResult::Written:
+        return !renameLater || *renameLater ? rrCopiedStripped : rrCopyFailed;
+    case TJpegCopyResult::Unsafe: return rrCopyUnsafe;
+    case TJpegCopyResult::WriteFailed: return rrCopyFailed;
+    }
+    return rrCopyFailed;
 }
 
 bool IsJpeg(const QString& path)
@@ -81,6 +111,11 @@ TResizeOutcome TurnFittingPicture(TWorkImage& work, const TFileJob& job, int tur
 
 }  // namespace
 
+bool StripsCopies(const TRunOptions& o)
+{
+    return o.extra.stripGps || (o.extra.stripCopies && (o.stripExif || o.stripIptc));
+}
+
 TResizeOutcome ResizeLoadedImage(TWorkImage& work, const TFileJob& job, bool targetIsSource, TImageBuffer* scaled,
                                  int scaledTurn, std::unique_ptr<TAtomicFile>* renameLater)
 {
@@ -91,6 +126,7 @@ TResizeOutcome ResizeLoadedImage(TWorkImage& work, const TFileJob& job, bool tar
     const int W = upright.w, H = upright.h;
     if (W <= o.targetWidth && H <= o.targetHeight) {
         if (turn != 1) return TurnFittingPicture(work, job, turn, renameLater);
+        if (StripsCopies(o)) return {CopyStripped(work, job, renameLater)};
         if (targetIsSource) return {rrUnchanged};
         return {CopyFileChecked(job.sourcePath, job.targetPath, renameLater) ? rrCopied : rrCopyFailed};
     }

@@ -16,6 +16,9 @@ enum TResizeResult : uint8_t {
     rrUnchanged,   // it fits and the target is the source: nothing is written
     rrCopied,      // it fits: the source's bytes now stand at the target (or wait to, see below)
     rrCopyFailed,
+    rrCopiedStripped,  // it fits: written around its unchanged compressed picture, the metadata the
+                       // strip options remove taken out
+    rrCopyUnsafe,      // it fits, but its structure cannot be taken apart safely: nothing written
     rrSaved,       // cropped or scaled and written; a file stands at the target (or waits to)
     rrSaveFailed,  // the writer gave up, or no file stands at the target
 };
@@ -34,9 +37,12 @@ struct TResizeOutcome {
 };
 
 // A picture that fits into the target size is copied byte for byte, or left alone when
-// `targetIsSource` (each caller compares the paths in its own way). A larger one is cut or scaled
-// by the job's filter, or replaced by `scaled` when it was resampled while it was loaded; it then
-// gets the quality, 72 DPI and metadata options of the job and is saved. An error raised by the
+// `targetIsSource` (each caller compares the paths in its own way). When the options strip
+// metadata from such photos too (StripsCopies), it is written again without that metadata, also
+// over itself: a JPEG around its unchanged compressed picture, any other format by its own writer,
+// which writes no metadata. A larger one is cut or scaled by the job's filter, or replaced by
+// `scaled` when it was resampled while it was loaded; it then gets the quality, 72 DPI, metadata
+// and location options of the job and is saved. An error raised by the
 // save (the target cannot be created) propagates. With `renameLater` the copy or the saved file is
 // left finished under its temporary name and handed there instead of renamed over the target.
 // With --auto-orient the sizes are those of the upright picture, a picture not stored upright is
@@ -45,5 +51,9 @@ struct TResizeOutcome {
 TResizeOutcome ResizeLoadedImage(TWorkImage& work, const TFileJob& job, bool targetIsSource,
                                  TImageBuffer* scaled = nullptr, int scaledTurn = 1,
                                  std::unique_ptr<TAtomicFile>* renameLater = nullptr);
+
+// Whether the options take metadata out of photos that fit as well: the location always when it is
+// to go, EXIF and IPTC when the strip options are to reach copies.
+bool StripsCopies(const TRunOptions& options);
 
 }  // namespace velorin

@@ -4,9 +4,13 @@
 
 namespace velorin {
 
+// The photos a run takes unless told otherwise: JPEG files by their three usual extensions. Masks
+// are separated by semicolons.
+inline QString PhotoMask() { return QStringLiteral("*.jpg;*.jpeg;*.jpe"); }
+
 // Names (without folder) of the folder's files matching the mask, case-insensitively, sorted by the
 // user's locale, hidden files left out.
-QStringList ListSourceFiles(const QString& folder, const QString& mask = QStringLiteral("*.jpg"));
+QStringList ListSourceFiles(const QString& folder, const QString& mask = PhotoMask());
 
 // The matching files of the folder and of every folder below it, as paths relative to it
 // ("2019/léto/a.jpg"), in tree order: a folder's own files first, in the order of ListSourceFiles,

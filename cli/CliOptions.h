@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch/RunOptions.h"
+#include "batch/SourceFiles.h"
 
 namespace velorin {
 
@@ -16,7 +17,7 @@ struct TCliOptions {
     TRunOptions run;
     bool test = false;
     QString logFile;
-    QString mask = QStringLiteral("*.jpg");
+    QString mask = PhotoMask();
     QString filesFrom;  // a list of files instead of the source folder; "-" is standard input
     QStringList listed;  // the paths read from that list
     int jobs = 0;  // 0: one per processor core

@@ -2,6 +2,7 @@
 
 #include "imageio/ImageIO.h"
 #include "imageio/metadata/ExifSignature.h"
+#include "imageio/metadata/XmpLocation.h"
 #include "imaging/ExactMath.h"
 
 namespace velorin {
@@ -67,6 +68,7 @@ void TIOParams::ClearExif()
 {
     HasExifData = false;
     ExifSaveOutcome = TExifSaveOutcome::AsBuilt;
+    ExifSourceMustNotStay = false;
     ExifThumbnail.reset();
     ExifOrientation = 0;
     ExifXResolution = 0.0;
@@ -79,6 +81,31 @@ void TIOParams::ClearExif()
             break;
         }
     }
+}
+
+TChangedSegments TIOParams::StripLocation()
+{
+    TChangedSegments changed;
+    if (HasExifData) {
+        const bool gps = ClearGpsTags();
+        const bool makerNote = ExifMakerNote.RemoveLocationTags();
+        changed.exif = gps || makerNote;
+        ExifSourceMustNotStay = ExifSourceMustNotStay || changed.exif;
+    }
+    changed.xmp = RemoveXmpLocation(XmpPacket);
+    RemoveExtendedXmpWithLocation(JpegMarkers);
+    // Only the first EXIF segment is read and rebuilt; a second one would carry its GPS along.
+    bool first = true;
+    for (int32_t i = 0; i < JpegMarkers.Count();) {
+        const bool exif = JpegMarkers.Code(i) == 0xE1 && IsExifBlock(JpegMarkers.Data(i), JpegMarkers.Size(i));
+        if (exif && !first) {
+            JpegMarkers.Delete(i);
+            continue;
+        }
+        first = first && !exif;
+        ++i;
+    }
+    return changed;
 }
 
 void TIOParams::SetResolution(int32_t dpi)

@@ -36,10 +36,17 @@ struct TJfifAspect {
 
 // How the last JPEG save wrote the EXIF block: as built; built without its thumbnail, as the
 // whole block did not fit one segment; or the source's block unchanged, as even that did not fit.
-enum class TExifSaveOutcome : uint8_t { AsBuilt, WithoutThumbnail, SourceKept };
+enum class TExifSaveOutcome : uint8_t { AsBuilt, WithoutThumbnail, SourceKept, WithoutMakerNote, Dropped };
 
 struct TColorEntry {
     uint8_t blue, green, red;
+};
+
+// Which parsed segments a change made differ from the file's own, so that a copy that keeps the
+// file's other segments builds these anew.
+struct TChangedSegments {
+    bool exif = false;
+    bool xmp = false;
 };
 
 // The EXIF tag members come from TExifTags; the few that other parts use by name stand here.
@@ -82,6 +89,9 @@ public:
     TIptcInfoList IptcRecords;
     bool HasExifData = false;
     TExifSaveOutcome ExifSaveOutcome = TExifSaveOutcome::AsBuilt;
+    // Set when a change must reach the written EXIF (the location taken out, the orientation made
+    // upright): a block too large to rebuild then never falls back to the source's own.
+    bool ExifSourceMustNotStay = false;
     int32_t ExifOrientation = 0;
     std::unique_ptr<TImageBuffer> ExifThumbnail;
     double ExifXResolution = 0.0;
@@ -96,6 +106,10 @@ public:
     void SetDefaults();
     void ClearMetadata();
     void ClearExif();
+    // Takes where the photo was taken out of the metadata: the GPS IFD, XMP's EXIF-schema GPS
+    // properties (extended XMP parts that mention GPS leave the marker list), and the location
+    // entries of maker notes whose layout holds them. Everything else stays.
+    TChangedSegments StripLocation();
     void SetResolution(int32_t dpi);
     void SetHorizontalDpi(int32_t dpi);
     void SetVerticalDpi(int32_t dpi);

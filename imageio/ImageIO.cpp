@@ -8,6 +8,7 @@
 #include "imageio/io/AtomicFile.h"
 #include "imageio/io/Stream.h"
 #include "imageio/jpeg/JpegLosslessTurn.h"
+#include "imageio/jpeg/JpegMarkerUpdate.h"
 #include "imaging/ImageProc.h"
 
 namespace velorin {
@@ -247,6 +248,26 @@ bool TImageIO::SaveJpegTurnedLosslessly(const std::string& sourceFileName, const
     params_->LastFileName = fileName;
     params_->LastFileType = JpegCodec().TypeCode;
     return true;
+}
+
+TJpegCopyResult TImageIO::SaveJpegCopy(const std::string& source, const std::string& fileName, const TChangedSegments& changed)
+{
+    aborted_ = true;
+    TFileStream input(source, TFileStream::OpenRead);
+    const int64_t start = FindJpegStart(input);
+    if (start < 0) return TJpegCopyResult::Unsafe;
+    input.SetPosition(start);
+    if (changed.exif) UpdateExifSegment(*params_);
+    if (changed.xmp) UpdateXmpSegment(*params_);
+    TMarkerList markers;
+    markers.CopyFrom(&params_->JpegMarkers);
+    markers.SortForWriting();
+    auto file = std::make_unique<TAtomicFile>(fileName);
+    const TJpegCopyResult result = CopyJpegAroundSegments(input, file->Stream(), markers);
+    if (result != TJpegCopyResult::Written) return result;
+    aborted_ = false;
+    PutInPlace(std::move(file));
+    return aborted_ ? TJpegCopyResult::WriteFailed : result;
 }
 
 }  // namespace velorin

@@ -7,6 +7,7 @@
 
 #include "imageio/IOParams.h"
 #include "imageio/jpeg/JpegReader.h"
+#include "imageio/jpeg/JpegSegmentCopy.h"
 #include "imageio/ProgressContext.h"
 #include "imaging/ImageBuffer.h"
 
@@ -35,6 +36,12 @@ public:
     // decoding it (see TurnJpegLosslessly), with the parameters' metadata as a save writes them.
     // False, with nothing written, when it cannot be turned so; a failed write sets the abort flag.
     bool SaveJpegTurnedLosslessly(const std::string& sourceFileName, const std::string& fileName, int orientation);
+    // Writes the JPEG file `source` anew at `fileName` around its compressed picture (see
+    // CopyJpegAroundSegments), with the parameters' marker list as its metadata: the segments named
+    // in `changed` built anew from the parameters first, the others as the file held them. Through
+    // the atomic file: anything but Written leaves the target as it was. Open and create failures
+    // raise EFOpenError and EFCreateError like a load and a save.
+    TJpegCopyResult SaveJpegCopy(const std::string& source, const std::string& fileName, const TChangedSegments& changed);
 
     virtual void FinishWork();
     virtual void ReportProgress(int percent);

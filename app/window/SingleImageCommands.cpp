@@ -69,6 +69,7 @@ void TSingleImageCommands::Resize()
     job.targetPath = target;
     job.options = host_.RunOptions();
     job.options.stripExif = job.options.stripIptc = false;  // the metadata read are written again
+    job.options.extra.stripGps = false;
     job.filter = FilterFromMethodIndex(job.options.methodIndex);
     const TResizeOutcome outcome = ResizeLoadedImage(*work, job, SameFile(target, sel));
     // Each outcome goes to the log and, with a full stop or in its own words, to a box.
@@ -76,8 +77,10 @@ void TSingleImageCommands::Resize()
     LogSeverity severity = Info;
     switch (outcome.result) {
     case rrUnchanged: line = TSingleImageTexts::Unchanged(name); break;
-    case rrCopied: line = TSingleImageTexts::Copied(name); break;
+    case rrCopied:
+    case rrCopiedStripped: line = TSingleImageTexts::Copied(name); break;
     case rrCopyFailed:
+    case rrCopyUnsafe:
         line = TSingleImageTexts::CopyFailed(name);
         severity = Error;
         break;

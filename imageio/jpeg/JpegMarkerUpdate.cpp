@@ -42,29 +42,49 @@ void UpdateJpegMarkers(TIOParams& p)
             markers.Delete(at);
         }
     }
-    p.ExifSaveOutcome = TExifSaveOutcome::AsBuilt;
-    if (p.HasExifData) {
-        // The new block takes the place of the one it was built from, so segments of one kind keep
-        // their order.
-        int32_t at = -1;
-        for (int32_t i = 0; i < markers.Count() && at < 0; ++i)
-            if (markers.Code(i) == 0xE1 && IsExifBlock(markers.Data(i), markers.Size(i))) at = i;
-        // A block too long for one segment loses its thumbnail first; when even that does not fit,
-        // the source's block stays as it was rather than lose any other value.
-        const TJpegThumbnailCodec thumbnails;
-        std::vector<uint8_t> block = BuildExifBlock(p, thumbnails);
-        if (block.size() > kMaxPayload) {
-            block = BuildExifBlock(p, thumbnails, {false, true});
-            p.ExifSaveOutcome = TExifSaveOutcome::WithoutThumbnail;
-        }
-        if (block.size() <= kMaxPayload) PutSegment(markers, at, block);
-        else p.ExifSaveOutcome = TExifSaveOutcome::SourceKept;
-    }
+    UpdateExifSegment(p);
     // A multi-picture index points at pictures stored after the main one, which a save does not write.
     for (int32_t i = markers.Count() - 1; i >= 0; --i)
         if (markers.Code(i) == 0xE2 && markers.Size(i) >= sizeof(kMpfSignature) &&
             std::memcmp(markers.Data(i), kMpfSignature, sizeof(kMpfSignature)) == 0)
             markers.Delete(i);
+    UpdateXmpSegment(p);
+}
+
+void UpdateExifSegment(TIOParams& p)
+{
+    p.ExifSaveOutcome = TExifSaveOutcome::AsBuilt;
+    if (!p.HasExifData) return;
+    TMarkerList& markers = p.JpegMarkers;
+    // The new block takes the place of the one it was built from, so segments of one kind keep
+    // their order.
+    int32_t at = -1;
+    for (int32_t i = 0; i < markers.Count() && at < 0; ++i)
+        if (markers.Code(i) == 0xE1 && IsExifBlock(markers.Data(i), markers.Size(i))) at = i;
+    // A block too long for one segment loses its thumbnail first; when even that does not fit,
+    // the source's block stays as it was rather than lose any other value, unless a change must
+    // reach it: then the maker note goes, and at last the block.
+    const TJpegThumbnailCodec thumbnails;
+    std::vector<uint8_t> block = BuildExifBlock(p, thumbnails);
+    if (block.size() > kMaxPayload) {
+        block = BuildExifBlock(p, thumbnails, {false, true});
+        p.ExifSaveOutcome = TExifSaveOutcome::WithoutThumbnail;
+    }
+    if (block.size() > kMaxPayload && p.ExifSourceMustNotStay) {
+        block = BuildExifBlock(p, thumbnails, {false, false});
+        p.ExifSaveOutcome = TExifSaveOutcome::WithoutMakerNote;
+        if (block.size() > kMaxPayload) {
+            block.clear();
+            p.ExifSaveOutcome = TExifSaveOutcome::Dropped;
+        }
+    }
+    if (block.size() <= kMaxPayload) PutSegment(markers, at, block);
+    else p.ExifSaveOutcome = TExifSaveOutcome::SourceKept;
+}
+
+void UpdateXmpSegment(TIOParams& p)
+{
+    TMarkerList& markers = p.JpegMarkers;
     int32_t xmpAt = -1;
     for (int32_t i = 0; i < markers.Count() && xmpAt < 0; ++i)
         if (markers.Code(i) == 0xE1 && FindXmpPacket(markers.Data(i), markers.Size(i)) >= 0) xmpAt = i;

@@ -11,4 +11,9 @@ namespace velorin {
 // dropped when it is empty.
 void UpdateJpegMarkers(TIOParams& params);
 
+// The last two steps alone: the EXIF block rebuilt in place of the first (when there is EXIF data),
+// and the XMP segment rebuilt from the packet or dropped.
+void UpdateExifSegment(TIOParams& params);
+void UpdateXmpSegment(TIOParams& params);
+
 }  // namespace velorin

@@ -38,6 +38,7 @@ int32_t MarkersOrientation(const TMarkerList& markers)
 void MarkUpright(TIOParams& params, int orientation)
 {
     params.SetOrientation(1);
+    params.ExifSourceMustNotStay = true;  // the source's block would turn the upright picture again
     if (TurnSwapsSides(orientation) && params.ExifPixelXDimension > 0 && params.ExifPixelYDimension > 0)
         std::swap(params.ExifPixelXDimension, params.ExifPixelYDimension);
     SetXmpOrientation(params.XmpPacket, 1);

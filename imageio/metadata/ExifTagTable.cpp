@@ -178,4 +178,18 @@ std::vector<uint16_t> TExifTags::ExifPresentTags() const
 
 void TExifTags::ResetExifTags() { *this = TExifTags{}; }
 
+bool TExifTags::ClearGpsTags()
+{
+    static const TExifTags absent;
+    bool had = ExifSourceIfds.hasGps || !ExifSourceIfds.gps.empty();
+    for (const TExifTagDef& d : kTags) {
+        if (d.group != Gps) continue;
+        had = had || !SameMember(d, *this, absent);
+        std::visit([&](const auto& k) { k.Of(*this) = k.Of(absent); }, d.kind);
+    }
+    ExifSourceIfds.gps.clear();
+    ExifSourceIfds.hasGps = false;
+    return had;
+}
+
 }  // namespace velorin

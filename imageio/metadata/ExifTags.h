@@ -84,6 +84,9 @@ struct TExifTags {
     // Tags of the "present" kind whose member differs from its absent value, in table order.
     std::vector<uint16_t> ExifPresentTags() const;
     void ResetExifTags();
+    // Leaves out the GPS IFD: its members back at their absent values and the source's entries
+    // forgotten, so no build writes it. True when there was anything of it.
+    bool ClearGpsTags();
 };
 
 }  // namespace velorin

@@ -34,6 +34,12 @@ TExifMakerNoteDeviceInfo Layout(const char* name, std::string_view header, uint8
 
 using namespace std::string_view_literals;
 
+TExifMakerNoteDeviceInfo WithLocationTags(TExifMakerNoteDeviceInfo info, std::vector<uint16_t> tags)
+{
+    info.locationTags = std::move(tags);
+    return info;
+}
+
 // Whether an IFD of plausible size and types stands at `at`, all its entries inside the note.
 bool PlausibleIfd(const TIfdReader& note, size_t at, bool strict, std::vector<TIfdEntry>& ifd)
 {
@@ -62,18 +68,25 @@ const std::vector<TExifMakerNoteDeviceInfo>& KnownMakerNoteLayouts()
     static const std::vector<TMakerNoteOffsetTag> kPreview88 = {{0x0081, 0}, {0x0088, 0x0089}};  // Olympus, Minolta
     static const std::vector<uint16_t> kNikonIfds = {0x0011, 0x0E10};  // preview, scan
     static const std::vector<uint16_t> kOlympusIfds = {0x2010, 0x2020, 0x2030, 0x2031, 0x2040, 0x2050, 0x3000};
+    // Where the photo was taken: Nikon's location record (country, place name) of its GPS models;
+    // Panasonic's location, country, state, city and landmark texts (two city entries).
+    static const std::vector<uint16_t> kNikonLocation = {0x0039};
+    static const std::vector<uint16_t> kPanasonicLocation = {0x0067, 0x0069, 0x006B, 0x006D, 0x006F, 0x0080};
     static const std::vector<TExifMakerNoteDeviceInfo> layouts = {
         // The layouts every release has read, first, in their order.
         Layout("Sony", "SONY CAM \0\0\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder),
         Layout("Sony", "SONY DSC \0\0\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder),
-        Layout("Nikon type 3", "Nikon\0\x02"sv, kFromInside, kOwnTiffHeader, kTiffHeaderOrder, 10, 0, kNikonIfds),
+        WithLocationTags(Layout("Nikon type 3", "Nikon\0\x02"sv, kFromInside, kOwnTiffHeader, kTiffHeaderOrder, 10, 0, kNikonIfds),
+                         kNikonLocation),
         Layout("Casio type 2", "QVC\0\0\0"sv, kFromExifTiff, kIfdFollows, kBig, 0, 0, {}, kPreview3_4),
         Layout("Epson", "EPSON\0\x01\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 0, 0, {}, kPreview88),
         Layout("Nikon type 1", "Nikon\0\x01\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder),
-        Layout("Panasonic", "Panasonic\0\0\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder),
+        WithLocationTags(Layout("Panasonic", "Panasonic\0\0\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder),
+                         kPanasonicLocation),
         Layout("Fujifilm", "FUJIFILM"sv, kFromInside, kIfdPosition, kLittle),
         // Further makers.
-        Layout("Nikon type 3", "Nikon\0"sv, kFromInside, kOwnTiffHeader, kTiffHeaderOrder, 10, 0, kNikonIfds),
+        WithLocationTags(Layout("Nikon type 3", "Nikon\0"sv, kFromInside, kOwnTiffHeader, kTiffHeaderOrder, 10, 0, kNikonIfds),
+                         kNikonLocation),
         Layout("Olympus", "OLYMPUS\0"sv, kFromInside, kIfdFollows, kOrderMark, 12, 8, kOlympusIfds),
         Layout("OM System", "OM SYSTEM\0\0\0"sv, kFromInside, kIfdFollows, kOrderMark, 16, 12, kOlympusIfds),
         Layout("Olympus old", "OLYMP\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 8, 0, kOlympusIfds, kPreview88),
@@ -112,6 +125,9 @@ void TTagsHandler::Clear()
     order_ = ByteOrder::Little;
     offsetFields_.clear();
     entries_.clear();
+    ifdAt_ = -1;
+    valueBase_ = 0;
+    countsFromBlock_ = false;
 }
 
 void TTagsHandler::CopyFrom(const TTagsHandler& other)
@@ -391,10 +407,102 @@ void TTagsHandler::ParseMakerNote(ByteView tiff, uint32_t at, uint32_t size, Byt
     if (layout_.extraHeader == kIfdFollows)
         base = FindMakerNoteBase(reader, entries, ifd, at, layout_.offsetBase == kFromExifTiff, guessBase);
     shift_ = base.shift;
-    Walker walker(*this, tiff, note, order, base.fromExifTiff ? base.shift : inside, base.fromExifTiff);
+    const int64_t valueBase = base.fromExifTiff ? base.shift : inside;
+    Walker walker(*this, tiff, note, order, valueBase, base.fromExifTiff);
     if (!walker.Ifd(ifd, 0, true) || !walker.TakeAlong()) return Clear();
     walker.Footer();
     walker.DropOverlaps();
+    ifdAt_ = static_cast<int64_t>(ifd);
+    valueBase_ = valueBase - static_cast<int64_t>(at);
+    countsFromBlock_ = base.fromExifTiff;
+}
+
+bool TTagsHandler::RemoveLocationTags()
+{
+    if (ifdAt_ < 0 || layout_.locationTags.empty()) return false;
+    uint8_t* note = bytes_.data();
+    const size_t ifd = static_cast<size_t>(ifdAt_);
+    const TIfdReader reader(ByteView(note, size_), order_);
+    uint16_t n = 0;
+    if (!reader.Count(ifd, n) || n > kMaxEntries) return false;
+    const std::vector<TIfdEntry> entries = reader.Entries(ifd, kMaxEntries);
+    if (entries.size() != n) return false;
+    // The link to a next IFD may lie past the note's end; it is then not carried.
+    const size_t linkAt = ifd + 2 + 12u * n;
+    const bool linked = reader.Bytes().Has(linkAt, 4);
+    const size_t tableEnd = linkAt + (linked ? 4 : 0);
+    auto isLocation = [&](uint16_t tag) { return std::count(layout_.locationTags.begin(), layout_.locationTags.end(), tag) > 0; };
+
+    std::vector<uint8_t> kept;  // the entries that stay, as they stand
+    std::vector<int> removedBefore(n + 1u, 0);  // entries taken out before entry i
+    int removed = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const TIfdEntry& e = entries[i];
+        removedBefore[i] = removed;
+        if (!isLocation(e.tag)) {
+            kept.insert(kept.end(), note + e.at, note + e.at + 12);
+            continue;
+        }
+        ++removed;
+        // The value's bytes go too, unless they lie on the IFD's own numbers (only a hostile note
+        // puts them there) or outside what the note carries.
+        const uint64_t length = e.Length();
+        if (length <= 4 || length > kMaxBytes) continue;
+        const int64_t start = valueBase_ + reader.U32(e);
+        const int64_t end = start + static_cast<int64_t>(length);
+        const int64_t tableStart = static_cast<int64_t>(ifd);
+        if (start < 0 || end > static_cast<int64_t>(bytes_.size())) continue;
+        if (start < tableStart + static_cast<int64_t>(tableEnd - ifd) && tableStart < end) continue;
+        std::fill(bytes_.begin() + start, bytes_.begin() + end, uint8_t{0});
+    }
+    removedBefore[n] = removed;
+    if (removed == 0) return false;
+
+    uint8_t link[4] = {};
+    if (linked) std::memcpy(link, note + linkAt, 4);
+    Store16(note + ifd, static_cast<uint16_t>(n - removed), order_);
+    if (!kept.empty()) std::memcpy(note + ifd + 2, kept.data(), kept.size());
+    std::memcpy(note + ifd + 2 + kept.size(), link, 4);
+    std::fill(note + ifd + 2 + kept.size() + 4, note + tableEnd, uint8_t{0});
+
+    // Positions that stood in a moved entry or in the link move with it; one in a removed entry
+    // is gone with it.
+    std::vector<OffsetField> fields;
+    for (OffsetField f : offsetFields_) {
+        if (f.at >= ifd + 2 && f.at < tableEnd) {
+            const size_t i = std::min<size_t>((f.at - ifd - 2) / 12, n);
+            if (i < n && isLocation(entries[i].tag)) continue;
+            f.at -= static_cast<uint32_t>(12 * removedBefore[i]);
+        }
+        fields.push_back(f);
+    }
+    offsetFields_ = std::move(fields);
+    std::erase_if(entries_, [&](const Entry& e) { return isLocation(e.tag); });
+    if (countsFromBlock_) CloseGap(tableEnd, static_cast<uint32_t>(12 * removed));
+    return true;
+}
+
+// Readers take values that do not start right after their IFD for a sign of wrong positions. In a
+// note whose positions count from the EXIF TIFF start every position is known, so what follows the
+// shortened IFD moves up by `gap` and the positions into it with it; the note keeps its length.
+void TTagsHandler::CloseGap(size_t tableEnd, uint32_t gap)
+{
+    if (gap == 0 || tableEnd > size_) return;
+    uint8_t* note = bytes_.data();
+    std::memmove(note + tableEnd - gap, note + tableEnd, size_ - tableEnd);
+    std::fill(note + size_ - gap, note + size_, uint8_t{0});
+    // A position in the note's coordinates: where a field's value points.
+    auto moved = [&](uint32_t value) {
+        const int64_t inNote = valueBase_ + int64_t{value};
+        return inNote >= static_cast<int64_t>(tableEnd) && inNote < static_cast<int64_t>(size_) ? value - gap : value;
+    };
+    for (OffsetField& f : offsetFields_) {
+        if (f.at >= tableEnd) f.at -= gap;
+        Store32(note + f.at, moved(Load32(note + f.at, f.order)), f.order);
+    }
+    for (Entry& e : entries_) {
+        if (uint64_t{TiffTypeSize(e.type)} * e.count > 4) e.value = moved(e.value);
+    }
 }
 
 std::vector<uint8_t> TTagsHandler::BytesAt(uint32_t at) const

@@ -30,6 +30,7 @@ struct TExifMakerNoteDeviceInfo {
     uint8_t orderAt = 0;
     std::vector<uint16_t> subIfdTags;               // entries pointing at nested IFDs
     std::vector<TMakerNoteOffsetTag> offsetTags;    // in-line positions
+    std::vector<uint16_t> locationTags;             // entries of the first IFD that tell where the photo was taken
     bool known = false;                             // from the table, not guessed
 
     size_t IfdStart() const { return headerLength ? headerLength : header.size(); }
@@ -66,6 +67,12 @@ public:
     const TExifMakerNoteDeviceInfo& Layout() const { return layout_; }
     ByteOrder Order() const { return order_; }
     uint32_t SourcePosition() const { return sourceAt_; }
+    // Takes the layout's location entries out of the note's first IFD: the entries leave the IFD
+    // (those after them move up, the IFD's link with them) and the values they pointed to are
+    // zeroed. In a note whose positions count from the EXIF TIFF start, what follows the IFD moves up
+    // to close the gap; elsewhere nothing else in the note moves. True when an entry was taken out.
+    bool RemoveLocationTags();
+
     // Whether the note's positions count from the EXIF TIFF start and move with it.
     bool Relocates() const { return !offsetFields_.empty(); }
     const std::vector<Entry>& Entries() const { return entries_; }
@@ -76,6 +83,7 @@ private:
         ByteOrder order;
     };
     class Walker;
+    void CloseGap(size_t tableEnd, uint32_t gap);
 
     std::vector<uint8_t> bytes_;  // the note, then what its entries pointed to outside it
     uint32_t size_ = 0;           // the note's own length
@@ -85,6 +93,11 @@ private:
     ByteOrder order_ = ByteOrder::Little;
     std::vector<OffsetField> offsetFields_;  // 32-bit positions counting from the EXIF TIFF start
     std::vector<Entry> entries_;
+    // The first IFD as walked: its position in the note, and where the positions of its values
+    // count from, relative to the note's start. -1: no IFD was walked.
+    int64_t ifdAt_ = -1;
+    int64_t valueBase_ = 0;
+    bool countsFromBlock_ = false;  // positions count from the EXIF TIFF start
 };
 
 }  // namespace velorin

@@ -118,3 +118,14 @@ TEST(SourceFiles, SubfolderOfAListedPath)
         {"a.jpg", ""}, {"2019/a.jpg", "2019/"}, {"2019/léto/a.jpg", "2019/léto/"}, {"/cil/2019/N_a.jpg", "/cil/2019/"}};
     for (const auto& [path, folder] : cases) EXPECT_EQ(SubfolderOf(QString::fromUtf8(path)), QString::fromUtf8(folder)) << path;
 }
+
+TEST(SourceFiles, JpegFilesByAllThreeExtensionsInAnyLetterCase)
+{
+    QTemporaryDir dir;
+    for (const char* n : {"a.jpeg", "B.JPE", "c.Jpg", "d.JpEg", "e.jpgx", "f.jpe.txt", "g.png", "h.jfif"})
+        Touch(dir.filePath(QString::fromUtf8(n)));
+    PinnedLocale pin(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(ListSourceFiles(dir.path()),
+              (QStringList{QStringLiteral("a.jpeg"), QStringLiteral("B.JPE"), QStringLiteral("c.Jpg"), QStringLiteral("d.JpEg")}));
+    EXPECT_EQ(ListSourceFiles(dir.path(), QStringLiteral("*.jpg")), QStringList{QStringLiteral("c.Jpg")});
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -29,6 +30,43 @@ inline std::vector<Segment> Segments(const std::vector<uint8_t>& f)
         p += 2 + len;
     }
     return out;
+}
+
+// Where the frame's marker stands in a JPEG byte string, or 0.
+inline size_t FrameAt(const std::vector<uint8_t>& f)
+{
+    for (size_t p = 2; p + 4 <= f.size() && f[p] == 0xFF;) {
+        const uint8_t code = f[p + 1];
+        if (code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC) return p;
+        if (code == 0xDA) return 0;
+        p += 2 + (f[p + 2] << 8 | f[p + 3]);
+    }
+    return 0;
+}
+
+// The bytes from the frame to the end, the APPn and COM segments before the first scan left out.
+inline std::vector<uint8_t> PictureBytes(const std::vector<uint8_t>& f)
+{
+    std::vector<uint8_t> out;
+    size_t p = FrameAt(f);
+    if (p == 0) return out;
+    while (p + 4 <= f.size() && f[p] == 0xFF && f[p + 1] != 0xDA) {
+        const size_t next = p + 2 + (f[p + 2] << 8 | f[p + 3]);
+        const bool metadata = (f[p + 1] >= 0xE0 && f[p + 1] <= 0xEF) || f[p + 1] == 0xFE;
+        if (!metadata) out.insert(out.end(), f.begin() + static_cast<std::ptrdiff_t>(p), f.begin() + static_cast<std::ptrdiff_t>(std::min(next, f.size())));
+        p = next;
+    }
+    if (p < f.size()) out.insert(out.end(), f.begin() + static_cast<std::ptrdiff_t>(p), f.end());
+    return out;
+}
+
+// Whether `copy` holds `source`'s picture from its frame to its end of image (metadata segments
+// between the frame and the first scan aside), and ends there.
+inline bool SamePicture(const std::vector<uint8_t>& source, const std::vector<uint8_t>& copy)
+{
+    const std::vector<uint8_t> in = PictureBytes(source), out = PictureBytes(copy);
+    if (in.empty() || out.size() < 2 || out.size() > in.size()) return false;
+    return out[out.size() - 2] == 0xFF && out.back() == 0xD9 && std::equal(out.begin(), out.end(), in.begin());
 }
 
 inline std::vector<uint8_t> ReadFile(const std::string& path)

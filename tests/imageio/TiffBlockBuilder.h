@@ -98,8 +98,19 @@ public:
         return block;
     }
 
+    // A maker note: `header`, then an IFD whose values longer than four bytes follow it, each
+    // position counted `base` bytes before the note's start (0: from the note itself; the note's
+    // place in the TIFF structure for notes that count from there; minus the header's length for
+    // notes that count from inside it).
+    std::vector<uint8_t> MakerNote(const std::string& header, const Ifd& ifd, int64_t base) const
+    {
+        std::vector<uint8_t> note(header.begin(), header.end());
+        Write(note, ifd, 0, base);
+        return note;
+    }
+
 private:
-    void Write(std::vector<uint8_t>& t, const Ifd& ifd, uint32_t next) const
+    void Write(std::vector<uint8_t>& t, const Ifd& ifd, uint32_t next, int64_t base = 0) const
     {
         const size_t start = t.size();
         size_t data = start + 2 + 12 * ifd.size() + 4;
@@ -116,7 +127,7 @@ private:
                 f.resize(4, 0);
                 t.insert(t.end(), f.begin(), f.end());
             } else {
-                auto off = U32(static_cast<uint32_t>(data + tail.size() - 0));
+                auto off = U32(static_cast<uint32_t>(static_cast<int64_t>(data + tail.size()) + base));
                 t.insert(t.end(), off.begin(), off.end());
                 tail.insert(tail.end(), x.value.begin(), x.value.end());
                 if (tail.size() & 1) tail.push_back(0);

@@ -1,0 +1,333 @@
+// The options that take the location or metadata out of written and copied photos, keep the source's
+// dates, and take .jpeg and .jpe files: what exiftool reads in the files velorin-batch writes.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+#include "imageio/JpegTestUtil.h"
+#include "imageio/TiffBlockBuilder.h"
+#include "imageio/metadata/XmpBlock.h"
+#include "support/FileBytes.h"
+#include "support/TestJpeg.h"
+
+namespace fs = std::filesystem;
+using namespace velorin::test;
+
+namespace {
+
+std::string Shell(const std::string& command, int* status = nullptr)
+{
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof(buf), p)) > 0) out.append(buf, n);
+    const int s = pclose(p);
+    if (status) *status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+    return out;
+}
+
+std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+std::string ExifTool(const fs::path& file) { return Shell("exiftool -a -u -G1 -s " + Quoted(file) + " 2>&1"); }
+
+// The segment as a JPEG file holds it: marker, length and payload.
+std::vector<uint8_t> JpegSegment(uint8_t code, const std::vector<uint8_t>& payload)
+{
+    std::vector<uint8_t> s = {0xFF, code, static_cast<uint8_t>((payload.size() + 2) >> 8), static_cast<uint8_t>(payload.size() + 2)};
+    s.insert(s.end(), payload.begin(), payload.end());
+    return s;
+}
+
+std::vector<uint8_t> Text(const std::string& s, size_t size = 0)
+{
+    std::vector<uint8_t> v(s.begin(), s.end());
+    v.resize(std::max(size, s.size() + 1), 0);
+    return v;
+}
+
+// An EXIF block with a GPS IFD and a maker note holding where the photo was taken.
+std::vector<uint8_t> ExifWithLocation(bool panasonic)
+{
+    const TiffBlockBuilder b(true);
+    const TiffBlockBuilder::Ifd gps = {b.Bytes(0, 1, {2, 3, 0, 0}), b.Ascii(1, "N"), b.Rationals(2, {{50, 1}, {5, 1}, {7380, 1000}}),
+                                       b.Ascii(3, "E"), b.Rationals(4, {{14, 1}, {25, 1}, {1234, 1000}})};
+    auto build = [&](const std::vector<uint8_t>& note) {
+        return b.Build({b.Ascii(271, panasonic ? "Panasonic" : "NIKON CORPORATION"), b.Ascii(272, "Camera 7")},
+                       {b.Bytes(37500, 7, note), b.Rational(33434, 1, 60)}, gps);
+    };
+    if (!panasonic) {
+        // Nikon's note counts from its own TIFF header, ten bytes in.
+        const TiffBlockBuilder mm(false);
+        std::vector<uint8_t> location = {'0', '1', '0', '0', 1, 'C', 'Z', 'E', 0};
+        const std::vector<uint8_t> place = Text("Hradcany", 70);
+        location.insert(location.end(), place.begin(), place.end());
+        return build(mm.MakerNote(std::string("Nikon\0\x02\x10\0\0MM\0\x2a\0\0\0\x08", 18),
+                                  {mm.Bytes(0x0001, 7, {'0', '2', '1', '0'}), mm.Bytes(0x0004, 2, Text("FINE  ")),
+                                   mm.Bytes(0x0039, 7, location)},
+                                  -10));
+    }
+    // Panasonic's counts from the TIFF structure's start: placed once to learn where it lands.
+    const std::string header("Panasonic\0\0\0", 12);
+    auto note = [&](int64_t at) {
+        return b.MakerNote(header,
+                           {b.Short(0x0001, 2), b.Bytes(0x0051, 2, Text("LUMIX G VARIO")),
+                            b.Bytes(0x0069, 7, Text("Ceska republika", 72)), b.Bytes(0x006D, 7, Text("Praha Hradcany", 72))},
+                           at);
+    };
+    const std::vector<uint8_t> first = build(note(0));
+    const auto at = std::search(first.begin(), first.end(), header.begin(), header.end()) - first.begin() - 6;
+    return build(note(at));
+}
+
+std::vector<uint8_t> XmpWithLocation()
+{
+    return velorin::BuildXmpBlock(
+        "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?><x:xmpmeta xmlns:x='adobe:ns:meta/'>"
+        "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'><rdf:Description rdf:about=''"
+        " xmlns:exif='http://ns.adobe.com/exif/1.0/' xmlns:dc='http://purl.org/dc/elements/1.1/' exif:GPSLatitude='50,5.123N'>"
+        "<exif:GPSLongitude>14,25.1E</exif:GPSLongitude><dc:title><rdf:Alt><rdf:li xml:lang='x-default'>Keep me</rdf:li>"
+        "</rdf:Alt></dc:title></rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end='w'?>");
+}
+
+// A w x h photo with EXIF (GPS and a maker note with a place) and, for Panasonic, XMP with GPS.
+void MakePhoto(const fs::path& path, int w, int h, bool panasonic)
+{
+    MakeJpeg(QString::fromStdString(path.string()), w, h);
+    std::vector<uint8_t> bytes = ReadFile(path.string());
+    std::vector<uint8_t> segments = JpegSegment(0xE1, ExifWithLocation(panasonic));
+    if (panasonic) {
+        const std::vector<uint8_t> xmp = JpegSegment(0xE1, XmpWithLocation());
+        segments.insert(segments.end(), xmp.begin(), xmp.end());
+    }
+    bytes.insert(bytes.begin() + 2, segments.begin(), segments.end());
+    WriteFile(path.string(), bytes);
+}
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// What of a place exiftool can read in a file's metadata.
+std::vector<std::string> LocationLines(const std::string& exiftool)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < exiftool.size()) {
+        size_t end = exiftool.find('\n', start);
+        if (end == std::string::npos) end = exiftool.size();
+        const std::string line = exiftool.substr(start, end - start);
+        start = end + 1;
+        // The creator's address and the camera's home time zone do not tell where the photo was taken.
+        if (Has(line, "[XMP-iptcCore]  Ci") || Has(line, "[XMP-iptcCore]  Creator") || Has(line, "TimeZoneCity")) continue;
+        for (const char* mark : {"GPS", "Hradcany", "Ceska", "50,5", "14,25", "Location", "Country", "City"})
+            if (Has(line, mark)) {
+                lines.push_back(line);
+                break;
+            }
+    }
+    return lines;
+}
+
+class StripAndDates : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (Shell("command -v exiftool").empty()) GTEST_SKIP() << "exiftool not installed";
+        root_ = fs::temp_directory_path() / ("velorin-strip-" + std::to_string(getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "src");
+        MakePhoto(root_ / "src" / "pana-small.jpg", 64, 48, true);
+        MakePhoto(root_ / "src" / "nikon-small.jpg", 64, 48, false);
+        MakePhoto(root_ / "src" / "pana-large.jpg", 800, 600, true);
+        MakePhoto(root_ / "src" / "nikon-large.jpg", 800, 600, false);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    std::string Batch(const std::string& args, const fs::path& out, int* status = nullptr)
+    {
+        fs::create_directories(out);
+        return Shell(std::string(VELORIN_BATCH_EXE) + " " + args + " " + Quoted(root_ / "src") + " " + Quoted(out) + " 2>/dev/null", status);
+    }
+    fs::path root_;
+};
+
+}  // namespace
+
+TEST_F(StripAndDates, SourcesHoldTheLocationEverywhereExiftoolLooks)
+{
+    const std::string pana = ExifTool(root_ / "src" / "pana-small.jpg"), nikon = ExifTool(root_ / "src" / "nikon-small.jpg");
+    for (const char* tag : {"[GPS]           GPSLatitude", "[XMP-exif]      GPSLatitude", "[XMP-exif]      GPSLongitude",
+                            "[Panasonic]     Country", "[Panasonic]     City", "[Panasonic]     LensType", "[XMP-dc]        Title"})
+        EXPECT_TRUE(Has(pana, tag)) << tag << "\n" << pana;
+    for (const char* tag : {"[GPS]           GPSLongitude", "[Nikon]         Location ", "[Nikon]         CountryCode", "[Nikon]         Quality"})
+        EXPECT_TRUE(Has(nikon, tag)) << tag << "\n" << nikon;
+    EXPECT_FALSE(Has(pana + nikon, "Warning")) << pana << nikon;
+}
+
+TEST_F(StripAndDates, StripOptionsReachWrittenAndCopiedPhotosAsAsked)
+{
+    struct Case {
+        const char* args;
+        bool copiesAsTheyAre;   // the small photos' bytes are the sources'
+        bool locationGone;      // in every written file
+        bool exifGone, xmpGone;  // in the small photos
+        const char* copyLine;   // the small photos' log line, after the name
+    } cases[] = {
+        {"", true, false, false, false, "byl zkopírován bez změny rozměrů\n"},
+        {"--strip-gps", false, true, false, false, "byl zkopírován bez změny rozměrů, údaje o poloze (GPS) byly odstraněny\n"},
+        {"--strip-exif", true, false, false, false, "byl zkopírován bez změny rozměrů\n"},
+        {"--strip-copies", true, false, false, false, "byl zkopírován bez změny rozměrů\n"},
+        {"--strip-copies --strip-exif", false, false, true, false, "byl zkopírován bez změny rozměrů, metadata byla odstraněna\n"},
+        {"--strip-copies --strip-iptc", false, false, true, true, "byl zkopírován bez změny rozměrů, metadata byla odstraněna\n"},
+        {"--strip-gps --strip-copies --strip-exif", false, true, true, false,
+         "byl zkopírován bez změny rozměrů, metadata byla odstraněna\n"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const fs::path out = root_ / ("out" + std::to_string(n++));
+        int status = -1;
+        const std::string log = Batch(c.args, out, &status);
+        EXPECT_EQ(status, 0) << log;
+        for (const char* name : {"pana-small.jpg", "nikon-small.jpg"}) {
+            SCOPED_TRACE(name);
+            EXPECT_TRUE(Has(log, std::string("Soubor \"") + name + "\" " + c.copyLine)) << log;
+            const std::vector<uint8_t> source = ReadFile((root_ / "src" / name).string()), copy = ReadFile((out / name).string());
+            if (c.copiesAsTheyAre) {
+                EXPECT_EQ(copy, source);
+                continue;
+            }
+            EXPECT_TRUE(SamePicture(source, copy));  // the compressed picture is never encoded again
+            const std::string seen = ExifTool(out / name);
+            EXPECT_FALSE(Has(seen, "Warning")) << seen;
+            EXPECT_EQ(Has(seen, "[IFD0]"), !c.exifGone) << seen;
+            EXPECT_EQ(Has(seen, "[XMP-dc]        Title"), !c.xmpGone && std::string(name) == "pana-small.jpg") << seen;
+            if (c.locationGone) {
+                EXPECT_EQ(LocationLines(seen), std::vector<std::string>{}) << seen;
+            }
+            if (!c.exifGone) {
+                EXPECT_TRUE(Has(seen, "[IFD0]          Model                           : Camera 7")) << seen;
+                EXPECT_TRUE(Has(seen, "LensType") || Has(seen, "[Nikon]         Quality")) << seen;
+            }
+        }
+        for (const char* name : {"pana-large.jpg", "nikon-large.jpg"}) {
+            SCOPED_TRACE(name);
+            EXPECT_TRUE(Has(log, std::string("Soubor \"") + name + "\" byl úpěšně zpracován (640x480)")) << log;
+            const std::string seen = ExifTool(out / name);
+            EXPECT_FALSE(Has(seen, "Warning")) << seen;
+            if (c.locationGone) {
+                EXPECT_EQ(LocationLines(seen), std::vector<std::string>{}) << seen;
+                EXPECT_EQ(Has(seen, "[IFD0]          Make"), !Has(c.args, "--strip-exif")) << seen;
+            } else if (!Has(c.args, "--strip-exif") && !Has(c.args, "--strip-iptc")) {
+                EXPECT_FALSE(LocationLines(seen).empty()) << seen;
+            }
+        }
+    }
+}
+
+TEST_F(StripAndDates, RealPhotosWithGpsLoseItWrittenOrCopied)
+{
+    const fs::path fixtures(VELORIN_FIXTURES);
+    if (!fs::exists(fixtures)) GTEST_SKIP() << "fixtures missing";
+    fs::remove_all(root_ / "src");
+    fs::create_directories(root_ / "src");
+    for (const char* name : {"photo-3264x2448-iphone6-gps.jpg", "makernote-nikon3-v0200-gps.jpg", "makernote-canon-gps.jpg",
+                             "photo-4288x2848-nikon-d90.jpg", "progressive-exif-xmp-icc-iptc.jpg"})
+        fs::copy_file(fixtures / name, root_ / "src" / name);
+    // 1280 x 1024 takes some of them as they are, the others resized.
+    for (const char* size : {"--width 1280 --height 1024", "--width 4000 --height 4000"}) {
+        SCOPED_TRACE(size);
+        const fs::path out = root_ / (std::string("out") + size[8]);
+        int status = -1;
+        const std::string log = Batch(std::string("--strip-gps ") + size, out, &status);
+        EXPECT_EQ(status, 0) << log;
+        for (const auto& e : fs::directory_iterator(root_ / "src")) {
+            SCOPED_TRACE(e.path().filename().string());
+            const std::string before = ExifTool(e.path()), after = ExifTool(out / e.path().filename());
+            EXPECT_FALSE(Has(Shell("exiftool -a -G1 -s -gps:all -xmp-exif:gps* -location:all " + Quoted(out / e.path().filename())), "GPS"));
+            EXPECT_EQ(LocationLines(after), std::vector<std::string>{}) << after;
+            // Every other value of the EXIF IFDs and maker notes is still read.
+            for (const char* group : {"[IFD0]", "[ExifIFD]", "[Apple]", "[Nikon]", "[Canon]"}) {
+                size_t at = 0;
+                while ((at = before.find(group, at)) != std::string::npos) {
+                    const size_t end = before.find('\n', at);
+                    const std::string line = before.substr(at, end - at);
+                    at = end;
+                    if (Has(line, "Offset") || Has(line, "Length") || Has(line, "Start") || Has(line, "Resolution")) continue;
+                    EXPECT_TRUE(Has(after, line)) << line;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(StripAndDates, WrittenAndCopiedFilesKeepTheirSourcesDates)
+{
+    const timespec past[2] = {{981173106, 123456789}, {981086706, 987654321}};  // access, modification
+    for (const auto& e : fs::directory_iterator(root_ / "src"))
+        ASSERT_EQ(utimensat(AT_FDCWD, e.path().c_str(), past, 0), 0);
+    for (const char* args : {"--keep-dates", "--keep-dates --strip-gps", ""}) {
+        SCOPED_TRACE(args);
+        const fs::path out = root_ / (std::string("out") + std::to_string(std::strlen(args)));
+        int status = -1;
+        const std::string log = Batch(args, out, &status);
+        EXPECT_EQ(status, 0) << log;
+        EXPECT_FALSE(Has(log, "Varování")) << log;
+        for (const char* name : {"pana-small.jpg", "pana-large.jpg"}) {
+            // The source's access time as the run left it: reading it may have moved it.
+            struct stat st, source;
+            ASSERT_EQ(stat((out / name).c_str(), &st), 0);
+            ASSERT_EQ(stat((root_ / "src" / name).c_str(), &source), 0);
+            const bool kept = std::strlen(args) > 0;
+            EXPECT_EQ(st.st_mtim.tv_sec == past[1].tv_sec && st.st_mtim.tv_nsec == past[1].tv_nsec, kept) << name;
+            if (kept) {
+                EXPECT_EQ(st.st_atim.tv_sec, source.st_atim.tv_sec) << name;
+                EXPECT_EQ(st.st_atim.tv_nsec, source.st_atim.tv_nsec) << name;
+            }
+        }
+    }
+    // A photo written over itself keeps its dates too.
+    const std::string log = Shell(std::string(VELORIN_BATCH_EXE) + " --keep-dates --strip-gps " + Quoted(root_ / "src") + " " + Quoted(root_ / "src") + " 2>/dev/null");
+    EXPECT_TRUE(Has(log, "\"pana-small.jpg\" byl zkopírován bez změny rozměrů, údaje o poloze (GPS) byly odstraněny")) << log;
+    struct stat st;
+    ASSERT_EQ(stat((root_ / "src" / "pana-small.jpg").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, past[1].tv_sec);
+    EXPECT_EQ(st.st_mtim.tv_nsec, past[1].tv_nsec);
+    EXPECT_EQ(LocationLines(ExifTool(root_ / "src" / "pana-small.jpg")), std::vector<std::string>{});
+}
+
+TEST_F(StripAndDates, JpegAndJpeFilesAreTakenInAnyLetterCase)
+{
+    fs::remove_all(root_ / "src");
+    fs::create_directories(root_ / "src");
+    for (const char* name : {"a.JPEG", "b.jpe", "c.Jpg", "d.JpE", "e.jpeg"})
+        MakeJpeg(QString::fromStdString((root_ / "src" / name).string()), 32, 24);
+    std::ofstream(root_ / "src" / "f.jpgx") << "not listed";
+    std::ofstream(root_ / "src" / "g.png") << "not listed";
+    int status = -1;
+    const std::string log = Batch("", root_ / "out", &status);
+    EXPECT_EQ(status, 0) << log;
+    for (const char* name : {"a.JPEG", "b.jpe", "c.Jpg", "d.JpE", "e.jpeg"}) {
+        EXPECT_TRUE(Has(log, std::string("Soubor \"") + name + "\" byl zkopírován")) << log;
+        EXPECT_TRUE(fs::exists(root_ / "out" / name));
+    }
+    EXPECT_FALSE(Has(log, "f.jpgx"));
+    EXPECT_FALSE(Has(log, "g.png"));
+    // A mask given keeps its meaning.
+    const std::string only = Batch("--mask '*.jpg'", root_ / "only", &status);
+    EXPECT_TRUE(Has(only, "\"c.Jpg\"")) << only;
+    EXPECT_FALSE(Has(only, "\"a.JPEG\"")) << only;
+}
