@@ -48,6 +48,8 @@ public:
     // For JPEG loads that need less than the whole picture (see TJpegReadOptions::ScaleKeeps); not
     // used while the load adjusts the resolution either.
     std::function<bool(int32_t width, int32_t height)> JpegScaleKeeps;
+    // See TJpegReadOptions::CmykThroughProfile.
+    bool JpegCmykThroughProfile = false;
     // Stops a JPEG load between rows and scans once it becomes true.
     const std::atomic<bool>* JpegCancel = nullptr;
 
