@@ -7,12 +7,14 @@
 
 #include "imageio/IOParams.h"
 #include "imageio/jpeg/JpegReader.h"
+#include "imageio/jpeg/JpegSizeSearch.h"
 #include "imageio/ProgressContext.h"
 #include "imaging/ImageBuffer.h"
 
 namespace velorin {
 
 struct TBuiltInCodec;
+class TStream;
 
 class TImageIO {
 public:
@@ -30,6 +32,9 @@ public:
     void SaveFile(const std::string& fileName);
     void LoadJpegFile(const std::string& fileName);
     void SaveJpegFile(const std::string& fileName);
+    // As SaveFile, but a JPEG (by the name's extension) is kept within maxBytes by EncodeJpegWithin
+    // and written once; the result's encodes are 0 for any other format, saved as SaveFile saves it.
+    TJpegSizeResult SaveFileWithin(const std::string& fileName, int64_t maxBytes);
 
     virtual void FinishWork();
     virtual void ReportProgress(int percent);
@@ -66,6 +71,8 @@ private:
     // The frame of every built-in codec: open or create, decode or encode, finish.
     void LoadWithCodec(const std::string& fileName, const TBuiltInCodec& codec);
     void SaveWithCodec(const std::string& fileName, const TBuiltInCodec& codec);
+    void SaveThrough(const std::string& fileName, int32_t typeCode,
+                     const std::function<void(TStream&, TProgressContext&)>& save);
 
     std::unique_ptr<TImageBuffer> ownBuffer_;
     TImageBuffer* buffer_;

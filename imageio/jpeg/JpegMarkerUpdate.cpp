@@ -23,7 +23,7 @@ void PutSegment(TMarkerList& markers, int32_t at, const std::vector<uint8_t>& bl
 
 }  // namespace
 
-void UpdateJpegMarkers(TIOParams& p)
+void UpdateJpegMarkers(TIOParams& p, bool exifThumbnail)
 {
     TMarkerList& markers = p.JpegMarkers;
     UpdateResolutionResource(markers, p.HorizontalDpi, p.VerticalDpi);
@@ -41,7 +41,7 @@ void UpdateJpegMarkers(TIOParams& p)
         // A block too long for one segment loses its thumbnail first, then its maker note;
         // when even that does not fit the photo is saved without EXIF rather than not at all.
         const TJpegThumbnailCodec thumbnails;
-        std::vector<uint8_t> block = BuildExifBlock(p, thumbnails);
+        std::vector<uint8_t> block = BuildExifBlock(p, thumbnails, {exifThumbnail, true});
         if (block.size() > 65533) block = BuildExifBlock(p, thumbnails, {false, true});
         if (block.size() > 65533) block = BuildExifBlock(p, thumbnails, {false, false});
         // The new segments take the old ones' places, so segments of one kind keep their order.

@@ -7,7 +7,8 @@ namespace velorin {
 // In this order: the resolution resource of the first APP13 takes the parameters' resolution; the
 // IPTC records replace the first APP13 when they were changed (or hold records and the list is
 // empty); the EXIF block is rebuilt when there is EXIF data; the XMP segment is rebuilt from the
-// packet, or dropped when it is empty.
-void UpdateJpegMarkers(TIOParams& params);
+// packet, or dropped when it is empty. Without `exifThumbnail` the EXIF block is built without its
+// thumbnail.
+void UpdateJpegMarkers(TIOParams& params, bool exifThumbnail = true);
 
 }  // namespace velorin
