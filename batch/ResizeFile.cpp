@@ -43,6 +43,17 @@ private:
     bool done_ = false;
 };
 
+// The written file's line, with what the size limit adds, and its warning.
+void LogSaved(const TFileJob& job, const TResizeOutcome& outcome, const TLogSink& log)
+{
+    const QString line = outcome.rewrittenForSize ? TBatchMessages::FileRewrittenForSize(
+                                                        job.name, outcome.size.w, outcome.size.h, job.options.extra.maxSizeKB)
+                                                  : TBatchMessages::FileResized(job.name, outcome.size.w, outcome.size.h);
+    log(line + SizeLimitNote(job, outcome), Info);
+    const QString warning = SizeLimitWarning(job, outcome);
+    if (!warning.isEmpty()) log(warning, Warning);
+}
+
 }  // namespace
 
 TResampleFilter FilterFromMethodIndex(int index)
@@ -87,7 +98,7 @@ TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSi
         log(TBatchMessages::FileCopyFailed(job.name), Error);
         return {foFailed, false};
     case rrSaved:
-        log(TBatchMessages::FileResized(job.name, outcome.size.w, outcome.size.h), Info);
+        LogSaved(job, outcome, log);
         return {foResized, true};
     case rrSaveFailed:
         log(TBatchMessages::FileSaveFailed(job.name), Error);

@@ -20,14 +20,30 @@ enum TResizeResult : uint8_t {
 struct TResizeOutcome {
     TResizeResult result = rrUnchanged;
     TSize size{0, 0};  // for rrSaved and rrSaveFailed: as computed, a side of 0 included
+    // With a size limit: the JPEG size search (no encodes for another format), and whether the
+    // picture fitted the target size but its file did not fit the limit, and so was encoded again.
+    TJpegSizeResult limit{};
+    bool rewrittenForSize = false;
+    int64_t fileSize = 0;  // of the file written, for rrSaved
 };
 
+// The job has a size limit, its source file is larger and its target is a JPEG: a photo that fits
+// the target size is then encoded again within the limit instead of copied.
+bool OverSizeLimit(const TFileJob& job);
+
 // A picture that fits into the target size is copied byte for byte, or left alone when
-// `targetIsSource` (each caller compares the paths in its own way). A larger one is cut or scaled
-// by the job's filter, or replaced by `scaled` when it was resampled while it was loaded; it then
-// gets the quality, 72 DPI and metadata options of the job and is saved. An error raised by the
-// save (the target cannot be created) propagates.
+// `targetIsSource` (each caller compares the paths in its own way), unless OverSizeLimit. A larger
+// one is cut or scaled by the job's filter, or replaced by `scaled` when it was resampled while it
+// was loaded; it then gets the sRGB conversion, quality, JPEG mode, 72 DPI and metadata options of
+// the job and is saved, within the size limit when there is one. An error raised by the save (the
+// target cannot be created) propagates.
 TResizeOutcome ResizeLoadedImage(TWorkImage& work, const TFileJob& job, bool targetIsSource,
                                  TImageBuffer* scaled = nullptr);
+
+// With a size limit, for a file written (rrSaved): what its line adds (the quality used and the
+// thumbnail left out; empty for a format without quality), and the warning when the file is still
+// over the limit (empty when it is not).
+QString SizeLimitNote(const TFileJob& job, const TResizeOutcome& outcome);
+QString SizeLimitWarning(const TFileJob& job, const TResizeOutcome& outcome);
 
 }  // namespace velorin

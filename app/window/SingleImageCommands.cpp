@@ -59,6 +59,7 @@ void TSingleImageCommands::Resize()
         InfoBox(text + QLatin1Char('.'));
         return;
     }
+    work->IO().JpegCmykThroughProfile = host_.RunOptions().extra.srgb;  // as a run loads it
     work->IO().LoadFile(sel.toStdString());
     TFileJob job;
     job.name = name;
@@ -79,7 +80,7 @@ void TSingleImageCommands::Resize()
         severity = Error;
         break;
     case rrSaved:
-        line = TSingleImageTexts::Resized(name, outcome.size.w, outcome.size.h);
+        line = TSingleImageTexts::Resized(name, outcome.size.w, outcome.size.h) + SizeLimitNote(job, outcome);
         box = TSingleImageTexts::ResizedBox(sel, outcome.size.w, outcome.size.h);
         break;
     case rrSaveFailed:
@@ -88,6 +89,10 @@ void TSingleImageCommands::Resize()
         break;
     }
     host_.LogEvent(line, severity);
+    if (outcome.result == rrSaved) {
+        const QString warning = SizeLimitWarning(job, outcome);
+        if (!warning.isEmpty()) host_.LogEvent(warning, Warning);
+    }
     InfoBox(box.isEmpty() ? line + QLatin1Char('.') : box);
     const bool written = outcome.result == rrCopied || outcome.result == rrSaved;
     if (written && SameFile(FolderOf(target), FolderOf(sel))) {
