@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "FakeHost.h"
+#include "FolderRunTest.h"
 #include "batch/BatchRun.h"
 #include "batch/ResizeFile.h"
 #include "imageio/ImageIO.h"
@@ -33,15 +34,8 @@ const QString kFixtures = QString::fromUtf8(VELORIN_FIXTURES);
 
 bool HaveFixtures() { return QFileInfo::exists(kFixtures + QStringLiteral("/SOURCES.md")); }
 
-class WebOutput : public ::testing::Test {
+class WebOutput : public velorin::test::FolderRunTest {
 protected:
-    void SetUp() override
-    {
-        host.source = src.path();
-        host.destination = dst.path();
-    }
-    QString S(const QString& n) const { return src.filePath(n); }
-    QString D(const QString& n) const { return dst.filePath(n); }
     void CopyFixture(const char* fixture, const QString& as) const
     {
         ASSERT_TRUE(QFile::copy(kFixtures + QLatin1Char('/') + QString::fromUtf8(fixture), S(as)));
@@ -53,8 +47,6 @@ protected:
             if (t.startsWith(QStringLiteral("Soubor \"%1\"").arg(name))) return t;
         return {};
     }
-    QTemporaryDir src, dst;
-    FakeHost host;
 };
 
 // The frame's type (0xC0 baseline, 0xC2 progressive) and the first component's sampling factors.
