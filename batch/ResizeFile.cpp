@@ -43,6 +43,12 @@ private:
     bool done_ = false;
 };
 
+void LogSizeWarning(const TFileJob& job, const TResizeOutcome& outcome, const TLogSink& log)
+{
+    const QString warning = SizeLimitWarning(job, outcome);
+    if (!warning.isEmpty()) log(warning, Warning);
+}
+
 // The written file's line, with what the size limit adds, and its warning.
 void LogSaved(const TFileJob& job, const TResizeOutcome& outcome, const TLogSink& log)
 {
@@ -50,8 +56,7 @@ void LogSaved(const TFileJob& job, const TResizeOutcome& outcome, const TLogSink
                                                         job.name, outcome.size.w, outcome.size.h, job.options.extra.maxSizeKB)
                                                   : TBatchMessages::FileResized(job.name, outcome.size.w, outcome.size.h);
     log(line + SizeLimitNote(job, outcome), Info);
-    const QString warning = SizeLimitWarning(job, outcome);
-    if (!warning.isEmpty()) log(warning, Warning);
+    LogSizeWarning(job, outcome, log);
 }
 
 }  // namespace
@@ -90,9 +95,11 @@ TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSi
     switch (outcome.result) {
     case rrUnchanged:
         log(TBatchMessages::FileUnchanged(job.name), Info);
+        LogSizeWarning(job, outcome, log);
         return {foUnchanged, false};
     case rrCopied:
         log(TBatchMessages::FileCopied(job.name), Info);
+        LogSizeWarning(job, outcome, log);
         return {foCopied, false};
     case rrCopyFailed:
         log(TBatchMessages::FileCopyFailed(job.name), Error);

@@ -25,8 +25,11 @@ TResizeOutcome ResizeLoadedImage(TWorkImage& work, const TFileJob& job, bool tar
     TResizeOutcome outcome;
     if (W <= o.targetWidth && H <= o.targetHeight) {
         if (!OverSizeLimit(job)) {
-            if (targetIsSource) return {rrUnchanged};
-            return {CopyFileChecked(job.sourcePath, job.targetPath) ? rrCopied : rrCopyFailed};
+            // The size of what stands at the target, for the warning of a copy over the limit.
+            outcome.fileSize = QFileInfo(job.sourcePath).size();
+            if (targetIsSource) outcome.result = rrUnchanged;
+            else outcome.result = CopyFileChecked(job.sourcePath, job.targetPath) ? rrCopied : rrCopyFailed;
+            return outcome;
         }
         // A copy would break the size limit: the photo is encoded again at its own size.
         outcome.rewrittenForSize = true;
@@ -69,6 +72,7 @@ QString SizeLimitWarning(const TFileJob& job, const TResizeOutcome& outcome)
 {
     const int limitKB = job.options.extra.maxSizeKB;
     if (limitKB <= 0 || outcome.fileSize <= static_cast<int64_t>(limitKB) * 1000) return {};
+    if (outcome.result == rrCopyFailed || outcome.result == rrSaveFailed) return {};
     return outcome.limit.encodes > 0
                ? TBatchMessages::FileOverSizeLimitAtFloor(job.name, outcome.limit.quality, outcome.fileSize, limitKB)
                : TBatchMessages::FileOverSizeLimit(job.name, outcome.fileSize, limitKB);

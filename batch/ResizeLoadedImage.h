@@ -24,7 +24,7 @@ struct TResizeOutcome {
     // picture fitted the target size but its file did not fit the limit, and so was encoded again.
     TJpegSizeResult limit{};
     bool rewrittenForSize = false;
-    int64_t fileSize = 0;  // of the file written, for rrSaved
+    int64_t fileSize = 0;  // of the file at the target, for rrSaved, rrCopied and rrUnchanged
 };
 
 // The job has a size limit, its source file is larger and its target is a JPEG: a photo that fits
@@ -40,9 +40,9 @@ bool OverSizeLimit(const TFileJob& job);
 TResizeOutcome ResizeLoadedImage(TWorkImage& work, const TFileJob& job, bool targetIsSource,
                                  TImageBuffer* scaled = nullptr);
 
-// With a size limit, for a file written (rrSaved): what its line adds (the quality used and the
-// thumbnail left out; empty for a format without quality), and the warning when the file is still
-// over the limit (empty when it is not).
+// With a size limit: what a written file's line adds (the quality used and the thumbnail left out;
+// empty for a format without quality), and the warning for a file at the target that is still over
+// the limit, written, copied or left (empty when it is not).
 QString SizeLimitNote(const TFileJob& job, const TResizeOutcome& outcome);
 QString SizeLimitWarning(const TFileJob& job, const TResizeOutcome& outcome);
 

@@ -89,10 +89,8 @@ void TSingleImageCommands::Resize()
         break;
     }
     host_.LogEvent(line, severity);
-    if (outcome.result == rrSaved) {
-        const QString warning = SizeLimitWarning(job, outcome);
-        if (!warning.isEmpty()) host_.LogEvent(warning, Warning);
-    }
+    const QString warning = SizeLimitWarning(job, outcome);
+    if (!warning.isEmpty()) host_.LogEvent(warning, Warning);
     InfoBox(box.isEmpty() ? line + QLatin1Char('.') : box);
     const bool written = outcome.result == rrCopied || outcome.result == rrSaved;
     if (written && SameFile(FolderOf(target), FolderOf(sel))) {

@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <tuple>
 
 #include "FakeHost.h"
 #include "FolderRunTest.h"
@@ -117,17 +118,21 @@ TEST_F(WebOutput, SizeLimitIsMetOnRealPhotosAndEachLineSaysTheQuality)
 }
 
 // Metadata count: half a megabyte of ICC profile does not fit into 100 kB at any quality. The file
-// is written at the lowest quality with a warning; a format without quality gets a warning only.
+// is written at the lowest quality with a warning; a format without quality gets a warning only,
+// whether it is written or copied.
 TEST_F(WebOutput, AFileStillOverTheLimitIsWrittenWithAWarning)
 {
     if (!HaveFixtures()) GTEST_SKIP() << "no fixture photos";
     CopyFixture("icc-multichunk-progressive.jpg", QStringLiteral("profile.jpg"));
-    TImageIO png;
-    png.Buffer()->Allocate(800, 600, pf24RGB);
-    for (int y = 0; y < 600; ++y)
-        for (int x = 0; x < 800 * 3; ++x) png.Buffer()->Row(y)[x] = static_cast<uint8_t>((x * 2654435761u + y * 40503u) >> 7);
-    png.SaveFile(S(QStringLiteral("noise.png")).toStdString());
-    host.files = {QStringLiteral("profile.jpg"), QStringLiteral("noise.png")};
+    for (const auto& [name, w, h] : {std::tuple{"noise.png", 800, 600}, std::tuple{"small-noise.png", 300, 200}}) {
+        TImageIO png;
+        png.Buffer()->Allocate(w, h, pf24RGB);
+        uint32_t noise = 1;  // a linear congruential generator: bytes no compressor can shrink
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w * 3; ++x) png.Buffer()->Row(y)[x] = static_cast<uint8_t>((noise = noise * 1664525u + 1013904223u) >> 24);
+        png.SaveFile(S(QString::fromLatin1(name)).toStdString());
+    }
+    host.files = {QStringLiteral("profile.jpg"), QStringLiteral("noise.png"), QStringLiteral("small-noise.png")};
     host.options.targetWidth = 320;
     host.options.targetHeight = 240;
     host.options.extra.maxSizeKB = 100;
@@ -148,6 +153,14 @@ TEST_F(WebOutput, AFileStillOverTheLimitIsWrittenWithAWarning)
     ASSERT_GT(pngAt, 0) << texts.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(host.lines[pngAt].severity, Warning);
     EXPECT_EQ(texts[pngAt - 1], QStringLiteral("Soubor \"noise.png\" byl úpěšně zpracován (320x240)"));
+    const qint64 copySize = QFileInfo(D(QStringLiteral("small-noise.png"))).size();
+    ASSERT_GT(copySize, 100000);
+    const auto copyAt = texts.indexOf(
+        QStringLiteral("Soubor \"small-noise.png\" má velikost %1 kB, víc než povolených 100 kB (kvalitu lze snížit jen u JPEG)")
+            .arg((copySize + 999) / 1000));
+    ASSERT_GT(copyAt, 0) << texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(host.lines[copyAt].severity, Warning);
+    EXPECT_EQ(texts[copyAt - 1], QStringLiteral("Soubor \"small-noise.png\" byl zkopírován bez změny rozměrů"));
 }
 
 // A saturated chart made in a wide-gamut space and tagged with its profile, resized with --srgb,
