@@ -60,6 +60,9 @@ TEST(SrgbColour, ProfilesAreKnownByWhatTheyDoToColours)
     };
     cmsHPROFILE v2 = cmsCreate_sRGBProfile();
     cmsSetProfileVersion(v2, 2.1);
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+    const std::vector<uint8_t> grey = SaveProfile(cmsCreateGrayProfile(cmsD50_xyY(), gamma));
+    cmsFreeToneCurve(gamma);  // the profile holds a copy
     std::vector<Case> cases = {
         {"the compact profile written", CompactSrgbProfile(), ssSrgb},
         {"sRGB as version 2, curves as tables", SaveProfile(v2), ssSrgb},
@@ -69,7 +72,7 @@ TEST(SrgbColour, ProfilesAreKnownByWhatTheyDoToColours)
         {"Display P3", MakeRgbProfile(kDisplayP3Primaries, TCurve::Srgb), ssRgb},
         {"ProPhoto", MakeRgbProfile(kProPhotoPrimaries, TCurve::Gamma18), ssRgb},
         {"the built-in CMYK profile", BuiltInCmykProfile(), ssCmyk},
-        {"grey", SaveProfile(cmsCreateGrayProfile(cmsD50_xyY(), cmsBuildGamma(nullptr, 2.2))), ssNone},
+        {"grey", grey, ssNone},
         {"Lab", SaveProfile(cmsCreateLab4Profile(nullptr)), ssNone},
         {"no profile", {}, ssNone},
         {"not a profile", std::vector<uint8_t>(600, 0x5A), ssNone},
