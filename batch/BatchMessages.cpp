@@ -5,6 +5,7 @@ namespace velorin {
 namespace {
 
 QString Number(int n) { return QString::number(n); }
+QString KiloBytes(qint64 bytes) { return QString::number((bytes + 999) / 1000); }
 
 }  // namespace
 
@@ -122,6 +123,27 @@ QString TBatchMessages::FolderNotMade(const QString& name, const QString& folder
     return tr("Chyba při ukládání souboru \"%1\": složku \"%2\" v cíli nelze vytvořit").arg(name, folder);
 }
 
+QString TBatchMessages::SizeLimitNote(int quality, bool thumbnailDropped)
+{
+    return thumbnailDropped ? tr(", kvalita %1, náhled EXIF vynechán kvůli velikosti").arg(Number(quality))
+                            : tr(", kvalita %1").arg(Number(quality));
+}
+QString TBatchMessages::FileRewrittenForSize(const QString& name, int width, int height, int limitKB)
+{
+    return tr("Soubor \"%1\" se vejde do zadaných rozměrů, ale je větší než %4 kB: uložen znovu (%2x%3)")
+        .arg(name, Number(width), Number(height), Number(limitKB));
+}
+QString TBatchMessages::FileOverSizeLimitAtFloor(const QString& name, int quality, qint64 bytes, int limitKB)
+{
+    return tr("Soubor \"%1\" má i při kvalitě %2 velikost %3 kB, víc než povolených %4 kB")
+        .arg(name, Number(quality), KiloBytes(bytes), Number(limitKB));
+}
+QString TBatchMessages::FileOverSizeLimit(const QString& name, qint64 bytes, int limitKB)
+{
+    return tr("Soubor \"%1\" má velikost %2 kB, víc než povolených %3 kB (kvalitu lze snížit jen u JPEG)")
+        .arg(name, KiloBytes(bytes), Number(limitKB));
+}
+
 QString TBatchMessages::TestFits(const QString& name, int width, int height, const QString& ratio, int dpi)
 {
     return tr("Soubor \"%1\" má menší rozměry než jsou zadané, %2x%3 bodů (%4), %5 DPI")
@@ -144,6 +166,11 @@ QString TBatchMessages::TestWillTurn(const QString& name, int width, int height,
 {
     return tr("Soubor \"%1\" bude otočen podle EXIF bez změny rozměrů: %2x%3 bodů (%4), %5 DPI")
         .arg(name, Number(width), Number(height), ratio, Number(dpi));
+}
+
+QString TBatchMessages::TestWillRewriteForSize(const QString& name, int limitKB)
+{
+    return tr("Soubor \"%1\" je větší než %2 kB, bude uložen znovu").arg(name, Number(limitKB));
 }
 
 QString TBatchMessages::LogTitle() { return tr("Výpis procesu"); }

@@ -65,11 +65,19 @@ public:
     static QString FileExifNotAsBuilt(const QString& name, TExifSaveOutcome outcome);
     // A file of a subfolder whose folder under the target cannot be made.
     static QString FolderNotMade(const QString& name, const QString& folder);
+    // With a size limit: what the written file's line adds (the quality used, the thumbnail left
+    // out); the line of a photo that fits the target size but not the limit; and the warnings of a
+    // file still over the limit. Sizes in kB of 1000 bytes, rounded up.
+    static QString SizeLimitNote(int quality, bool thumbnailDropped);
+    static QString FileRewrittenForSize(const QString& name, int width, int height, int limitKB);
+    static QString FileOverSizeLimitAtFloor(const QString& name, int quality, qint64 bytes, int limitKB);
+    static QString FileOverSizeLimit(const QString& name, qint64 bytes, int limitKB);
     // The test run's line; `ratio` is the aspect ratio as FormatAspectRatio writes it.
     static QString TestFits(const QString& name, int width, int height, const QString& ratio, int dpi);
     static QString TestWillCrop(const QString& name, int width, int height, const QString& ratio, int dpi);
     static QString TestWillShrink(const QString& name, int width, int height, const QString& ratio, int dpi);
     static QString TestWillTurn(const QString& name, int width, int height, const QString& ratio, int dpi);
+    static QString TestWillRewriteForSize(const QString& name, int limitKB);
 
     // The saved and printed log.
     static QString LogTitle();

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <exception>
@@ -29,7 +30,7 @@ struct TPendingRename {
     TFileOutcome outcome = foFailed;  // once in place
     QString line;                     // the Info line once in place
     QString failedLine;               // the Error line when the rename fails
-    QString warning;                  // a Warning line after `line`, when there is one
+    QStringList warnings;             // Warning lines after `line`; empty ones are not logged
     // --keep-dates: the source's times, given to `target` once in place, or `datesNotKeptLine`.
     bool keepDates = false;
     std::optional<TFileTimes> times;

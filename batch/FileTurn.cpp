@@ -20,6 +20,7 @@ QString MegaBytes(int64_t bytes) { return QString::number((bytes + (1 << 20) - 1
 TFileTurn::TFileTurn(const TFileJob& job, TWorkImage& work, const TLogSink& log, bool testRun) : job_(job), io_(work.IO())
 {
     io_.JpegCancel = job.interrupt;
+    io_.JpegCmykThroughProfile = job.options.extra.srgb;
     // A file refused for its name is never read: it neither waits for room nor takes any.
     if (!job.sameNameAs.isEmpty() || (!job.budget && !job.options.fastDecode)) return;
     const TImageProbe& probe = job.SourceProbe();
@@ -46,6 +47,7 @@ TFileTurn::~TFileTurn()
     io_.JpegLimits.MaxDecodeMemory = 0;
     io_.JpegScaleKeeps = nullptr;
     io_.JpegCancel = nullptr;
+    io_.JpegCmykThroughProfile = false;
 }
 
 TLoadResult LoadSourceFile(const TFileJob& job, TWorkImage& work, const TLogSink& log)

@@ -54,6 +54,25 @@ private:
     int turn_ = 1;
 };
 
+void LogSizeWarning(const TFileJob& job, const TResizeOutcome& outcome, const TLogSink& log)
+{
+    const QString warning = SizeLimitWarning(job, outcome);
+    if (!warning.isEmpty()) log(warning, Warning);
+}
+
+// The line of a file written anew: turned, encoded again for the size limit, or resized.
+QString SavedLine(const TFileJob& job, const TResizeOutcome& outcome)
+{
+    const int w = outcome.size.w, h = outcome.size.h;
+    switch (outcome.fittingTurn) {
+    case ftLossless: return TBatchMessages::FileTurnedLosslessly(job.name, w, h);
+    case ftReencoded: return TBatchMessages::FileTurnedReencoded(job.name, w, h);
+    case ftNone: break;
+    }
+    if (outcome.rewrittenForSize) return TBatchMessages::FileRewrittenForSize(job.name, w, h, job.options.extra.maxSizeKB);
+    return TBatchMessages::FileResized(job.name, w, h);
+}
+
 }  // namespace
 
 TResampleFilter FilterFromMethodIndex(int index)
@@ -116,6 +135,7 @@ TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSi
     switch (outcome.result) {
     case rrUnchanged:
         log(TBatchMessages::FileUnchanged(job.name), Info);
+        LogSizeWarning(job, outcome, log);
         return {foUnchanged, false};
     case rrCopyFailed:
         log(TBatchMessages::FileCopyFailed(job.name), Error);
@@ -130,6 +150,7 @@ TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSi
         rename->outcome = foCopied;
         rename->line = TBatchMessages::FileCopied(job.name);
         rename->failedLine = TBatchMessages::FileCopyFailed(job.name);
+        rename->warnings << SizeLimitWarning(job, outcome);
         break;
     case rrCopiedStripped: {
         const TRunOptions& o = job.options;
@@ -141,11 +162,10 @@ TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSi
     }
     case rrSaved:
         rename->outcome = foResized;
-        rename->line = outcome.fittingTurn == ftLossless    ? TBatchMessages::FileTurnedLosslessly(job.name, outcome.size.w, outcome.size.h)
-                       : outcome.fittingTurn == ftReencoded ? TBatchMessages::FileTurnedReencoded(job.name, outcome.size.w, outcome.size.h)
-                                                            : TBatchMessages::FileResized(job.name, outcome.size.w, outcome.size.h);
+        rename->line = SavedLine(job, outcome) + SizeLimitNote(job, outcome);
         rename->failedLine = TBatchMessages::FileSaveFailed(job.name);
-        rename->warning = TBatchMessages::FileExifNotAsBuilt(job.name, work.IO().IOParams().ExifSaveOutcome);
+        rename->warnings << TBatchMessages::FileExifNotAsBuilt(job.name, work.IO().IOParams().ExifSaveOutcome)
+                         << SizeLimitWarning(job, outcome);
         result.clearWork = true;
         break;
     }
@@ -159,7 +179,8 @@ TFileOutcome PutInPlace(TPendingRename& rename, const TLogSink& log)
 {
     if (rename.file && rename.file->Commit()) {
         log(rename.line, Info);
-        if (!rename.warning.isEmpty()) log(rename.warning, Warning);
+        for (const QString& warning : rename.warnings)
+            if (!warning.isEmpty()) log(warning, Warning);
         if (rename.keepDates && (!rename.times || !SetFileTimes(rename.target, *rename.times)))
             log(rename.datesNotKeptLine, Warning);
         return rename.outcome;

@@ -1,16 +1,29 @@
 #include "batch/ResizeLoadedImage.h"
 
 #include "batch/AutoOrient.h"
+#include "batch/BatchMessages.h"
 #include "batch/FileCopy.h"
 #include "batch/FileNameBytes.h"
 #include "imageio/FileFormatRegistry.h"
 #include "imageio/io/AtomicFile.h"
+#include "imageio/jpeg/SrgbColour.h"
 #include "imageio/metadata/ExifOrientation.h"
 #include "imaging/ImageTurn.h"
+
+#include <filesystem>
+#include <system_error>
 
 namespace velorin {
 
 namespace {
+
+// The size of the file at `path`, 0 when there is none.
+int64_t FileSize(const std::string& path)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    return error ? 0 : static_cast<int64_t>(size);
+}
 
 // The save's finished file handed to `renameLater` while the guard lives, when there is one.
 class TKeepUnrenamed {
@@ -41,17 +54,22 @@ TChangedSegments StripMetadata(TIOParams& params, const TRunOptions& o, bool cop
 void ApplySaveOptions(TIOParams& params, const TRunOptions& o)
 {
     params.JpegQuality = o.quality;
+    if (o.extra.progressive) params.JpegProgressive = true;  // otherwise the source's mode is kept
+    params.JpegSubsampling = o.extra.chroma == cc444 ? 2 : 1;  // 1 (4:2:0) is the writer's default
     if (o.dpi72) params.SetResolution(72);
     StripMetadata(params, o, false);
 }
 
 // Saves the picture (or, with `turn`, the source turned losslessly) to the job's target; the
 // finished file goes to `renameLater` instead of over the target when it is given.
-TResizeResult SaveTarget(TWorkImage& work, const TFileJob& job, std::unique_ptr<TAtomicFile>* renameLater, int turn = 1)
+TResizeResult SaveTarget(TWorkImage& work, const TFileJob& job, std::unique_ptr<TAtomicFile>* renameLater, int turn = 1,
+                         TJpegSizeResult* limit = nullptr)
 {
     {
         const TKeepUnrenamed keep(work.IO(), renameLater);
-        if (turn == 1) work.IO().SaveFile(PathBytes(job.targetPath));
+        const int64_t maxBytes = static_cast<int64_t>(job.options.extra.maxSizeKB) * 1000;
+        if (turn == 1 && limit && maxBytes > 0) *limit = work.IO().SaveFileWithin(PathBytes(job.targetPath), maxBytes);
+        else if (turn == 1) work.IO().SaveFile(PathBytes(job.targetPath));
         else if (!work.IO().SaveJpegTurnedLosslessly(PathBytes(job.sourcePath), PathBytes(job.targetPath), turn))
             return rrUnchanged;  // not turnable losslessly: nothing written
     }
@@ -111,6 +129,13 @@ TResizeOutcome TurnFittingPicture(TWorkImage& work, const TFileJob& job, int tur
 
 }  // namespace
 
+bool OverSizeLimit(const TFileJob& job)
+{
+    const int64_t maxBytes = static_cast<int64_t>(job.options.extra.maxSizeKB) * 1000;
+    if (maxBytes <= 0 || FileSize(PathBytes(job.sourcePath)) <= maxBytes) return false;
+    return IsJpeg(job.targetPath);
+}
+
 bool StripsCopies(const TRunOptions& o)
 {
     return o.extra.stripGps || (o.extra.stripCopies && (o.stripExif || o.stripIptc));
@@ -124,15 +149,22 @@ TResizeOutcome ResizeLoadedImage(TWorkImage& work, const TFileJob& job, bool tar
     const int turn = scaled ? scaledTurn : RunTurn(o, params.ExifOrientation);
     const TSize upright = TurnedSize(turn, params.ImageWidth, params.ImageHeight);
     const int W = upright.w, H = upright.h;
-    if (W <= o.targetWidth && H <= o.targetHeight) {
-        if (turn != 1) return TurnFittingPicture(work, job, turn, renameLater);
-        if (StripsCopies(o)) return {CopyStripped(work, job, renameLater)};
-        if (targetIsSource) return {rrUnchanged};
-        return {CopyFileChecked(job.sourcePath, job.targetPath, renameLater) ? rrCopied : rrCopyFailed};
-    }
     TResizeOutcome outcome;
     bool turned = turn == 1;
-    if (o.crop) {
+    if (W <= o.targetWidth && H <= o.targetHeight && !(turn == 1 && OverSizeLimit(job))) {
+        if (turn != 1) return TurnFittingPicture(work, job, turn, renameLater);
+        if (StripsCopies(o)) return {CopyStripped(work, job, renameLater)};
+        // The size of what stands at the target, for the warning of a copy over the limit.
+        outcome.fileSize = FileSize(PathBytes(job.sourcePath));
+        if (targetIsSource) outcome.result = rrUnchanged;
+        else outcome.result = CopyFileChecked(job.sourcePath, job.targetPath, renameLater) ? rrCopied : rrCopyFailed;
+        return outcome;
+    }
+    if (W <= o.targetWidth && H <= o.targetHeight) {
+        // A copy would break the size limit: the photo is encoded again at its own size.
+        outcome.rewrittenForSize = true;
+        outcome.size = {W, H};
+    } else if (o.crop) {
         outcome.size = CropToTarget(W, H, o.targetWidth, o.targetHeight);
         if (turn == 1) work.Proc().ImageResize(outcome.size.w, outcome.size.h, haCenter, vaCenter, 255);
         else turned = CutUprightCentre(work.Buffer(), outcome.size, turn);
@@ -149,9 +181,32 @@ TResizeOutcome ResizeLoadedImage(TWorkImage& work, const TFileJob& job, bool tar
         return outcome;
     }
     if (turn != 1) MarkUpright(params, turn);
+    // Converted after resampling: a quarter of the pixels or fewer for the same colours, as both
+    // the source's curves and sRGB's are close enough to one another that averaging before or
+    // after the conversion differs by less than the encoder's rounding. Before the strip options,
+    // which may then remove the new profile as they would have removed the old one.
+    if (o.extra.srgb) ConvertToSrgb(work.Buffer(), params);
     ApplySaveOptions(params, o);
-    outcome.result = SaveTarget(work, job, renameLater);
+    outcome.result = SaveTarget(work, job, renameLater, 1, &outcome.limit);
+    if (outcome.result == rrSaved)
+        outcome.fileSize = FileSize(renameLater ? (*renameLater)->TemporaryName() : PathBytes(job.targetPath));
     return outcome;
+}
+
+QString SizeLimitNote(const TFileJob& job, const TResizeOutcome& outcome)
+{
+    if (job.options.extra.maxSizeKB <= 0 || outcome.limit.encodes == 0) return {};
+    return TBatchMessages::SizeLimitNote(outcome.limit.quality, outcome.limit.thumbnailDropped);
+}
+
+QString SizeLimitWarning(const TFileJob& job, const TResizeOutcome& outcome)
+{
+    const int limitKB = job.options.extra.maxSizeKB;
+    if (limitKB <= 0 || outcome.fileSize <= static_cast<int64_t>(limitKB) * 1000) return {};
+    if (outcome.result == rrCopyFailed || outcome.result == rrSaveFailed) return {};
+    return outcome.limit.encodes > 0
+               ? TBatchMessages::FileOverSizeLimitAtFloor(job.name, outcome.limit.quality, outcome.fileSize, limitKB)
+               : TBatchMessages::FileOverSizeLimit(job.name, outcome.fileSize, limitKB);
 }
 
 }  // namespace velorin

@@ -34,15 +34,25 @@ struct TResizeOutcome {
     TResizeResult result = rrUnchanged;
     TSize size{0, 0};  // for rrSaved and rrSaveFailed: as computed, a side of 0 included
     TFittingTurn fittingTurn = ftNone;
+    // With a size limit: the JPEG size search (no encodes for another format), and whether the
+    // picture fitted the target size but its file did not fit the limit, and so was encoded again.
+    TJpegSizeResult limit{};
+    bool rewrittenForSize = false;
+    int64_t fileSize = 0;  // of the file at the target, for rrSaved, rrCopied and rrUnchanged
 };
 
+// The job has a size limit, its source file is larger and its target is a JPEG: a photo that fits
+// the target size is then encoded again within the limit instead of copied.
+bool OverSizeLimit(const TFileJob& job);
+
 // A picture that fits into the target size is copied byte for byte, or left alone when
-// `targetIsSource` (each caller compares the paths in its own way). When the options strip
+// `targetIsSource` (each caller compares the paths in its own way), unless OverSizeLimit. When the options strip
 // metadata from such photos too (StripsCopies), it is written again without that metadata, also
 // over itself: a JPEG around its unchanged compressed picture, any other format by its own writer,
 // which writes no metadata. A larger one is cut or scaled by the job's filter, or replaced by
-// `scaled` when it was resampled while it was loaded; it then gets the quality, 72 DPI, metadata
-// and location options of the job and is saved. An error raised by the
+// `scaled` when it was resampled while it was loaded; it then gets the sRGB conversion, quality,
+// JPEG mode, 72 DPI, metadata and location options of the job and is saved, within the size limit
+// when there is one. An error raised by the
 // save (the target cannot be created) propagates. With `renameLater` the copy or the saved file is
 // left finished under its temporary name and handed there instead of renamed over the target.
 // With --auto-orient the sizes are those of the upright picture, a picture not stored upright is
@@ -55,5 +65,11 @@ TResizeOutcome ResizeLoadedImage(TWorkImage& work, const TFileJob& job, bool tar
 // Whether the options take metadata out of photos that fit as well: the location always when it is
 // to go, EXIF and IPTC when the strip options are to reach copies.
 bool StripsCopies(const TRunOptions& options);
+
+// With a size limit: what a written file's line adds (the quality used and the thumbnail left out;
+// empty for a format without quality), and the warning for a file at the target that is still over
+// the limit, written, copied or left (empty when it is not).
+QString SizeLimitNote(const TFileJob& job, const TResizeOutcome& outcome);
+QString SizeLimitWarning(const TFileJob& job, const TResizeOutcome& outcome);
 
 }  // namespace velorin

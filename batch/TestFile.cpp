@@ -4,6 +4,7 @@
 #include "batch/AutoOrient.h"
 #include "batch/BatchMessages.h"
 #include "batch/FileTurn.h"
+#include "batch/ResizeLoadedImage.h"
 #include "batch/SizeRules.h"
 
 namespace velorin {
@@ -54,7 +55,9 @@ TFileResult TestBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink&
     }
     if (W <= job.options.targetWidth && H <= job.options.targetHeight) {
         log(TBatchMessages::TestFits(job.name, W, H, FormatAspectRatio(W, H), D), Warning);
-        return {foCopied, false};
+        if (!OverSizeLimit(job)) return {foCopied, false};
+        log(TBatchMessages::TestWillRewriteForSize(job.name, job.options.extra.maxSizeKB), Info);
+        return {foResized, true};
     }
     if (job.options.crop) {
         const TSize s = CropToTarget(W, H, job.options.targetWidth, job.options.targetHeight);

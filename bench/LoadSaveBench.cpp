@@ -1,9 +1,11 @@
 // Load and save of a large real photo through TImageIO (metadata kept), against the floor: the same
-// file decoded and encoded with plain libjpeg-turbo calls in the same process; and the preview's load
-// of a large photo without thumbnail, whole and reduced.
+// file decoded and encoded with plain libjpeg-turbo calls in the same process; the preview's load
+// of a large photo without thumbnail, whole and reduced; and the size limit's search against a
+// single encode.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include <jpeglib.h>
 
 #include "imageio/ImageIO.h"
+#include "imageio/jpeg/JpegSizeSearch.h"
 #include "imaging/ImageProc.h"
 
 using namespace velorin;
@@ -117,8 +120,37 @@ void BM_PreviewLoad(benchmark::State& state)
     state.SetLabel(reduced ? "reduced to cover the view" : "whole picture");
 }
 
+// The Nikon photo resampled to `width` with its metadata (maker note, 9 kB thumbnail), encoded at
+// quality 75 once, or within `percent` of that file's size by the size limit's search.
+void BM_EncodeWithin(benchmark::State& state)
+{
+    const auto width = static_cast<int32_t>(state.range(0));
+    const int64_t percent = state.range(1);
+    TImageIO io;
+    io.LoadFile(kPhoto);
+    TImageProc(io.Buffer()).Resample(width, width * 2848 / 4288, rfBicubic);
+    bool aborted = false;
+    TProgressContext context;
+    context.AbortFlag = &aborted;
+    std::vector<uint8_t> bytes;
+    io.IOParams().JpegQuality = 75;
+    const int64_t plain = EncodeJpegWithin(bytes, *io.Buffer(), io.IOParams(), INT64_MAX, context).size;
+    TJpegSizeResult result;
+    for (auto _ : state) {
+        io.IOParams().JpegQuality = 75;
+        result = EncodeJpegWithin(bytes, *io.Buffer(), io.IOParams(), plain * percent / 100, context);
+        if (aborted) state.SkipWithError("encode failed");
+    }
+    state.counters["encodes"] = result.encodes;
+    state.counters["quality"] = result.quality;
+    state.counters["kB"] = static_cast<double>(result.size) / 1000;
+    state.SetLabel(percent >= 100 ? "single encode" : "search within " + std::to_string(percent) + " %");
+}
+
 }  // namespace
 
+BENCHMARK(BM_EncodeWithin)->Args({640, 100})->Args({640, 60})->Args({1600, 100})->Args({1600, 60})->Args({1600, 30})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PreviewLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TImageIOLoadSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LibjpegFloor)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -27,6 +27,7 @@ void LoadJpeg(TImageIO& io, TStream& stream, TProgressContext& context)
     }
     options.Limits = io.JpegLimits;
     options.Cancel = io.JpegCancel;
+    options.CmykThroughProfile = io.JpegCmykThroughProfile;
     ReadJpegStream(stream, nullptr, *io.Buffer(), io.IOParams(), context, options);
 }
 

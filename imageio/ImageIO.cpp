@@ -216,16 +216,23 @@ void TImageIO::PutInPlace(std::unique_ptr<TAtomicFile> file)
 
 void TImageIO::SaveWithCodec(const std::string& fileName, const TBuiltInCodec& codec)
 {
+    SaveThrough(fileName, codec.TypeCode,
+                [&](TStream& stream, TProgressContext& context) { codec.Save(*this, stream, context); });
+}
+
+void TImageIO::SaveThrough(const std::string& fileName, int32_t typeCode,
+                           const std::function<void(TStream&, TProgressContext&)>& save)
+{
     aborted_ = true;
     FinishGuard finish(*this);
     if (!PrepareBuffer()) return;
     auto file = std::make_unique<TAtomicFile>(fileName);
     aborted_ = false;
     TProgressContext context = MakeContext();
-    codec.Save(*this, file->Stream(), context);
+    save(file->Stream(), context);
     PutInPlace(std::move(file));
     params_->LastFileName = fileName;
-    params_->LastFileType = codec.TypeCode;
+    params_->LastFileType = typeCode;
 }
 
 void TImageIO::SaveJpegFile(const std::string& fileName) { SaveWithCodec(fileName, JpegCodec()); }
@@ -268,6 +275,22 @@ TJpegCopyResult TImageIO::SaveJpegCopy(const std::string& source, const std::str
     aborted_ = false;
     PutInPlace(std::move(file));
     return aborted_ ? TJpegCopyResult::WriteFailed : result;
+}
+
+TJpegSizeResult TImageIO::SaveFileWithin(const std::string& fileName, int64_t maxBytes)
+{
+    const TFileFormatInfo* entry = FindFormatByExtension(FileExtension(fileName));
+    if (!entry || FindBuiltInCodec(*entry) != &JpegCodec()) {
+        SaveFile(fileName);
+        return {};
+    }
+    TJpegSizeResult result;
+    SaveThrough(fileName, JpegCodec().TypeCode, [&](TStream& stream, TProgressContext& context) {
+        std::vector<uint8_t> bytes;
+        result = EncodeJpegWithin(bytes, *buffer_, *params_, maxBytes, context);
+        if (!aborted_ && stream.Write(bytes.data(), bytes.size()) != bytes.size()) aborted_ = true;
+    });
+    return result;
 }
 
 }  // namespace velorin

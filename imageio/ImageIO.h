@@ -8,6 +8,7 @@
 #include "imageio/IOParams.h"
 #include "imageio/jpeg/JpegReader.h"
 #include "imageio/jpeg/JpegSegmentCopy.h"
+#include "imageio/jpeg/JpegSizeSearch.h"
 #include "imageio/ProgressContext.h"
 #include "imaging/ImageBuffer.h"
 
@@ -15,6 +16,7 @@ namespace velorin {
 
 struct TBuiltInCodec;
 class TAtomicFile;
+class TStream;
 
 class TImageIO {
 public:
@@ -42,6 +44,9 @@ public:
     // the atomic file: anything but Written leaves the target as it was. Open and create failures
     // raise EFOpenError and EFCreateError like a load and a save.
     TJpegCopyResult SaveJpegCopy(const std::string& source, const std::string& fileName, const TChangedSegments& changed);
+    // As SaveFile, but a JPEG (by the name's extension) is kept within maxBytes by EncodeJpegWithin
+    // and written once; the result's encodes are 0 for any other format, saved as SaveFile saves it.
+    TJpegSizeResult SaveFileWithin(const std::string& fileName, int64_t maxBytes);
 
     virtual void FinishWork();
     virtual void ReportProgress(int percent);
@@ -60,6 +65,8 @@ public:
     // For JPEG loads that need less than the whole picture (see TJpegReadOptions::ScaleKeeps); not
     // used while the load adjusts the resolution either.
     std::function<bool(int32_t width, int32_t height)> JpegScaleKeeps;
+    // See TJpegReadOptions::CmykThroughProfile.
+    bool JpegCmykThroughProfile = false;
     // Stops a JPEG load between rows and scans once it becomes true.
     const std::atomic<bool>* JpegCancel = nullptr;
     // When set, a save that succeeds leaves its file finished under its temporary name and hands it
@@ -82,6 +89,8 @@ private:
     void SaveWithCodec(const std::string& fileName, const TBuiltInCodec& codec);
     // The end of a save that was not aborted: the file renamed into place, or handed to KeepUnrenamed.
     void PutInPlace(std::unique_ptr<TAtomicFile> file);
+    void SaveThrough(const std::string& fileName, int32_t typeCode,
+                     const std::function<void(TStream&, TProgressContext&)>& save);
 
     std::unique_ptr<TImageBuffer> ownBuffer_;
     TImageBuffer* buffer_;

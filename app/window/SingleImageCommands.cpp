@@ -62,6 +62,7 @@ void TSingleImageCommands::Resize()
         InfoBox(text + QLatin1Char('.'));
         return;
     }
+    work->IO().JpegCmykThroughProfile = host_.RunOptions().extra.srgb;  // as a run loads it
     work->IO().LoadFile(PathBytes(sel));
     TFileJob job;
     job.name = name;
@@ -85,7 +86,7 @@ void TSingleImageCommands::Resize()
         severity = Error;
         break;
     case rrSaved:
-        line = TSingleImageTexts::Resized(name, outcome.size.w, outcome.size.h);
+        line = TSingleImageTexts::Resized(name, outcome.size.w, outcome.size.h) + SizeLimitNote(job, outcome);
         box = TSingleImageTexts::ResizedBox(sel, outcome.size.w, outcome.size.h);
         break;
     case rrSaveFailed:
@@ -97,6 +98,8 @@ void TSingleImageCommands::Resize()
     if (outcome.result == rrSaved)
         if (const QString exif = TSingleImageTexts::ExifNotAsBuilt(name, work->IO().IOParams().ExifSaveOutcome); !exif.isEmpty())
             host_.LogEvent(exif, Warning);
+    const QString warning = SizeLimitWarning(job, outcome);
+    if (!warning.isEmpty()) host_.LogEvent(warning, Warning);
     InfoBox(box.isEmpty() ? line + QLatin1Char('.') : box);
     const bool written = outcome.result == rrCopied || outcome.result == rrSaved;
     if (written && SameFile(FolderOf(target), FolderOf(sel))) {

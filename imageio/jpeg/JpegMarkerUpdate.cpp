@@ -28,7 +28,7 @@ void PutSegment(TMarkerList& markers, int32_t at, const std::vector<uint8_t>& bl
 
 }  // namespace
 
-void UpdateJpegMarkers(TIOParams& p)
+void UpdateJpegMarkers(TIOParams& p, bool exifThumbnail)
 {
     TMarkerList& markers = p.JpegMarkers;
     UpdateResolutionResource(markers, p.HorizontalDpi, p.VerticalDpi);
@@ -42,7 +42,7 @@ void UpdateJpegMarkers(TIOParams& p)
             markers.Delete(at);
         }
     }
-    UpdateExifSegment(p);
+    UpdateExifSegment(p, exifThumbnail);
     // A multi-picture index points at pictures stored after the main one, which a save does not write.
     for (int32_t i = markers.Count() - 1; i >= 0; --i)
         if (markers.Code(i) == 0xE2 && markers.Size(i) >= sizeof(kMpfSignature) &&
@@ -51,7 +51,7 @@ void UpdateJpegMarkers(TIOParams& p)
     UpdateXmpSegment(p);
 }
 
-void UpdateExifSegment(TIOParams& p)
+void UpdateExifSegment(TIOParams& p, bool exifThumbnail)
 {
     p.ExifSaveOutcome = TExifSaveOutcome::AsBuilt;
     if (!p.HasExifData) return;
@@ -65,7 +65,7 @@ void UpdateExifSegment(TIOParams& p)
     // the source's block stays as it was rather than lose any other value, unless a change must
     // reach it: then the maker note goes, and at last the block.
     const TJpegThumbnailCodec thumbnails;
-    std::vector<uint8_t> block = BuildExifBlock(p, thumbnails);
+    std::vector<uint8_t> block = BuildExifBlock(p, thumbnails, {exifThumbnail, true});
     if (block.size() > kMaxPayload) {
         block = BuildExifBlock(p, thumbnails, {false, true});
         p.ExifSaveOutcome = TExifSaveOutcome::WithoutThumbnail;

@@ -8,12 +8,12 @@ namespace velorin {
 // IPTC records replace the first APP13 when they were changed (or hold records and the list is
 // empty); the EXIF block is rebuilt when there is EXIF data (ExifSaveOutcome says how); the
 // multi-picture index (APP2 "MPF") is dropped; the XMP segment is rebuilt from the packet, or
-// dropped when it is empty.
-void UpdateJpegMarkers(TIOParams& params);
+// dropped when it is empty. Without `exifThumbnail` the EXIF block is built without its thumbnail.
+void UpdateJpegMarkers(TIOParams& params, bool exifThumbnail = true);
 
 // The last two steps alone: the EXIF block rebuilt in place of the first (when there is EXIF data),
 // and the XMP segment rebuilt from the packet or dropped.
-void UpdateExifSegment(TIOParams& params);
+void UpdateExifSegment(TIOParams& params, bool exifThumbnail = true);
 void UpdateXmpSegment(TIOParams& params);
 
 }  // namespace velorin

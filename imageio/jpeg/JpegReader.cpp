@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "imageio/jpeg/CmykColour.h"
+#include "imageio/jpeg/SrgbColour.h"
 #include "imageio/metadata/ExifBlock.h"
 #include "imageio/metadata/ExifOrientation.h"
 #include "imageio/jpeg/JpegErrorManager.h"
@@ -178,8 +179,10 @@ int ReductionKept(const jpeg_decompress_struct& cinfo, const std::function<bool(
 // outlives a read that fails) and reporting progress.
 class RowReader {
 public:
-    RowReader(Decoder& dec, TPixelFormat format, bool invertCmyk, TProgressContext& context, int32_t& rows)
-        : dec_(dec), format_(format), invertCmyk_(invertCmyk), context_(context), aborted_(context.Aborted()),
+    RowReader(Decoder& dec, TPixelFormat format, bool invertCmyk, const TSrgbTransform* cmykProfile,
+              TProgressContext& context, int32_t& rows)
+        : dec_(dec), format_(format), invertCmyk_(invertCmyk), cmykProfile_(cmykProfile), context_(context),
+          aborted_(context.Aborted()),
           rows_(rows), width_(static_cast<int32_t>(dec.cinfo.output_width)), work_(static_cast<size_t>(width_) * 4),
           scan_{&dec.cinfo, nullptr, 0}
     {
@@ -207,7 +210,8 @@ public:
         } else if (convertCmyk) {
             if (invertCmyk_)
                 for (auto& v : work_) v = static_cast<uint8_t>(255 - v);
-            CmykToBgr(work_.data(), target, width_);
+            if (cmykProfile_) cmykProfile_->CmykToBgr(work_.data(), target, width_);
+            else CmykToBgr(work_.data(), target, width_);
         }
         return Counted();
     }
@@ -239,6 +243,7 @@ private:
     Decoder& dec_;
     const TPixelFormat format_;
     const bool invertCmyk_;
+    const TSrgbTransform* const cmykProfile_;
     TProgressContext& context_;
     bool& aborted_;
     int32_t& rows_;
@@ -392,7 +397,13 @@ void DecodeRows(Decoder& dec, TImageBuffer& image, TIOParams& params, TProgressC
         if (dec.cinfo.out_color_space == JCS_GRAYSCALE) format = pf8g;
         else if (dec.cinfo.out_color_space == JCS_CMYK) format = pfCMYK;
     }
-    RowReader reader(dec, format, options.InvertCmyk, context, rows);
+    std::unique_ptr<TSrgbTransform> cmykProfile;
+    if (options.CmykThroughProfile && format == pf24RGB && dec.cinfo.out_color_space == JCS_CMYK &&
+        params.EmbeddedIccProfile) {
+        cmykProfile = std::make_unique<TSrgbTransform>(params.EmbeddedIccProfile->bytes);
+        if (cmykProfile->Source() != ssCmyk) cmykProfile.reset();
+    }
+    RowReader reader(dec, format, options.InvertCmyk, cmykProfile.get(), context, rows);
     bool streamed = false;
     if (options.RowConsumer && format == pf24RGB && options.MaxRows < 0 && !params.JpegAutoOrient)
         streamed = DecodeStreamed(reader, options.RowConsumer, aborted);

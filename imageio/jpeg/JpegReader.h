@@ -43,6 +43,9 @@ struct TJpegReadOptions {
     bool KeepNativeFormat = false;
     bool RawYCbCr = false;
     bool InvertCmyk = false;
+    // A CMYK picture with an embedded CMYK profile goes to blue-green-red through that profile
+    // (to sRGB, see TSrgbTransform) instead of through the built-in one.
+    bool CmykThroughProfile = false;
     // Offered 24-bit pictures decoded whole and unrotated; the image buffer is then left as it was.
     TJpegRowConsumer RowConsumer;
     // They bound the EXIF thumbnail's decode as well.

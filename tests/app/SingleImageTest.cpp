@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "AppTestSupport.h"
 #include "app/widgets/LogView.h"
 #include "app/window/Hlavni.h"
+#include "batch/ExtraOptions.h"
 #include "imageio/ImageIO.h"
 #include "support/FileBytes.h"
 #include "support/TestJpeg.h"
@@ -331,4 +333,47 @@ TEST_F(SingleImage, LogSavedAsDotLogWithItsExactContentAndPrinted)
     EXPECT_NE(folded.find("Uživatel: "), std::string::npos) << out;
     EXPECT_NE(folded.find("Chyba!!! chyba"), std::string::npos) << out;
     EXPECT_NE(folded.find("==============\nPočet chyb: 1\n=============="), std::string::npos) << out;
+}
+
+// With a size limit the command writes as the run does: within the limit, its line saying the
+// quality used and the thumbnail left out; a file still over the limit gets a warning after it.
+TEST_F(SingleImage, ResizeWithinASizeLimitSaysTheQuality)
+{
+    Select(QStringLiteral("big.jpg"));
+    dialogs.saveNames = {dir.filePath(QStringLiteral("other/plain.jpg"))};
+    window->Akce_ResizeExecute();
+    const qint64 plain = QFileInfo(dir.filePath(QStringLiteral("other/plain.jpg"))).size();
+    ASSERT_GT(plain, 20000);
+    TExtraOptions extra;
+    extra.maxSizeKB = static_cast<int>(plain / 2000);
+    dialogs.extraAnswer = extra;
+    Child<QPushButton>(*window, "Tl_DalsiVolby")->click();
+    Select(QStringLiteral("big.jpg"));
+    dialogs.saveNames = {dir.filePath(QStringLiteral("other/limited.jpg"))};
+    window->Akce_ResizeExecute();
+    const QString target = dir.filePath(QStringLiteral("other/limited.jpg"));
+    EXPECT_LE(QFileInfo(target).size(), extra.maxSizeKB * 1000);
+    const QRegularExpression line(QStringLiteral(
+        "^Soubor \"big.jpg\" byl úspěšně zpracován \\(\\d+x\\d+\\), kvalita (\\d+), náhled EXIF vynechán kvůli velikosti$"));
+    const QRegularExpressionMatch m = line.match(LastLog());
+    ASSERT_TRUE(m.hasMatch()) << LastLog().toStdString();
+    EXPECT_LT(m.captured(1).toInt(), 75);
+    TImageIO check;
+    check.LoadFile(target.toStdString());
+    EXPECT_FALSE(check.Aborted());
+
+    extra.maxSizeKB = 10;  // lower than quality 10 reaches for this picture
+    dialogs.extraAnswer = extra;
+    Child<QPushButton>(*window, "Tl_DalsiVolby")->click();
+    Select(QStringLiteral("big.jpg"));
+    dialogs.saveNames = {target};
+    window->Akce_ResizeExecute();
+    const qint64 size = QFileInfo(target).size();
+    ASSERT_GT(size, 10000) << "the picture compresses better than this test expects";
+    const QList<TLogLine> lines = LogLines(Log());
+    EXPECT_EQ(lines.last().severity, Warning);
+    EXPECT_EQ(lines.last().text, QStringLiteral("Soubor \"big.jpg\" má i při kvalitě 10 velikost %1 kB, víc než povolených 10 kB")
+                                     .arg((size + 999) / 1000));
+    EXPECT_TRUE(lines[lines.size() - 2].text.endsWith(QStringLiteral(", kvalita 10, náhled EXIF vynechán kvůli velikosti")))
+        << lines[lines.size() - 2].text.toStdString();
 }

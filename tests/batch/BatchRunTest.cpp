@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "FakeHost.h"
+#include "FolderRunTest.h"
 #include "batch/ResizeFile.h"
 #include "batch/TestFile.h"
 #include "batch/BatchRun.h"
@@ -31,15 +32,8 @@ using velorin::test::MakeJpeg;
 
 namespace {
 
-class BatchRunFixture : public ::testing::Test {
+class BatchRunFixture : public velorin::test::FolderRunTest {
 protected:
-    void SetUp() override
-    {
-        host.source = src.path();
-        host.destination = dst.path();
-    }
-    QString S(const QString& n) const { return src.filePath(n); }
-    QString D(const QString& n) const { return dst.filePath(n); }
     // One file's job from the source folder to the destination folder.
     TFileJob Job(const QString& name) const
     {
@@ -49,8 +43,6 @@ protected:
         job.targetPath = D(name);
         return job;
     }
-    QTemporaryDir src, dst;
-    FakeHost host;
 };
 
 }  // namespace
