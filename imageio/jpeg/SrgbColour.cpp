@@ -86,6 +86,7 @@ void SayExifSrgb(TIOParams& params)
 {
     if (!params.HasExifData) return;
     params.ExifColorSpace = 1;
+    params.ExifSourceMustNotStay = true;  // the source's block would still name its old colours
     TExifSourceIfds& source = params.ExifSourceIfds;
     const TExifEntry index{1, 2, 4, {'R', '9', '8', 0}};
     for (TExifEntry& e : source.interop)

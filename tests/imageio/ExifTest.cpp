@@ -635,6 +635,20 @@ TEST(Exif, ABlockThatOutgrowsASegmentLosesItsThumbnailOrStaysAsItWas)
     }
 }
 
+// When a change must reach the EXIF block (the location taken out, the picture made upright), the
+// source's block never stands in for one too large to rebuild: the block goes instead.
+TEST(Exif, ABlockAChangeMustReachIsNeverReplacedByTheSourcesOwn)
+{
+    const auto block = SharedValueBlock(1500, 48, {});
+    TIOParams p;
+    p.JpegMarkers.Add(0xE1, block.data(), static_cast<uint16_t>(block.size()));
+    ASSERT_TRUE(ParseExifBlock(block.data(), block.size(), p, kThumbnails));
+    p.ExifSourceMustNotStay = true;
+    UpdateJpegMarkers(p);
+    EXPECT_EQ(p.ExifSaveOutcome, TExifSaveOutcome::Dropped);
+    EXPECT_EQ(p.JpegMarkers.Count(), 0);
+}
+
 TEST(Exif, AMultiPictureIndexIsNotWrittenWithoutItsPictures)
 {
     TIOParams p;
