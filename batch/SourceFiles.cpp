@@ -70,7 +70,8 @@ TEntryKind KindOf(const QByteArray& folder, const dirent& e, bool matches, bool 
     if (type == DT_UNKNOWN && !matches && !wantFolders) return TEntryKind::Other;
     const QByteArray full = type == DT_REG || type == DT_DIR ? QByteArray() : folder + '/' + e.d_name;
     struct stat st;
-    if (type == DT_UNKNOWN) type = lstat(full.constData(), &st) == 0 ? IFTODT(st.st_mode) : DT_UNKNOWN;
+    if (type == DT_UNKNOWN)
+        type = lstat(full.constData(), &st) == 0 ? static_cast<unsigned char>(IFTODT(st.st_mode)) : static_cast<unsigned char>(DT_UNKNOWN);
     switch (type) {
     case DT_REG: return matches ? TEntryKind::File : TEntryKind::Other;
     case DT_DIR: return wantFolders ? TEntryKind::Folder : TEntryKind::Other;

@@ -252,7 +252,9 @@ TEST(Resample, ForwardEnginesReadEachRowOnceForTheBufferEnginesBytes)
             return src.Row(y);
         }, out, c.f);
         const std::string what = std::to_string(c.W) + "->" + std::to_string(c.w) + " filter " + std::to_string(c.f);
-        if (c.shrinks) ASSERT_TRUE(taken) << what;
+        if (c.shrinks) {
+            ASSERT_TRUE(taken) << what;
+        }
         if (!taken) {
             EXPECT_TRUE(asked.empty()) << what;
             continue;
