@@ -58,7 +58,7 @@ const std::vector<TExtraOption>& ExtraOptionTable()
         Switch("strip-gps", "Odstranit polohu (GPS)", "odstranit polohu (GPS) ze zapsaných i kopírovaných souborů", &O::stripGps),
         Switch("strip-copies", "Odstranit metadata i z kopírovaných souborů",
                "volby odstranění metadat platí i pro soubory, které se jen kopírují", &O::stripCopies),
-        Switch("keep-dates", "Zachovat datum souboru", "zapsaný soubor dostane datum změny zdroje", &O::keepDates),
+        Switch("keep-dates", "Zachovat datum souboru", "zapsaný i zkopírovaný soubor dostane časy zdroje", &O::keepDates),
         Number("max-size", "Největší velikost souboru (kB)",
                "největší velikost zapsaného JPEG v kB; větší kopii uloží znovu (bez omezení)", "KB", &O::maxSizeKB, 10,
                1000000),
