@@ -1,6 +1,5 @@
 # Loads the installed Nautilus extension with stand-ins for gi and Nautilus (no desktop needed) and
 # checks the menu it offers and the command it starts. Usage: python3 NautilusExtensionCheck.py EXTENSION
-import importlib.util
 import os
 import sys
 import types
@@ -36,9 +35,9 @@ gi.repository = repository
 sys.modules["gi"] = gi
 sys.modules["gi.repository"] = repository
 
-spec = importlib.util.spec_from_file_location("extension", sys.argv[1])
-extension = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(extension)
+extension = types.ModuleType("extension")
+with open(sys.argv[1], encoding="utf-8") as source:
+    exec(compile(source.read(), sys.argv[1], "exec"), extension.__dict__)
 
 started = []
 extension.subprocess.Popen = lambda arguments, **options: started.append((arguments, options))
