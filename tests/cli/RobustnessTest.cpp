@@ -600,6 +600,8 @@ TEST_F(Robustness, HostileFileSystemCasesAreRefusedReportedAndCounted)
         EXPECT_EQ(run.status, c.status) << run.out;
         for (const std::string& s : c.said) EXPECT_NE(run.out.find(s), std::string::npos) << s << "\n" << run.out;
         for (const std::string& s : c.notSaid) EXPECT_EQ(run.out.find(s), std::string::npos) << s << "\n" << run.out;
-        if (c.check) EXPECT_EQ(c.check(r, run.out), "") << run.out;
+        if (c.check) {
+            EXPECT_EQ(c.check(r, run.out), "") << run.out;
+        }
     }
 }

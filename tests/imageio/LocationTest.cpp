@@ -98,12 +98,11 @@ TEST(XmpLocation, ExtendedPartsMentioningGpsLeaveTheMarkerList)
     // Two extended packets in two parts each, the word split between the first one's parts, which
     // stand in the file in reverse order; the main packet and the other extended one stay.
     auto part = [](char id, uint32_t offset, const std::string& text) {
-        std::vector<uint8_t> p(35 + 32 + 8, 0);
-        std::memcpy(p.data(), "http://ns.adobe.com/xmp/extension/", 35);
-        std::memset(p.data() + 35, id, 32);
-        p[35 + 32 + 7] = static_cast<uint8_t>(offset);
-        p.insert(p.end(), text.begin(), text.end());
-        return p;
+        // Signature, packet identifier, full length (left 0) and this part's offset.
+        std::string p("http://ns.adobe.com/xmp/extension/", 35);
+        p.append(32, id).append(7, '\0').push_back(static_cast<char>(offset));
+        p += text;
+        return std::vector<uint8_t>(p.begin(), p.end());
     };
     TMarkerList markers;
     const std::vector<uint8_t> main = BuildXmpBlock(Describe(""));
