@@ -168,6 +168,12 @@ QString TBatchMessages::TestWillTurn(const QString& name, int width, int height,
         .arg(name, Number(width), Number(height), ratio, Number(dpi));
 }
 
+QString TBatchMessages::TestWillCopyStripped(const QString& name, bool metadata)
+{
+    return metadata ? tr("Soubor \"%1\" bude zkopírován bez změny rozměrů, metadata budou odstraněna").arg(name)
+                    : tr("Soubor \"%1\" bude zkopírován bez změny rozměrů, údaje o poloze (GPS) budou odstraněny").arg(name);
+}
+
 QString TBatchMessages::TestWillRewriteForSize(const QString& name, int limitKB)
 {
     return tr("Soubor \"%1\" je větší než %2 kB, bude uložen znovu").arg(name, Number(limitKB));

@@ -77,6 +77,7 @@ public:
     static QString TestWillCrop(const QString& name, int width, int height, const QString& ratio, int dpi);
     static QString TestWillShrink(const QString& name, int width, int height, const QString& ratio, int dpi);
     static QString TestWillTurn(const QString& name, int width, int height, const QString& ratio, int dpi);
+    static QString TestWillCopyStripped(const QString& name, bool metadata);
     static QString TestWillRewriteForSize(const QString& name, int limitKB);
 
     // The saved and printed log.

@@ -153,10 +153,9 @@ TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSi
         rename->warnings << SizeLimitWarning(job, outcome);
         break;
     case rrCopiedStripped: {
-        const TRunOptions& o = job.options;
-        const bool metadata = o.extra.stripCopies && (o.stripExif || o.stripIptc);
         rename->outcome = foCopied;
-        rename->line = metadata ? TBatchMessages::FileCopiedWithoutMetadata(job.name) : TBatchMessages::FileCopiedWithoutLocation(job.name);
+        rename->line = CopyLosesMetadata(job.options) ? TBatchMessages::FileCopiedWithoutMetadata(job.name)
+                                                      : TBatchMessages::FileCopiedWithoutLocation(job.name);
         rename->failedLine = TBatchMessages::FileCopyFailed(job.name);
         break;
     }

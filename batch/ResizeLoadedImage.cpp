@@ -40,14 +40,29 @@ private:
     TImageIO& io_;
 };
 
+// What metadata the parameters hold, to tell whether the options took any out.
+struct TMetadataHeld {
+    explicit TMetadataHeld(const TIOParams& p)
+        : segments(p.JpegMarkers.Count()), iptc(p.IptcRecords.Count()), exif(p.HasExifData), xmp(!p.XmpPacket.empty()),
+          icc(p.EmbeddedIccProfile != nullptr)
+    {
+    }
+    bool operator==(const TMetadataHeld&) const = default;
+    int32_t segments, iptc;
+    bool exif, xmp, icc;
+};
+
 // The metadata the options remove, taken out of the parameters; the segments left different from
-// the file's for a copy to build anew.
+// the file's for a copy to build anew, and whether anything was taken out at all.
 TChangedSegments StripMetadata(TIOParams& params, const TRunOptions& o, bool copy)
 {
+    const TMetadataHeld before(params);
     const bool reachesCopies = !copy || o.extra.stripCopies;
     if (o.stripExif && reachesCopies) params.ClearExif();
     if (o.stripIptc && reachesCopies) params.ClearMetadata();
-    return o.extra.stripGps ? params.StripLocation() : TChangedSegments{};
+    TChangedSegments changed = o.extra.stripGps ? params.StripLocation() : TChangedSegments{};
+    changed.others = changed.others || !(TMetadataHeld(params) == before);
+    return changed;
 }
 
 // The job's quality, resolution and metadata options on the picture about to be saved.
@@ -79,10 +94,10 @@ TResizeResult SaveTarget(TWorkImage& work, const TFileJob& job, std::unique_ptr<
 
 // A photo that fits written again without the metadata the options take out of copies: a JPEG
 // around its unchanged compressed picture, any other format by its own writer.
-TResizeResult CopyStripped(TWorkImage& work, const TFileJob& job, std::unique_ptr<TAtomicFile>* renameLater)
+TResizeResult CopyStripped(TWorkImage& work, const TFileJob& job, const TChangedSegments& changed,
+                           std::unique_ptr<TAtomicFile>* renameLater)
 {
-    TIOParams& params = work.IO().IOParams();
-    const TChangedSegments changed = StripMetadata(params, job.options, true);
+    const TIOParams& params = work.IO().IOParams();
     if (params.LastFileType != kTypeJpeg) return SaveTarget(work, job, renameLater) == rrSaved ? rrCopiedStripped : rrCopyFailed;
     TJpegCopyResult result;
     {
@@ -136,10 +151,12 @@ bool OverSizeLimit(const TFileJob& job)
     return IsJpeg(job.targetPath);
 }
 
-bool StripsCopies(const TRunOptions& o)
+TChangedSegments StripFromCopy(TIOParams& params, const TRunOptions& options)
 {
-    return o.extra.stripGps || (o.extra.stripCopies && (o.stripExif || o.stripIptc));
+    return StripMetadata(params, options, true);
 }
+
+bool CopyLosesMetadata(const TRunOptions& o) { return o.extra.stripCopies && (o.stripExif || o.stripIptc); }
 
 TResizeOutcome ResizeLoadedImage(TWorkImage& work, const TFileJob& job, bool targetIsSource, TImageBuffer* scaled,
                                  int scaledTurn, std::unique_ptr<TAtomicFile>* renameLater)
@@ -153,7 +170,9 @@ TResizeOutcome ResizeLoadedImage(TWorkImage& work, const TFileJob& job, bool tar
     bool turned = turn == 1;
     if (W <= o.targetWidth && H <= o.targetHeight && !(turn == 1 && OverSizeLimit(job))) {
         if (turn != 1) return TurnFittingPicture(work, job, turn, renameLater);
-        if (StripsCopies(o)) return {CopyStripped(work, job, renameLater)};
+        // A photo holding nothing the options take out is copied byte for byte as any other.
+        const TChangedSegments changed = StripFromCopy(params, o);
+        if (changed.Any()) return {CopyStripped(work, job, changed, renameLater)};
         // The size of what stands at the target, for the warning of a copy over the limit.
         outcome.fileSize = FileSize(PathBytes(job.sourcePath));
         if (targetIsSource) outcome.result = rrUnchanged;

@@ -46,15 +46,15 @@ struct TResizeOutcome {
 bool OverSizeLimit(const TFileJob& job);
 
 // A picture that fits into the target size is copied byte for byte, or left alone when
-// `targetIsSource` (each caller compares the paths in its own way), unless OverSizeLimit. When the options strip
-// metadata from such photos too (StripsCopies), it is written again without that metadata, also
-// over itself: a JPEG around its unchanged compressed picture, any other format by its own writer,
-// which writes no metadata. A larger one is cut or scaled by the job's filter, or replaced by
-// `scaled` when it was resampled while it was loaded; it then gets the sRGB conversion, quality,
-// JPEG mode, 72 DPI, metadata and location options of the job and is saved, within the size limit
-// when there is one. An error raised by the
-// save (the target cannot be created) propagates. With `renameLater` the copy or the saved file is
-// left finished under its temporary name and handed there instead of renamed over the target.
+// `targetIsSource` (each caller compares the paths in its own way), unless OverSizeLimit. When the
+// options strip metadata from such photos too and the photo holds some (StripFromCopy), it is
+// written again without that metadata, also over itself: a JPEG around its unchanged compressed
+// picture, any other format by its own writer, which writes no metadata. A larger one is cut or
+// scaled by the job's filter, or replaced by `scaled` when it was resampled while it was loaded; it
+// then gets the sRGB conversion, quality, JPEG mode, 72 DPI, metadata and location options of the
+// job and is saved, within the size limit when there is one. An error raised by the save (the
+// target cannot be created) propagates. With `renameLater` the copy or the saved file is left
+// finished under its temporary name and handed there instead of renamed over the target.
 // With --auto-orient the sizes are those of the upright picture, a picture not stored upright is
 // turned (`scaled` by `scaledTurn`, the turn its size was fitted for) and its metadata say so; one
 // that fits is turned and written instead of copied, also over its source.
@@ -62,9 +62,13 @@ TResizeOutcome ResizeLoadedImage(TWorkImage& work, const TFileJob& job, bool tar
                                  TImageBuffer* scaled = nullptr, int scaledTurn = 1,
                                  std::unique_ptr<TAtomicFile>* renameLater = nullptr);
 
-// Whether the options take metadata out of photos that fit as well: the location always when it is
-// to go, EXIF and IPTC when the strip options are to reach copies.
-bool StripsCopies(const TRunOptions& options);
+// Takes out of a fitting photo's parameters the metadata the options remove from photos that fit as
+// well: the location always when it is to go, EXIF and IPTC when the strip options are to reach
+// copies. Says what that changed; nothing when the photo holds none of it.
+TChangedSegments StripFromCopy(TIOParams& params, const TRunOptions& options);
+
+// Whether the strip options reach photos that fit (more than the location goes from them).
+bool CopyLosesMetadata(const TRunOptions& options);
 
 // With a size limit: what a written file's line adds (the quality used and the thumbnail left out;
 // empty for a format without quality), and the warning for a file at the target that is still over

@@ -55,9 +55,14 @@ TFileResult TestBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink&
     }
     if (W <= job.options.targetWidth && H <= job.options.targetHeight) {
         log(TBatchMessages::TestFits(job.name, W, H, FormatAspectRatio(W, H), D), Warning);
-        if (!OverSizeLimit(job)) return {foCopied, false};
-        log(TBatchMessages::TestWillRewriteForSize(job.name, job.options.extra.maxSizeKB), Info);
-        return {foResized, true};
+        if (OverSizeLimit(job)) {
+            log(TBatchMessages::TestWillRewriteForSize(job.name, job.options.extra.maxSizeKB), Info);
+            return {foResized, true};
+        }
+        // The parameters are the test's own: taking the metadata out of them foresees the copy.
+        if (StripFromCopy(params, job.options).Any())
+            log(TBatchMessages::TestWillCopyStripped(job.name, CopyLosesMetadata(job.options)), Info);
+        return {foCopied, false};
     }
     if (job.options.crop) {
         const TSize s = CropToTarget(W, H, job.options.targetWidth, job.options.targetHeight);

@@ -86,6 +86,7 @@ void TIOParams::ClearExif()
 TChangedSegments TIOParams::StripLocation()
 {
     TChangedSegments changed;
+    const int32_t segments = JpegMarkers.Count();
     if (HasExifData) {
         const bool gps = ClearGpsTags();
         const bool makerNote = ExifMakerNote.RemoveLocationTags();
@@ -105,6 +106,7 @@ TChangedSegments TIOParams::StripLocation()
         first = first && !exif;
         ++i;
     }
+    changed.others = JpegMarkers.Count() != segments;
     return changed;
 }
 

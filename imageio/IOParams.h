@@ -47,6 +47,8 @@ struct TColorEntry {
 struct TChangedSegments {
     bool exif = false;
     bool xmp = false;
+    bool others = false;  // segments taken out of the list or other metadata cleared
+    bool Any() const { return exif || xmp || others; }
 };
 
 // The EXIF tag members come from TExifTags; the few that other parts use by name stand here.

@@ -41,15 +41,24 @@ std::string Shell(const std::string& command, int* status = nullptr)
     return out;
 }
 
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string Quoted(const fs::path& p)
+{
+    std::string quoted(1, '\'');
+    quoted.append(p.string()).push_back('\'');
+    return quoted;
+}
 
 std::string ExifTool(const fs::path& file) { return Shell("exiftool -a -u -G1 -s " + Quoted(file) + " 2>&1"); }
 
 // The segment as a JPEG file holds it: marker, length and payload.
 std::vector<uint8_t> JpegSegment(uint8_t code, const std::vector<uint8_t>& payload)
 {
-    std::vector<uint8_t> s = {0xFF, code, static_cast<uint8_t>((payload.size() + 2) >> 8), static_cast<uint8_t>(payload.size() + 2)};
-    s.insert(s.end(), payload.begin(), payload.end());
+    std::vector<uint8_t> s(4 + payload.size());
+    s[0] = 0xFF;
+    s[1] = code;
+    s[2] = static_cast<uint8_t>((payload.size() + 2) >> 8);
+    s[3] = static_cast<uint8_t>(payload.size() + 2);
+    std::copy(payload.begin(), payload.end(), s.begin() + 4);
     return s;
 }
 
@@ -271,6 +280,36 @@ TEST_F(StripAndDates, RealPhotosWithGpsLoseItWrittenOrCopied)
                 }
             }
         }
+    }
+}
+
+// A photo holding none of what the options take out is copied byte for byte with the plain line,
+// and the test run foresees which photos will be written again.
+TEST_F(StripAndDates, OnlyPhotosHoldingWhatGoesAreWrittenAgain)
+{
+    MakeJpeg(QString::fromStdString((root_ / "src" / "plain-small.jpg").string()), 64, 48);
+    const std::string plain = "\"plain-small.jpg\" byl zkopírován bez změny rozměrů\n";
+    struct Case {
+        const char* args;
+        const char* panaLine;  // pana-small.jpg's line; plain-small.jpg is never foreseen as stripped
+    } cases[] = {
+        {"--strip-gps", "\"pana-small.jpg\" byl zkopírován bez změny rozměrů, údaje o poloze (GPS) byly odstraněny\n"},
+        {"--strip-copies --strip-exif", "\"pana-small.jpg\" byl zkopírován bez změny rozměrů, metadata byla odstraněna\n"},
+        {"--test --strip-gps", "\"pana-small.jpg\" bude zkopírován bez změny rozměrů, údaje o poloze (GPS) budou odstraněny\n"},
+        {"--test --strip-copies --strip-iptc", "\"pana-small.jpg\" bude zkopírován bez změny rozměrů, metadata budou odstraněna\n"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const fs::path out = root_ / ("plain" + std::to_string(n++));
+        int status = -1;
+        const std::string log = Batch(c.args, out, &status);
+        EXPECT_EQ(status, 0) << log;
+        EXPECT_TRUE(Has(log, c.panaLine)) << log;
+        EXPECT_FALSE(Has(log, "\"plain-small.jpg\" bude zkopírován")) << log;
+        if (Has(c.args, "--test")) continue;
+        EXPECT_TRUE(Has(log, plain)) << log;
+        EXPECT_EQ(ReadFile((out / "plain-small.jpg").string()), ReadFile((root_ / "src" / "plain-small.jpg").string()));
     }
 }
 
