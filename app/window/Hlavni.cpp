@@ -2,31 +2,23 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QSet>
 #include <QShowEvent>
-#include <QTimer>
 #include <QTreeWidget>
-#include <QUrl>
 
 #include <algorithm>
 #include <exception>
-#include <stdexcept>
 
 #include "app/AppMessages.h"
 #include "app/dialogs/Dialogs.h"
@@ -42,13 +34,8 @@
 #include "app/window/RunThread.h"
 #include "app/window/SingleImageCommands.h"
 #include "app/window/WindowHost.h"
-#include "batch/AspectRatio.h"
-#include "batch/BatchMessages.h"
-#include "batch/BatchRun.h"
-#include "batch/FileIdentity.h"
 #include "batch/FileNameBytes.h"
 #include "batch/Settings.h"
-#include "batch/SourceFiles.h"
 #include "batch/SystemInfo.h"
 #include "batch/WorkImage.h"
 #include "imaging/CpuInfo.h"
@@ -60,22 +47,6 @@ namespace {
 const char* const kQuickSizes[] = {"128 x 96",   "160 x 120",   "320 x 240",   "400 x 300",  "640 x 480",
                                    "800 x 600",  "1024 x 768",  "1200 x 900",  "1280 x 800", "1280 x 1024",
                                    "1400 x 1050", "1680 x 1050", "1680 x 1200", "1920 x 1200"};
-
-// The folder a drag brings: the first local folder or file of it, a file standing for its folder.
-QString DraggedFolder(const QMimeData* data)
-{
-    if (!data || !data->hasUrls()) return {};
-    for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile()) continue;
-        const QFileInfo info(url.toLocalFile());
-        if (info.isDir()) return info.absoluteFilePath();
-        if (info.isFile()) return info.absolutePath();
-    }
-    return {};
-}
-
-// A folder dialog opens at the folder of its field, or at the other field's.
-QString DialogStart(const QString& own, const QString& other) { return own.isEmpty() ? other : own; }
 
 }  // namespace
 
@@ -140,39 +111,6 @@ void THlavni::FormCreate()
     ShowKeptSettings();
 }
 
-void THlavni::ShowKeptSettings()
-{
-    const TWindowSettings kept = TSettings(settingsPath_).ReadWindow();
-    ShowRunOptions(kept.options);
-    if (!kept.size.isEmpty()) {
-        // Never larger than the desktop it opens on now, nor smaller than designed.
-        QSize size = kept.size;
-        if (const QScreen* desktop = QGuiApplication::primaryScreen()) size = size.boundedTo(desktop->availableSize());
-        resize(size.expandedTo(minimumSize()));
-    }
-    // Folders that have gone meanwhile are left out.
-    if (QFileInfo(kept.destination).isDir()) ui_->Ed_AdresarCil->setText(kept.destination);
-    if (QFileInfo(kept.source).isDir()) {
-        ui_->Ed_AdresarZdroj->setText(kept.source);
-        ShowFolder(kept.source);
-    }
-}
-
-void THlavni::ShowRunOptions(const TRunOptions& o)
-{
-    ui_->Sirka->Assign(o.targetWidth);
-    ui_->Vyska->Assign(o.targetHeight);
-    ui_->Kvalita->Assign(o.quality);
-    ui_->MetodaVyhlazovani->setCurrentIndex(o.methodIndex >= 0 && o.methodIndex <= 3 ? o.methodIndex : -1);
-    ui_->VolbaOdstranEXIF->setChecked(o.stripExif);
-    ui_->VolbaOdstranIPTC->setChecked(o.stripIptc);
-    ui_->VolbaOriznout->setChecked(o.crop);
-    ui_->VolbaRozliseni72->setChecked(o.dpi72);
-    (o.usePrefix ? ui_->RadioButton2 : ui_->RadioButton1)->setChecked(true);
-    ui_->Predpona->setText(o.prefix);
-    ui_->Extra = o.extra;
-}
-
 void THlavni::CommitSizes()
 {
     for (TUpDown* spinner : {ui_->Sirka, ui_->Vyska, ui_->Kvalita}) spinner->Commit();
@@ -181,34 +119,6 @@ void THlavni::CommitSizes()
 void THlavni::SetLogColumnsFromCaptions()
 {
     SetupLogColumns(ui_->VypisProcesu, TMainWindowTexts::LogColumns(), QStringLiteral("24|60|0"));
-}
-
-void THlavni::Tl_DalsiVolbyClick()
-{
-    TExtraOptions chosen = ui_->Extra;
-    if (!Dialogs().ExtraOptions(this, chosen)) return;
-    const bool tree = ListsTree();
-    ui_->Extra = chosen;
-    if (ListsTree() != tree) RelistKeepingSelected();
-    // Kept at once: the window may never close as it should.
-    const TSettings settings(settingsPath_);
-    try {
-        settings.WriteExtraOptions(chosen);
-    } catch (const std::runtime_error&) {
-        velorin::InfoBox(TMainWindowTexts::SettingsNotSaved(settings.WritePath()));
-    }
-}
-
-// The method as ever, and beside it everything else the window was left with.
-void THlavni::FormClose()
-{
-    CommitSizes();
-    TWindowSettings kept;
-    kept.options = host_->RunOptions();
-    kept.source = ui_->Ed_AdresarZdroj->text();
-    kept.destination = ui_->Ed_AdresarCil->text();
-    kept.size = size();
-    TSettings(settingsPath_).WriteWindow(kept);
 }
 
 void THlavni::closeEvent(QCloseEvent* event)
@@ -342,72 +252,6 @@ void THlavni::RychlaVolbaSelect(int index)
     ui_->Vyska->SetPosition(height);
 }
 
-bool THlavni::RunGoing() const { return run_->Running(); }
-
-// A run works on its own thread and leaves the window free. A press of a run's button while it
-// goes reaches the engine within the run's next call to the window, as it would while the window
-// let pending events run; it does nothing while the run is only ending (its progress hidden).
-void THlavni::PressRunButton(void (*click)(IBatchHost&, int))
-{
-    if (!run_->Running()) {
-        const int jobs = Jobs;
-        run_->Start([click, jobs](IBatchHost& host) { click(host, jobs); });
-    } else {
-        run_->Press([this, click] {
-            if (host_->ProgressVisible()) click(*host_, Jobs);
-        });
-    }
-}
-
-void THlavni::Tl_StartClick()
-{
-    if (!run_->Running()) {
-        CommitSizes();
-        if (!ConfirmOverwrite()) return;
-    }
-    PressRunButton(StartClick);
-}
-
-void THlavni::Tl_TestClick()
-{
-    if (!run_->Running()) CommitSizes();
-    PressRunButton(TestClick);
-}
-
-bool THlavni::ConfirmOverwrite()
-{
-    const QString source = ui_->Ed_AdresarZdroj->text(), target = ui_->Ed_AdresarCil->text();
-    // A press while a test run goes does nothing, and the engine answers missing folders itself.
-    if (ui_->Tl_Test->text() == TBatchMessages::StopCaption() || !QFileInfo(source).isDir() || !QFileInfo(target).isDir() ||
-        !SameFile(source, target))
-        return true;
-    const TRunOptions o = host_->RunOptions();
-    int count = 0;
-    for (int i = 0; i < host_->FileCount(); ++i) {
-        const QFileInfo listed(host_->FileName(i));
-        const QString name = o.usePrefix ? listed.dir().filePath(o.prefix + listed.fileName()) : listed.filePath();
-        if (QFileInfo(QDir(target).filePath(name)).isFile()) ++count;
-    }
-    if (count == 0) return true;
-    return AskBox(TMainWindowTexts::OverwriteCaption(), TMainWindowTexts::OverwriteQuestion(QDir::toNativeSeparators(source), count),
-                  YesNoWarning) == AskYes;
-}
-
-// Stops the run as soon as it goes (hiding its progress, without a line); asked again at the
-// run's next call to the window while the run is still starting.
-void THlavni::StopForClosing()
-{
-    run_->Press([this] {
-        if (host_->ProgressVisible()) host_->SetProgressVisible(false);
-        else StopForClosing();
-    });
-}
-
-void THlavni::RunEnded()
-{
-    if (host_->WindowClosing()) QTimer::singleShot(0, this, &QWidget::close);
-}
-
 void THlavni::Tl_NavodClick()
 {
     // Beside the program in a build tree, in the shared data folder once installed.
@@ -428,105 +272,6 @@ void THlavni::ShowHelpWindow(const QString& page)
 
 void THlavni::Tl_OProgramuClick() { ShowAbout(QString::fromUtf8(kApplicationTitle), QStringLiteral("2010-12-20")); }
 
-void THlavni::Dir1Click()
-{
-    const QString f = Dialogs().ChooseFolder(this, TMainWindowTexts::ChooseFolder(),
-                                             DialogStart(ui_->Ed_AdresarZdroj->text(), ui_->Ed_AdresarCil->text()));
-    if (!f.isEmpty()) ChooseSourceFolder(f);
-}
-
-void THlavni::ChooseSourceFolder(const QString& f, const QStringList& selection)
-{
-    ui_->Ed_AdresarZdroj->setText(f);
-    if (ui_->Ed_AdresarCil->text().isEmpty()) ui_->Ed_AdresarCil->setText(f);
-    TSettings(settingsPath_).RememberFolder(f, QLatin1String(kHistorySource));
-    host_->ClearLog();
-    ShowFolder(f, selection);
-}
-
-void THlavni::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (!DraggedFolder(event->mimeData()).isEmpty()) event->acceptProposedAction();
-}
-
-void THlavni::dragMoveEvent(QDragMoveEvent* event)
-{
-    if (!DraggedFolder(event->mimeData()).isEmpty()) event->acceptProposedAction();
-}
-
-void THlavni::dropEvent(QDropEvent* event)
-{
-    const QString folder = DraggedFolder(event->mimeData());
-    if (folder.isEmpty()) return;
-    event->acceptProposedAction();
-    ChooseSourceFolder(folder);
-}
-
-void THlavni::Dir2Click()
-{
-    const QString f = Dialogs().ChooseFolder(this, TMainWindowTexts::ChooseFolder(),
-                                             DialogStart(ui_->Ed_AdresarCil->text(), ui_->Ed_AdresarZdroj->text()));
-    if (f.isEmpty()) return;
-    ChooseDestinationFolder(f);
-    TSettings(settingsPath_).RememberFolder(f, QLatin1String(kHistoryDestination));
-}
-
-void THlavni::ChooseDestinationFolder(const QString& folder)
-{
-    ui_->Ed_AdresarCil->setText(folder);
-    if (ListsTree()) RelistKeepingSelected();
-}
-
-void THlavni::OpenSourcePath(const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        InfoBox(TMainWindowTexts::PathMissing(path));
-        return;
-    }
-    ChooseSourceFolder(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
-    if (info.isDir()) return;
-    for (int i = 1; i < ui_->FLBox1->count(); ++i) {  // the first one is already shown
-        if (ui_->FLBox1->item(i)->text() != info.fileName()) continue;
-        {
-            const QSignalBlocker block(ui_->FLBox1);
-            ui_->FLBox1->setCurrentRow(i);
-        }
-        FLBox1Click();
-        break;
-    }
-}
-
-void THlavni::OpenSourcePaths(const QStringList& paths, bool selection)
-{
-    const auto first = std::find_if(paths.begin(), paths.end(), [](const QString& p) { return QFileInfo::exists(p); });
-    if (first == paths.end()) return;
-    const QFileInfo info(*first);
-    if (info.isDir() || (paths.size() == 1 && !selection)) {
-        OpenSourcePath(*first);
-        return;
-    }
-    const QString folder = info.absolutePath();
-    QStringList names;
-    for (const QString& path : paths) {
-        const QFileInfo photo(path);
-        if (photo.isFile() && SameFile(photo.absolutePath(), folder) && !names.contains(photo.fileName())) names << photo.fileName();
-    }
-    ChooseSourceFolder(folder, names);
-}
-
-void THlavni::OpenCommandLine(const QStringList& arguments)
-{
-    QStringList paths;
-    bool selection = false, options = true;
-    for (const QString& argument : arguments) {
-        if (options && argument == QLatin1String("--selection")) selection = true;
-        else if (options && argument == QLatin1String("--")) options = false;
-        else paths << argument;
-    }
-    if (!paths.isEmpty()) OpenSourcePaths(paths, selection);
-}
-
 void THlavni::OpenHistory(const QString& kind)
 {
     HistoryKind = kind;
@@ -541,99 +286,9 @@ void THlavni::OpenHistory(const QString& kind)
 void THlavni::Tl_Oblib1Click() { OpenHistory(QLatin1String(kHistorySource)); }
 void THlavni::Tl_Oblib2Click() { OpenHistory(QLatin1String(kHistoryDestination)); }
 
-// With the further option "Včetně podsložek", once a source is chosen (the list the program starts
-// with, of the working folder, stays that folder's own) and unless a selection of photos is listed.
-bool THlavni::ListsTree() const
-{
-    return ui_->Extra.recursive && selection_.isEmpty() && !ui_->Ed_AdresarZdroj->text().isEmpty();
-}
-
-// The folder's photos, those of its whole tree as paths in it (the target's subtree left out), or
-// the photos of the selection that the folder's list holds.
-QStringList THlavni::ListedNames() const
-{
-    if (ListsTree()) return ListSourceTree(listFolder_, QStringLiteral("*.jpg"), ui_->Ed_AdresarCil->text());
-    QStringList names = ListSourceFiles(listFolder_);
-    if (!selection_.isEmpty()) {
-        const QSet<QString> chosen(selection_.begin(), selection_.end());
-        names.removeIf([&](const QString& name) { return !chosen.contains(name); });
-    }
-    return names;
-}
-
-void THlavni::RereadList(const QString& select)
-{
-    const QSignalBlocker block(ui_->FLBox1);
-    ui_->FLBox1->clear();
-    ui_->FLBox1->addItems(ListedNames());
-    if (!select.isEmpty())
-        for (int i = 0; i < ui_->FLBox1->count(); ++i)
-            if (ui_->FLBox1->item(i)->text() == select) ui_->FLBox1->setCurrentRow(i);
-}
-
-void THlavni::ShowFolder(const QString& folder, const QStringList& selection)
-{
-    listFolder_ = folder;
-    selection_ = selection;
-    const QString said = selection_.isEmpty() ? QString() : TMainWindowTexts::SelectionListed();
-    ui_->La_Vyber->setText(said);
-    ui_->Ed_AdresarZdroj->setToolTip(said);
-    RereadList();
-    PreviewSelectedOrFirst();
-}
-
-void THlavni::RelistKeepingSelected()
-{
-    const QListWidgetItem* item = ui_->FLBox1->currentItem();
-    RereadList(item ? item->text() : QString());
-    PreviewSelectedOrFirst();
-}
-
-void THlavni::PreviewSelectedOrFirst()
-{
-    if (ui_->FLBox1->count() == 0) {
-        ClearPreview();
-        return;
-    }
-    if (ui_->FLBox1->currentRow() < 0) {
-        const QSignalBlocker block(ui_->FLBox1);
-        ui_->FLBox1->setCurrentRow(0);
-    }
-    FLBox1Click();
-}
-
-void THlavni::ClearPreview()
-{
-    ui_->ImageView1->Clear();
-    ui_->La_Rozmery->clear();
-}
-
-QString THlavni::ListFileName() const
-{
-    const QListWidgetItem* item = ui_->FLBox1->currentItem();
-    if (!item || ui_->FLBox1->currentRow() < 0) return {};
-    return QDir(listFolder_).filePath(item->text());
-}
-
 QRect THlavni::FolderFieldGeometry(bool source) const
 {
     return source ? ui_->Ed_AdresarZdroj->geometry() : ui_->Ed_AdresarCil->geometry();
-}
-
-void THlavni::FLBox1Click()
-{
-    TImageIO& io = ui_->ImageView1->IO();
-    try {
-        io.LoadFile(PathBytes(ListFileName()));
-    } catch (const EFileError&) {
-        ui_->La_Rozmery->clear();
-        ui_->ImageView1->Clear();
-        return;
-    }
-    const TIOParams& p = io.IOParams();
-    const QString ratio = FormatAspectRatio(p.ImageWidth, p.ImageHeight);
-    ui_->La_Rozmery->setText(TMainWindowTexts::ImageSummary(ui_->FLBox1->currentRow() + 1, ui_->FLBox1->count(),
-                                                           p.ImageWidth, p.ImageHeight, ratio, p.HorizontalDpi));
 }
 
 void THlavni::LogEvent(const QString& text, LogSeverity severity) { host_->LogEvent(text, severity); }

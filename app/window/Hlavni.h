@@ -2,7 +2,9 @@
 // The main window: every control and setting of a run. Its controls are built by HlavniLayout.cpp
 // and wired to the handlers below by HlavniConnections.cpp; the batch engine drives them through
 // the window's host (WindowHost.h), on a thread of its own (RunThread.h); the preview's and the
-// log's context menus are SingleImageCommands.h and LogCommands.h.
+// log's context menus are SingleImageCommands.h and LogCommands.h. The folders and the list of
+// photos are FileListFill.cpp, the Start and Test buttons RunButtons.cpp, and what the window
+// keeps between sessions WindowSettings.cpp.
 #include <QPointer>
 #include <QRect>
 #include <QString>

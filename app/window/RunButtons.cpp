@@ -1,0 +1,88 @@
+// The Start and Test buttons: a run started on its own thread, pressed while it goes, and stopped
+// when the window closes.
+#include "app/window/Hlavni.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/AppMessages.h"
+#include "app/dialogs/MessageBoxes.h"
+#include "app/window/HlavniUi.h"
+#include "app/window/RunThread.h"
+#include "app/window/WindowHost.h"
+#include "batch/BatchMessages.h"
+#include "batch/BatchRun.h"
+#include "batch/FileIdentity.h"
+
+namespace velorin {
+
+bool THlavni::RunGoing() const { return run_->Running(); }
+
+// A run works on its own thread and leaves the window free. A press of a run's button while it
+// goes reaches the engine within the run's next call to the window, as it would while the window
+// let pending events run; it does nothing while the run is only ending (its progress hidden).
+void THlavni::PressRunButton(void (*click)(IBatchHost&, int))
+{
+    if (!run_->Running()) {
+        const int jobs = Jobs;
+        run_->Start([click, jobs](IBatchHost& host) { click(host, jobs); });
+    } else {
+        run_->Press([this, click] {
+            if (host_->ProgressVisible()) click(*host_, Jobs);
+        });
+    }
+}
+
+void THlavni::Tl_StartClick()
+{
+    if (!run_->Running()) {
+        CommitSizes();
+        if (!ConfirmOverwrite()) return;
+    }
+    PressRunButton(StartClick);
+}
+
+void THlavni::Tl_TestClick()
+{
+    if (!run_->Running()) CommitSizes();
+    PressRunButton(TestClick);
+}
+
+bool THlavni::ConfirmOverwrite()
+{
+    const QString source = ui_->Ed_AdresarZdroj->text(), target = ui_->Ed_AdresarCil->text();
+    // A press while a test run goes does nothing, and the engine answers missing folders itself.
+    if (ui_->Tl_Test->text() == TBatchMessages::StopCaption() || !QFileInfo(source).isDir() || !QFileInfo(target).isDir() ||
+        !SameFile(source, target))
+        return true;
+    const TRunOptions o = host_->RunOptions();
+    int count = 0;
+    for (int i = 0; i < host_->FileCount(); ++i) {
+        const QFileInfo listed(host_->FileName(i));
+        const QString name = o.usePrefix ? listed.dir().filePath(o.prefix + listed.fileName()) : listed.filePath();
+        if (QFileInfo(QDir(target).filePath(name)).isFile()) ++count;
+    }
+    if (count == 0) return true;
+    return AskBox(TMainWindowTexts::OverwriteCaption(), TMainWindowTexts::OverwriteQuestion(QDir::toNativeSeparators(source), count),
+                  YesNoWarning) == AskYes;
+}
+
+// Stops the run as soon as it goes (hiding its progress, without a line); asked again at the
+// run's next call to the window while the run is still starting.
+void THlavni::StopForClosing()
+{
+    run_->Press([this] {
+        if (host_->ProgressVisible()) host_->SetProgressVisible(false);
+        else StopForClosing();
+    });
+}
+
+void THlavni::RunEnded()
+{
+    if (host_->WindowClosing()) QTimer::singleShot(0, this, &QWidget::close);
+}
+
+}  // namespace velorin

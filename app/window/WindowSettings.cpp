@@ -1,0 +1,86 @@
+// What the main window keeps between sessions: shown as it opens, written as it closes, and the
+// further options kept as soon as they are chosen.
+#include "app/window/Hlavni.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScreen>
+
+#include <stdexcept>
+
+#include "app/AppMessages.h"
+#include "app/dialogs/Dialogs.h"
+#include "app/dialogs/MessageBoxes.h"
+#include "app/widgets/UpDown.h"
+#include "app/window/HlavniUi.h"
+#include "app/window/WindowHost.h"
+#include "batch/Settings.h"
+
+namespace velorin {
+
+void THlavni::ShowKeptSettings()
+{
+    const TWindowSettings kept = TSettings(settingsPath_).ReadWindow();
+    ShowRunOptions(kept.options);
+    if (!kept.size.isEmpty()) {
+        // Never larger than the desktop it opens on now, nor smaller than designed.
+        QSize size = kept.size;
+        if (const QScreen* desktop = QGuiApplication::primaryScreen()) size = size.boundedTo(desktop->availableSize());
+        resize(size.expandedTo(minimumSize()));
+    }
+    // Folders that have gone meanwhile are left out.
+    if (QFileInfo(kept.destination).isDir()) ui_->Ed_AdresarCil->setText(kept.destination);
+    if (QFileInfo(kept.source).isDir()) {
+        ui_->Ed_AdresarZdroj->setText(kept.source);
+        ShowFolder(kept.source);
+    }
+}
+
+void THlavni::ShowRunOptions(const TRunOptions& o)
+{
+    ui_->Sirka->Assign(o.targetWidth);
+    ui_->Vyska->Assign(o.targetHeight);
+    ui_->Kvalita->Assign(o.quality);
+    ui_->MetodaVyhlazovani->setCurrentIndex(o.methodIndex >= 0 && o.methodIndex <= 3 ? o.methodIndex : -1);
+    ui_->VolbaOdstranEXIF->setChecked(o.stripExif);
+    ui_->VolbaOdstranIPTC->setChecked(o.stripIptc);
+    ui_->VolbaOriznout->setChecked(o.crop);
+    ui_->VolbaRozliseni72->setChecked(o.dpi72);
+    (o.usePrefix ? ui_->RadioButton2 : ui_->RadioButton1)->setChecked(true);
+    ui_->Predpona->setText(o.prefix);
+    ui_->Extra = o.extra;
+}
+
+void THlavni::Tl_DalsiVolbyClick()
+{
+    TExtraOptions chosen = ui_->Extra;
+    if (!Dialogs().ExtraOptions(this, chosen)) return;
+    const bool tree = ListsTree();
+    ui_->Extra = chosen;
+    if (ListsTree() != tree) RelistKeepingSelected();
+    // Kept at once: the window may never close as it should.
+    const TSettings settings(settingsPath_);
+    try {
+        settings.WriteExtraOptions(chosen);
+    } catch (const std::runtime_error&) {
+        velorin::InfoBox(TMainWindowTexts::SettingsNotSaved(settings.WritePath()));
+    }
+}
+
+// The method as ever, and beside it everything else the window was left with.
+void THlavni::FormClose()
+{
+    CommitSizes();
+    TWindowSettings kept;
+    kept.options = host_->RunOptions();
+    kept.source = ui_->Ed_AdresarZdroj->text();
+    kept.destination = ui_->Ed_AdresarCil->text();
+    kept.size = size();
+    TSettings(settingsPath_).WriteWindow(kept);
+}
+
+}  // namespace velorin
