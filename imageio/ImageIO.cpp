@@ -268,6 +268,7 @@ TJpegCopyResult TImageIO::SaveJpegCopy(const std::string& source, const std::str
     if (changed.xmp) UpdateXmpSegment(*params_);
     TMarkerList markers;
     markers.CopyFrom(&params_->JpegMarkers);
+    RemoveMultiPictureIndex(markers);  // the copy ends at the end of image
     markers.SortForWriting();
     auto file = std::make_unique<TAtomicFile>(fileName);
     const TJpegCopyResult result = CopyJpegAroundSegments(input, file->Stream(), markers);

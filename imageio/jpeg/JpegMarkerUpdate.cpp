@@ -43,12 +43,16 @@ void UpdateJpegMarkers(TIOParams& p, bool exifThumbnail)
         }
     }
     UpdateExifSegment(p, exifThumbnail);
-    // A multi-picture index points at pictures stored after the main one, which a save does not write.
+    RemoveMultiPictureIndex(markers);
+    UpdateXmpSegment(p);
+}
+
+void RemoveMultiPictureIndex(TMarkerList& markers)
+{
     for (int32_t i = markers.Count() - 1; i >= 0; --i)
         if (markers.Code(i) == 0xE2 && markers.Size(i) >= sizeof(kMpfSignature) &&
             std::memcmp(markers.Data(i), kMpfSignature, sizeof(kMpfSignature)) == 0)
             markers.Delete(i);
-    UpdateXmpSegment(p);
 }
 
 void UpdateExifSegment(TIOParams& p, bool exifThumbnail)

@@ -16,4 +16,8 @@ void UpdateJpegMarkers(TIOParams& params, bool exifThumbnail = true);
 void UpdateExifSegment(TIOParams& params, bool exifThumbnail = true);
 void UpdateXmpSegment(TIOParams& params);
 
+// Drops the multi-picture index (APP2 "MPF"): it points at pictures stored after the main one's end
+// of image, which no writer here carries along.
+void RemoveMultiPictureIndex(TMarkerList& markers);
+
 }  // namespace velorin

@@ -4,12 +4,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "JpegTestUtil.h"
 #include "imageio/ImageIO.h"
+#include "imageio/jpeg/JpegMarkerUpdate.h"
 #include "imageio/jpeg/JpegSegmentCopy.h"
 
 using namespace velorin;
@@ -92,9 +94,12 @@ TEST_F(JpegCopy, MetadataSegmentsStandAsGivenAndNothingAfterTheEndOfImage)
     TImageIO again;
     again.LoadFile(target);
     ASSERT_FALSE(again.Aborted());
-    // The same segments, each byte for byte, the EXIF one first among APP1 as a save writes them.
+    // The same segments, each byte for byte, the EXIF one first among APP1 as a save writes them;
+    // only the multi-picture index stays behind with the pictures it points at.
     TMarkerList expected;
     expected.CopyFrom(&io.IOParams().JpegMarkers);
+    RemoveMultiPictureIndex(expected);
+    ASSERT_EQ(expected.Count(), kept - 1);
     expected.SortForWriting();
     const TMarkerList& got = again.IOParams().JpegMarkers;
     ASSERT_EQ(got.Count(), expected.Count());
@@ -180,4 +185,31 @@ TEST_F(JpegCopy, AColourTransformSegmentStaysWhenEveryOtherSegmentGoes)
         ASSERT_EQ(io.SaveJpegCopy(source, target, {}), TJpegCopyResult::Written);
         EXPECT_EQ(Decoded(target), Decoded(source));
     }
+}
+
+TEST_F(JpegCopy, TheMultiPictureIndexGoesWithThePicturesAfterTheEndOfImage)
+{
+    // The index stands before the frame and points past the end of image, where the copy stops.
+    const std::vector<uint8_t> plain = ReadFile(TestData("xmp-iptc-icc-exif-mm.jpg"));
+    ASSERT_FALSE(plain.empty());
+    const std::string index("MPF\0II*\0\x08\0\0\0", 12);
+    std::vector<uint8_t> bytes(plain.begin(), plain.begin() + 2);
+    bytes.insert(bytes.end(), {0xFF, 0xE2, 0, static_cast<uint8_t>(index.size() + 2)});
+    bytes.insert(bytes.end(), index.begin(), index.end());
+    bytes.insert(bytes.end(), plain.begin() + 2, plain.end());
+    bytes.insert(bytes.end(), plain.begin(), plain.end());  // the second picture
+    const std::string source = Path("mpf.jpg"), target = Path("copy.jpg");
+    WriteFile(source, bytes);
+    TImageIO io;
+    io.LoadFile(source);
+    ASSERT_FALSE(io.Aborted());
+    const int32_t segments = io.IOParams().JpegMarkers.Count();
+    ASSERT_EQ(io.SaveJpegCopy(source, target, {}), TJpegCopyResult::Written);
+    const std::vector<uint8_t> out = ReadFile(target);
+    EXPECT_EQ(std::search(out.begin(), out.end(), index.begin(), index.begin() + 4), out.end());
+    TImageIO again;
+    again.LoadFile(target);
+    ASSERT_FALSE(again.Aborted());
+    EXPECT_EQ(again.IOParams().JpegMarkers.Count(), segments - 1);
+    EXPECT_EQ(Decoded(target), Decoded(source));
 }
