@@ -130,6 +130,11 @@ TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSi
         // system) is this file's failure, logged and counted as a failed save is; the run then ends.
         log(TBatchMessages::FileSaveFailed(job.name), Error);
         return {foFailed, true, std::current_exception()};
+    } catch (const EFOpenError&) {
+        // The source went between its load and a writer that reads it again (a copy around its
+        // picture, a lossless turn): this file's failure alone.
+        log(TBatchMessages::FileNotFound(job.name), Error);
+        return {foFailed, true};
     }
     TFileResult result;
     switch (outcome.result) {

@@ -3,11 +3,30 @@
 #include "batch/AspectRatio.h"
 #include "batch/AutoOrient.h"
 #include "batch/BatchMessages.h"
+#include "batch/FileNameBytes.h"
 #include "batch/FileTurn.h"
 #include "batch/ResizeLoadedImage.h"
 #include "batch/SizeRules.h"
+#include "imageio/FileFormatRegistry.h"
 
 namespace velorin {
+
+namespace {
+
+// Whether a fitting JPEG can be written around its picture as the run will write it; the run's
+// error line when not.
+bool CanCopyJpeg(TWorkImage& work, const TFileJob& job, const TChangedSegments& changed, const TLogSink& log)
+{
+    try {
+        if (work.IO().CheckJpegCopy(PathBytes(job.sourcePath), changed) == TJpegCopyResult::Written) return true;
+        log(TBatchMessages::FileCopyUnsafe(job.name), Error);
+    } catch (const EFOpenError&) {
+        log(TBatchMessages::FileNotFound(job.name), Error);
+    }
+    return false;
+}
+
+}  // namespace
 
 TFileResult TestBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log, TTestDecode decode)
 {
@@ -60,8 +79,10 @@ TFileResult TestBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink&
             return {foResized, true};
         }
         // The parameters are the test's own: taking the metadata out of them foresees the copy.
-        if (StripFromCopy(params, job.options).Any())
-            log(TBatchMessages::TestWillCopyStripped(job.name, CopyLosesMetadata(job.options)), Info);
+        const TChangedSegments changed = StripFromCopy(params, job.options);
+        if (!changed.Any()) return {foCopied, false};
+        if (params.LastFileType == kTypeJpeg && !CanCopyJpeg(work, job, changed, log)) return {foFailed, false};
+        log(TBatchMessages::TestWillCopyStripped(job.name, CopyLosesMetadata(job.options)), Info);
         return {foCopied, false};
     }
     if (job.options.crop) {

@@ -1,5 +1,6 @@
 #include "imageio/ImageIO.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -12,6 +13,28 @@
 #include "imaging/ImageProc.h"
 
 namespace velorin {
+
+namespace {
+
+// Takes every byte and keeps none: a copy checked without being written.
+class TDiscardStream : public TStream {
+public:
+    size_t Read(void*, size_t) override { return 0; }
+    size_t Write(const void*, size_t count) override
+    {
+        position_ += static_cast<int64_t>(count);
+        size_ = std::max(size_, position_);
+        return count;
+    }
+    int64_t Position() const override { return position_; }
+    void SetPosition(int64_t position) override { position_ = position; }
+    int64_t Size() const override { return size_; }
+
+private:
+    int64_t position_ = 0, size_ = 0;
+};
+
+}  // namespace
 
 namespace {
 
@@ -261,6 +284,26 @@ TJpegCopyResult TImageIO::SaveJpegCopy(const std::string& source, const std::str
 {
     aborted_ = true;
     TFileStream input(source, TFileStream::OpenRead);
+    std::unique_ptr<TAtomicFile> file;
+    const TJpegCopyResult result = CopyJpeg(input, changed, [&]() -> TStream& {
+        file = std::make_unique<TAtomicFile>(fileName);
+        return file->Stream();
+    });
+    if (result != TJpegCopyResult::Written) return result;
+    aborted_ = false;
+    PutInPlace(std::move(file));
+    return aborted_ ? TJpegCopyResult::WriteFailed : result;
+}
+
+TJpegCopyResult TImageIO::CheckJpegCopy(const std::string& source, const TChangedSegments& changed)
+{
+    TFileStream input(source, TFileStream::OpenRead);
+    TDiscardStream discard;
+    return CopyJpeg(input, changed, [&]() -> TStream& { return discard; });
+}
+
+TJpegCopyResult TImageIO::CopyJpeg(TStream& input, const TChangedSegments& changed, const std::function<TStream&()>& output)
+{
     const int64_t start = FindJpegStart(input);
     if (start < 0) return TJpegCopyResult::Unsafe;
     input.SetPosition(start);
@@ -270,12 +313,7 @@ TJpegCopyResult TImageIO::SaveJpegCopy(const std::string& source, const std::str
     markers.CopyFrom(&params_->JpegMarkers);
     RemoveMultiPictureIndex(markers);  // the copy ends at the end of image
     markers.SortForWriting();
-    auto file = std::make_unique<TAtomicFile>(fileName);
-    const TJpegCopyResult result = CopyJpegAroundSegments(input, file->Stream(), markers);
-    if (result != TJpegCopyResult::Written) return result;
-    aborted_ = false;
-    PutInPlace(std::move(file));
-    return aborted_ ? TJpegCopyResult::WriteFailed : result;
+    return CopyJpegAroundSegments(input, output(), markers);
 }
 
 TJpegSizeResult TImageIO::SaveFileWithin(const std::string& fileName, int64_t maxBytes)

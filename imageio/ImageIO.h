@@ -44,6 +44,8 @@ public:
     // the atomic file: anything but Written leaves the target as it was. Open and create failures
     // raise EFOpenError and EFCreateError like a load and a save.
     TJpegCopyResult SaveJpegCopy(const std::string& source, const std::string& fileName, const TChangedSegments& changed);
+    // As SaveJpegCopy, writing nothing: whether the file can be copied so (Written) or is Unsafe.
+    TJpegCopyResult CheckJpegCopy(const std::string& source, const TChangedSegments& changed);
     // As SaveFile, but a JPEG (by the name's extension) is kept within maxBytes by EncodeJpegWithin
     // and written once; the result's encodes are 0 for any other format, saved as SaveFile saves it.
     TJpegSizeResult SaveFileWithin(const std::string& fileName, int64_t maxBytes);
@@ -89,6 +91,9 @@ private:
     void SaveWithCodec(const std::string& fileName, const TBuiltInCodec& codec);
     // The end of a save that was not aborted: the file renamed into place, or handed to KeepUnrenamed.
     void PutInPlace(std::unique_ptr<TAtomicFile> file);
+    // The copy of SaveJpegCopy from `input` into the stream `output` gives once the file's structure
+    // has been found.
+    TJpegCopyResult CopyJpeg(TStream& input, const TChangedSegments& changed, const std::function<TStream&()>& output);
     void SaveThrough(const std::string& fileName, int32_t typeCode,
                      const std::function<void(TStream&, TProgressContext&)>& save);
 

@@ -313,6 +313,26 @@ TEST_F(StripAndDates, OnlyPhotosHoldingWhatGoesAreWrittenAgain)
     }
 }
 
+// A fitting photo whose structure cannot be taken apart: the test run gives the run's error line.
+TEST_F(StripAndDates, APhotoThatCannotBeTakenApartFailsAlikeInTestAndRun)
+{
+    std::vector<uint8_t> bytes = ReadFile((root_ / "src" / "nikon-small.jpg").string());
+    const size_t frame = FrameAt(bytes);
+    ASSERT_GT(frame, 0u);
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(frame), {0x00, 0x00});  // bytes that are no marker
+    WriteFile((root_ / "src" / "nikon-small.jpg").string(), bytes);
+    const std::string line = "\"nikon-small.jpg\" má neobvyklou stavbu JPEG, metadata z něj nelze bezpečně odstranit; nebyl zkopírován";
+    for (const char* args : {"--test --strip-gps", "--strip-gps"}) {
+        SCOPED_TRACE(args);
+        int status = -1;
+        const std::string log = Batch(args, root_ / "out", &status);
+        EXPECT_EQ(status, 1) << log;
+        EXPECT_TRUE(Has(log, line)) << log;
+        EXPECT_TRUE(Has(log, "\"pana-small.jpg\" b")) << log;
+        EXPECT_FALSE(fs::exists(root_ / "out" / "nikon-small.jpg"));
+    }
+}
+
 TEST_F(StripAndDates, WrittenAndCopiedFilesKeepTheirSourcesDates)
 {
     const timespec past[2] = {{981173106, 123456789}, {981086706, 987654321}};  // access, modification
