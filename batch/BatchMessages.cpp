@@ -96,6 +96,11 @@ QString TBatchMessages::FileTurnedLosslessly(const QString& name, int width, int
 {
     return tr("Soubor \"%1\" byl bez změny rozměrů bezeztrátově otočen podle EXIF (%2x%3)").arg(name, Number(width), Number(height));
 }
+QString TBatchMessages::FileTurnedForSize(const QString& name, int width, int height, int limitKB)
+{
+    return tr("Soubor \"%1\" se vejde do zadaných rozměrů, ale je větší než %4 kB: otočen podle EXIF a uložen znovu (%2x%3)")
+        .arg(name, Number(width), Number(height), Number(limitKB));
+}
 QString TBatchMessages::FileTurnedReencoded(const QString& name, int width, int height)
 {
     return tr("Soubor \"%1\" nešel otočit bezeztrátově, byl otočen podle EXIF a znovu uložen bez změny rozměrů (%2x%3)")

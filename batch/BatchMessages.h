@@ -59,6 +59,7 @@ public:
     static QString FileResized(const QString& name, int width, int height);
     // A photo that fits, turned upright by --auto-orient: its JPEG data moved, or decoded and saved again.
     static QString FileTurnedLosslessly(const QString& name, int width, int height);
+    static QString FileTurnedForSize(const QString& name, int width, int height, int limitKB);
     static QString FileTurnedReencoded(const QString& name, int width, int height);
     static QString FileSaveFailed(const QString& name);
     // A written file's EXIF block that did not fit one JPEG segment as rebuilt; empty when it did.

@@ -66,7 +66,9 @@ QString SavedLine(const TFileJob& job, const TResizeOutcome& outcome)
     const int w = outcome.size.w, h = outcome.size.h;
     switch (outcome.fittingTurn) {
     case ftLossless: return TBatchMessages::FileTurnedLosslessly(job.name, w, h);
-    case ftReencoded: return TBatchMessages::FileTurnedReencoded(job.name, w, h);
+    case ftReencoded:
+        return outcome.rewrittenForSize ? TBatchMessages::FileTurnedForSize(job.name, w, h, job.options.extra.maxSizeKB)
+                                        : TBatchMessages::FileTurnedReencoded(job.name, w, h);
     case ftNone: break;
     }
     if (outcome.rewrittenForSize) return TBatchMessages::FileRewrittenForSize(job.name, w, h, job.options.extra.maxSizeKB);

@@ -119,26 +119,36 @@ bool IsJpeg(const QString& path)
     return format && format->TypeCode == kTypeJpeg;
 }
 
+// The size of a file a save left at the target or handed on, for the size limit's warning.
+int64_t SavedSize(const TFileJob& job, const std::unique_ptr<TAtomicFile>* renameLater)
+{
+    return FileSize(renameLater && *renameLater ? (*renameLater)->TemporaryName() : PathBytes(job.targetPath));
+}
+
 // A picture that fits but is not upright: a JPEG turned without decoding where the library can do
-// it perfectly, else the decoded picture turned and saved as any other.
+// it perfectly, else the decoded picture turned and saved as any other. A file over the size limit
+// is encoded again within it: a lossless turn keeps its size.
 TResizeOutcome TurnFittingPicture(TWorkImage& work, const TFileJob& job, int turn, std::unique_ptr<TAtomicFile>* renameLater)
 {
     TIOParams& params = work.IO().IOParams();
     TResizeOutcome outcome;
     outcome.size = TurnedSize(turn, params.ImageWidth, params.ImageHeight);
+    outcome.rewrittenForSize = OverSizeLimit(job);
     MarkUpright(params, turn);
     ApplySaveOptions(params, job.options);
-    if (params.LastFileType == kTypeJpeg && IsJpeg(job.targetPath)) {
+    if (!outcome.rewrittenForSize && params.LastFileType == kTypeJpeg && IsJpeg(job.targetPath)) {
         const TResizeResult lossless = SaveTarget(work, job, renameLater, turn);
         if (lossless != rrUnchanged) {
             outcome.fittingTurn = ftLossless;
             outcome.result = lossless;
+            if (lossless == rrSaved) outcome.fileSize = SavedSize(job, renameLater);
             return outcome;
         }
     }
     outcome.fittingTurn = ftReencoded;
     if (!TurnUpright(work.Buffer(), turn)) return {rrSaveFailed, outcome.size, ftReencoded};
-    outcome.result = SaveTarget(work, job, renameLater);
+    outcome.result = SaveTarget(work, job, renameLater, 1, &outcome.limit);
+    if (outcome.result == rrSaved) outcome.fileSize = SavedSize(job, renameLater);
     return outcome;
 }
 
@@ -207,8 +217,7 @@ TResizeOutcome ResizeLoadedImage(TWorkImage& work, const TFileJob& job, bool tar
     if (o.extra.srgb) ConvertToSrgb(work.Buffer(), params);
     ApplySaveOptions(params, o);
     outcome.result = SaveTarget(work, job, renameLater, 1, &outcome.limit);
-    if (outcome.result == rrSaved)
-        outcome.fileSize = FileSize(renameLater ? (*renameLater)->TemporaryName() : PathBytes(job.targetPath));
+    if (outcome.result == rrSaved) outcome.fileSize = SavedSize(job, renameLater);
     return outcome;
 }
 

@@ -70,6 +70,7 @@ TFileResult TestBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink&
     const int W = upright.w, H = upright.h, D = params.HorizontalDpi;
     if (W <= job.options.targetWidth && H <= job.options.targetHeight && upturn != 1) {
         log(TBatchMessages::TestWillTurn(job.name, W, H, FormatAspectRatio(W, H), D), Info);
+        if (OverSizeLimit(job)) log(TBatchMessages::TestWillRewriteForSize(job.name, job.options.extra.maxSizeKB), Info);
         return {foResized, false};
     }
     if (W <= job.options.targetWidth && H <= job.options.targetHeight) {

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -148,6 +149,32 @@ TEST_F(AutoOrientRun, FittingPicturesAreTurnedLosslesslyWhereTheirBlocksAllowEls
         }
         ExpectOutputsAsTheUprightOnes(c.road);
     }
+}
+
+TEST_F(AutoOrientRun, FittingPicturesOverTheSizeLimitAreTurnedAndSavedWithinIt)
+{
+    MakeOriented(240, 160);
+    const int64_t bytes = QFileInfo(src.filePath(Name(6))).size();
+    host.options.targetWidth = 400;
+    host.options.targetHeight = 400;
+    host.options.extra.maxSizeKB = static_cast<int>(bytes * 2 / 3 / 1000);
+    ASSERT_GE(host.options.extra.maxSizeKB, 2) << bytes;
+    TestClick(host);
+    const QString over = QStringLiteral("je větší než %1 kB").arg(host.options.extra.maxSizeKB);
+    for (int o = 2; o <= 8; ++o) {
+        const auto lines = host.Texts().filter(QLatin1Char('"') + Name(o) + QLatin1Char('"'));
+        EXPECT_EQ(lines.filter(QStringLiteral("bude otočen podle EXIF")).size(), 1) << o;
+        EXPECT_EQ(lines.filter(over + QStringLiteral(", bude uložen znovu")).size(), 1) << o;
+    }
+    StartClick(host);
+    for (int o = 2; o <= 8; ++o) {
+        const QString line = LineOf(Name(o));
+        EXPECT_TRUE(line.startsWith(QStringLiteral("Soubor \"%1\" se vejde do zadaných rozměrů, ale %2: otočen podle EXIF a uložen znovu (240x160), kvalita ")
+                                        .arg(Name(o), over)))
+            << line.toStdString();
+        EXPECT_LE(QFileInfo(dst.filePath(Name(o))).size(), host.options.extra.maxSizeKB * 1000) << o;
+    }
+    ExpectOutputsAsTheUprightOnes("over the size limit");
 }
 
 TEST_F(AutoOrientRun, FittingPictureTurnedOverItsSourceOnceOnly)
