@@ -323,6 +323,40 @@ TEST(Exif, HostileBlocksAreReadAsMissingValues)
     EXPECT_EQ(p.HorizontalDpi, 0);
 }
 
+TEST(Exif, TextsEndAtTheirFirstZeroAndAreReadWhereTheirTypePutsThem)
+{
+    // Short texts stand in the entry, with their terminator or padding; a text given another type
+    // than ASCII has its value where that type puts it (a RATIONAL's 8 bytes lie elsewhere, the
+    // entry holds their position). Rebuilt and read again, each text stays the same.
+    struct Case {
+        const char* what;
+        TiffBlockBuilder::Tag tag;
+        std::string TExifTags::*member;
+        std::string expected;
+    };
+    for (bool little : {true, false}) {
+        const TiffBlockBuilder b(little);
+        const Case cases[] = {
+            {"three letters and their zero", b.Ascii(271, std::string("HTC\0", 4)), &TExifTags::ExifMake, "HTC"},
+            {"two letters and padding", b.Ascii(272, std::string("LG\0\0", 4)), &TExifTags::ExifModel, "LG"},
+            {"no terminator", b.Ascii(33432, "(c)"), &TExifTags::ExifCopyright, "(c)"},
+            {"one RATIONAL", {306, 5, 1, {'2', '0', '0', '8', ':', '1', '1', ':'}}, &TExifTags::ExifDateTime, "2008:11:"},
+            {"three SHORTs", {305, 3, 3, {'a', 'b', 'c', 'd', 0, 0}}, &TExifTags::ExifSoftware, "abcd"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (little ? ", little-endian" : ", big-endian"));
+            const std::vector<uint8_t> block = b.Build({c.tag});
+            TIOParams p;
+            ASSERT_TRUE(ParseExifBlock(block.data(), block.size(), p, kThumbnails));
+            EXPECT_EQ(p.*c.member, c.expected);
+            const std::vector<uint8_t> rebuilt = BuildExifBlock(p, kThumbnails);
+            TIOParams again;
+            ASSERT_TRUE(ParseExifBlock(rebuilt.data(), rebuilt.size(), again, kThumbnails));
+            EXPECT_EQ(again.*c.member, c.expected);
+        }
+    }
+}
+
 TEST(Exif, APointerToAnIfdAlreadyReadIsDropped)
 {
     // The Exif IFD given again as the GPS IFD: its entries are read and written once, under the
