@@ -552,6 +552,37 @@ TEST(MakerNote, WhatTheEntriesPointToOutsideTheNoteComesAlong)
     EXPECT_EQ(h.BytesAt(0).size(), 40u);  // the value's bytes follow the note
 }
 
+TEST(MakerNote, ANestedIfdOutsideTheNoteComesAlongOnlyWhole)
+{
+    // A Sanyo note (offsets from the TIFF start) whose one entry points at an IFD 40 bytes before
+    // the note. A whole IFD comes along, its count, entry and link; one claiming more entries than
+    // the block holds stays where it was, whatever the block holds after it, so that a saved photo
+    // saves the same again.
+    const uint32_t at = 60, ifdAt = at - 40;
+    const std::vector<uint8_t> note = Join({{'S', 'A', 'N', 'Y', 'O', 0, 1, 0, 1, 0}, EntryLe(0x0100, 13, 1, ifdAt), {0, 0, 0, 0}});
+    for (const auto& [what, count, carried] :
+         {std::tuple{"whole", uint16_t{1}, size_t{18}}, {"cut by the block's end", uint16_t{100}, size_t{0}}}) {
+        SCOPED_TRACE(what);
+        const std::vector<uint8_t> ifd = Join({{uint8_t(count), uint8_t(count >> 8)}, EntryLe(0x0001, 3, 1, 7), {0, 0, 0, 0}});
+        for (size_t blockSize : {512, 1024}) {
+            SCOPED_TRACE(blockSize);
+            auto tiff = TiffWith(note, at, blockSize);
+            std::copy(ifd.begin(), ifd.end(), tiff.begin() + ifdAt);
+            TTagsHandler h;
+            h.ParseMakerNote(ByteView(tiff.data(), tiff.size()), at, static_cast<uint32_t>(note.size()), ByteOrder::Little);
+            ASSERT_EQ(h.Entries().size(), 1u);
+            const auto moved = h.BytesAt(500);
+            ASSERT_EQ(moved.size(), note.size() + carried);
+            if (carried) {
+                EXPECT_TRUE(std::equal(ifd.begin(), ifd.end(), moved.begin() + static_cast<std::ptrdiff_t>(note.size())));
+                EXPECT_EQ(Le32(moved.data() + 10 + 8), 500u + note.size());
+            } else {
+                EXPECT_EQ(Le32(moved.data() + 10 + 8), ifdAt);
+            }
+        }
+    }
+}
+
 TEST(MakerNote, ByteOrderUnknownLayoutsAndHostileCounts)
 {
     // A Canon note kept little-endian inside a block rewritten big-endian.
