@@ -19,12 +19,13 @@ bool ReadInEntry(const TIfdEntry& e, std::string& out)
     return true;
 }
 
+// The value's bytes where the entry's type puts them (in the entry only when they fit there, as a
+// kept entry has them too), up to the first zero byte wherever they stand.
 bool ReadText(const TIfdReader& r, const TIfdEntry& e, std::string& out)
 {
-    if (e.count <= 4) return ReadInEntry(e, out) || (e.count == 0 && (out.clear(), true));
     if (e.count > kMaxTextCount) return false;
     ByteView value;
-    if (!r.Value(e, 1, value)) return false;
+    if (!r.Value(e, value)) return false;
     const void* zero = std::memchr(value.Data(), 0, value.Size());
     const size_t length = zero ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - value.Data()) : value.Size();
     out.assign(reinterpret_cast<const char*>(value.Data()), length);

@@ -197,10 +197,11 @@ public:
             Shifts(fieldAt);
             return depth >= 2 || Ifd(static_cast<size_t>(inNote), depth + 1, false);
         }
+        // Only a whole table travels, like any value: a cut one's length would be whatever the
+        // structure holds after it, and grow each time the note is saved with more behind it.
         uint16_t n = 0;
         if (start < 0 || !TIfdReader(tiff_, order_).Count(static_cast<size_t>(start), n)) return true;
-        const uint64_t length = std::min<uint64_t>(2 + 12ull * n + 4, tiff_.Size() - static_cast<size_t>(start));
-        return Value(fieldAt, field, length);
+        return Value(fieldAt, field, 2 + 12ull * n + 4);
     }
 
     // A position field that overlaps an IFD's own numbers, or another position field, is left as it

@@ -323,6 +323,40 @@ TEST(Exif, HostileBlocksAreReadAsMissingValues)
     EXPECT_EQ(p.HorizontalDpi, 0);
 }
 
+TEST(Exif, TextsEndAtTheirFirstZeroAndAreReadWhereTheirTypePutsThem)
+{
+    // Short texts stand in the entry, with their terminator or padding; a text given another type
+    // than ASCII has its value where that type puts it (a RATIONAL's 8 bytes lie elsewhere, the
+    // entry holds their position). Rebuilt and read again, each text stays the same.
+    struct Case {
+        const char* what;
+        TiffBlockBuilder::Tag tag;
+        std::string TExifTags::*member;
+        std::string expected;
+    };
+    for (bool little : {true, false}) {
+        const TiffBlockBuilder b(little);
+        const Case cases[] = {
+            {"three letters and their zero", b.Ascii(271, std::string("HTC\0", 4)), &TExifTags::ExifMake, "HTC"},
+            {"two letters and padding", b.Ascii(272, std::string("LG\0\0", 4)), &TExifTags::ExifModel, "LG"},
+            {"no terminator", b.Ascii(33432, "(c)"), &TExifTags::ExifCopyright, "(c)"},
+            {"one RATIONAL", {306, 5, 1, {'2', '0', '0', '8', ':', '1', '1', ':'}}, &TExifTags::ExifDateTime, "2008:11:"},
+            {"three SHORTs", {305, 3, 3, {'a', 'b', 'c', 'd', 0, 0}}, &TExifTags::ExifSoftware, "abcd"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (little ? ", little-endian" : ", big-endian"));
+            const std::vector<uint8_t> block = b.Build({c.tag});
+            TIOParams p;
+            ASSERT_TRUE(ParseExifBlock(block.data(), block.size(), p, kThumbnails));
+            EXPECT_EQ(p.*c.member, c.expected);
+            const std::vector<uint8_t> rebuilt = BuildExifBlock(p, kThumbnails);
+            TIOParams again;
+            ASSERT_TRUE(ParseExifBlock(rebuilt.data(), rebuilt.size(), again, kThumbnails));
+            EXPECT_EQ(again.*c.member, c.expected);
+        }
+    }
+}
+
 TEST(Exif, APointerToAnIfdAlreadyReadIsDropped)
 {
     // The Exif IFD given again as the GPS IFD: its entries are read and written once, under the
@@ -516,6 +550,37 @@ TEST(MakerNote, WhatTheEntriesPointToOutsideTheNoteComesAlong)
     h.ParseMakerNote(ByteView(tiff.data(), tiff.size()), at, static_cast<uint32_t>(past.size()), ByteOrder::Little);
     EXPECT_EQ(h.Size(), past.size());
     EXPECT_EQ(h.BytesAt(0).size(), 40u);  // the value's bytes follow the note
+}
+
+TEST(MakerNote, ANestedIfdOutsideTheNoteComesAlongOnlyWhole)
+{
+    // A Sanyo note (offsets from the TIFF start) whose one entry points at an IFD 40 bytes before
+    // the note. A whole IFD comes along, its count, entry and link; one claiming more entries than
+    // the block holds stays where it was, whatever the block holds after it, so that a saved photo
+    // saves the same again.
+    const uint32_t at = 60, ifdAt = at - 40;
+    const std::vector<uint8_t> note = Join({{'S', 'A', 'N', 'Y', 'O', 0, 1, 0, 1, 0}, EntryLe(0x0100, 13, 1, ifdAt), {0, 0, 0, 0}});
+    for (const auto& [what, count, carried] :
+         {std::tuple{"whole", uint16_t{1}, size_t{18}}, {"cut by the block's end", uint16_t{100}, size_t{0}}}) {
+        SCOPED_TRACE(what);
+        const std::vector<uint8_t> ifd = Join({{uint8_t(count), uint8_t(count >> 8)}, EntryLe(0x0001, 3, 1, 7), {0, 0, 0, 0}});
+        for (size_t blockSize : {512, 1024}) {
+            SCOPED_TRACE(blockSize);
+            auto tiff = TiffWith(note, at, blockSize);
+            std::copy(ifd.begin(), ifd.end(), tiff.begin() + ifdAt);
+            TTagsHandler h;
+            h.ParseMakerNote(ByteView(tiff.data(), tiff.size()), at, static_cast<uint32_t>(note.size()), ByteOrder::Little);
+            ASSERT_EQ(h.Entries().size(), 1u);
+            const auto moved = h.BytesAt(500);
+            ASSERT_EQ(moved.size(), note.size() + carried);
+            if (carried) {
+                EXPECT_TRUE(std::equal(ifd.begin(), ifd.end(), moved.begin() + static_cast<std::ptrdiff_t>(note.size())));
+                EXPECT_EQ(Le32(moved.data() + 10 + 8), 500u + note.size());
+            } else {
+                EXPECT_EQ(Le32(moved.data() + 10 + 8), ifdAt);
+            }
+        }
+    }
 }
 
 TEST(MakerNote, ByteOrderUnknownLayoutsAndHostileCounts)
