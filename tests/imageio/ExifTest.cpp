@@ -334,14 +334,18 @@ TEST(Exif, TextsEndAtTheirFirstZeroAndAreReadWhereTheirTypePutsThem)
         std::string TExifTags::*member;
         std::string expected;
     };
+    // Built apart from the table, which keeps GCC 12 from a false uninitialised-use warning.
+    auto typed = [](uint16_t tag, uint16_t type, uint32_t count, std::vector<uint8_t> value) {
+        return TiffBlockBuilder::Tag{tag, type, count, std::move(value)};
+    };
     for (bool little : {true, false}) {
         const TiffBlockBuilder b(little);
         const Case cases[] = {
             {"three letters and their zero", b.Ascii(271, std::string("HTC\0", 4)), &TExifTags::ExifMake, "HTC"},
             {"two letters and padding", b.Ascii(272, std::string("LG\0\0", 4)), &TExifTags::ExifModel, "LG"},
             {"no terminator", b.Ascii(33432, "(c)"), &TExifTags::ExifCopyright, "(c)"},
-            {"one RATIONAL", {306, 5, 1, {'2', '0', '0', '8', ':', '1', '1', ':'}}, &TExifTags::ExifDateTime, "2008:11:"},
-            {"three SHORTs", {305, 3, 3, {'a', 'b', 'c', 'd', 0, 0}}, &TExifTags::ExifSoftware, "abcd"},
+            {"one RATIONAL", typed(306, 5, 1, {'2', '0', '0', '8', ':', '1', '1', ':'}), &TExifTags::ExifDateTime, "2008:11:"},
+            {"three SHORTs", typed(305, 3, 3, {'a', 'b', 'c', 'd', 0, 0}), &TExifTags::ExifSoftware, "abcd"},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (little ? ", little-endian" : ", big-endian"));
