@@ -66,6 +66,10 @@ QString TBatchMessages::FileSameName(const QString& name, const QString& path, c
 
 QString TBatchMessages::FileNotFound(const QString& name) { return tr("Soubor \"%1\" nebyl nalezen nebo je nevhodného formátu").arg(name); }
 QString TBatchMessages::FileDamaged(const QString& name) { return tr("Chyba při zpracování souboru \"%1\"").arg(name); }
+QString TBatchMessages::FilePictureDamaged(const QString& name)
+{
+    return tr("Soubor \"%1\" je poškozený nebo neúplný: chybějící část obrázku je doplněna šedou").arg(name);
+}
 QString TBatchMessages::FileUnchanged(const QString& name)
 {
     return tr("Soubor \"%1\", zůstává bez změny rozměrů (zdroj i cíl jsou totožné)").arg(name);

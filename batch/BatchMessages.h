@@ -46,6 +46,7 @@ public:
     static QString FileSameName(const QString& name, const QString& path, const QString& earlierPath);
     static QString FileNotFound(const QString& name);
     static QString FileDamaged(const QString& name);
+    static QString FilePictureDamaged(const QString& name);
     static QString FileUnchanged(const QString& name);
     static QString FileCopied(const QString& name);
     static QString FileCopyFailed(const QString& name);

@@ -69,6 +69,8 @@ TLoadResult LoadSourceFile(const TFileJob& job, TWorkImage& work, const TLogSink
         log(TBatchMessages::FileDamaged(job.name), Error);
         return TLoadResult::OpenFailed;
     }
+    // Decoded all the same, with gray where data were missing: written, but never in silence.
+    if (!work.IO().Aborted() && work.IO().IOParams().JpegPictureDamaged) log(TBatchMessages::FilePictureDamaged(job.name), Warning);
     return TLoadResult::Loaded;
 }
 

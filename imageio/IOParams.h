@@ -85,6 +85,7 @@ public:
     int32_t JpegScaleUsed = 1;
     int32_t JpegWarningCount = 0;
     int32_t JpegWarningCode = 0;
+    bool JpegPictureDamaged = false;  // the last read met damaged or missing picture data
     bool JpegAutoOrient = false;
     bool JpegLoadExifThumbnail = false;
     std::optional<TJfifAspect> JfifAspect;

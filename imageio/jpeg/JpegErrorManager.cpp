@@ -3,6 +3,8 @@
 #include "imageio/jpeg/JpegException.h"
 #include "imageio/jpeg/JpegMessages.h"
 
+#include <jerror.h>
+
 namespace velorin {
 
 namespace {
@@ -15,9 +17,18 @@ void ErrorExit(j_common_ptr cinfo)
     std::longjmp(m->jump, 1);
 }
 
+// The warnings after which part of the picture is made up rather than decoded.
+bool DamagesPicture(int code)
+{
+    return code == JWRN_HIT_MARKER || code == JWRN_HUFF_BAD_CODE || code == JWRN_ARITH_BAD_CODE || code == JWRN_MUST_RESYNC ||
+           code == JWRN_JPEG_EOF;
+}
+
 void EmitMessage(j_common_ptr cinfo, int level)
 {
-    if (level == -1) cinfo->err->num_warnings++;
+    if (level != -1) return;
+    cinfo->err->num_warnings++;
+    if (DamagesPicture(cinfo->err->msg_code)) reinterpret_cast<JpegErrorManager*>(cinfo->err)->pictureDamaged = true;
 }
 
 void OutputMessage(j_common_ptr) {}
@@ -27,6 +38,7 @@ void ResetErrorManager(j_common_ptr cinfo)
 {
     cinfo->err->num_warnings = 0;
     cinfo->err->msg_code = 0;
+    reinterpret_cast<JpegErrorManager*>(cinfo->err)->pictureDamaged = false;
 }
 
 // Kept free of objects with destructors: libjpeg's errors leave it through longjmp.
@@ -48,6 +60,7 @@ void InitJpegErrorManager(JpegErrorManager& manager, bool* abortFlag)
     manager.pub.format_message = FormatMessage;
     manager.pub.reset_error_mgr = ResetErrorManager;
     manager.abortFlag = abortFlag;
+    manager.pictureDamaged = false;
 }
 
 void CallJpeg(JpegErrorManager& manager, void (*fn)(void*), void* arg)

@@ -11,6 +11,8 @@ struct JpegErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
     bool* abortFlag;  // may be null
+    // A warning said picture data were damaged or missing: the decoder filled the gap with gray.
+    bool pictureDamaged;
 };
 
 void InitJpegErrorManager(JpegErrorManager& manager, bool* abortFlag);

@@ -485,6 +485,7 @@ int32_t RunDecoder(TStream& input, TStream* tablesStream, TImageBuffer& image, T
     if (dec->errors.pub.num_warnings > 0) {
         params.JpegWarningCount = static_cast<int32_t>(dec->errors.pub.num_warnings);
         params.JpegWarningCode = LastJpegMessageCode(dec->errors);
+        params.JpegPictureDamaged = dec->errors.pictureDamaged;
     }
     return rows;
 }
@@ -533,6 +534,7 @@ int32_t ReadJpegStream(TStream& input, TStream* tablesStream, TImageBuffer& imag
         return 0;
     params.JpegWarningCount = 0;
     params.JpegWarningCode = 0;
+    params.JpegPictureDamaged = false;
     const int64_t start = FindJpegStart(input);
     if (start < 0) {
         context.Aborted() = true;

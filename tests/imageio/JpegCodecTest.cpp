@@ -216,9 +216,11 @@ TEST(JpegReader, ProgressRowsAndCutFiles)
 
     std::vector<uint8_t> cut(full.begin(), full.begin() + full.size() * 2 / 3);
     aborted = false;
+    EXPECT_FALSE(p.JpegPictureDamaged);  // from the whole file's decode
     EXPECT_EQ(Decode(cut, img, p, aborted), 200);
     EXPECT_FALSE(aborted);
     EXPECT_GE(p.JpegWarningCount, 1);
+    EXPECT_TRUE(p.JpegPictureDamaged);
     EXPECT_EQ(img.Height(), 200);
 }
 
