@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "imageio/jpeg/JfifDensity.h"
 #include "imageio/jpeg/JpegMarkerUpdate.h"
 #include "imaging/ImageTurn.h"
 
@@ -35,13 +36,14 @@ struct BufferFreer {
 
 // The turned stream without any segment of the source: TurboJPEG handles libjpeg's errors inside
 // itself and answers with -1, warnings included.
-bool Transform(const std::vector<uint8_t>& source, int op, std::vector<uint8_t>& turned)
+// Progressive when a save of the picture would be: the library writes sequential scans otherwise.
+bool Transform(const std::vector<uint8_t>& source, int op, bool progressive, std::vector<uint8_t>& turned)
 {
     const std::unique_ptr<void, TransformerCloser> handle(tjInitTransform());
     if (!handle) return false;
     tjtransform transform{};
     transform.op = op;
-    transform.options = TJXOPT_PERFECT | TJXOPT_COPYNONE;
+    transform.options = TJXOPT_PERFECT | TJXOPT_COPYNONE | (progressive ? TJXOPT_PROGRESSIVE : 0);
     unsigned char* bytes = nullptr;
     unsigned long size = 0;
     const int result = tjTransform(handle.get(), source.data(), source.size(), 1, &bytes, &size, &transform, 0);
@@ -73,7 +75,8 @@ bool TurnJpegLosslessly(const std::vector<uint8_t>& source, int orientation, TIO
 {
     out.clear();
     std::vector<uint8_t> turned;
-    if (TransformFor(orientation) == TJXOP_NONE || !Transform(source, TransformFor(orientation), turned)) return false;
+    if (TransformFor(orientation) == TJXOP_NONE || !Transform(source, TransformFor(orientation), params.JpegProgressive, turned))
+        return false;
     if (turned[0] != 0xFF || turned[1] != 0xD8) return false;
     // The library's own start: SOI, then the JFIF and Adobe segments it writes as a compressor
     // would. The kept segments follow them, as in a save.
@@ -83,9 +86,10 @@ bool TurnJpegLosslessly(const std::vector<uint8_t>& source, int orientation, TIO
         if (length < 2 || head + 2 + length > turned.size()) return false;
         uint8_t* payload = &turned[head + 4];
         if (turned[head + 1] == 0xE0 && length >= 2 + 14 && std::equal(payload, payload + 5, "JFIF")) {
-            payload[7] = 1;  // dots per inch, as a save writes them
-            Store16BE(payload + 8, static_cast<uint16_t>(params.HorizontalDpi != 0 ? params.HorizontalDpi : DefaultHorizontalDpi));
-            Store16BE(payload + 10, static_cast<uint16_t>(params.VerticalDpi != 0 ? params.VerticalDpi : DefaultVerticalDpi));
+            const TJfifDensity density = JfifDensityToWrite(params);  // as a save writes it
+            payload[7] = density.unit;
+            Store16BE(payload + 8, density.x);
+            Store16BE(payload + 10, density.y);
         }
         head += 2 + length;
     }

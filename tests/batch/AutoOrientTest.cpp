@@ -151,6 +151,33 @@ TEST_F(AutoOrientRun, FittingPicturesAreTurnedLosslesslyWhereTheirBlocksAllowEls
     }
 }
 
+TEST_F(AutoOrientRun, ALosslessTurnIsProgressiveWhenASaveWouldBe)
+{
+    MakeOriented(96, 64);
+    host.options.targetWidth = 200;
+    host.options.targetHeight = 200;
+    for (bool progressive : {false, true}) {
+        host.options.extra.progressive = progressive;
+        StartClick(host);
+        for (int o : {3, 6}) {
+            EXPECT_TRUE(LineOf(Name(o)).contains(QStringLiteral("bezeztrátově otočen"))) << LineOf(Name(o)).toStdString();
+            EXPECT_EQ(Load(dst.filePath(Name(o)))->IO().IOParams().JpegProgressive, progressive) << o;
+        }
+    }
+    // A progressive source stays progressive without the option.
+    {
+        TImageIO io;
+        io.LoadFile(src.filePath(Name(6)).toStdString());
+        io.IOParams().JpegProgressive = true;
+        io.SaveFile(src.filePath(QStringLiteral("p6.jpg")).toStdString());
+    }
+    host.options.extra.progressive = false;
+    host.ListFiles();
+    StartClick(host);
+    EXPECT_TRUE(LineOf(QStringLiteral("p6.jpg")).contains(QStringLiteral("bezeztrátově otočen"))) << LineOf(QStringLiteral("p6.jpg")).toStdString();
+    EXPECT_TRUE(Load(dst.filePath(QStringLiteral("p6.jpg")))->IO().IOParams().JpegProgressive);
+}
+
 TEST_F(AutoOrientRun, FittingPicturesOverTheSizeLimitAreTurnedAndSavedWithinIt)
 {
     MakeOriented(240, 160);

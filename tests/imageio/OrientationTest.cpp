@@ -209,6 +209,23 @@ TEST(Orientation, LosslessTurnStandsEveryOrientationUprightWithItsMetadata)
         ASSERT_GE(segments.size(), 3u);
         EXPECT_EQ(segments[0].code, 0xE0) << what;
     }
+    // A resolution beyond the JFIF fields' 16 bits is written as a save writes it, never cut.
+    const std::vector<uint8_t> source = OrientedJpeg(upright, 6);
+    TImageBuffer loaded;
+    TIOParams params;
+    ASSERT_TRUE(Load(source, loaded, params));
+    params.SetResolution(100000);
+    MarkUpright(params, 6);
+    std::vector<uint8_t> turned;
+    ASSERT_TRUE(TurnJpegLosslessly(source, 6, params, turned));
+    const std::vector<Segment> segments = Segments(turned);
+    ASSERT_TRUE(!segments.empty() && segments[0].code == 0xE0 && segments[0].payload.size() >= 12);
+    EXPECT_EQ(std::vector<uint8_t>(segments[0].payload.begin() + 7, segments[0].payload.begin() + 12),
+              (std::vector<uint8_t>{0, 0, 1, 0, 1}));  // an aspect ratio: the EXIF block holds the figures
+    TImageBuffer picture;
+    TIOParams read;
+    ASSERT_TRUE(Load(turned, picture, read));
+    EXPECT_EQ(read.ExifXResolution, 100000);
 }
 
 TEST(Orientation, LosslessTurnOnlyWhereNoPartialBlockWouldMove)
