@@ -2,7 +2,6 @@
 // pixel dimensions and the EXIF thumbnail turned with the picture, nothing for -validate to warn of.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,32 +10,14 @@
 
 #include <QString>
 
+#include "support/Shell.h"
 #include "support/TestJpeg.h"
 
 namespace fs = std::filesystem;
+using velorin::test::Quoted;
+using velorin::test::Shell;
 
 namespace {
-
-std::string Shell(const std::string& command, int* status = nullptr)
-{
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof(buf), p)) > 0) out.append(buf, n);
-    const int s = pclose(p);
-    if (status) *status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-    return out;
-}
-
-// A path for the shell (built apart: GCC 12 warns falsely on a literal added to a string here).
-std::string Quoted(const fs::path& path)
-{
-    std::string quoted(1, '\'');
-    quoted.append(path.string()).push_back('\'');
-    return quoted;
-}
 
 // exiftool's verdict on a file: its count of warnings and each warning.
 std::string Warnings(const std::string& file) { return Shell("exiftool -validate -warning -a -s " + file + " 2>&1"); }

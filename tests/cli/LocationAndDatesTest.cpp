@@ -21,6 +21,7 @@
 #include "imageio/TiffBlockBuilder.h"
 #include "imageio/metadata/XmpBlock.h"
 #include "support/FileBytes.h"
+#include "support/Shell.h"
 #include "support/TestJpeg.h"
 
 namespace fs = std::filesystem;
@@ -28,39 +29,7 @@ using namespace velorin::test;
 
 namespace {
 
-std::string Shell(const std::string& command, int* status = nullptr)
-{
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof(buf), p)) > 0) out.append(buf, n);
-    const int s = pclose(p);
-    if (status) *status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-    return out;
-}
-
-std::string Quoted(const fs::path& p)
-{
-    std::string quoted(1, '\'');
-    quoted.append(p.string()).push_back('\'');
-    return quoted;
-}
-
 std::string ExifTool(const fs::path& file) { return Shell("exiftool -a -u -G1 -s " + Quoted(file) + " 2>&1"); }
-
-// The segment as a JPEG file holds it: marker, length and payload.
-std::vector<uint8_t> JpegSegment(uint8_t code, const std::vector<uint8_t>& payload)
-{
-    std::vector<uint8_t> s(4 + payload.size());
-    s[0] = 0xFF;
-    s[1] = code;
-    s[2] = static_cast<uint8_t>((payload.size() + 2) >> 8);
-    s[3] = static_cast<uint8_t>(payload.size() + 2);
-    std::copy(payload.begin(), payload.end(), s.begin() + 4);
-    return s;
-}
 
 std::vector<uint8_t> Text(const std::string& s, size_t size = 0)
 {
@@ -118,9 +87,9 @@ void MakePhoto(const fs::path& path, int w, int h, bool panasonic)
 {
     MakeJpeg(QString::fromStdString(path.string()), w, h);
     std::vector<uint8_t> bytes = ReadFile(path.string());
-    std::vector<uint8_t> segments = JpegSegment(0xE1, ExifWithLocation(panasonic));
+    std::vector<uint8_t> segments = SegmentBytes(0xE1, ExifWithLocation(panasonic));
     if (panasonic) {
-        const std::vector<uint8_t> xmp = JpegSegment(0xE1, XmpWithLocation());
+        const std::vector<uint8_t> xmp = SegmentBytes(0xE1, XmpWithLocation());
         segments.insert(segments.end(), xmp.begin(), xmp.end());
     }
     bytes.insert(bytes.begin() + 2, segments.begin(), segments.end());

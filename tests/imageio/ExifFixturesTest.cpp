@@ -13,23 +13,14 @@
 #include <string>
 
 #include "imageio/ImageIO.h"
+#include "support/Shell.h"
 
 using namespace velorin;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Shell(const std::string& cmd)
-{
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof(buf), p)) > 0) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
+using velorin::test::Shell;
 
 // "Group:Tag" -> printed value, one per line of exiftool's -s -G1 output ("[Group] Tag : value").
 std::map<std::string, std::string> Tags(const std::string& file)

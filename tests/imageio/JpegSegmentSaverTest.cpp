@@ -94,13 +94,7 @@ Facts Read(const std::vector<uint8_t>& bytes, bool ownSaver)
 
 std::vector<uint8_t> Seg(uint8_t code, const std::string& payload)
 {
-    std::vector<uint8_t> s(4 + payload.size());
-    s[0] = 0xFF;
-    s[1] = code;
-    s[2] = static_cast<uint8_t>((payload.size() + 2) >> 8);
-    s[3] = static_cast<uint8_t>(payload.size() + 2);
-    std::copy(payload.begin(), payload.end(), s.begin() + 4);
-    return s;
+    return SegmentBytes(code, std::vector<uint8_t>(payload.begin(), payload.end()));
 }
 
 std::vector<uint8_t> Inserted(std::vector<uint8_t> file, size_t at, const std::vector<uint8_t>& bytes)

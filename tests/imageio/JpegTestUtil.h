@@ -32,6 +32,18 @@ inline std::vector<Segment> Segments(const std::vector<uint8_t>& f)
     return out;
 }
 
+// The segment as a JPEG file holds it: marker, length and payload.
+inline std::vector<uint8_t> SegmentBytes(uint8_t code, const std::vector<uint8_t>& payload)
+{
+    std::vector<uint8_t> s(4 + payload.size());
+    s[0] = 0xFF;
+    s[1] = code;
+    s[2] = static_cast<uint8_t>((payload.size() + 2) >> 8);
+    s[3] = static_cast<uint8_t>(payload.size() + 2);
+    std::copy(payload.begin(), payload.end(), s.begin() + 4);
+    return s;
+}
+
 // Where the frame's marker stands in a JPEG byte string, or 0.
 inline size_t FrameAt(const std::vector<uint8_t>& f)
 {
