@@ -39,7 +39,10 @@ TFileStream::TFileStream(const std::string& fileName, Mode mode)
         std::string reason;
         if (stat(fileName.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) reason = NotRegularText(st);
         if (reason.empty()) {
-            fd_ = open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+            // Read without moving the access time where the system allows it (the user's own
+            // files): a photo only read stays as it was, and --keep-dates hands on its own time.
+            fd_ = open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOATIME);
+            if (fd_ < 0 && (errno == EPERM || errno == EINVAL)) fd_ = open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
             if (fd_ < 0) reason = SystemErrorText(errno);
             else if (fstat(fd_, &st) != 0) reason = SystemErrorText(errno);
             else if (!S_ISREG(st.st_mode)) reason = NotRegularText(st);

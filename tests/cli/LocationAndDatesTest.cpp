@@ -315,7 +315,7 @@ TEST_F(StripAndDates, WrittenAndCopiedFilesKeepTheirSourcesDates)
         EXPECT_EQ(status, 0) << log;
         EXPECT_FALSE(Has(log, "Varování")) << log;
         for (const char* name : {"pana-small.jpg", "pana-large.jpg"}) {
-            // The source's access time as the run left it: reading it may have moved it.
+            // The source's access time, which the run must not have moved.
             struct stat st, source;
             ASSERT_EQ(stat((out / name).c_str(), &st), 0);
             ASSERT_EQ(stat((root_ / "src" / name).c_str(), &source), 0);
@@ -325,6 +325,9 @@ TEST_F(StripAndDates, WrittenAndCopiedFilesKeepTheirSourcesDates)
                 EXPECT_EQ(st.st_atim.tv_sec, source.st_atim.tv_sec) << name;
                 EXPECT_EQ(st.st_atim.tv_nsec, source.st_atim.tv_nsec) << name;
             }
+            // The run reads its user's own photos without moving their access time.
+            EXPECT_EQ(source.st_atim.tv_sec, past[0].tv_sec) << name;
+            EXPECT_EQ(source.st_atim.tv_nsec, past[0].tv_nsec) << name;
         }
     }
     // A photo written over itself keeps its dates too.
