@@ -1,6 +1,6 @@
 #include "app/AppMessages.h"
 
-#include "batch/BatchMessages.h"
+#include "batch/log/BatchMessages.h"
 
 namespace velorin {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "batch/ResizeFile.h"
-#include "batch/TestFile.h"
-#include "batch/WorkImage.h"
+#include "batch/photo/ResizeFile.h"
+#include "batch/photo/TestFile.h"
+#include "batch/photo/WorkImage.h"
 
 using namespace velorin;
 

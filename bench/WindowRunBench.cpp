@@ -20,7 +20,7 @@
 #include "app/VelorinApplication.h"
 #include "app/dialogs/Dialogs.h"
 #include "app/window/Hlavni.h"
-#include "batch/Settings.h"
+#include "batch/options/Settings.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <chrono>
 
-#include "batch/BatchMessages.h"
-#include "batch/FileNameBytes.h"
-#include "batch/SourceFiles.h"
+#include "batch/log/BatchMessages.h"
+#include "batch/files/FileNameBytes.h"
+#include "batch/files/SourceFiles.h"
 #include "cli/CliMessages.h"
 
 namespace velorin {

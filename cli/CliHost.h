@@ -14,8 +14,8 @@
 #include <mutex>
 #include <thread>
 
-#include "batch/BatchHost.h"
-#include "batch/BatchMessages.h"
+#include "batch/run/BatchHost.h"
+#include "batch/log/BatchMessages.h"
 #include "cli/CliOptions.h"
 
 namespace velorin {

@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <QString>
 
-#include "batch/ProcessLog.h"
+#include "batch/log/ProcessLog.h"
 
 namespace velorin {
 

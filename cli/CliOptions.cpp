@@ -6,11 +6,11 @@
 
 #include <algorithm>
 
-#include "batch/BatchMessages.h"
-#include "batch/ExtraOptions.h"
-#include "batch/FileNameBytes.h"
-#include "batch/Settings.h"
-#include "batch/SystemInfo.h"
+#include "batch/log/BatchMessages.h"
+#include "batch/options/ExtraOptions.h"
+#include "batch/files/FileNameBytes.h"
+#include "batch/options/Settings.h"
+#include "batch/log/SystemInfo.h"
 #include "cli/CliMessages.h"
 
 namespace velorin {

@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "batch/RunOptions.h"
-#include "batch/SourceFiles.h"
+#include "batch/options/RunOptions.h"
+#include "batch/files/SourceFiles.h"
 
 namespace velorin {
 

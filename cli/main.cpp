@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <exception>
 
-#include "batch/BatchMessages.h"
-#include "batch/BatchRun.h"
-#include "batch/FileNameBytes.h"
-#include "batch/LogFile.h"
+#include "batch/log/BatchMessages.h"
+#include "batch/run/BatchRun.h"
+#include "batch/files/FileNameBytes.h"
+#include "batch/log/LogFile.h"
 #include "cli/CliHost.h"
 #include "cli/CliMessages.h"
 #include "cli/CliOptions.h"

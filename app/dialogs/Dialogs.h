@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "batch/ExtraOptions.h"
+#include "batch/options/ExtraOptions.h"
 
 class QWidget;
 class QPrinter;

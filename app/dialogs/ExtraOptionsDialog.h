@@ -3,7 +3,7 @@
 // further options' table (a check box for a switch, a number box for a number, a list for a choice).
 #include <QDialog>
 
-#include "batch/ExtraOptions.h"
+#include "batch/options/ExtraOptions.h"
 
 namespace velorin {
 

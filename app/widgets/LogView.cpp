@@ -14,9 +14,9 @@
 #include <stdexcept>
 
 #include "app/AppMessages.h"
-#include "batch/LogColumns.h"
-#include "batch/LogFile.h"
-#include "batch/SystemInfo.h"
+#include "batch/log/LogColumns.h"
+#include "batch/log/LogFile.h"
+#include "batch/log/SystemInfo.h"
 
 // The icons are compiled into this static library, whose resource initialiser the linker would
 // otherwise drop: nothing refers to it by name.

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QTreeWidget>
 
-#include "batch/ProcessLog.h"
+#include "batch/log/ProcessLog.h"
 
 class QPrinter;
 

@@ -21,11 +21,11 @@
 #include "app/widgets/ImageView.h"
 #include "app/window/HlavniUi.h"
 #include "app/window/WindowHost.h"
-#include "batch/AspectRatio.h"
-#include "batch/FileIdentity.h"
-#include "batch/FileNameBytes.h"
-#include "batch/Settings.h"
-#include "batch/SourceFiles.h"
+#include "batch/photo/AspectRatio.h"
+#include "batch/files/FileIdentity.h"
+#include "batch/files/FileNameBytes.h"
+#include "batch/options/Settings.h"
+#include "batch/files/SourceFiles.h"
 
 namespace velorin {
 

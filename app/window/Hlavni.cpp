@@ -34,10 +34,10 @@
 #include "app/window/RunThread.h"
 #include "app/window/SingleImageCommands.h"
 #include "app/window/WindowHost.h"
-#include "batch/FileNameBytes.h"
-#include "batch/Settings.h"
-#include "batch/SystemInfo.h"
-#include "batch/WorkImage.h"
+#include "batch/files/FileNameBytes.h"
+#include "batch/options/Settings.h"
+#include "batch/log/SystemInfo.h"
+#include "batch/photo/WorkImage.h"
 #include "imaging/CpuInfo.h"
 
 namespace velorin {

@@ -12,8 +12,8 @@
 
 #include <memory>
 
-#include "batch/ProcessLog.h"
-#include "batch/RunOptions.h"
+#include "batch/log/ProcessLog.h"
+#include "batch/options/RunOptions.h"
 
 class QLabel;
 

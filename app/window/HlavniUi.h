@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "app/window/Anchors.h"
-#include "batch/ExtraOptions.h"
+#include "batch/options/ExtraOptions.h"
 
 class QAction;
 class QCheckBox;

@@ -13,9 +13,9 @@
 #include "app/window/HlavniUi.h"
 #include "app/window/RunThread.h"
 #include "app/window/WindowHost.h"
-#include "batch/BatchMessages.h"
-#include "batch/BatchRun.h"
-#include "batch/FileIdentity.h"
+#include "batch/log/BatchMessages.h"
+#include "batch/run/BatchRun.h"
+#include "batch/files/FileIdentity.h"
 
 namespace velorin {
 

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "batch/BatchHost.h"
+#include "batch/run/BatchHost.h"
 
 namespace velorin {
 

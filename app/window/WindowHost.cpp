@@ -16,8 +16,8 @@
 #include "app/widgets/LogView.h"
 #include "app/widgets/UpDown.h"
 #include "app/window/HlavniUi.h"
-#include "batch/FileNameBytes.h"
-#include "batch/ProcessLog.h"
+#include "batch/files/FileNameBytes.h"
+#include "batch/log/ProcessLog.h"
 
 namespace velorin {
 

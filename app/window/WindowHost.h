@@ -3,7 +3,7 @@
 // it reads, the settings of a run, the log, the progress bar and the two run buttons it drives.
 #include <functional>
 
-#include "batch/BatchHost.h"
+#include "batch/run/BatchHost.h"
 
 class QPushButton;
 

@@ -18,7 +18,7 @@
 #include "app/widgets/UpDown.h"
 #include "app/window/HlavniUi.h"
 #include "app/window/WindowHost.h"
-#include "batch/Settings.h"
+#include "batch/options/Settings.h"
 
 namespace velorin {
 

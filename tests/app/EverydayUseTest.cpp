@@ -26,8 +26,8 @@
 #include "app/widgets/UpDown.h"
 #include "app/window/Hlavni.h"
 #include "app/window/WindowHost.h"
-#include "batch/Settings.h"
-#include "batch/WorkImage.h"
+#include "batch/options/Settings.h"
+#include "batch/photo/WorkImage.h"
 #include "support/FileBytes.h"
 #include "support/TestJpeg.h"
 

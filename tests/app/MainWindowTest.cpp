@@ -44,8 +44,8 @@
 #include "app/widgets/LogView.h"
 #include "app/widgets/UpDown.h"
 #include "app/window/Hlavni.h"
-#include "batch/IniFile.h"
-#include "batch/Settings.h"
+#include "batch/options/IniFile.h"
+#include "batch/options/Settings.h"
 #include "support/TestJpeg.h"
 
 using namespace velorin;

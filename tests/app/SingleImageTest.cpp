@@ -19,7 +19,7 @@
 #include "AppTestSupport.h"
 #include "app/widgets/LogView.h"
 #include "app/window/Hlavni.h"
-#include "batch/ExtraOptions.h"
+#include "batch/options/ExtraOptions.h"
 #include "imageio/ImageIO.h"
 #include "support/FileBytes.h"
 #include "support/TestJpeg.h"

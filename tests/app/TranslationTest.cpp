@@ -17,7 +17,7 @@
 #include "AppTestSupport.h"
 #include "app/dialogs/Seznam.h"
 #include "app/window/Hlavni.h"
-#include "batch/Settings.h"
+#include "batch/options/Settings.h"
 #include "support/TestJpeg.h"
 
 using namespace velorin;

@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "batch/MemoryBudget.h"
-#include "batch/MemoryNeed.h"
+#include "batch/photo/MemoryBudget.h"
+#include "batch/photo/MemoryNeed.h"
 #include "imageio/FileFormatRegistry.h"
 
 using namespace velorin;

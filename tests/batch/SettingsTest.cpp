@@ -14,9 +14,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "batch/IniFile.h"
-#include "batch/LogFile.h"
-#include "batch/Settings.h"
+#include "batch/options/IniFile.h"
+#include "batch/log/LogFile.h"
+#include "batch/options/Settings.h"
 #include "support/Unprivileged.h"
 
 using namespace velorin;

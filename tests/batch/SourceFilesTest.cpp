@@ -5,7 +5,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
-#include "batch/SourceFiles.h"
+#include "batch/files/SourceFiles.h"
 
 using namespace velorin;
 

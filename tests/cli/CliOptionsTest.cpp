@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
-#include "batch/BatchRun.h"
-#include "batch/Settings.h"
+#include "batch/run/BatchRun.h"
+#include "batch/options/Settings.h"
 #include "cli/CliHost.h"
 #include "cli/CliOptions.h"
 #include "support/TestJpeg.h"

@@ -15,7 +15,7 @@
 #include <QString>
 
 #include "BatchProcess.h"
-#include "batch/Settings.h"
+#include "batch/options/Settings.h"
 #include "LogText.h"
 #include "support/FileBytes.h"
 #include "support/TestJpeg.h"
