@@ -5,7 +5,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <exception>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -16,23 +18,23 @@ class TRunThread::THostAcross : public IBatchHost {
 public:
     explicit THostAcross(TRunThread& owner) : owner_(owner) {}
 
-    QString SourceFolder() override { return Ask([&] { return Window().SourceFolder(); }); }
+    QString SourceFolder() override { return Read().source; }
     void SetSourceFolder(const QString& f) override { Ask([&] { Window().SetSourceFolder(f); }); }
-    QString DestinationFolder() override { return Ask([&] { return Window().DestinationFolder(); }); }
+    QString DestinationFolder() override { return Read().destination; }
     void SetDestinationFolder(const QString& f) override { Ask([&] { Window().SetDestinationFolder(f); }); }
-    int FileCount() override { return Ask([&] { return Window().FileCount(); }); }
-    QString FileName(int index) override { return Ask([&] { return Window().FileName(index); }); }
-    QString SourcePath(int index) override { return Ask([&] { return Window().SourcePath(index); }); }
-    TRunOptions RunOptions() override { return Ask([&] { return Window().RunOptions(); }); }
+    int FileCount() override { return Read().count; }
+    QString FileName(int index) override { return Listed(index).name; }
+    QString SourcePath(int index) override { return Listed(index).path; }
+    TRunOptions RunOptions() override { return Read().options; }
     void LogEvent(const QString& text, LogSeverity severity) override { Ask([&] { Window().LogEvent(text, severity); }); }
     void ClearLog() override { Ask([&] { Window().ClearLog(); }); }
     void InfoBox(const QString& text) override { Ask([&] { Window().InfoBox(text); }); }
     bool AskYesNo(const QString& text) override { return Ask([&] { return Window().AskYesNo(text); }); }
-    bool ProgressVisible() override { return Ask([&] { return Window().ProgressVisible(); }); }
+    bool ProgressVisible() override { return Read().progressVisible; }
     void SetProgressVisible(bool visible) override { Ask([&] { Window().SetProgressVisible(visible); }); }
-    QString StartCaption() override { return Ask([&] { return Window().StartCaption(); }); }
+    QString StartCaption() override { return Read().startCaption; }
     void SetStartCaption(const QString& c) override { Ask([&] { Window().SetStartCaption(c); }); }
-    QString TestCaption() override { return Ask([&] { return Window().TestCaption(); }); }
+    QString TestCaption() override { return Read().testCaption; }
     void SetTestCaption(const QString& c) override { Ask([&] { Window().SetTestCaption(c); }); }
     // The window's own event loop runs meanwhile; a press waiting for the run is handled here.
     void ProcessEvents() override { Ask([] {}); }
@@ -50,7 +52,66 @@ public:
     const std::atomic<bool>* DecodeInterrupt() override { return &owner_.decodeInterrupt_; }
 
 private:
+    struct TListed {
+        QString name, path;
+        bool read = false;
+    };
+    // What the window answered to the run's questions, as it stood after the window's thread began
+    // its `events`-th event.
+    struct TAnswers {
+        uint64_t events = 0;
+        QString source, destination, startCaption, testCaption;
+        int count = 0;
+        TRunOptions options;
+        bool progressVisible = false;
+        std::vector<TListed> listed;
+    };
+    // Names are read this many at a time.
+    static constexpr int kListedAtOnce = 256;
+
     IBatchHost& Window() { return owner_.window_; }
+
+    bool Current() const { return answers_ && !owner_.abandoned_ && owner_.events_.load() == answers_->events; }
+
+    // Asks the window again when its thread has handled an event since it last answered, or has
+    // gone away (then the answers are empty ones, as Ask gives).
+    const TAnswers& Read(int listed = -1)
+    {
+        const bool fresh = Current();
+        if (fresh && (listed < 0 || listed >= answers_->count || answers_->listed[static_cast<size_t>(listed)].read))
+            return *answers_;
+        if (!fresh) answers_.reset();
+        Ask([&] {
+            if (!answers_ || owner_.events_.load() != answers_->events) {
+                auto a = std::make_unique<TAnswers>();
+                a->events = owner_.events_.load();
+                a->source = Window().SourceFolder();
+                a->destination = Window().DestinationFolder();
+                a->count = Window().FileCount();
+                a->options = Window().RunOptions();
+                a->progressVisible = Window().ProgressVisible();
+                a->startCaption = Window().StartCaption();
+                a->testCaption = Window().TestCaption();
+                a->listed.resize(static_cast<size_t>(std::max(0, a->count)));
+                answers_ = std::move(a);
+            }
+            if (listed < 0 || listed >= answers_->count) return;
+            const int end = std::min(answers_->count, listed + kListedAtOnce);
+            for (int i = listed; i < end; ++i) {
+                TListed& l = answers_->listed[static_cast<size_t>(i)];
+                if (!l.read) l = {Window().FileName(i), Window().SourcePath(i), true};
+            }
+        });
+        if (!answers_) return empty_;  // the window has gone away
+        return *answers_;
+    }
+
+    const TListed& Listed(int index)
+    {
+        const TAnswers& a = Read(index);
+        if (index < 0 || index >= a.count) return noFile_;
+        return a.listed[static_cast<size_t>(index)];
+    }
 
     // Runs `call` on the window's thread and waits for it. An error it raises is raised here, in
     // the engine, as on the window's thread. Once the window is going away the call is not made:
@@ -79,9 +140,22 @@ private:
     }
 
     TRunThread& owner_;
+    std::unique_ptr<TAnswers> answers_;  // touched on either thread, never on both at once
+    const TAnswers empty_;
+    const TListed noFile_;
 };
 
-TRunThread::TRunThread(IBatchHost& window, QObject* parent) : QObject(parent), window_(window) {}
+TRunThread::TRunThread(IBatchHost& window, QObject* parent) : QObject(parent), window_(window)
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+// Whatever changes what a run reads happens while the window's thread handles an event.
+bool TRunThread::eventFilter(QObject* watched, QEvent* event)
+{
+    events_.fetch_add(1);
+    return QObject::eventFilter(watched, event);
+}
 
 TRunThread::~TRunThread()
 {

@@ -5,9 +5,14 @@
 // the order made. What the run does is the engine's; only where its host calls are answered moves.
 // A press that acts on the run (the stop) is handled inside the run's next call to the host, as
 // on the window's thread it is handled while a call lets pending events run.
+// What the run reads (the folders, the list, the settings, whether it still goes) is answered on
+// the run's thread from what the window last answered, for as long as the window's thread has
+// handled no event since: nothing can have changed it meanwhile, and a run of thousands of small
+// photos does not wait for the window's thread on every name it reads.
 #include <QObject>
 
 #include <atomic>
+#include <cstdint>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -45,6 +50,7 @@ private:
 
     void Join();
     void HandlePresses();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     IBatchHost& window_;
     std::thread thread_;
@@ -54,6 +60,7 @@ private:
     std::atomic<bool> ended_{false};
     std::atomic<bool> decodeInterrupt_{false};
     int runNumber_ = 0;  // so that an interrupt meant for one run does not reach the next
+    std::atomic<uint64_t> events_{0};  // events the window's thread has begun to handle
 };
 
 }  // namespace velorin

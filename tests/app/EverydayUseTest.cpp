@@ -357,7 +357,8 @@ TEST_F(EverydayUse, ClickingALongLogLineKeepsItsIconAndTimeInSight)
     ShowActive(w);
     for (int i = 0; i < 3; ++i) w.LogEvent(QStringLiteral("řádek %1 ").arg(i) + QString(300, QLatin1Char('x')), i == 1 ? Error : Info);
     auto* log = Child<QTreeWidget>(w, "VypisProcesu");
-    ASSERT_GT(log->horizontalScrollBar()->maximum(), 0);
+    // The lines are shown a moment after they are added.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log->horizontalScrollBar()->maximum() > 0; }, 1000));
     EXPECT_EQ(log->horizontalScrollBar()->value(), 0);
     for (Qt::MouseButton button : {Qt::RightButton, Qt::LeftButton}) {
         const QRect line = log->visualRect(log->model()->index(1, 2));

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <atomic>
@@ -205,4 +207,55 @@ TEST_F(WindowRun, ClosingInterruptsADecodeAfterItsGrace)
     run.Start([&](IBatchHost& host) { interruptedAtStart = host.DecodeInterrupt()->load(); });
     ASSERT_TRUE(waitForEnd());
     EXPECT_FALSE(interruptedAtStart);
+}
+
+// What the run reads is answered on its own thread while the window's thread handles no event; a
+// change the window makes in an event reaches the run's next read, and so does a press.
+TEST_F(WindowRun, ARunReadsWhatTheWindowShowsAtEachRead)
+{
+    const QString folder = dir.filePath(QStringLiteral("cteni"));
+    MakeFolder(folder);
+    THlavni w(dir.filePath(QStringLiteral("Velorin.ini")));
+    dialogs.folders = {folder};
+    Child<QPushButton>(w, "Dir1")->click();
+    TRunThread run(w.Host());
+    std::atomic<int> step{0};
+    struct Read {
+        int quality, count;
+        QString first, path;
+    };
+    Read before{}, after{};
+    const auto readAll = [](IBatchHost& host) {
+        return Read{host.RunOptions().quality, host.FileCount(), host.FileName(0), host.SourcePath(1)};
+    };
+    const Read shownBefore = readAll(w.Host());
+    Read shownAfter{};
+    run.Start([&](IBatchHost& host) {
+        before = readAll(host);
+        ++step;
+        while (step.load() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        after = readAll(host);
+        ++step;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return step.load() == 1; }, 10000));
+    // A change made in an event of the window's thread, as every change of a shown window is.
+    QTimer::singleShot(0, &w, [&] {
+        Child<QLineEdit>(w, "PoleKvalita")->setText(QStringLiteral("40"));
+        w.CommitSizes();
+        QFile::remove(folder + QStringLiteral("/a.jpg"));
+        w.RereadList();
+        shownAfter = readAll(w.Host());
+        step = 2;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return step.load() == 3; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !run.Running(); }, 10000));
+    const auto same = [](const Read& a, const Read& b) {
+        return a.quality == b.quality && a.count == b.count && a.first == b.first && a.path == b.path;
+    };
+    EXPECT_TRUE(same(before, shownBefore));
+    EXPECT_TRUE(same(after, shownAfter));
+    EXPECT_EQ(after.quality, 40);
+    EXPECT_EQ(after.count, before.count - 1);
+    EXPECT_NE(after.first, before.first);
+    EXPECT_NE(after.path, before.path);
 }
