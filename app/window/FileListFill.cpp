@@ -224,6 +224,9 @@ QString THlavni::ListFileName() const
 void THlavni::FLBox1Click()
 {
     TImageIO& io = ui_->ImageView1->IO();
+    // The EXIF thumbnail serves a preview of the designed size; a larger one shows the picture.
+    io.IOParams().SetLoadThumbnail(ui_->ImageView1->width() <= THlavniUi::kDesignPreview.width() &&
+                                   ui_->ImageView1->height() <= THlavniUi::kDesignPreview.height());
     try {
         io.LoadFile(PathBytes(ListFileName()));
     } catch (const EFileError&) {

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -76,6 +77,12 @@ THlavni::THlavni(const QString& settingsPath, QWidget* parent)
     f.setPixelSize(11);
     setFont(f);
     ui_->Setup(this);
+    previewReload_ = new QTimer(this);
+    previewReload_->setSingleShot(true);
+    previewReload_->setInterval(150);
+    connect(previewReload_, &QTimer::timeout, this, [this] {
+        if (ui_->FLBox1->currentRow() >= 0) FLBox1Click();
+    });
     ConnectHandlers();
     FormCreate();
 }
@@ -162,7 +169,10 @@ void THlavni::CentreOnDesktop()
 
 void THlavni::resizeEvent(QResizeEvent* event)
 {
+    const QSize preview = ui_->ImageView1->size();
     ui_->Fit(size());
+    // The photo is loaded again for the preview's new size once the window stops changing size.
+    if (ui_->ImageView1->size() != preview && ui_->FLBox1->currentRow() >= 0) previewReload_->start();
     QWidget::resizeEvent(event);
 }
 
@@ -184,7 +194,7 @@ bool THlavni::eventFilter(QObject* watched, QEvent* event)
     }
     const bool button = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease;
     if (watched == ui_->ImageView1 && button && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        if (event->type() == QEvent::MouseButtonPress) ImageView1MouseDown();
+        if (event->type() == QEvent::MouseButtonPress) ImageView1MouseDown(static_cast<QMouseEvent*>(event)->position().toPoint());
         else ImageView1MouseUp();
     }
     return QWidget::eventFilter(watched, event);
@@ -319,7 +329,7 @@ void THlavni::DeleteSelectedImage() { singleImage_->Delete(); }
 void THlavni::Akce_UlozitExecute() { logCommands_->Save(); }
 void THlavni::Akce_TiskExecute() { logCommands_->Print(); }
 
-void THlavni::ImageView1MouseDown()
+void THlavni::ImageView1MouseDown(QPoint at)
 {
     // The preview holds a thumbnail or a reduced decode; the real pixels need the whole picture.
     QImage pixels;
@@ -329,13 +339,13 @@ void THlavni::ImageView1MouseDown()
         work.IO().IOParams().SetAutoOrient(true);  // upright, as the preview shows it
         try {
             work.IO().LoadFile(PathBytes(path));
-            pixels = TImageView::ToQImage(work.Buffer(), ui_->ImageView1->size());
+            pixels = TImageView::ToQImage(work.Buffer());
         } catch (const EFileError&) {
             // Gone meanwhile: what the preview holds is shown as it is.
         }
     }
     if (pixels.isNull()) ui_->ImageView1->SetFit(false);
-    else ui_->ImageView1->ShowActualPixels(pixels);
+    else ui_->ImageView1->ShowActualPixels(pixels, at);
 }
 
 void THlavni::ImageView1MouseUp() { ui_->ImageView1->SetFit(true); }

@@ -16,6 +16,7 @@
 #include "batch/options/RunOptions.h"
 
 class QLabel;
+class QTimer;
 
 namespace velorin {
 
@@ -96,7 +97,8 @@ public:
     void Akce_UlozitExecute();
     void Akce_TiskExecute();
     // The left button held on the preview shows the photo's real pixels, decoded in full.
-    void ImageView1MouseDown();
+    // The part under the pointer (`at`), following it while the button is held.
+    void ImageView1MouseDown(QPoint at = QPoint());
     void ImageView1MouseUp();
 
     // "Předvolby" (PresetCommands.h).
@@ -151,6 +153,7 @@ private:
     QString listFolder_;
     QStringList selection_;  // the photos listed alone; empty for the whole folder
     bool placed_ = false;
+    QTimer* previewReload_;
     std::unique_ptr<TWindowHost> host_;
     std::unique_ptr<TSingleImageCommands> singleImage_;
     std::unique_ptr<TLogCommands> logCommands_;

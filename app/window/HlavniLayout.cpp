@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 #include "app/AppMessages.h"
 #include "app/widgets/ImageView.h"
 #include "app/widgets/LogView.h"
@@ -93,9 +95,23 @@ void THlavniUi::Setup(QWidget* window)
     TieToEdges();
 }
 
+// An enlarged window gives a share of its width to the left column, whose preview takes what it
+// needs of the height to keep the shape of a photo, the file list the rest: everything right of the
+// column is laid out for the rest of the width and moved over by the column's share.
 void THlavniUi::Fit(QSize client)
 {
-    anchors_.Apply(client);
+    const int dx = std::max(0, client.width() - kDesignSize.width()), dy = std::max(0, client.height() - kDesignSize.height());
+    const int wider = dx * 2 / 5;
+    anchors_.Apply(QSize(client.width() - wider, client.height()));
+    for (QWidget* c : rightColumn_) c->move(c->x() + wider, c->y());
+    const QRect list = leftColumn_[0], preview = leftColumn_[1], size = leftColumn_[2], line = leftColumn_[3];
+    const int previewWidth = preview.width() + wider;
+    const int previewHeight = std::clamp(previewWidth * 2 / 3, preview.height(), preview.height() + dy * 3 / 4);
+    const int taller = previewHeight - preview.height();
+    FLBox1->setGeometry(list.x(), list.y(), previewWidth, list.height() + dy - taller);
+    ImageView1->setGeometry(preview.x(), preview.y() + dy - taller, previewWidth, previewHeight);
+    La_Rozmery->setGeometry(size.x(), size.y() + dy, previewWidth, size.height());
+    Bevel1->setGeometry(line.x(), line.y() + dy, line.width() + dx, line.height());
     FitEventColumn(VypisProcesu);
 }
 
@@ -255,23 +271,32 @@ void THlavniUi::OrderTabs()
     for (size_t i = 0; i + 1 < sizeof(order) / sizeof(order[0]); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
-// An enlarged window's room goes to the file list, the log and the folder fields; the preview, the
+// An enlarged window's room goes to the left column (see Fit), the log and the folder fields; the
 // folder buttons and the bottom row move with the edges they sit at, and everything else stays
 // where it was laid out.
 void THlavniUi::TieToEdges()
 {
-    anchors_.Add(FLBox1, akLeft | akTop | akBottom);
+    leftColumn_ = {FLBox1->geometry(), ImageView1->geometry(), La_Rozmery->geometry(), Bevel1->geometry()};
     for (QWidget* c : {Ed_AdresarZdroj, Ed_AdresarCil}) anchors_.Add(c, akLeft | akTop | akRight);
     for (QWidget* c : {static_cast<QWidget*>(Tl_Oblib1), static_cast<QWidget*>(Dir1), static_cast<QWidget*>(Tl_Oblib2),
                        static_cast<QWidget*>(Dir2)})
         anchors_.Add(c, akRight | akTop);
-    for (QWidget* c : {static_cast<QWidget*>(ImageView1), static_cast<QWidget*>(La_Rozmery)}) anchors_.Add(c, akLeft | akBottom);
-    anchors_.Add(Bevel1, akLeft | akRight | akBottom);
     anchors_.Add(VypisProcesu, akLeft | akTop | akRight | akBottom);
     for (QWidget* c : {static_cast<QWidget*>(Tl_Navod), static_cast<QWidget*>(Tl_OProgramu), static_cast<QWidget*>(Tl_Test),
                        static_cast<QWidget*>(ProgressBar1)})
         anchors_.Add(c, akLeft | akBottom);
     for (QWidget* c : {Tl_Predvolby, Tl_Start, Tl_Konec}) anchors_.Add(c, akRight | akBottom);
+    // What stays where it was laid out is tied too, so that each fitting starts from its design.
+    for (QWidget* c : {static_cast<QWidget*>(PopiskaAdresar), static_cast<QWidget*>(La_Vyber), static_cast<QWidget*>(GroupBox1),
+                       static_cast<QWidget*>(PopiskaCil), static_cast<QWidget*>(GroupBox2), static_cast<QWidget*>(La_VypisProcesu)})
+        anchors_.Add(c, akLeft | akTop);
+    for (QWidget* c : {static_cast<QWidget*>(PopiskaAdresar), static_cast<QWidget*>(La_Vyber), static_cast<QWidget*>(Ed_AdresarZdroj),
+                       static_cast<QWidget*>(Tl_Oblib1), static_cast<QWidget*>(Dir1), static_cast<QWidget*>(GroupBox1),
+                       static_cast<QWidget*>(PopiskaCil), static_cast<QWidget*>(Ed_AdresarCil), static_cast<QWidget*>(Tl_Oblib2),
+                       static_cast<QWidget*>(Dir2), static_cast<QWidget*>(GroupBox2), static_cast<QWidget*>(La_VypisProcesu),
+                       static_cast<QWidget*>(VypisProcesu), static_cast<QWidget*>(ProgressBar1), static_cast<QWidget*>(Tl_Predvolby),
+                       static_cast<QWidget*>(Tl_Start), static_cast<QWidget*>(Tl_Konec)})
+        rightColumn_.push_back(c);
 }
 
 }  // namespace velorin

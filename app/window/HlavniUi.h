@@ -2,11 +2,15 @@
 // The main window's controls, each under the name the window's layout gives it. Setup
 // (HlavniLayout.cpp) creates them as children of the window, which owns them; this only points
 // at them, for the window, its host and its commands alike.
+#include <QRect>
 #include <QSize>
 #include <QString>
 
 #include "app/window/Anchors.h"
 #include "batch/options/ExtraOptions.h"
+
+#include <array>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -32,6 +36,7 @@ class TUpDown;
 struct THlavniUi {
     // The client size every control's place was laid out for.
     static constexpr QSize kDesignSize{742, 601};
+    static constexpr QSize kDesignPreview{240, 160};
 
     // Creates every control in its place, with its caption, tab order and the edges it follows.
     void Setup(QWidget* window);
@@ -79,6 +84,8 @@ private:
     void TieToEdges();
 
     TAnchors anchors_{kDesignSize};
+    std::array<QRect, 4> leftColumn_;  // the file list, the preview, its label and the line under them, as laid out
+    std::vector<QWidget*> rightColumn_;
 };
 
 // What a centimetre label shows for a length in pixels, at 72 DPI.

@@ -404,3 +404,43 @@ TEST_F(EverydayUse, PressOnThePreviewShowsThePhotosRealPixels)
     QTest::mouseRelease(preview, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_TRUE(preview->Fit());
 }
+
+// In an enlarged window the preview shows the picture itself, not its EXIF thumbnail; held, its
+// 1:1 view shows the part under the pointer and follows the pointer.
+TEST_F(EverydayUse, AnEnlargedPreviewShowsThePictureAndItsRealPixelsUnderThePointer)
+{
+    velorin::test::MakeJpeg(src + QStringLiteral("/a.jpg"), 2048, 1536, 72, true);  // with a 160 x 120 thumbnail
+    THlavni w(ini);
+    ShowActive(w);
+    dialogs.folders = {src};
+    Child<QPushButton>(w, "Dir1")->click();
+    auto* preview = Child<TImageView>(w, "ImageView1");
+    ASSERT_EQ(preview->DisplayedImage().size(), QSize(160, 120));
+    w.resize(1366, 740);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->DisplayedImage().width() > 160; }, 2000));
+    const QSize shown = preview->DisplayedImage().size();
+    EXPECT_TRUE(shown.width() == preview->width() || shown.height() == preview->height());
+    EXPECT_NEAR(static_cast<double>(shown.width()) / shown.height(), 4.0 / 3.0, 0.02);
+    EXPECT_EQ(Child<QLabel>(w, "La_Rozmery")->text(), QStringLiteral("1 z 1, 2048x1536 bodů (1,33), 72 DPI"));
+
+    TWorkImage full;
+    full.IO().LoadFile((src + QStringLiteral("/a.jpg")).toStdString());
+    const QImage whole = TImageView::ToQImage(full.Buffer());
+    const QPoint fittedAt((preview->width() - shown.width()) / 2, (preview->height() - shown.height()) / 2);
+    // Pressed at the middle of the picture: its middle, give or take the rounding.
+    const QPoint middle = fittedAt + QPoint(shown.width() / 2, shown.height() / 2);
+    QTest::mousePress(preview, Qt::LeftButton, {}, middle);
+    EXPECT_EQ(preview->DisplayedImage().size(), preview->size());
+    bool found = false;
+    const QPoint centred(1024 - preview->width() / 2, 768 - preview->height() / 2);
+    for (int ox = -3; ox <= 3 && !found; ++ox)
+        for (int oy = -3; oy <= 3 && !found; ++oy)
+            found = preview->DisplayedImage() == whole.copy(QRect(centred + QPoint(ox, oy), preview->size()));
+    EXPECT_TRUE(found);
+    // Moved to the picture's bottom right corner with the button held: that corner.
+    QTest::mouseMove(preview, fittedAt + QPoint(shown.width() - 1, shown.height() - 1));
+    const QRect corner(QPoint(2048 - preview->width(), 1536 - preview->height()), preview->size());
+    EXPECT_TRUE(preview->DisplayedImage() == whole.copy(corner));
+    QTest::mouseRelease(preview, Qt::LeftButton, {}, fittedAt);
+    EXPECT_EQ(preview->DisplayedImage().size(), shown);
+}

@@ -362,9 +362,10 @@ TEST_F(MainWindow, CentredClearedPreviewAndPlainBoxTitles)
     QCoreApplication::setApplicationName(name);
 }
 
-// The window opens at its designed size and can be enlarged: the list and the log take the room,
-// every other control keeps its place against its edge of the window.
-TEST_F(MainWindow, EnlargedWindowGivesTheRoomToTheListTheLogAndTheFolders)
+// The window opens at its designed size and can be enlarged: the left column takes a share of the
+// width, its preview growing in the shape of a photo and the list taking the rest of the height;
+// the log takes the rest, every other control keeps its place against its edge of the window.
+TEST_F(MainWindow, EnlargedWindowGivesTheRoomToThePreviewTheListTheLogAndTheFolders)
 {
     THlavni w(ini);
     w.show();
@@ -379,34 +380,48 @@ TEST_F(MainWindow, EnlargedWindowGivesTheRoomToTheListTheLogAndTheFolders)
     const int eventColumn = VypisProcesu->columnWidth(2);
 
     const int dx = 300, dy = 200;
+    const int wider = 120, taller = 80;  // two fifths of the width; a preview of 360 x 240
     w.resize(742 + dx, 601 + dy);
     QCoreApplication::processEvents();
     const QMap<QString, QRect> moved = {
-        {"FLBox1", before["FLBox1"].adjusted(0, 0, 0, dy)},
-        {"ImageView1", before["ImageView1"].translated(0, dy)},
-        {"La_Rozmery", before["La_Rozmery"].translated(0, dy)},
+        {"FLBox1", before["FLBox1"].adjusted(0, 0, wider, dy - taller)},
+        {"ImageView1", before["ImageView1"].adjusted(0, dy - taller, wider, dy)},
+        {"La_Rozmery", before["La_Rozmery"].adjusted(0, dy, wider, dy)},
         {"Bevel1", before["Bevel1"].adjusted(0, dy, dx, dy)},
-        {"VypisProcesu", before["VypisProcesu"].adjusted(0, 0, dx, dy)},
+        {"VypisProcesu", before["VypisProcesu"].adjusted(wider, 0, dx, dy)},
         {"Tl_Navod", before["Tl_Navod"].translated(0, dy)},
         {"Tl_OProgramu", before["Tl_OProgramu"].translated(0, dy)},
         {"Tl_Test", before["Tl_Test"].translated(0, dy)},
-        {"ProgressBar1", before["ProgressBar1"].translated(0, dy)},
+        {"ProgressBar1", before["ProgressBar1"].translated(wider, dy)},
         {"Tl_Predvolby", before["Tl_Predvolby"].translated(dx, dy)},
         {"Tl_Start", before["Tl_Start"].translated(dx, dy)},
         {"Tl_Konec", before["Tl_Konec"].translated(dx, dy)},
         // The folder fields widen, their buttons staying at their right end.
-        {"Ed_AdresarZdroj", before["Ed_AdresarZdroj"].adjusted(0, 0, dx, 0)},
-        {"Ed_AdresarCil", before["Ed_AdresarCil"].adjusted(0, 0, dx, 0)},
+        {"Ed_AdresarZdroj", before["Ed_AdresarZdroj"].adjusted(wider, 0, dx, 0)},
+        {"Ed_AdresarCil", before["Ed_AdresarCil"].adjusted(wider, 0, dx, 0)},
         {"Tl_Oblib1", before["Tl_Oblib1"].translated(dx, 0)},
         {"Dir1", before["Dir1"].translated(dx, 0)},
         {"Tl_Oblib2", before["Tl_Oblib2"].translated(dx, 0)},
         {"Dir2", before["Dir2"].translated(dx, 0)},
+        // The rest of the right column moves over with the left column's share.
+        {"PopiskaAdresar", before["PopiskaAdresar"].translated(wider, 0)},
+        {"La_Vyber", before["La_Vyber"].translated(wider, 0)},
+        {"GroupBox1", before["GroupBox1"].translated(wider, 0)},
+        {"PopiskaCil", before["PopiskaCil"].translated(wider, 0)},
+        {"GroupBox2", before["GroupBox2"].translated(wider, 0)},
+        {"La_VypisProcesu", before["La_VypisProcesu"].translated(wider, 0)},
     };
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
         const QRect now = Child<QWidget>(w, it.key().toLatin1().constData())->geometry();
         EXPECT_EQ(now, moved.value(it.key(), it.value())) << it.key().toStdString();
     }
-    EXPECT_EQ(VypisProcesu->columnWidth(2), eventColumn + dx);
+    EXPECT_EQ(VypisProcesu->columnWidth(2), eventColumn + dx - wider);
+
+    // Back at the designed size, everything is where it was laid out.
+    w.resize(742, 601);
+    QCoreApplication::processEvents();
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        EXPECT_EQ(Child<QWidget>(w, it.key().toLatin1().constData())->geometry(), it.value()) << it.key().toStdString();
 }
 
 namespace {
