@@ -1,5 +1,7 @@
 #include "app/window/RunThread.h"
 
+#include "app/window/WindowHost.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
@@ -26,7 +28,11 @@ public:
     QString FileName(int index) override { return Listed(index).name; }
     QString SourcePath(int index) override { return Listed(index).path; }
     TRunOptions RunOptions() override { return Read().options; }
-    void LogEvent(const QString& text, LogSeverity severity) override { Ask([&] { Window().LogEvent(text, severity); }); }
+    // What needs no answer is handed over without waiting for the window's thread, in order with the rest.
+    void LogEvent(const QString& text, LogSeverity severity) override
+    {
+        Post([this, text, severity, time = LogTimeText()] { owner_.window_.AddLine(text, severity, time); });
+    }
     void ClearLog() override { Ask([&] { Window().ClearLog(); }); }
     void InfoBox(const QString& text) override { Ask([&] { Window().InfoBox(text); }); }
     bool AskYesNo(const QString& text) override { return Ask([&] { return Window().AskYesNo(text); }); }
@@ -37,12 +43,21 @@ public:
     QString TestCaption() override { return Read().testCaption; }
     void SetTestCaption(const QString& c) override { Ask([&] { Window().SetTestCaption(c); }); }
     // The window's own event loop runs meanwhile; a press waiting for the run is handled here.
-    void ProcessEvents() override { Ask([] {}); }
-    void SetProgressPosition(int percent) override { Ask([&] { Window().SetProgressPosition(percent); }); }
-    void FileStarted(int index, int count) override { Ask([&] { Window().FileStarted(index, count); }); }
+    void ProcessEvents() override
+    {
+        if (owner_.pressed_) Ask([] {});
+    }
+    void SetProgressPosition(int percent) override
+    {
+        Post([this, percent] { owner_.window_.SetProgressPosition(percent); });
+    }
+    void FileStarted(int index, int count) override
+    {
+        Post([this, index, count] { owner_.window_.FileStarted(index, count); });
+    }
     void FileFinished(int done, int count, TFileOutcome outcome) override
     {
-        Ask([&] { Window().FileFinished(done, count, outcome); });
+        Post([this, done, count, outcome] { owner_.window_.FileFinished(done, count, outcome); });
     }
     void SetBusyCursor(bool busy) override { Ask([&] { Window().SetBusyCursor(busy); }); }
     void DisableStart() override { Ask([&] { Window().DisableStart(); }); }
@@ -126,6 +141,8 @@ private:
             &owner_,
             [&] {
                 if (owner_.abandoned_) return;
+                error = std::exchange(owner_.posted_, nullptr);
+                if (error) return;
                 try {
                     owner_.HandlePresses();
                     if constexpr (std::is_void_v<R>) call();
@@ -139,13 +156,32 @@ private:
         if constexpr (!std::is_void_v<R>) return answer;
     }
 
+    // Runs `call` on the window's thread after what was asked or handed over before. An error it
+    // raises is raised by the run's next call that waits for the window.
+    template <typename F>
+    void Post(F call)
+    {
+        if (owner_.abandoned_) return;
+        QMetaObject::invokeMethod(
+            &owner_,
+            [this, call = std::move(call)] {
+                if (owner_.abandoned_ || owner_.posted_) return;
+                try {
+                    call();
+                } catch (...) {
+                    owner_.posted_ = std::current_exception();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+
     TRunThread& owner_;
     std::unique_ptr<TAnswers> answers_;  // touched on either thread, never on both at once
     const TAnswers empty_;
     const TListed noFile_;
 };
 
-TRunThread::TRunThread(IBatchHost& window, QObject* parent) : QObject(parent), window_(window)
+TRunThread::TRunThread(TWindowHost& window, QObject* parent) : QObject(parent), window_(window)
 {
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -176,6 +212,7 @@ void TRunThread::Start(std::function<void(IBatchHost&)> run)
     running_ = true;
     ended_ = false;
     decodeInterrupt_ = false;
+    posted_ = nullptr;
     ++runNumber_;
     thread_ = std::thread([this, run = std::move(run)] {
         THostAcross host(*this);
@@ -191,16 +228,24 @@ void TRunThread::Start(std::function<void(IBatchHost&)> run)
             [this, error] {
                 Join();
                 presses_.clear();  // too late for this run
+                pressed_ = false;
+                // An error of a call handed over after the run's last call that waited.
+                const std::exception_ptr raised = error ? error : posted_;
+                posted_ = nullptr;
                 if (abandoned_) return;
                 emit Finished();
                 // The general error handler of the window's thread shows it, as after a run there.
-                if (error) std::rethrow_exception(error);
+                if (raised) std::rethrow_exception(raised);
             },
             Qt::QueuedConnection);
     });
 }
 
-void TRunThread::Press(std::function<void()> press) { presses_.push_back(std::move(press)); }
+void TRunThread::Press(std::function<void()> press)
+{
+    presses_.push_back(std::move(press));
+    pressed_ = true;
+}
 
 void TRunThread::InterruptDecoding(std::chrono::milliseconds grace)
 {
@@ -212,6 +257,7 @@ void TRunThread::InterruptDecoding(std::chrono::milliseconds grace)
 
 void TRunThread::HandlePresses()
 {
+    pressed_ = false;
     for (auto pending = std::exchange(presses_, {}); auto& press : pending) press();
 }
 

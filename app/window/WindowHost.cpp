@@ -58,8 +58,13 @@ TRunOptions TWindowHost::RunOptions()
 
 void TWindowHost::LogEvent(const QString& text, LogSeverity severity)
 {
-    AddLogLine(ui_.VypisProcesu, {severity, LogTimeText(), ShownText(text)});
+    AddLine(text, severity, LogTimeText());
     QCoreApplication::processEvents();
+}
+
+void TWindowHost::AddLine(const QString& text, LogSeverity severity, const QString& time)
+{
+    AddLogLine(ui_.VypisProcesu, {severity, time, ShownText(text)});
 }
 
 void TWindowHost::ClearLog() { ClearLogLines(ui_.VypisProcesu); }

@@ -24,6 +24,8 @@ public:
     QString FileName(int index) override;
     TRunOptions RunOptions() override;
     void LogEvent(const QString& text, LogSeverity severity) override;
+    // LogEvent without letting events run, of a line logged at `time` (LogTimeText).
+    void AddLine(const QString& text, LogSeverity severity, const QString& time);
     void ClearLog() override;
     void InfoBox(const QString& text) override;
     bool AskYesNo(const QString& text) override;
