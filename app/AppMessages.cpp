@@ -1,5 +1,7 @@
 #include "app/AppMessages.h"
 
+#include <QLocale>
+
 #include "batch/log/BatchMessages.h"
 
 namespace velorin {
@@ -32,6 +34,7 @@ QString TMainWindowTexts::CopyAction() { return tr("Zkopírovat do schránky"); 
 QString TMainWindowTexts::DeleteAction() { return tr("Odstranit"); }
 QString TMainWindowTexts::PrintAction() { return tr("Tisk"); }
 QString TMainWindowTexts::SaveLogAction() { return tr("Uložit výpis do souboru"); }
+QString TMainWindowTexts::OpenDestinationAction() { return tr("Otevřít cílovou složku"); }
 
 QStringList TMainWindowTexts::Methods()
 {
@@ -78,6 +81,48 @@ QString TMainWindowTexts::OverwriteQuestion(const QString& folder, int count)
 
 QString TMainWindowTexts::HelpWindowTitle() { return tr("Návod"); }
 QString TMainWindowTexts::CloseButton() { return tr("Zavřít"); }
+
+QString TRunTexts::Progress(int done, int count) { return tr("%1 z %2").arg(QString::number(done), QString::number(count)); }
+
+QString TRunTexts::ProgressTimeLeft(int done, int count, const QString& left)
+{
+    return tr("%1 z %2, zbývá asi %3").arg(QString::number(done), QString::number(count), left);
+}
+
+QString TRunTexts::Duration(int64_t seconds)
+{
+    const auto two = [](int64_t n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    if (seconds >= 3600) return QStringLiteral("%1:%2:%3").arg(QString::number(seconds / 3600), two(seconds / 60 % 60), two(seconds % 60));
+    return QStringLiteral("%1:%2").arg(QString::number(seconds / 60), two(seconds % 60));
+}
+
+QString TRunTexts::Size(int64_t bytes)
+{
+    if (bytes < 1024 * 1024) return tr("%1 kB").arg(QString::number((bytes + 512) / 1024));
+    return tr("%1 MB").arg(QLocale().toString(static_cast<double>(bytes) / (1024 * 1024), 'f', 1));
+}
+
+namespace {
+QString Counted(int done, int count)
+{
+    return done < count ? TRunTexts::tr("Přerušeno: %1 z %2 souborů; ").arg(QString::number(done), QString::number(count))
+                        : TRunTexts::tr("Hotovo: %1 z %2 souborů; ").arg(QString::number(done), QString::number(count));
+}
+}  // namespace
+
+QString TRunTexts::ResizeSummary(int done, int count, int resized, int copied, int unchanged, int failed, const QString& before,
+                                 const QString& after, const QString& took)
+{
+    return Counted(done, count) + tr("zmenšeno: %1, zkopírováno: %2, beze změny: %3, s chybou: %4; velikost před: %5, po: %6; trvalo %7")
+                                      .arg(QString::number(resized), QString::number(copied), QString::number(unchanged),
+                                           QString::number(failed), before, after, took);
+}
+
+QString TRunTexts::TestSummary(int done, int count, int toResize, int fitting, int failed, const QString& size, const QString& took)
+{
+    return Counted(done, count) + tr("ke zmenšení: %1, vejde se: %2, s chybou: %3; velikost: %4; trvalo %5")
+                                      .arg(QString::number(toResize), QString::number(fitting), QString::number(failed), size, took);
+}
 
 QString TPresetTexts::Button() { return tr("Předvolby"); }
 QString TPresetTexts::NoPresets() { return tr("(žádná uložená předvolba)"); }

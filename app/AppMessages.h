@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
 #include "imageio/IOParams.h"
 
 namespace velorin {
@@ -42,6 +44,7 @@ public:
     static QString DeleteAction();
     static QString PrintAction();
     static QString SaveLogAction();
+    static QString OpenDestinationAction();  // in the log's menu
     static QStringList Methods();  // in the order of the method indexes
     static QString LogColumns();   // the log's column captions, "|"-separated
     static QString Centimetres(const QString& length);
@@ -68,6 +71,20 @@ public:
     // The help shown in a window of the program's own.
     static QString HelpWindowTitle();
     static QString CloseButton();
+};
+
+// Where a run stands, on its progress bar, and its summary line in the log after its last line.
+class TRunTexts {
+    Q_DECLARE_TR_FUNCTIONS(Run)
+public:
+    static QString Progress(int done, int count);
+    static QString ProgressTimeLeft(int done, int count, const QString& left);
+    static QString Duration(int64_t seconds);  // "1:05", "1:02:03"
+    static QString Size(int64_t bytes);        // "812 kB", "12,3 MB"
+    static QString ResizeSummary(int done, int count, int resized, int copied, int unchanged, int failed,
+                                 const QString& before, const QString& after, const QString& took);
+    static QString TestSummary(int done, int count, int toResize, int fitting, int failed, const QString& size,
+                               const QString& took);
 };
 
 // Presets: the run's options kept under a name.

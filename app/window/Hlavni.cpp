@@ -308,6 +308,20 @@ void THlavni::MenuVypisPopup()
     const bool any = ui_->VypisProcesu->topLevelItemCount() > 0;
     ui_->Akce_Tisk->setEnabled(any);
     ui_->Akce_Ulozit->setEnabled(any);
+    const QString folder = DestinationToOpen();
+    ui_->Akce_OtevritCil->setEnabled(!folder.isEmpty() && QFileInfo(folder).isDir());
+}
+
+QString THlavni::DestinationToOpen() const
+{
+    const QString last = host_->LastDestination();
+    return last.isEmpty() ? ui_->Ed_AdresarCil->text() : last;
+}
+
+void THlavni::Akce_OtevritCilExecute()
+{
+    const QString folder = DestinationToOpen();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) ShellOpen(folder, QString());
 }
 
 void THlavni::MenuObrazekPopup()

@@ -96,6 +96,9 @@ public:
     void DeleteSelectedImage();
     void Akce_UlozitExecute();
     void Akce_TiskExecute();
+    void Akce_OtevritCilExecute();
+    // The folder "Otevřít cílovou složku" opens: where the last resize run wrote, else the destination.
+    QString DestinationToOpen() const;
     // The left button held on the preview shows the photo's real pixels, decoded in full.
     // The part under the pointer (`at`), following it while the button is held.
     void ImageView1MouseDown(QPoint at = QPoint());

@@ -73,6 +73,7 @@ void THlavni::ConnectHandlers()
     connect(ui_->Akce_OdstranitSoubor, &QAction::triggered, this, &THlavni::Akce_OdstranitSouborExecute);
     connect(ui_->Akce_Tisk, &QAction::triggered, this, &THlavni::Akce_TiskExecute);
     connect(ui_->Akce_Ulozit, &QAction::triggered, this, &THlavni::Akce_UlozitExecute);
+    connect(ui_->Akce_OtevritCil, &QAction::triggered, this, &THlavni::Akce_OtevritCilExecute);
 }
 
 }  // namespace velorin

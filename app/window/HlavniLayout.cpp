@@ -249,12 +249,15 @@ void THlavniUi::BuildActionsAndMenus(QWidget* window)
     Akce_OdstranitSoubor = action("Akce_OdstranitSoubor", T::DeleteAction(), QKeySequence(Qt::SHIFT | Qt::Key_Delete));
     Akce_Tisk = action("Akce_Tisk", T::PrintAction(), QKeySequence(Qt::CTRL | Qt::Key_P));
     Akce_Ulozit = action("Akce_Ulozit", T::SaveLogAction(), QKeySequence());
+    Akce_OtevritCil = action("Akce_OtevritCil", T::OpenDestinationAction(), QKeySequence());
     MenuObrazek = new QMenu(window);
     MenuObrazek->setObjectName(QStringLiteral("MenuObrazek"));
     MenuObrazek->addActions({Akce_Resize, Akce_UlozitJako, Akce_ZkopirovatDoSchranky, Akce_OdstranitSoubor});
     MenuVypis = new QMenu(window);
     MenuVypis->setObjectName(QStringLiteral("MenuVypis"));
     MenuVypis->addActions({Akce_Tisk, Akce_Ulozit});
+    MenuVypis->addSeparator();
+    MenuVypis->addAction(Akce_OtevritCil);
     MenuPredvolby = new QMenu(window);
     MenuPredvolby->setObjectName(QStringLiteral("MenuPredvolby"));
 }

@@ -69,6 +69,7 @@ struct THlavniUi {
     QPushButton* Tl_Predvolby;  // the presets' menu, beside Start
     QProgressBar* ProgressBar1;
     QAction *Akce_Resize, *Akce_UlozitJako, *Akce_ZkopirovatDoSchranky, *Akce_OdstranitSoubor, *Akce_Tisk, *Akce_Ulozit;
+    QAction* Akce_OtevritCil;  // the log's menu: the folder the last run wrote to, in the file manager
     QMenu *MenuObrazek, *MenuVypis, *MenuPredvolby;
 
 private:

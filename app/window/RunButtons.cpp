@@ -82,6 +82,7 @@ void THlavni::StopForClosing()
 
 void THlavni::RunEnded()
 {
+    host_->LogSummary();
     if (host_->WindowClosing()) QTimer::singleShot(0, this, &QWidget::close);
 }
 

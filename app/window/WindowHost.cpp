@@ -17,7 +17,9 @@
 #include "app/widgets/UpDown.h"
 #include "app/window/HlavniUi.h"
 #include "batch/files/FileNameBytes.h"
+#include "batch/log/BatchMessages.h"
 #include "batch/log/ProcessLog.h"
+#include "batch/run/TargetPath.h"
 
 namespace velorin {
 
@@ -72,8 +74,44 @@ void TWindowHost::ClearLog() { ClearLogLines(ui_.VypisProcesu); }
 void TWindowHost::ProcessEvents() { QCoreApplication::processEvents(); }
 
 bool TWindowHost::ProgressVisible() { return !ui_.ProgressBar1->isHidden(); }
-void TWindowHost::SetProgressVisible(bool visible) { ui_.ProgressBar1->setHidden(!visible); }
+
+void TWindowHost::SetProgressVisible(bool visible)
+{
+    if (visible && ui_.ProgressBar1->isHidden()) {
+        const bool test = ui_.Tl_Test->text() == TBatchMessages::StopCaption();
+        progress_.Begin(test, FileCount());
+        if (!test) lastDestination_ = DestinationFolder();
+        ShowProgress();
+    }
+    ui_.ProgressBar1->setHidden(!visible);
+}
+
 void TWindowHost::SetProgressPosition(int percent) { ui_.ProgressBar1->setValue(percent); }
+
+void TWindowHost::FileStarted(int index, int count)
+{
+    if (progress_.Going()) progress_.Started(index, count, SourcePath(index));
+}
+
+void TWindowHost::FileFinished(int done, int count, TFileOutcome outcome)
+{
+    if (!progress_.Going()) return;
+    const int index = progress_.NextToFinish();
+    const QString target = index < 0 ? QString() : TargetPathFor(DestinationFolder(), FileName(index), RunOptions());
+    progress_.Finished(done, count, outcome, target);
+    ShowProgress();
+}
+
+void TWindowHost::ShowProgress()
+{
+    ui_.ProgressBar1->setFormat(progress_.ProgressText());
+    ui_.ProgressBar1->setTextVisible(true);
+}
+
+void TWindowHost::LogSummary()
+{
+    if (progress_.Going()) AddLine(progress_.End(), Info, LogTimeText());
+}
 QString TWindowHost::StartCaption() { return ui_.Tl_Start->text(); }
 void TWindowHost::SetStartCaption(const QString& caption) { ui_.Tl_Start->setText(caption); }
 void TWindowHost::DisableStart() { DisableRunButton(ui_.Tl_Start); }
@@ -97,6 +135,7 @@ void TWindowHost::InfoBox(const QString& text) { velorin::InfoBox(text); }
 
 bool TWindowHost::AskYesNo(const QString& text)
 {
+    LogSummary();
     if (windowClosing_) return false;
     return AskBox(QString(), text, YesNoQuestion) == AskYes;
 }

@@ -3,6 +3,7 @@
 // it reads, the settings of a run, the log, the progress bar and the two run buttons it drives.
 #include <functional>
 
+#include "app/window/RunProgress.h"
 #include "batch/run/BatchHost.h"
 
 class QPushButton;
@@ -37,10 +38,17 @@ public:
     void SetTestCaption(const QString& caption) override;
     void ProcessEvents() override;
     void SetProgressPosition(int percent) override;
+    void FileStarted(int index, int count) override;
+    void FileFinished(int done, int count, TFileOutcome outcome) override;
     void SetBusyCursor(bool busy) override;
     void DisableStart() override;
     void DisableTest() override;
     void ShowNewSourceFolder() override;
+
+    // After a run's last line, before its closing question: its summary line, once.
+    void LogSummary();
+    // Where the last resize run wrote, empty before the first.
+    QString LastDestination() const { return lastDestination_; }
 
     // The window closes as soon as its run has ended: there is nobody left to answer a question.
     void SetWindowClosing() { windowClosing_ = true; }
@@ -48,11 +56,14 @@ public:
 
 private:
     void DisableRunButton(QPushButton* button);
+    void ShowProgress();
 
     THlavniUi& ui_;
     std::function<void(const QString&)> showFolder_;
     bool windowClosing_ = false;
     int busy_ = 0;  // busy cursors set and not yet restored
+    TRunProgress progress_;
+    QString lastDestination_;
 };
 
 }  // namespace velorin

@@ -14,6 +14,7 @@
 #include "batch/photo/TestFile.h"
 #include "batch/photo/MemoryBudget.h"
 #include "batch/run/ParallelRun.h"
+#include "batch/run/TargetPath.h"
 #include "batch/files/SourceFiles.h"
 #include "batch/files/TargetFolders.h"
 #include "imageio/io/AtomicFile.h"
@@ -61,8 +62,7 @@ TFileJob JobFor(IBatchHost& host, int index, TResampleFilter filter, const TFirs
     job.name = host.FileName(index);
     job.options = host.RunOptions();
     const QString subfolder = SubfolderOf(job.name);
-    job.targetPath = host.DestinationFolder() + subfolder + (job.options.usePrefix ? job.options.prefix : QString()) +
-                     job.name.mid(subfolder.size());
+    job.targetPath = TargetPathFor(host.DestinationFolder(), job.name, job.options);
     job.sourcePath = host.SourcePath(index);
     job.filter = filter;
     job.sameNameAs = names.EarlierThan(host, index, job.name);

@@ -651,6 +651,8 @@ TEST_F(MainWindow, WholeRunFromTheStartButtonAndAStopPress)
     Child<QPushButton>(w, "Dir1")->click();
     Child<QPushButton>(w, "Dir2")->click();
     dialogs.answers = {QMessageBox::Yes};
+    QString lastAtQuestion;
+    dialogs.onQuestion = [&] { lastAtQuestion = LogTexts(w).last(); };
     Tl_Start->click();
     // The press only starts the run: the window is free at once, before any line is logged.
     EXPECT_TRUE(w.RunGoing());
@@ -660,7 +662,14 @@ TEST_F(MainWindow, WholeRunFromTheStartButtonAndAStopPress)
     EXPECT_EQ(log.first(), QStringLiteral("Zahájen proces zmenšení obrázků"));
     EXPECT_TRUE(log.contains(QStringLiteral("Metoda vyhlazování (resamplink) - Bikubicky")));
     EXPECT_TRUE(log.contains(QStringLiteral("Soubor \"p3.jpg\" byl úpěšně zpracován (640x480)")));
-    EXPECT_EQ(log.last(), QStringLiteral("Proces zmenšení obrázků ukončen"));
+    // After the run's last line, and before its closing question, the summary.
+    ASSERT_GE(log.size(), 2);
+    EXPECT_EQ(log.at(log.size() - 2), QStringLiteral("Proces zmenšení obrázků ukončen"));
+    EXPECT_TRUE(log.last().startsWith(QStringLiteral("Hotovo: 4 z 4 souborů; zmenšeno: 4, zkopírováno: 0, beze změny: 0, s chybou: 0; "
+                                                     "velikost před: ")))
+        << log.last().toStdString();
+    EXPECT_EQ(lastAtQuestion, log.last());
+    dialogs.onQuestion = nullptr;
     ASSERT_EQ(dialogs.questions.size(), 1u);
     EXPECT_TRUE(dialogs.questions[0].text.contains(QStringLiteral("otestováno 4 souborů")));
     // "Yes": the destination became the folder under view.
