@@ -318,6 +318,20 @@ QString THlavni::DestinationToOpen() const
     return last.isEmpty() ? ui_->Ed_AdresarCil->text() : last;
 }
 
+QStringList THlavni::SelectedNames() const
+{
+    QStringList names;
+    for (int i = 0; i < ui_->FLBox1->count(); ++i)
+        if (ui_->FLBox1->item(i)->isSelected()) names << ui_->FLBox1->item(i)->text();
+    return names;
+}
+
+void THlavni::MenuSeznamPopup()
+{
+    MenuObrazekPopup();
+    ui_->Akce_ZpracovatVybrane->setEnabled(!SelectedNames().isEmpty() && ui_->Tl_Start->isEnabled() && !run_->Running());
+}
+
 void THlavni::Akce_OtevritCilExecute()
 {
     const QString folder = DestinationToOpen();

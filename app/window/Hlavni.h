@@ -97,6 +97,10 @@ public:
     void Akce_UlozitExecute();
     void Akce_TiskExecute();
     void Akce_OtevritCilExecute();
+    // Start over the photos selected in the list alone, in the list's order; the list stays.
+    void Akce_ZpracovatVybraneExecute();
+    QStringList SelectedNames() const;
+    void MenuSeznamPopup();
     // The folder "Otevřít cílovou složku" opens: where the last resize run wrote, else the destination.
     QString DestinationToOpen() const;
     // The left button held on the preview shows the photo's real pixels, decoded in full.

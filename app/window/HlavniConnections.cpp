@@ -74,6 +74,11 @@ void THlavni::ConnectHandlers()
     connect(ui_->Akce_Tisk, &QAction::triggered, this, &THlavni::Akce_TiskExecute);
     connect(ui_->Akce_Ulozit, &QAction::triggered, this, &THlavni::Akce_UlozitExecute);
     connect(ui_->Akce_OtevritCil, &QAction::triggered, this, &THlavni::Akce_OtevritCilExecute);
+    connect(ui_->Akce_ZpracovatVybrane, &QAction::triggered, this, &THlavni::Akce_ZpracovatVybraneExecute);
+    connect(ui_->FLBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        MenuSeznamPopup();
+        ui_->MenuSeznam->popup(ui_->FLBox1->viewport()->mapToGlobal(at));
+    });
 }
 
 }  // namespace velorin

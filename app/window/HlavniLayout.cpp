@@ -118,7 +118,10 @@ void THlavniUi::Fit(QSize client)
 void THlavniUi::BuildListAndPreview(QWidget* window)
 {
     FLBox1 = Make<QListWidget>(window, "FLBox1", 8, 8, 240, 354);
-    FLBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Several photos at once with Ctrl and Shift clicks and Ctrl+A, for "Zpracovat vybrané"; the
+    // current one is the one previewed and the one the preview's commands act on.
+    FLBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    FLBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     // One line of text each: laid out without measuring every item, which a tree of photos needs.
     FLBox1->setUniformItemSizes(true);
     ImageView1 = Make<TImageView>(window, "ImageView1", 8, 368, 240, 160);
@@ -250,6 +253,7 @@ void THlavniUi::BuildActionsAndMenus(QWidget* window)
     Akce_Tisk = action("Akce_Tisk", T::PrintAction(), QKeySequence(Qt::CTRL | Qt::Key_P));
     Akce_Ulozit = action("Akce_Ulozit", T::SaveLogAction(), QKeySequence());
     Akce_OtevritCil = action("Akce_OtevritCil", T::OpenDestinationAction(), QKeySequence());
+    Akce_ZpracovatVybrane = action("Akce_ZpracovatVybrane", T::RunSelectedAction(), QKeySequence());
     MenuObrazek = new QMenu(window);
     MenuObrazek->setObjectName(QStringLiteral("MenuObrazek"));
     MenuObrazek->addActions({Akce_Resize, Akce_UlozitJako, Akce_ZkopirovatDoSchranky, Akce_OdstranitSoubor});
@@ -258,6 +262,11 @@ void THlavniUi::BuildActionsAndMenus(QWidget* window)
     MenuVypis->addActions({Akce_Tisk, Akce_Ulozit});
     MenuVypis->addSeparator();
     MenuVypis->addAction(Akce_OtevritCil);
+    MenuSeznam = new QMenu(window);
+    MenuSeznam->setObjectName(QStringLiteral("MenuSeznam"));
+    MenuSeznam->addActions({Akce_Resize, Akce_UlozitJako, Akce_ZkopirovatDoSchranky, Akce_OdstranitSoubor});
+    MenuSeznam->addSeparator();
+    MenuSeznam->addAction(Akce_ZpracovatVybrane);
     MenuPredvolby = new QMenu(window);
     MenuPredvolby->setObjectName(QStringLiteral("MenuPredvolby"));
 }

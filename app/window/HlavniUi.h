@@ -70,7 +70,9 @@ struct THlavniUi {
     QProgressBar* ProgressBar1;
     QAction *Akce_Resize, *Akce_UlozitJako, *Akce_ZkopirovatDoSchranky, *Akce_OdstranitSoubor, *Akce_Tisk, *Akce_Ulozit;
     QAction* Akce_OtevritCil;  // the log's menu: the folder the last run wrote to, in the file manager
+    QAction* Akce_ZpracovatVybrane;  // the list's menu: Start over the selected photos alone
     QMenu *MenuObrazek, *MenuVypis, *MenuPredvolby;
+    QMenu* MenuSeznam;  // the file list's: the preview's commands and "Zpracovat vybrané"
 
 private:
     // One function per group of controls, in the order of the layout.

@@ -32,10 +32,11 @@ QString TWindowHost::SourceFolder() { return ui_.Ed_AdresarZdroj->text(); }
 void TWindowHost::SetSourceFolder(const QString& folder) { ui_.Ed_AdresarZdroj->setText(folder); }
 QString TWindowHost::DestinationFolder() { return ui_.Ed_AdresarCil->text(); }
 void TWindowHost::SetDestinationFolder(const QString& folder) { ui_.Ed_AdresarCil->setText(folder); }
-int TWindowHost::FileCount() { return ui_.FLBox1->count(); }
+int TWindowHost::FileCount() { return only_ ? static_cast<int>(only_->size()) : ui_.FLBox1->count(); }
 
 QString TWindowHost::FileName(int index)
 {
+    if (only_) return only_->value(index);
     const QListWidgetItem* item = ui_.FLBox1->item(index);
     return item ? item->text() : QString();
 }

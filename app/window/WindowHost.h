@@ -1,7 +1,10 @@
 #pragma once
 // The batch engine's host over the main window's controls: the folder fields and the file list
 // it reads, the settings of a run, the log, the progress bar and the two run buttons it drives.
+#include <QStringList>
+
 #include <functional>
+#include <optional>
 
 #include "app/window/RunProgress.h"
 #include "batch/run/BatchHost.h"
@@ -45,6 +48,10 @@ public:
     void DisableTest() override;
     void ShowNewSourceFolder() override;
 
+    // The next run works on these names of the list alone, in this order, until RunWholeList.
+    void RunOnly(const QStringList& names) { only_ = names; }
+    void RunWholeList() { only_.reset(); }
+
     // After a run's last line, before its closing question: its summary line, once.
     void LogSummary();
     // Where the last resize run wrote, empty before the first.
@@ -63,6 +70,7 @@ private:
     bool windowClosing_ = false;
     int busy_ = 0;  // busy cursors set and not yet restored
     TRunProgress progress_;
+    std::optional<QStringList> only_;
     QString lastDestination_;
 };
 

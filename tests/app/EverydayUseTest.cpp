@@ -444,3 +444,54 @@ TEST_F(EverydayUse, AnEnlargedPreviewShowsThePictureAndItsRealPixelsUnderThePoin
     QTest::mouseRelease(preview, Qt::LeftButton, {}, fittedAt);
     EXPECT_EQ(preview->DisplayedImage().size(), shown);
 }
+
+// The list takes several photos with Ctrl and Shift clicks and Ctrl+A; its menu holds the
+// preview's commands and "Zpracovat vybrané", which runs Start over the selected photos alone.
+TEST_F(EverydayUse, SelectedPhotosAreRunAloneFromTheListsMenu)
+{
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) velorin::test::MakeJpeg(src + QLatin1Char('/') + QLatin1String(name), 1200, 900);
+    THlavni w(ini);
+    ShowActive(w);
+    dialogs.folders = {src, dst};
+    Child<QPushButton>(w, "Dir1")->click();
+    Child<QPushButton>(w, "Dir2")->click();
+    auto* list = Child<QListWidget>(w, "FLBox1");
+    ASSERT_EQ(list->count(), 4);
+    const auto click = [&](int row, Qt::KeyboardModifiers keys) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, keys, list->visualItemRect(list->item(row)).center());
+    };
+    click(1, {});
+    click(3, Qt::ControlModifier);
+    EXPECT_EQ(w.SelectedNames(), (QStringList{QStringLiteral("b.jpg"), QStringLiteral("d.jpg")}));
+    EXPECT_TRUE(Child<QLabel>(w, "La_Rozmery")->text().startsWith(QStringLiteral("4 z 4, ")));  // the current one previewed
+    click(0, Qt::ShiftModifier);
+    EXPECT_EQ(w.SelectedNames().size(), 4);
+    click(2, {});
+    EXPECT_EQ(w.SelectedNames(), QStringList{QStringLiteral("c.jpg")});
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(w.SelectedNames().size(), 4);
+    click(1, {});
+    click(3, Qt::ControlModifier);
+
+    w.MenuSeznamPopup();
+    QStringList entries;
+    for (QAction* a : Child<QMenu>(w, "MenuSeznam")->actions()) entries << a->text();
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("Zmenšit obrázek"), QStringLiteral("Uložit obrázek jako"),
+                                    QStringLiteral("Zkopírovat do schránky"), QStringLiteral("Odstranit"), QString(),
+                                    QStringLiteral("Zpracovat vybrané")}));
+    auto* runSelected = Child<QAction>(w, "Akce_ZpracovatVybrane");
+    ASSERT_TRUE(runSelected->isEnabled());
+    runSelected->trigger();
+    ASSERT_TRUE(WaitForRun(w));
+    EXPECT_EQ(QDir(dst).entryList(QDir::Files), (QStringList{QStringLiteral("b.jpg"), QStringLiteral("d.jpg")}));
+    const QStringList log = LogTexts(w);
+    EXPECT_EQ(log.first(), QStringLiteral("Zahájen proces zmenšení obrázků"));
+    EXPECT_TRUE(log.contains(QStringLiteral("Soubor \"b.jpg\" byl úpěšně zpracován (640x480)")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Soubor \"d.jpg\" byl úpěšně zpracován (640x480)")));
+    EXPECT_FALSE(log.join(QLatin1Char('\n')).contains(QStringLiteral("\"a.jpg\"")));
+    EXPECT_TRUE(log.last().startsWith(QStringLiteral("Hotovo: 2 z 2 souborů; zmenšeno: 2, "))) << log.last().toStdString();
+    EXPECT_TRUE(dialogs.questions.back().text.contains(QStringLiteral("otestováno 2 souborů")));
+    // The list is the folder's still, and the next Start runs it whole.
+    EXPECT_EQ(list->count(), 4);
+    EXPECT_EQ(w.Host().FileCount(), 4);
+}
