@@ -60,6 +60,16 @@ QString TMainWindowTexts::HelpCaption() { return tr("Spuštění nápovědy"); }
 QString TMainWindowTexts::HelpMissing(const QString& path) { return tr("Nebyl nalezen soubor nápovědy \"%1\".").arg(path); }
 
 QString TMainWindowTexts::ExtraOptionsButton() { return tr("Další volby…"); }
+QString TMainWindowTexts::ExtraOptionsButtonCount(int inForce) { return tr("Další volby… (%1)").arg(QString::number(inForce)); }
+
+QString TMainWindowTexts::ExtraOptionsInForce(const QStringList& inForce)
+{
+    if (inForce.isEmpty()) return tr("Žádná další volba není zapnutá.");
+    return tr("Zapnuté další volby:") + QStringLiteral("\n• ") + inForce.join(QStringLiteral("\n• "));
+}
+
+QString TMainWindowTexts::ExtraOptionValue(const QString& label, const QString& value) { return tr("%1: %2").arg(label, value); }
+
 QString TMainWindowTexts::ExtraOptionsTitle() { return tr("Další volby"); }
 QString TMainWindowTexts::NoLimit() { return tr("bez omezení"); }
 QString TMainWindowTexts::SettingsNotSaved(const QString& path) { return tr("Nastavení se nepodařilo uložit do souboru \"%1\".").arg(path); }

@@ -59,6 +59,10 @@ public:
     // The further options: the button that opens them, the dialog's title, a number left off,
     // and what is said when they cannot be kept.
     static QString ExtraOptionsButton();
+    static QString ExtraOptionsButtonCount(int inForce);  // the button while some are on
+    // The button's tooltip: which are on, one a line (`inForce` empty: none).
+    static QString ExtraOptionsInForce(const QStringList& inForce);
+    static QString ExtraOptionValue(const QString& label, const QString& value);
     static QString ExtraOptionsTitle();
     static QString NoLimit();
     static QString SettingsNotSaved(const QString& path);

@@ -59,6 +59,7 @@ public:
     void RadioButton1Click();
     void Tl_StartClick();
     void Tl_DalsiVolbyClick();  // the further options' dialog; what it is left with is kept in the settings
+    void ShowExtraOptionsInForce();
     void Tl_TestClick();
     void Tl_NavodClick();  // the help in the browser, or in a window of its own where none opens it
     void Tl_OProgramuClick();

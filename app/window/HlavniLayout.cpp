@@ -47,17 +47,23 @@ QLabel* Label(QWidget* parent, const char* name, int x, int y, int w, int h, con
     return l;
 }
 
+// The width button `b` needs to show `text` whole; its own when that is enough.
+int WidthFor(QPushButton* b, const QString& text)
+{
+    QStyleOptionButton option;
+    option.initFrom(b);
+    option.text = text;
+    const int room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b).width();
+    const int caption = b->fontMetrics().horizontalAdvance(text);
+    return caption > room ? b->width() - room + caption + 4 : b->width();
+}
+
 // A button wider than designed when its caption needs it, growing to the right.
 QPushButton* Button(QWidget* parent, const char* name, int x, int y, int w, int h, const QString& text)
 {
     auto* b = Make<QPushButton>(parent, name, x, y, w, h);
     b->setText(text);
-    QStyleOptionButton option;
-    option.initFrom(b);
-    option.text = b->text();
-    const int room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b).width();
-    const int caption = b->fontMetrics().horizontalAdvance(b->text());
-    if (caption > room) b->resize(w - room + caption + 4, h);
+    b->resize(WidthFor(b, text), h);
     return b;
 }
 
@@ -202,6 +208,11 @@ void THlavniUi::BuildSizeGroup(QWidget* window)
     VolbaRozliseni72 = check("VolbaRozliseni72", 128, TMainWindowTexts::Dpi72());
     // Beside the method, under the centimetres: the options that have no box of their own.
     Tl_DalsiVolby = Button(GroupBox1, "Tl_DalsiVolby", 192, 120, 88, 21, TMainWindowTexts::ExtraOptionsButton());
+    // Wide enough to count up to nine options on, between the method list and the option boxes.
+    if (const int needed = WidthFor(Tl_DalsiVolby, TMainWindowTexts::ExtraOptionsButtonCount(9)); needed > Tl_DalsiVolby->width()) {
+        const int left = MetodaVyhlazovani->geometry().right() + 3, right = VolbaOdstranEXIF->x() - 2;
+        Tl_DalsiVolby->setGeometry(std::max(left, right - needed), 120, std::min(needed, right - left), 21);
+    }
 }
 
 void THlavniUi::BuildNamingGroup(QWidget* window)

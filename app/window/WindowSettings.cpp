@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 
@@ -53,6 +54,24 @@ void THlavni::ShowRunOptions(const TRunOptions& o)
     (o.usePrefix ? ui_->RadioButton2 : ui_->RadioButton1)->setChecked(true);
     ui_->Predpona->setText(o.prefix);
     ui_->Extra = o.extra;
+    ShowExtraOptionsInForce();
+}
+
+// The button counts the further options that are on, and its tooltip names them.
+void THlavni::ShowExtraOptionsInForce()
+{
+    static const TExtraOptions defaults;
+    QStringList inForce;
+    for (const TExtraOption& option : ExtraOptionTable()) {
+        const QString value = ExtraOptionValue(option, ui_->Extra);
+        if (value == ExtraOptionValue(option, defaults)) continue;
+        if (option.IsSwitch()) inForce << option.label;
+        else if (option.IsChoice()) inForce << TMainWindowTexts::ExtraOptionValue(option.label, option.choiceLabels.value(option.choices.indexOf(value)));
+        else inForce << TMainWindowTexts::ExtraOptionValue(option.label, value);
+    }
+    const int n = static_cast<int>(inForce.size());
+    ui_->Tl_DalsiVolby->setText(n == 0 ? TMainWindowTexts::ExtraOptionsButton() : TMainWindowTexts::ExtraOptionsButtonCount(n));
+    ui_->Tl_DalsiVolby->setToolTip(TMainWindowTexts::ExtraOptionsInForce(inForce));
 }
 
 void THlavni::Tl_DalsiVolbyClick()
@@ -61,6 +80,7 @@ void THlavni::Tl_DalsiVolbyClick()
     if (!Dialogs().ExtraOptions(this, chosen)) return;
     const bool tree = ListsTree();
     ui_->Extra = chosen;
+    ShowExtraOptionsInForce();
     if (ListsTree() != tree) RelistKeepingSelected();
     // Kept at once: the window may never close as it should.
     const TSettings settings(settingsPath_);

@@ -67,7 +67,7 @@ const std::vector<TExtraOption>& ExtraOptionTable()
                &O::progressive),
         Choice("chroma", "Rozlišení barev", "barvy: 444 plné, 420 poloviční (jako dosud; kopie beze změny)", "444|420",
                &O::chroma, {QString(), QStringLiteral("444"), QStringLiteral("420")},
-               {Tr("jako dosud"), Tr("plné (4:4:4)"), Tr("poloviční (4:2:0)")}),
+               {Tr("výchozí (poloviční, 4:2:0)"), Tr("plné (4:4:4)"), Tr("poloviční (4:2:0)")}),
     };
     return table;
 }

@@ -199,6 +199,44 @@ TEST_F(MainWindow, FurtherOptionsReachTheRunAndTheSettings)
     EXPECT_EQ(dialogs.shownExtra, chosen);
 }
 
+// The button says how many further options are on and its tooltip names them, the colour option's
+// first choice saying what it is; at the next start too.
+TEST_F(MainWindow, FurtherOptionsInForceAtAGlance)
+{
+    auto w = std::make_unique<THlavni>(ini);
+    auto* Tl_DalsiVolby = Child<QPushButton>(*w, "Tl_DalsiVolby");
+    EXPECT_EQ(Tl_DalsiVolby->text(), QStringLiteral("Další volby…"));
+    EXPECT_EQ(Tl_DalsiVolby->toolTip(), QStringLiteral("Žádná další volba není zapnutá."));
+    TExtraOptions chosen;
+    chosen.recursive = true;
+    chosen.maxSizeKB = 300;
+    chosen.chroma = cc444;
+    dialogs.extraAnswer = chosen;
+    Tl_DalsiVolby->click();
+    const QString named = QStringLiteral("Zapnuté další volby:\n• Včetně podsložek\n• Největší velikost souboru (kB): 300\n"
+                                         "• Rozlišení barev: plné (4:4:4)");
+    EXPECT_EQ(Tl_DalsiVolby->text(), QStringLiteral("Další volby… (3)"));
+    EXPECT_EQ(Tl_DalsiVolby->toolTip(), named);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QStyleOptionButton option;
+    option.initFrom(Tl_DalsiVolby);
+    option.text = Tl_DalsiVolby->text();
+    const QRect room = Tl_DalsiVolby->style()->subElementRect(QStyle::SE_PushButtonContents, &option, Tl_DalsiVolby);
+    EXPECT_LE(Tl_DalsiVolby->fontMetrics().horizontalAdvance(Tl_DalsiVolby->text()), room.width());
+    EXPECT_LT(Tl_DalsiVolby->geometry().right(), Child<QCheckBox>(*w, "VolbaOdstranEXIF")->x());
+    EXPECT_GT(Tl_DalsiVolby->x(), Child<QComboBox>(*w, "MetodaVyhlazovani")->geometry().right());
+    w.reset();
+
+    THlavni again(ini);
+    EXPECT_EQ(Child<QPushButton>(again, "Tl_DalsiVolby")->text(), QStringLiteral("Další volby… (3)"));
+    EXPECT_EQ(Child<QPushButton>(again, "Tl_DalsiVolby")->toolTip(), named);
+    const auto& table = ExtraOptionTable();
+    const auto chroma = std::find_if(table.begin(), table.end(), [](const TExtraOption& o) { return o.key == QStringLiteral("chroma"); });
+    ASSERT_NE(chroma, table.end());
+    EXPECT_EQ(chroma->choiceLabels.value(0), QStringLiteral("výchozí (poloviční, 4:2:0)"));
+}
+
 // The dialog itself: one control per option, named after it, giving back what it was shown with
 // until a control changes.
 TEST_F(MainWindow, FurtherOptionsDialogShowsAndReturnsEveryOption)
@@ -712,7 +750,10 @@ TEST_F(MainWindow, WholeRunFromTheStartButtonAndAStopPress)
         }
         EXPECT_TRUE(dialogs.questions.back().text.contains(QStringLiteral("otestováno %1 souborů").arg(handled))) << jobs;
         if (jobs == 1) {
-            EXPECT_EQ(handled, 2);
+            // The press comes as p1's line reaches the window, which the run does not wait for: the
+            // one file it may have started meanwhile is finished, and no other.
+            EXPECT_GE(handled, 2);
+            EXPECT_LE(handled, 3);
         }
     }
 }
