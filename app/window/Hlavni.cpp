@@ -192,6 +192,17 @@ bool THlavni::eventFilter(QObject* watched, QEvent* event)
             if (!allowed) return true;
         }
     }
+    const bool folderField = watched == ui_->Ed_AdresarZdroj || watched == ui_->Ed_AdresarCil;
+    if (folderField && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool opens = (key->key() == Qt::Key_Down && key->modifiers() == Qt::AltModifier) ||
+                           (key->key() == Qt::Key_F4 && key->modifiers() == Qt::NoModifier);
+        if (opens) {
+            if (watched == ui_->Ed_AdresarZdroj) Tl_Oblib1Click();
+            else Tl_Oblib2Click();
+            return true;
+        }
+    }
     const bool button = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease;
     if (watched == ui_->ImageView1 && button && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (event->type() == QEvent::MouseButtonPress) ImageView1MouseDown(static_cast<QMouseEvent*>(event)->position().toPoint());

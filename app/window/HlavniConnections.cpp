@@ -23,6 +23,8 @@ void THlavni::ConnectHandlers()
     // The size boxes take digits only, and the preview shows real pixels while pressed (eventFilter).
     for (QLineEdit* e : {ui_->PoleSirka, ui_->PoleVyska, ui_->PoleKvalita}) e->installEventFilter(this);
     ui_->ImageView1->installEventFilter(this);
+    // A folder field opens its history with Alt+Down or F4, as a combo box does (eventFilter).
+    for (QLineEdit* e : {ui_->Ed_AdresarZdroj, ui_->Ed_AdresarCil}) e->installEventFilter(this);
     // Enter presses the button that has the focus, as Space does.
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(true);
     connect(ui_->Ed_AdresarZdroj, &QLineEdit::textChanged, this, &THlavni::Ed_AdresarZdrojChange);

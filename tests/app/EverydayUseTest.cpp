@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "AppTestSupport.h"
@@ -494,4 +495,45 @@ TEST_F(EverydayUse, SelectedPhotosAreRunAloneFromTheListsMenu)
     // The list is the folder's still, and the next Start runs it whole.
     EXPECT_EQ(list->count(), 4);
     EXPECT_EQ(w.Host().FileCount(), 4);
+}
+
+// A folder field opens its own history with Alt+Down or F4, as a combo box does.
+TEST_F(EverydayUse, AltDownAndF4OpenTheFolderFieldsHistory)
+{
+    THlavni w(ini);
+    ShowActive(w);
+    struct Key {
+        const char* field;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* title;
+    } keys[] = {{"Ed_AdresarZdroj", Qt::Key_Down, Qt::AltModifier, "Historie adresářů (zdroj)"},
+                {"Ed_AdresarZdroj", Qt::Key_F4, Qt::NoModifier, "Historie adresářů (zdroj)"},
+                {"Ed_AdresarCil", Qt::Key_Down, Qt::AltModifier, "Historie adresářů (cíl)"},
+                {"Ed_AdresarCil", Qt::Key_F4, Qt::NoModifier, "Historie adresářů (cíl)"}};
+    for (const Key& k : keys) {
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* list = QApplication::activeModalWidget()) {
+                shown = list->windowTitle();
+                list->close();
+            }
+        });
+        auto* field = Child<QLineEdit>(w, k.field);
+        field->setFocus();
+        QTest::keyClick(field, k.key, k.modifiers);
+        EXPECT_EQ(shown, QString::fromUtf8(k.title)) << k.field << " " << k.key;
+        EXPECT_TRUE(w.HistoryKind.isEmpty());
+    }
+    // A plain Down is no such key.
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* list = QApplication::activeModalWidget()) {
+            shown = list->windowTitle();
+            list->close();
+        }
+    });
+    QTest::keyClick(Child<QLineEdit>(w, "Ed_AdresarZdroj"), Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown.isEmpty());
 }
