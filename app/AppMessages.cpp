@@ -135,6 +135,21 @@ QString TRunTexts::TestSummary(int done, int count, int toResize, int fitting, i
                                       .arg(QString::number(toResize), QString::number(fitting), QString::number(failed), size, took);
 }
 
+QString TCompareTexts::Button() { return tr("Porovnat"); }
+QString TCompareTexts::Title() { return tr("Porovnání"); }
+QString TCompareTexts::DividerTip() { return tr("Vlevo od dělítka původní fotografie, vpravo výsledek při současném nastavení"); }
+QString TCompareTexts::Working() { return tr("Počítám výsledek…"); }
+
+QString TCompareTexts::Original(int width, int height, qint64 kB)
+{
+    return tr("Původní: %1x%2 bodů, %3 kB").arg(QString::number(width), QString::number(height), QString::number(kB));
+}
+
+QString TCompareTexts::Result(int width, int height, qint64 kB)
+{
+    return tr("Výsledek: %1x%2 bodů, %3 kB").arg(QString::number(width), QString::number(height), QString::number(kB));
+}
+
 QString TPresetTexts::Button() { return tr("Předvolby"); }
 QString TPresetTexts::NoPresets() { return tr("(žádná uložená předvolba)"); }
 QString TPresetTexts::SaveAction() { return tr("Uložit současné nastavení…"); }

@@ -92,6 +92,18 @@ public:
                                const QString& took);
 };
 
+// "Porovnat": the photo beside what a run would make of it.
+class TCompareTexts {
+    Q_DECLARE_TR_FUNCTIONS(Compare)
+public:
+    static QString Button();
+    static QString Title();
+    static QString DividerTip();
+    static QString Working();
+    static QString Original(int width, int height, qint64 kB);
+    static QString Result(int width, int height, qint64 kB);
+};
+
 // Presets: the run's options kept under a name.
 class TPresetTexts {
     Q_DECLARE_TR_FUNCTIONS(Presets)

@@ -22,6 +22,7 @@
 #include <exception>
 
 #include "app/AppMessages.h"
+#include "app/dialogs/CompareWindow.h"
 #include "app/dialogs/Dialogs.h"
 #include "app/dialogs/HelpWindow.h"
 #include "app/dialogs/MessageBoxes.h"
@@ -83,6 +84,10 @@ THlavni::THlavni(const QString& settingsPath, QWidget* parent)
     connect(previewReload_, &QTimer::timeout, this, [this] {
         if (ui_->FLBox1->currentRow() >= 0) FLBox1Click();
     });
+    compareAgain_ = new QTimer(this);
+    compareAgain_->setSingleShot(true);
+    compareAgain_->setInterval(300);
+    connect(compareAgain_, &QTimer::timeout, this, &THlavni::CompareSelected);
     ConnectHandlers();
     FormCreate();
 }
@@ -388,6 +393,29 @@ void THlavni::ImageView1MouseDown(QPoint at)
 }
 
 void THlavni::ImageView1MouseUp() { ui_->ImageView1->SetFit(true); }
+
+void THlavni::Tl_PorovnatClick()
+{
+    if (ListFileName().isEmpty()) {
+        InfoBox(TSingleImageTexts::NoFileSelected());
+        return;
+    }
+    if (!compare_) {
+        auto* window = new TCompareWindow(this);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        compare_ = window;
+    }
+    compare_->show();
+    compare_->raise();
+    compare_->activateWindow();
+    CompareSelected();
+}
+
+void THlavni::CompareSelected()
+{
+    if (!compare_ || !compare_->isVisible() || ListFileName().isEmpty()) return;
+    static_cast<TCompareWindow*>(compare_.data())->Compare(ListFileName(), host_->RunOptions());
+}
 
 void THlavni::Tl_PredvolbyClick() { presets_->ShowMenu(); }
 void THlavni::ApplyPreset(const QString& name) { presets_->Apply(name); }

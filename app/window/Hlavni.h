@@ -60,6 +60,10 @@ public:
     void Tl_StartClick();
     void Tl_DalsiVolbyClick();  // the further options' dialog; what it is left with is kept in the settings
     void ShowExtraOptionsInForce();
+    // "Porovnat": the compare window, shown and given the selected photo; it follows the
+    // selection and the settings while it is open.
+    void Tl_PorovnatClick();
+    QWidget* CompareWindow() const { return compare_; }
     void Tl_TestClick();
     void Tl_NavodClick();  // the help in the browser, or in a window of its own where none opens it
     void Tl_OProgramuClick();
@@ -162,6 +166,9 @@ private:
     QStringList selection_;  // the photos listed alone; empty for the whole folder
     bool placed_ = false;
     QTimer* previewReload_;
+    QPointer<QWidget> compare_;  // a TCompareWindow once opened
+    QTimer* compareAgain_;  // a setting or the selection changed: compare again shortly
+    void CompareSelected();
     std::unique_ptr<TWindowHost> host_;
     std::unique_ptr<TSingleImageCommands> singleImage_;
     std::unique_ptr<TLogCommands> logCommands_;

@@ -237,6 +237,7 @@ void THlavniUi::BuildLogAndButtons(QWidget* window)
     Tl_Navod = Button(window, "Tl_Navod", 8, 568, 65, 25, TMainWindowTexts::HelpButton());
     Tl_OProgramu = Button(window, "Tl_OProgramu", 79, 568, 65, 25, TMainWindowTexts::AboutButton());
     Tl_Test = Button(window, "Tl_Test", 168, 568, 75, 25, TMainWindowTexts::TestButton());
+    Tl_Porovnat = Button(window, "Tl_Porovnat", 248, 568, 56, 25, TCompareTexts::Button());
     ProgressBar1 = Make<QProgressBar>(window, "ProgressBar1", 310, 572, 170, 17);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setTextVisible(false);
@@ -288,7 +289,7 @@ void THlavniUi::OrderTabs()
                         PoleSirka, Sirka, Tl_SirkaPlus, Tl_SirkaMinus, PoleVyska, Vyska, Tl_VyskaPlus, Tl_VyskaMinus,
                         RychlaVolba, PoleKvalita, Kvalita, MetodaVyhlazovani,
                         VolbaOdstranEXIF, VolbaOdstranIPTC, VolbaOriznout, VolbaRozliseni72, Tl_DalsiVolby, Ed_AdresarCil, Dir2,
-                        RadioButton1, RadioButton2, Predpona, Tl_Navod, Tl_OProgramu, Tl_Test, Tl_Predvolby, Tl_Start, Tl_Konec,
+                        RadioButton1, RadioButton2, Predpona, Tl_Navod, Tl_OProgramu, Tl_Test, Tl_Porovnat, Tl_Predvolby, Tl_Start, Tl_Konec,
                         FLBox1, ImageView1, VypisProcesu};
     ImageView1->setFocusPolicy(Qt::StrongFocus);
     for (size_t i = 0; i + 1 < sizeof(order) / sizeof(order[0]); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
@@ -306,7 +307,7 @@ void THlavniUi::TieToEdges()
         anchors_.Add(c, akRight | akTop);
     anchors_.Add(VypisProcesu, akLeft | akTop | akRight | akBottom);
     for (QWidget* c : {static_cast<QWidget*>(Tl_Navod), static_cast<QWidget*>(Tl_OProgramu), static_cast<QWidget*>(Tl_Test),
-                       static_cast<QWidget*>(ProgressBar1)})
+                       static_cast<QWidget*>(Tl_Porovnat), static_cast<QWidget*>(ProgressBar1)})
         anchors_.Add(c, akLeft | akBottom);
     for (QWidget* c : {Tl_Predvolby, Tl_Start, Tl_Konec}) anchors_.Add(c, akRight | akBottom);
     // What stays where it was laid out is tied too, so that each fitting starts from its design.

@@ -66,6 +66,7 @@ struct THlavniUi {
     QLineEdit* Predpona;
     QTreeWidget* VypisProcesu;
     QPushButton *Tl_Navod, *Tl_OProgramu, *Tl_Test, *Tl_Start, *Tl_Konec;
+    QPushButton* Tl_Porovnat;  // beside Test: the selected photo beside what a run would make of it
     QPushButton* Tl_Predvolby;  // the presets' menu, beside Start
     QProgressBar* ProgressBar1;
     QAction *Akce_Resize, *Akce_UlozitJako, *Akce_ZkopirovatDoSchranky, *Akce_OdstranitSoubor, *Akce_Tisk, *Akce_Ulozit;

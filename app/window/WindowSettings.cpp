@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -72,6 +73,7 @@ void THlavni::ShowExtraOptionsInForce()
     const int n = static_cast<int>(inForce.size());
     ui_->Tl_DalsiVolby->setText(n == 0 ? TMainWindowTexts::ExtraOptionsButton() : TMainWindowTexts::ExtraOptionsButtonCount(n));
     ui_->Tl_DalsiVolby->setToolTip(TMainWindowTexts::ExtraOptionsInForce(inForce));
+    if (compare_ && compare_->isVisible()) compareAgain_->start();  // an open comparison follows them
 }
 
 void THlavni::Tl_DalsiVolbyClick()

@@ -17,11 +17,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include "AppTestSupport.h"
+#include "app/dialogs/CompareWindow.h"
 #include "app/widgets/ImageView.h"
 #include "app/widgets/LogView.h"
 #include "app/widgets/UpDown.h"
@@ -536,4 +538,48 @@ TEST_F(EverydayUse, AltDownAndF4OpenTheFolderFieldsHistory)
     QTest::keyClick(Child<QLineEdit>(w, "Ed_AdresarZdroj"), Qt::Key_Down);
     QCoreApplication::processEvents();
     EXPECT_TRUE(shown.isEmpty());
+}
+
+// "Porovnat" shows the selected photo beside the very file a run would write for it, made on a
+// thread of its own, and makes it again when a setting changes.
+TEST_F(EverydayUse, CompareShowsWhatTheRunWritesAndFollowsTheSettings)
+{
+    velorin::test::MakeJpeg(src + QStringLiteral("/a.jpg"), 2000, 1500);
+    THlavni w(ini);
+    ShowActive(w);
+    dialogs.folders = {src, dst};
+    Child<QPushButton>(w, "Dir1")->click();
+    Child<QPushButton>(w, "Dir2")->click();
+    Child<QPushButton>(w, "Tl_Porovnat")->click();
+    auto* compare = Child<TCompareWindow>(w, "Porovnani");
+    EXPECT_TRUE(compare->isVisible());
+    EXPECT_TRUE(compare->Busy());  // the window does not wait for it
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !compare->Busy() && !compare->Shown().result.isNull(); }, 20000));
+    const TCompareWindow::TShown first = compare->Shown();
+    EXPECT_EQ(first.originalSize, QSize(2000, 1500));
+    EXPECT_EQ(first.resultSize, QSize(640, 480));
+    EXPECT_EQ(first.originalBytes, QFileInfo(src + QStringLiteral("/a.jpg")).size());
+    EXPECT_TRUE(first.failure.isEmpty());
+    EXPECT_EQ(Child<QLabel>(*compare, "La_Vysledek")->text(),
+              QStringLiteral("Výsledek: 640x480 bodů, %1 kB").arg((first.resultBytes + 512) / 1024));
+    EXPECT_TRUE(Child<QLabel>(*compare, "La_Puvodni")->text().startsWith(QStringLiteral("Původní: 2000x1500 bodů, ")));
+
+    // What Start writes is what was shown.
+    Child<QPushButton>(w, "Tl_Start")->click();
+    ASSERT_TRUE(WaitForRun(w));
+    const QString written = dst + QStringLiteral("/a.jpg");
+    ASSERT_TRUE(QFileInfo::exists(written));
+    EXPECT_EQ(QFileInfo(written).size(), first.resultBytes);
+    TWorkImage run;
+    run.IO().LoadFile(written.toStdString());
+    EXPECT_TRUE(TImageView::ToQImage(run.Buffer()) == first.result);
+
+    // A setting changed: made again, at the new size.
+    Child<QLineEdit>(w, "PoleSirka")->setText(QStringLiteral("320"));
+    w.CommitSizes();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !compare->Busy() && compare->Shown().resultSize == QSize(320, 240); }, 20000));
+    EXPECT_LT(compare->Shown().resultBytes, first.resultBytes);
+    // The divider moves over the pictures.
+    Child<QSlider>(*compare, "PorovnaniDelitko")->setValue(1000);
+    compare->close();
 }

@@ -317,8 +317,8 @@ TEST_F(MainWindow, TabWalksTheControlsInTheDesignedOrder)
         "Ed_AdresarZdroj", "Dir1", "PoleSirka", "Sirka", "Tl_SirkaPlus", "Tl_SirkaMinus", "PoleVyska", "Vyska",
         "Tl_VyskaPlus", "Tl_VyskaMinus", "RychlaVolba", "PoleKvalita", "Kvalita", "MetodaVyhlazovani",
         "VolbaOdstranEXIF", "VolbaOdstranIPTC", "VolbaOriznout", "VolbaRozliseni72", "Tl_DalsiVolby", "Ed_AdresarCil",
-        "Dir2", "RadioButton2", "Predpona", "Tl_Navod", "Tl_OProgramu", "Tl_Test", "Tl_Predvolby", "Tl_Start", "Tl_Konec", "FLBox1",
-        "ImageView1", "VypisProcesu", "Ed_AdresarZdroj"};
+        "Dir2", "RadioButton2", "Predpona", "Tl_Navod", "Tl_OProgramu", "Tl_Test", "Tl_Porovnat", "Tl_Predvolby", "Tl_Start", "Tl_Konec",
+        "FLBox1", "ImageView1", "VypisProcesu", "Ed_AdresarZdroj"};
     Child<QLineEdit>(w, "Ed_AdresarZdroj")->setFocus();
     QStringList walked = {QApplication::focusWidget()->objectName()};
     for (int i = 1; i < designed.size(); ++i) {
@@ -430,6 +430,7 @@ TEST_F(MainWindow, EnlargedWindowGivesTheRoomToThePreviewTheListTheLogAndTheFold
         {"Tl_Navod", before["Tl_Navod"].translated(0, dy)},
         {"Tl_OProgramu", before["Tl_OProgramu"].translated(0, dy)},
         {"Tl_Test", before["Tl_Test"].translated(0, dy)},
+        {"Tl_Porovnat", before["Tl_Porovnat"].translated(0, dy)},
         {"ProgressBar1", before["ProgressBar1"].translated(wider, dy)},
         {"Tl_Predvolby", before["Tl_Predvolby"].translated(dx, dy)},
         {"Tl_Start", before["Tl_Start"].translated(dx, dy)},
