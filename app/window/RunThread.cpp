@@ -93,7 +93,8 @@ private:
     const TAnswers& Read(int listed = -1)
     {
         const bool fresh = Current();
-        if (fresh && (listed < 0 || listed >= answers_->count || answers_->listed[static_cast<size_t>(listed)].read))
+        if (fresh && (listed < 0 || listed >= answers_->count ||
+                      (static_cast<size_t>(listed) < answers_->listed.size() && answers_->listed[static_cast<size_t>(listed)].read)))
             return *answers_;
         if (!fresh) answers_.reset();
         Ask([&] {
@@ -107,10 +108,11 @@ private:
                 a->progressVisible = Window().ProgressVisible();
                 a->startCaption = Window().StartCaption();
                 a->testCaption = Window().TestCaption();
-                a->listed.resize(static_cast<size_t>(std::max(0, a->count)));
                 answers_ = std::move(a);
             }
             if (listed < 0 || listed >= answers_->count) return;
+            // Made room for when a name is first read: most answers are read without any.
+            answers_->listed.resize(static_cast<size_t>(answers_->count));
             const int end = std::min(answers_->count, listed + kListedAtOnce);
             for (int i = listed; i < end; ++i) {
                 TListed& l = answers_->listed[static_cast<size_t>(i)];
