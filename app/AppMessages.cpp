@@ -97,7 +97,7 @@ QString TRunTexts::Progress(int done, int count) { return tr("%1 z %2").arg(QStr
 
 QString TRunTexts::ProgressTimeLeft(int done, int count, const QString& left)
 {
-    return tr("%1 z %2, zbývá asi %3").arg(QString::number(done), QString::number(count), left);
+    return tr("%1 z %2, zbývá %3").arg(QString::number(done), QString::number(count), left);
 }
 
 QString TRunTexts::Duration(int64_t seconds)

@@ -305,7 +305,7 @@ TEST(RunProgress, CountsTimeLeftAndSummary)
     EXPECT_EQ(p.NextToFinish(), 1);
     p.Finished(2, 5, foFailed, QString());
     p.Finished(3, 5, foUnchanged, QString());
-    EXPECT_TRUE(p.ProgressText().startsWith(QStringLiteral("3 z 5, zbývá asi "))) << p.ProgressText().toStdString();
+    EXPECT_TRUE(p.ProgressText().startsWith(QStringLiteral("3 z 5, zbývá "))) << p.ProgressText().toStdString();
     const QString d = file("d.jpg", 40960);
     p.Started(3, 5, d);
     p.Finished(4, 5, foCopied, d);
@@ -342,7 +342,11 @@ TEST_F(WindowRun, SummaryOfARunAndItsDestinationFolderOpened)
     Child<QPushButton>(w, "Dir2")->click();
     Child<QPushButton>(w, "Tl_Start")->click();
     ASSERT_TRUE(WaitForRun(w));
-    EXPECT_EQ(Child<QProgressBar>(w, "ProgressBar1")->format(), QStringLiteral("9 z 9"));
+    auto* bar = Child<QProgressBar>(w, "ProgressBar1");
+    EXPECT_EQ(bar->format(), QStringLiteral("9 z 9"));
+    // A long run's text fits the bar.
+    const QString longest = TRunTexts::ProgressTimeLeft(1999, 2000, TRunTexts::Duration(59 * 60 + 59));
+    EXPECT_LE(bar->fontMetrics().horizontalAdvance(longest), bar->width() - 8) << longest.toStdString();
 
     qint64 before = 0, after = 0;
     for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files))
