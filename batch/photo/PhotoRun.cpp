@@ -38,7 +38,7 @@ public:
             // Asked here, in the load: a file that is never loaded is never read for it either.
             if (job.options.extra.autoOrient) orientation_ = job.SourceProbe().Orientation;
             facts.orientation = orientation_;
-            facts.targetPath = PathBytes(job.targetPath);
+            facts.targetPath = job.targetPath;
             const TPhotoPlan plan = PlanPhoto(facts, job.options);
             if (plan.action != paWrite || plan.outputs[0].mode != smFit) return false;
             const TSize size = TurnedSize(plan.outputs[0].turn, plan.outputs[0].size);  // as stored
@@ -90,7 +90,7 @@ TResizeOutcome WriteOutput(TWorkImage& work, const TFileJob& job, const TPhotoPl
     outcome.fittingTurn = plan.fits && out.turn != 1 ? ftReencoded : ftNone;
     if (plan.action == paTurnLossless) {
         PrepareOutput(work, out);
-        const TResizeResult lossless = TurnLosslessly(work, PathBytes(job.sourcePath), out, renameLater);
+        const TResizeResult lossless = TurnLosslessly(work, job.sourcePath, out, renameLater);
         if (lossless != rrUnchanged) {
             outcome.fittingTurn = ftLossless;
             outcome.result = lossless;
@@ -139,7 +139,7 @@ TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSi
     TChangedSegments changed;
     const TPhotoPlan plan = PlanLoadedPhoto(facts, params, job.options, changed);
 
-    if (job.folders && !targetIsSource && !job.folders->Prepare(SubfolderOf(job.targetPath))) {
+    if (job.folders && !targetIsSource && !job.folders->Prepare(FolderOfPath(job.targetPath))) {
         log(TBatchMessages::FolderNotMade(job.name, SubfolderOf(job.name).chopped(1)), Error);
         return {foFailed, true};
     }
@@ -214,9 +214,9 @@ TPhotoFacts LoadedFacts(const TFileJob& job, const TIOParams& params, bool targe
     facts.typeCode = params.LastFileType;
     facts.stored = {params.ImageWidth, params.ImageHeight};
     facts.orientation = params.ExifOrientation;
-    facts.sourceBytes = FileSize(PathBytes(job.sourcePath));
+    facts.sourceBytes = FileSize(job.sourcePath);
     facts.targetIsSource = targetIsSource;
-    facts.targetPath = PathBytes(job.targetPath);
+    facts.targetPath = job.targetPath;
     return facts;
 }
 
@@ -237,12 +237,12 @@ TResizeOutcome CarryOutPlan(TWorkImage& work, const TFileJob& job, const TPhotoP
     case paUnchanged:
     case paCopy:
         // The size of what stands at the target, for the warning of a copy over the limit.
-        outcome.fileSize = FileSize(PathBytes(job.sourcePath));
+        outcome.fileSize = FileSize(job.sourcePath);
         if (plan.action == paCopy)
             outcome.result = CopyFileChecked(job.sourcePath, job.targetPath, renameLater) ? rrCopied : rrCopyFailed;
         return outcome;
     case paCopyStripped:
-        outcome.result = CopyStripped(work, PathBytes(job.sourcePath), PathBytes(job.targetPath), changed, renameLater);
+        outcome.result = CopyStripped(work, job.sourcePath, job.targetPath, changed, renameLater);
         return outcome;
     case paTurnLossless:
     case paWrite: break;

@@ -61,9 +61,9 @@ TFileJob JobFor(IBatchHost& host, int index, TResampleFilter filter, const TFirs
     job.name = host.FileName(index);
     job.options = host.RunOptions();
     const QString subfolder = SubfolderOf(job.name);
-    job.targetPath = host.DestinationFolder() + subfolder + (job.options.usePrefix ? job.options.prefix : QString()) +
-                     job.name.mid(subfolder.size());
-    job.sourcePath = host.SourcePath(index);
+    job.targetPath = PathBytes(host.DestinationFolder() + subfolder + (job.options.usePrefix ? job.options.prefix : QString()) +
+                               job.name.mid(subfolder.size()));
+    job.sourcePath = PathBytes(host.SourcePath(index));
     job.filter = filter;
     job.sameNameAs = names.EarlierThan(host, index, job.name);
     job.budget = &budget;
