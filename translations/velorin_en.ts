@@ -405,268 +405,269 @@ _______________________________       </source>
     <name>TBatchMessages</name>
     <message>
         <source>Rychle</source>
-        <translation type="unfinished"></translation>
+        <translation>Fast</translation>
     </message>
     <message>
         <source>Bilineárně</source>
-        <translation type="unfinished"></translation>
+        <translation>Bilinear</translation>
     </message>
     <message>
         <source>Bikubicky</source>
-        <translation type="unfinished"></translation>
+        <translation>Bicubic</translation>
     </message>
     <message>
         <source>Lanczos3</source>
-        <translation type="unfinished"></translation>
+        <translation>Lanczos3</translation>
     </message>
     <message>
         <source>Start</source>
-        <translation type="unfinished"></translation>
+        <translation>Start</translation>
     </message>
     <message>
         <source>Test</source>
-        <translation type="unfinished"></translation>
+        <translation>Test</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop</translation>
     </message>
     <message>
         <source>Zahájen proces zmenšení obrázků</source>
-        <translation type="unfinished"></translation>
+        <translation>Resizing started</translation>
     </message>
     <message>
         <source>Vybraná volba Odstranit EXIF data</source>
-        <translation type="unfinished"></translation>
+        <translation>Option chosen: Remove EXIF data</translation>
     </message>
     <message>
         <source>Vybraná volba Odstranit IPTC data</source>
-        <translation type="unfinished"></translation>
+        <translation>Option chosen: Remove IPTC data</translation>
     </message>
     <message>
         <source>Vybraná volba oříznutí obrazu</source>
-        <translation type="unfinished"></translation>
+        <translation>Option chosen: Crop to fit</translation>
     </message>
     <message>
         <source>Metoda vyhlazování (resamplink) - %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Resampling method - %1</translation>
     </message>
     <message>
         <source>Komprese souboru JPG - %1</source>
-        <translation type="unfinished"></translation>
+        <translation>JPEG quality - %1</translation>
     </message>
     <message>
         <source>Vybraná volba nastavení rozlišení na 72 DPI</source>
-        <translation type="unfinished"></translation>
+        <translation>Option chosen: Set resolution to 72 DPI</translation>
     </message>
     <message>
         <source>Přerušen proces zmenšení obrázků</source>
-        <translation type="unfinished"></translation>
+        <translation>Resizing stopped</translation>
     </message>
     <message>
         <source>Proces zmenšení obrázků ukončen</source>
-        <translation type="unfinished"></translation>
+        <translation>Resizing finished</translation>
     </message>
     <message>
         <source>Proces zmenšení obrázků ukončen. Celkem bylo otestováno %1 souborů.<byte value="xd"/>
 Chcete adresář s těmito zpracovanými soubory napojit na seznam k prohlížení?</source>
-        <translation type="unfinished"></translation>
+        <translation>Resizing finished. %1 files were processed in all.<byte value="xd"/>
+Do you want to show the folder with these files in the list?</translation>
     </message>
     <message>
         <source>Zahájen proces testování obrázků</source>
-        <translation type="unfinished"></translation>
+        <translation>Test started</translation>
     </message>
     <message>
         <source>Přerušen proces testování obrázků</source>
-        <translation type="unfinished"></translation>
+        <translation>Test stopped</translation>
     </message>
     <message>
         <source>Proces testování obrázků ukončen</source>
-        <translation type="unfinished"></translation>
+        <translation>Test finished</translation>
     </message>
     <message>
         <source>Zdrojový adresář neobsahuje žádný soubor.</source>
-        <translation type="unfinished"></translation>
+        <translation>The source folder contains no files.</translation>
     </message>
     <message>
         <source>Není zadán zdrojový adresář.</source>
-        <translation type="unfinished"></translation>
+        <translation>No source folder is given.</translation>
     </message>
     <message>
         <source>Zadaný cílový adresář neexistuje.</source>
-        <translation type="unfinished"></translation>
+        <translation>The destination folder does not exist.</translation>
     </message>
     <message>
         <source>Předpona nesmí obsahovat znak „/“: je částí názvu souboru, ne cestou do jiné složky.</source>
-        <translation type="unfinished"></translation>
+        <translation>The prefix must not contain “/”: it is part of a file name, not a path to another folder.</translation>
     </message>
     <message>
         <source>Soubor &quot;%1&quot; je příliš velký: potřeboval by %2 MB paměti, běh smí použít %3 MB</source>
-        <translation type="unfinished"></translation>
+        <translation>File &quot;%1&quot; is too large: it would need %2 MB of memory, the run may use %3 MB</translation>
     </message>
     <message>
         <source>Soubor &quot;%1&quot; (%2) má stejný název jako dříve uvedený soubor &quot;%3&quot;, cílový soubor se nepřepíše</source>
-        <translation type="unfinished"></translation>
+        <translation>File &quot;%1&quot; (%2) has the same name as the earlier file &quot;%3&quot;; the target file is not overwritten</translation>
     </message>
     <message>
         <source>Soubor &quot;%1&quot; nebyl nalezen nebo je nevhodného formátu</source>
-        <translation type="unfinished"></translation>
+        <translation>File &quot;%1&quot; was not found or its format is not supported</translation>
     </message>
     <message>
         <source>Chyba při zpracování souboru &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Error processing file &quot;%1&quot;</translation>
     </message>
     <message>
         <source>Soubor &quot;%1&quot; je poškozený nebo neúplný: chybějící část obrázku je doplněna šedou</source>
-        <translation type="unfinished"></translation>
+        <translation>File &quot;%1&quot; is damaged or incomplete: the missing part of the picture is filled with grey</translation>
     </message>
     <message>
         <source>Soubor &quot;%1&quot;, zůstává bez změny rozměrů (zdroj i cíl jsou totožné)</source>
-        <translation type="unfinished"></translation>
+        <translation>File &quot;%1&quot; keeps its size (source and target are the same file)</translation>
     </message>
     <message>
         <source>Soubor &quot;%1&quot; byl zkopírován bez změny rozměrů</source>
-        <translation type="unfinished"></translation>
+        <translation>File &quot;%1&quot; was copied without resizing</translation>
     </message>
     <message>
         <source>Soubor &quot;%1&quot; se nepodařilo zkopírovat</source>
-        <translation type="unfinished"></translation>
+        <translation>File &quot;%1&quot; could not be copied</translation>
     </message>
     <message>
         <source>Soubor &quot;%1&quot; byl zkopírován bez změny rozměrů, údaje o poloze (GPS) byly odstraněny</source>
-        <translation type="unfinished"></translation>
+        <translation>File &quot;%1&quot; was copied without resizing; its location (GPS) was removed</translation>
     </message>
     <message>
         <source>Soubor &quot;%1&quot; byl zkopírován bez změny rozměrů, metadata byla odstraněna</source>
-        <translation type="unfinished"></translation>
+        <translation>File &quot;%1&quot; was copied without resizing; its metadata was removed</translation>
     </message>
     <message>
         <source>Soubor &quot;%1&quot; má neobvyklou stavbu JPEG, metadata z něj nelze bezpečně odstranit; nebyl zkopírován</source>
-        <translation type="unfinished"></translation>
+        <translation>File &quot;%1&quot; has an unusual JPEG structure, so its metadata cannot be removed safely; it was not copied</translation>
     </message>
     <message>
         <source>Souboru &quot;%1&quot; se nepodařilo nastavit datum zdrojového souboru</source>
-        <translation type="unfinished"></translation>
+        <translation>File &quot;%1&quot; could not be given the source file&apos;s dates</translation>
     </message>
     <message>
         <source>Soubor &quot;%1&quot; byl úpěšně zpracován (%2x%3)</source>
-        <translation type="unfinished"></translation>
+        <translation>File &quot;%1&quot; was processed successfully (%2x%3)</translation>
     </message>
     <message>
         <source>Soubor &quot;%1&quot; byl bez změny rozměrů bezeztrátově otočen podle EXIF (%2x%3)</source>
-        <translation type="unfinished"></translation>
+        <translation>File &quot;%1&quot; was rotated losslessly by its EXIF orientation, without resizing (%2x%3)</translation>
     </message>
     <message>
         <source>Soubor &quot;%1&quot; se vejde do zadaných rozměrů, ale je větší než %4 kB: otočen podle EXIF a uložen znovu (%2x%3)</source>
-        <translation type="unfinished"></translation>
+        <translation>File &quot;%1&quot; fits the given size but is larger than %4 kB: rotated by its EXIF orientation and saved again (%2x%3)</translation>
     </message>
     <message>
         <source>Soubor &quot;%1&quot; nešel otočit bezeztrátově, byl otočen podle EXIF a znovu uložen bez změny rozměrů (%2x%3)</source>
-        <translation type="unfinished"></translation>
+        <translation>File &quot;%1&quot; could not be rotated losslessly; it was rotated by its EXIF orientation and saved again without resizing (%2x%3)</translation>
     </message>
     <message>
         <source>Chyba při ukládání souboru &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Error saving file &quot;%1&quot;</translation>
     </message>
     <message>
         <source>Soubor &quot;%1&quot;: data EXIF by s náhledem přesáhla 64 kB, náhled EXIF nebyl zapsán</source>
-        <translation type="unfinished"></translation>
+        <translation>File &quot;%1&quot;: the EXIF data with its thumbnail would exceed 64 kB; the EXIF thumbnail was not written</translation>
     </message>
     <message>
         <source>Soubor &quot;%1&quot;: upravená data EXIF by přesáhla 64 kB, zapsána jsou data EXIF zdroje beze změny</source>
-        <translation type="unfinished"></translation>
+        <translation>File &quot;%1&quot;: the updated EXIF data would exceed 64 kB; the source&apos;s EXIF data was written unchanged</translation>
     </message>
     <message>
         <source>Soubor &quot;%1&quot;: upravená data EXIF by přesáhla 64 kB, poznámka výrobce (MakerNote) nebyla zapsána</source>
-        <translation type="unfinished"></translation>
+        <translation>File &quot;%1&quot;: the updated EXIF data would exceed 64 kB; the maker note (MakerNote) was not written</translation>
     </message>
     <message>
         <source>Soubor &quot;%1&quot;: upravená data EXIF by přesáhla 64 kB, data EXIF nebyla zapsána</source>
-        <translation type="unfinished"></translation>
+        <translation>File &quot;%1&quot;: the updated EXIF data would exceed 64 kB; no EXIF data was written</translation>
     </message>
     <message>
         <source>Chyba při ukládání souboru &quot;%1&quot;: složku &quot;%2&quot; v cíli nelze vytvořit</source>
-        <translation type="unfinished"></translation>
+        <translation>Error saving file &quot;%1&quot;: the folder &quot;%2&quot; cannot be created in the destination</translation>
     </message>
     <message>
         <source>, kvalita %1, náhled EXIF vynechán kvůli velikosti</source>
-        <translation type="unfinished"></translation>
+        <translation>, quality %1, EXIF thumbnail left out to save space</translation>
     </message>
     <message>
         <source>, kvalita %1</source>
-        <translation type="unfinished"></translation>
+        <translation>, quality %1</translation>
     </message>
     <message>
         <source>Soubor &quot;%1&quot; se vejde do zadaných rozměrů, ale je větší než %4 kB: uložen znovu (%2x%3)</source>
-        <translation type="unfinished"></translation>
+        <translation>File &quot;%1&quot; fits the given size but is larger than %4 kB: saved again (%2x%3)</translation>
     </message>
     <message>
         <source>Soubor &quot;%1&quot; má i při kvalitě %2 velikost %3 kB, víc než povolených %4 kB</source>
-        <translation type="unfinished"></translation>
+        <translation>File &quot;%1&quot; at quality %2 is still %3 kB, more than the allowed %4 kB</translation>
     </message>
     <message>
         <source>Soubor &quot;%1&quot; má velikost %2 kB, víc než povolených %3 kB (kvalitu lze snížit jen u JPEG)</source>
-        <translation type="unfinished"></translation>
+        <translation>File &quot;%1&quot; is %2 kB, more than the allowed %3 kB (quality can be lowered only for JPEG)</translation>
     </message>
     <message>
         <source>Soubor &quot;%1&quot; má menší rozměry než jsou zadané, %2x%3 bodů (%4), %5 DPI</source>
-        <translation type="unfinished"></translation>
+        <translation>File &quot;%1&quot; is smaller than the given size, %2x%3 pixels (%4), %5 DPI</translation>
     </message>
     <message>
         <source>Soubor &quot;%1&quot; bude oříznutý, nové rozměry: %2x%3 bodů (%4), %5 DPI</source>
-        <translation type="unfinished"></translation>
+        <translation>File &quot;%1&quot; will be cropped, new size: %2x%3 pixels (%4), %5 DPI</translation>
     </message>
     <message>
         <source>Soubor &quot;%1&quot; bude zmenšený, nové rozměry: %2x%3 bodů (%4), %5 DPI</source>
-        <translation type="unfinished"></translation>
+        <translation>File &quot;%1&quot; will be resized, new size: %2x%3 pixels (%4), %5 DPI</translation>
     </message>
     <message>
         <source>Soubor &quot;%1&quot; bude otočen podle EXIF bez změny rozměrů: %2x%3 bodů (%4), %5 DPI</source>
-        <translation type="unfinished"></translation>
+        <translation>File &quot;%1&quot; will be rotated by its EXIF orientation without resizing: %2x%3 pixels (%4), %5 DPI</translation>
     </message>
     <message>
         <source>Soubor &quot;%1&quot; bude zkopírován bez změny rozměrů, metadata budou odstraněna</source>
-        <translation type="unfinished"></translation>
+        <translation>File &quot;%1&quot; will be copied without resizing; its metadata will be removed</translation>
     </message>
     <message>
         <source>Soubor &quot;%1&quot; bude zkopírován bez změny rozměrů, údaje o poloze (GPS) budou odstraněny</source>
-        <translation type="unfinished"></translation>
+        <translation>File &quot;%1&quot; will be copied without resizing; its location (GPS) will be removed</translation>
     </message>
     <message>
         <source>Soubor &quot;%1&quot; je větší než %2 kB, bude uložen znovu</source>
-        <translation type="unfinished"></translation>
+        <translation>File &quot;%1&quot; is larger than %2 kB and will be saved again</translation>
     </message>
     <message>
         <source>Výpis procesu</source>
-        <translation type="unfinished"></translation>
+        <translation>Process log</translation>
     </message>
     <message>
         <source>Uživatel: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>User: %1</translation>
     </message>
     <message>
         <source>Datum a čas: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Date and time: %1</translation>
     </message>
     <message>
         <source>Chyba!!!  </source>
-        <translation type="unfinished"></translation>
+        <translation>Error!!!  </translation>
     </message>
     <message>
         <source>Počet chyb:  %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Errors:  %1</translation>
     </message>
     <message>
         <source>nenalezeno</source>
-        <translation type="unfinished"></translation>
+        <translation>not found</translation>
     </message>
     <message>
         <source>Cannot create file &quot;%1&quot;. %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot create file &quot;%1&quot;. %2</translation>
     </message>
     <message>
         <source>Unable to write to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Unable to write to %1</translation>
     </message>
 </context>
 <context>
@@ -675,7 +676,9 @@ Chcete adresář s těmito zpracovanými soubory napojit na seznam k prohlížen
         <source>Použití: velorin-batch [volby] [--] ZDROJ [CÍL]
    nebo: velorin-batch [volby] --files-from SEZNAM [--] [CÍL]
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Usage: velorin-batch [options] [--] SOURCE [DESTINATION]
+   or: velorin-batch [options] --files-from LIST [--] [DESTINATION]
+</translation>
     </message>
     <message>
         <source>Zmenší všechny fotografie JPEG ze složky ZDROJ tak, aby se vešly do zadaného obdélníku,
@@ -685,83 +688,90 @@ a na konci souhrn. Hodnotu lze psát i jako --width=800; -- ukončí volby.
 Se seznamem SEZNAM (relativní cesty od aktuální složky) zapíše ze souborů téhož názvu
 jen první; každý další je chyba a nic nepřepíše.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Resizes every JPEG photo in the folder SOURCE to fit the given rectangle and writes it
+to the folder DESTINATION; files that already fit are copied unchanged. Each step is
+printed as a line of the process log (time, severity, text); on a terminal it shows
+the progress and a summary at the end. A value may also be written as --width=800;
+-- ends the options. With a LIST (paths relative to the current folder), of files
+with the same name only the first is written; each further one is an error and
+overwrites nothing.
+</translation>
     </message>
     <message>
         <source>cílová šířka v bodech, 10 až 4000 (640)</source>
-        <translation type="unfinished"></translation>
+        <translation>target width in pixels, 10 to 4000 (640)</translation>
     </message>
     <message>
         <source>cílová výška v bodech, 10 až 4000 (480)</source>
-        <translation type="unfinished"></translation>
+        <translation>target height in pixels, 10 to 4000 (480)</translation>
     </message>
     <message>
         <source>komprese JPEG, 10 až 100 (75)</source>
-        <translation type="unfinished"></translation>
+        <translation>JPEG quality, 10 to 100 (75)</translation>
     </message>
     <message>
         <source>rychle | bilinearne | bikubicky | lanczos3, nebo 0 až 3 (bikubicky)</source>
-        <translation type="unfinished"></translation>
+        <translation>fast | bilinear | bicubic | lanczos3, or 0 to 3 (bicubic)</translation>
     </message>
     <message>
         <source>oříznout střed místo zmenšení</source>
-        <translation type="unfinished"></translation>
+        <translation>crop the centre instead of shrinking</translation>
     </message>
     <message>
         <source>nastavit rozlišení 72 DPI</source>
-        <translation type="unfinished"></translation>
+        <translation>set the resolution to 72 DPI</translation>
     </message>
     <message>
         <source>odstranit data EXIF</source>
-        <translation type="unfinished"></translation>
+        <translation>remove EXIF data</translation>
     </message>
     <message>
         <source>odstranit data IPTC (a ostatní metadata)</source>
-        <translation type="unfinished"></translation>
+        <translation>remove IPTC data (and other metadata)</translation>
     </message>
     <message>
         <source>předpona názvů zapsaných souborů</source>
-        <translation type="unfinished"></translation>
+        <translation>prefix for the names of written files</translation>
     </message>
     <message>
         <source>jen vypsat, co by se se soubory stalo (CÍL není potřeba)</source>
-        <translation type="unfinished"></translation>
+        <translation>only list what would happen to the files (no DESTINATION needed)</translation>
     </message>
     <message>
         <source>uložit výpis procesu do souboru</source>
-        <translation type="unfinished"></translation>
+        <translation>save the process log to a file</translation>
     </message>
     <message>
         <source>maska souborů, bez ohledu na velikost písmen (*.jpg;*.jpeg;*.jpe)</source>
-        <translation type="unfinished"></translation>
+        <translation>file mask, ignoring letter case (*.jpg;*.jpeg;*.jpe)</translation>
     </message>
     <message>
         <source>soubory ze seznamu místo složky ZDROJ (cesta na řádek, - je vstup)</source>
-        <translation type="unfinished"></translation>
+        <translation>files from a list instead of the folder SOURCE (a path per line, - is standard input)</translation>
     </message>
     <message>
         <source>počet souborů zpracovávaných současně, 1 až 256 (počet jader)</source>
-        <translation type="unfinished"></translation>
+        <translation>number of files processed at once, 1 to 256 (number of cores)</translation>
     </message>
     <message>
         <source>paměť pro současně zpracovávané soubory, 64 až 1048576 MiB (polovina RAM)</source>
-        <translation type="unfinished"></translation>
+        <translation>memory for the files processed at once, 64 to 1048576 MiB (half the RAM)</translation>
     </message>
     <message>
         <source>zmenšit JPEG už při dekódování: rychlejší, obraz se nepatrně liší</source>
-        <translation type="unfinished"></translation>
+        <translation>shrink JPEG while decoding: faster, the picture differs slightly</translation>
     </message>
     <message>
         <source>předvolba uložená oknem v ~/.config/Velorin/Velorin.ini; volby za ní ji mění</source>
-        <translation type="unfinished"></translation>
+        <translation>preset saved by the window in ~/.config/Velorin/Velorin.ini; options after it change it</translation>
     </message>
     <message>
         <source>tato nápověda</source>
-        <translation type="unfinished"></translation>
+        <translation>show this help</translation>
     </message>
     <message>
         <source>verze programu</source>
-        <translation type="unfinished"></translation>
+        <translation>show the program&apos;s version</translation>
     </message>
     <message>
         <source>Návratový kód:
@@ -772,246 +782,253 @@ jen první; každý další je chyba a nic nepřepíše.
   130  přerušeno klávesami Ctrl+C (SIGINT), 143 signálem SIGTERM: rozpracované soubory
        se dokončí, další se nezačnou; čtení, které potrvá déle než sekundu, se přeruší
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Exit status:
+  0    everything went without errors
+  1    the log holds an error, the log could not be saved, or the folder SOURCE has no
+       file matching the mask (nothing was processed)
+  2    bad options, or the folder SOURCE or DESTINATION does not exist
+  130  stopped by Ctrl+C (SIGINT), 143 by SIGTERM: files being processed are finished,
+       no others are started; a read that would take longer than a second is cut short
+</translation>
     </message>
     <message>
         <source>SOUBOR</source>
-        <translation type="unfinished"></translation>
+        <translation>FILE</translation>
     </message>
     <message>
         <source>MASKA</source>
-        <translation type="unfinished"></translation>
+        <translation>MASK</translation>
     </message>
     <message>
         <source>SEZNAM</source>
-        <translation type="unfinished"></translation>
+        <translation>LIST</translation>
     </message>
     <message>
         <source>NÁZEV</source>
-        <translation type="unfinished"></translation>
+        <translation>NAME</translation>
     </message>
     <message>
         <source>hodnota %1 u volby --%2 musí být celé číslo od %3 do %4</source>
-        <translation type="unfinished"></translation>
+        <translation>value %1 of option --%2 must be a whole number from %3 to %4</translation>
     </message>
     <message>
         <source>neznámá metoda %1 (rychle, bilinearne, bikubicky, lanczos3 nebo 0 až 3)</source>
-        <translation type="unfinished"></translation>
+        <translation>unknown method %1 (fast, bilinear, bicubic, lanczos3 or 0 to 3)</translation>
     </message>
     <message>
         <source>neznámá volba %1</source>
-        <translation type="unfinished"></translation>
+        <translation>unknown option %1</translation>
     </message>
     <message>
         <source>volba %1 potřebuje hodnotu</source>
-        <translation type="unfinished"></translation>
+        <translation>option %1 needs a value</translation>
     </message>
     <message>
         <source>volba %1 nemá hodnotu</source>
-        <translation type="unfinished"></translation>
+        <translation>option %1 takes no value</translation>
     </message>
     <message>
         <source>nadbytečný argument %1</source>
-        <translation type="unfinished"></translation>
+        <translation>unexpected argument %1</translation>
     </message>
     <message>
         <source>nadbytečný argument %1 (se seznamem souborů se zadává jen cílová složka)</source>
-        <translation type="unfinished"></translation>
+        <translation>unexpected argument %1 (with a list of files, only the destination folder is given)</translation>
     </message>
     <message>
         <source>zadejte zdrojovou složku</source>
-        <translation type="unfinished"></translation>
+        <translation>give the source folder</translation>
     </message>
     <message>
         <source>zadejte zdrojovou a cílovou složku</source>
-        <translation type="unfinished"></translation>
+        <translation>give the source and destination folders</translation>
     </message>
     <message>
         <source>zadejte cílovou složku</source>
-        <translation type="unfinished"></translation>
+        <translation>give the destination folder</translation>
     </message>
     <message>
         <source>seznam souborů %1 nelze přečíst: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>cannot read the file list %1: %2</translation>
     </message>
     <message>
         <source>řádek %1 je delší než %2 bajtů, takovou cestu systém nepřijme</source>
-        <translation type="unfinished"></translation>
+        <translation>line %1 is longer than %2 bytes; the system takes no such path</translation>
     </message>
     <message>
         <source>řádek %1 obsahuje nulový bajt, který v cestě být nemůže</source>
-        <translation type="unfinished"></translation>
+        <translation>line %1 contains a null byte, which no path can hold</translation>
     </message>
     <message>
         <source>předpona %1 obsahuje znak /: předpona je část názvu souboru, ne cesta</source>
-        <translation type="unfinished"></translation>
+        <translation>prefix %1 contains the character /: a prefix is part of a file name, not a path</translation>
     </message>
     <message>
         <source>Seznam souborů je prázdný.</source>
-        <translation type="unfinished"></translation>
+        <translation>The file list is empty.</translation>
     </message>
     <message>
         <source>předvolba %1 není uložena v souboru %2</source>
-        <translation type="unfinished"></translation>
+        <translation>preset %1 is not saved in the file %2</translation>
     </message>
     <message>
         <source>neznámý jazyk %1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>unknown language %1 (%2)</translation>
     </message>
     <message>
         <source>velorin-batch: %1; zkuste --help</source>
-        <translation type="unfinished"></translation>
+        <translation>velorin-batch: %1; try --help</translation>
     </message>
     <message>
         <source>velorin-batch: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>velorin-batch: %1</translation>
     </message>
     <message>
         <source>Chyba: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Error: %1</translation>
     </message>
     <message>
         <source>Varování</source>
-        <translation type="unfinished"></translation>
+        <translation>Warning</translation>
     </message>
     <message>
         <source>Chyba</source>
-        <translation type="unfinished"></translation>
+        <translation>Error</translation>
     </message>
     <message>
         <source>Info</source>
-        <translation type="unfinished"></translation>
+        <translation>Info</translation>
     </message>
     <message>
         <source>[%1] %2/%3  zbývá %4</source>
-        <translation type="unfinished"></translation>
+        <translation>[%1] %2/%3  %4 left</translation>
     </message>
     <message>
         <source>Hotovo: %1 z %2 souborů; </source>
-        <translation type="unfinished"></translation>
+        <translation>Done: %1 of %2 files; </translation>
     </message>
     <message>
         <source>Přerušeno: %1 z %2 souborů; </source>
-        <translation type="unfinished"></translation>
+        <translation>Stopped: %1 of %2 files; </translation>
     </message>
     <message>
         <source>zmenšeno: %1, zkopírováno: %2, beze změny: %3, s chybou: %4</source>
-        <translation type="unfinished"></translation>
+        <translation>resized: %1, copied: %2, unchanged: %3, failed: %4</translation>
     </message>
     <message>
         <source>ke zmenšení: %1, vejde se: %2, s chybou: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>to resize: %1, fitting: %2, failed: %3</translation>
     </message>
     <message>
         <source>jazyk textů programu (jinak podle LANGUAGE, LC_ALL, LC_MESSAGES a LANG)</source>
-        <translation type="unfinished"></translation>
+        <translation>language of the program&apos;s texts (otherwise from LANGUAGE, LC_ALL, LC_MESSAGES and LANG)</translation>
     </message>
 </context>
 <context>
     <name>TExtraOptions</name>
     <message>
         <source>Včetně podsložek</source>
-        <translation type="unfinished"></translation>
+        <translation>Include subfolders</translation>
     </message>
     <message>
         <source>i fotografie z podsložek, zapsané do stejných podsložek cíle</source>
-        <translation type="unfinished"></translation>
+        <translation>photos in subfolders too, written to the same subfolders of the destination</translation>
     </message>
     <message>
         <source>Narovnat podle EXIF</source>
-        <translation type="unfinished"></translation>
+        <translation>Rotate upright by EXIF</translation>
     </message>
     <message>
         <source>otočit obraz podle značky orientace EXIF</source>
-        <translation type="unfinished"></translation>
+        <translation>rotate the picture by its EXIF orientation tag</translation>
     </message>
     <message>
         <source>Odstranit polohu (GPS)</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove location (GPS)</translation>
     </message>
     <message>
         <source>odstranit polohu (GPS) ze zapsaných i kopírovaných souborů</source>
-        <translation type="unfinished"></translation>
+        <translation>remove the location (GPS) from written and copied files</translation>
     </message>
     <message>
         <source>Odstranit metadata i z kopírovaných souborů</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove metadata from copied files too</translation>
     </message>
     <message>
         <source>volby odstranění metadat platí i pro soubory, které se jen kopírují</source>
-        <translation type="unfinished"></translation>
+        <translation>the options that remove metadata apply to files that are only copied too</translation>
     </message>
     <message>
         <source>Zachovat datum souboru</source>
-        <translation type="unfinished"></translation>
+        <translation>Keep file dates</translation>
     </message>
     <message>
         <source>zapsaný i zkopírovaný soubor dostane časy zdroje</source>
-        <translation type="unfinished"></translation>
+        <translation>written and copied files get the times of their source</translation>
     </message>
     <message>
         <source>Největší velikost souboru (kB)</source>
-        <translation type="unfinished"></translation>
+        <translation>Maximum file size (kB)</translation>
     </message>
     <message>
         <source>největší velikost zapsaného JPEG v kB; větší kopii uloží znovu (bez omezení)</source>
-        <translation type="unfinished"></translation>
+        <translation>largest size of a written JPEG in kB; a larger one is saved again (no limit)</translation>
     </message>
     <message>
         <source>Převést do sRGB</source>
-        <translation type="unfinished"></translation>
+        <translation>Convert to sRGB</translation>
     </message>
     <message>
         <source>převést barvy s jiným profilem ICC do sRGB (kopie beze změny)</source>
-        <translation type="unfinished"></translation>
+        <translation>convert colours with another ICC profile to sRGB (copies unchanged)</translation>
     </message>
     <message>
         <source>Progresivní JPEG</source>
-        <translation type="unfinished"></translation>
+        <translation>Progressive JPEG</translation>
     </message>
     <message>
         <source>zapsat progresivní JPEG (jinak jako zdroj; kopie beze změny)</source>
-        <translation type="unfinished"></translation>
+        <translation>write progressive JPEG (otherwise as the source; copies unchanged)</translation>
     </message>
     <message>
         <source>Rozlišení barev</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour resolution</translation>
     </message>
     <message>
         <source>barvy: 444 plné, 420 poloviční (jako dosud; kopie beze změny)</source>
-        <translation type="unfinished"></translation>
+        <translation>colours: 444 full, 420 half (as before; copies unchanged)</translation>
     </message>
     <message>
         <source>jako dosud</source>
-        <translation type="unfinished"></translation>
+        <translation>As before</translation>
     </message>
     <message>
         <source>plné (4:4:4)</source>
-        <translation type="unfinished"></translation>
+        <translation>Full (4:4:4)</translation>
     </message>
     <message>
         <source>poloviční (4:2:0)</source>
-        <translation type="unfinished"></translation>
+        <translation>Half (4:2:0)</translation>
     </message>
     <message>
         <source>volba --%1 nemá hodnotu</source>
-        <translation type="unfinished"></translation>
+        <translation>option --%1 takes no value</translation>
     </message>
     <message>
         <source>hodnota %1 u volby --%2 musí být %3</source>
-        <translation type="unfinished"></translation>
+        <translation>value %1 of option --%2 must be %3</translation>
     </message>
     <message>
         <source>hodnota %1 u volby --%2 musí být celé číslo od %3 do %4</source>
-        <translation type="unfinished"></translation>
+        <translation>value %1 of option --%2 must be a whole number from %3 to %4</translation>
     </message>
     <message>
         <source>Vybraná volba %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Option chosen: %1</translation>
     </message>
     <message>
         <source>%1 - %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 - %2</translation>
     </message>
 </context>
 </TS>

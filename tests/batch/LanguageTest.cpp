@@ -81,3 +81,25 @@ TEST(Language, TheTranslationsLieBesideTheProgramInstalledOrBuilt)
     QDir(prefix.path()).mkpath(QStringLiteral("share/velorin/translations"));
     EXPECT_EQ(TranslationsFolder(prefix.filePath(QStringLiteral("bin"))), prefix.filePath(QStringLiteral("share/velorin/translations")));
 }
+TEST(Language, InstallingEnglishReplacesTheTextsAndCzechBringsThemBack)
+{
+    int argc = 1;
+    char name[] = "batch_tests";
+    char* argv[] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> app;
+    if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
+
+    ASSERT_TRUE(InstallInterfaceLanguage(QStringLiteral("en")));
+    EXPECT_EQ(InterfaceLanguage(), QStringLiteral("en"));
+    EXPECT_EQ(TBatchMessages::FileCopied(QStringLiteral("a.jpg")), QStringLiteral("File \"a.jpg\" was copied without resizing"));
+    EXPECT_EQ(TBatchMessages::LogTitle(), QStringLiteral("Process log"));
+
+    EXPECT_TRUE(InstallInterfaceLanguage(QStringLiteral("cs")));
+    EXPECT_EQ(InterfaceLanguage(), QStringLiteral("cs"));
+    EXPECT_EQ(TBatchMessages::FileCopied(QStringLiteral("a.jpg")), QStringLiteral("Soubor \"a.jpg\" byl zkopírován bez změny rozměrů"));
+
+    // A language whose file is not there keeps the Czech texts.
+    EXPECT_FALSE(InstallInterfaceLanguage(QStringLiteral("xx")));
+    EXPECT_EQ(InterfaceLanguage(), QStringLiteral("cs"));
+    EXPECT_EQ(TBatchMessages::LogTitle(), QStringLiteral("Výpis procesu"));
+}
