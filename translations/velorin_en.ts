@@ -5,265 +5,269 @@
     <name>FolderHistory</name>
     <message>
         <source>Ok</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Storno</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>Historie adresářů (zdroj)</source>
-        <translation type="unfinished"></translation>
+        <translation>Recent source folders</translation>
     </message>
     <message>
         <source>Historie adresářů (cíl)</source>
-        <translation type="unfinished"></translation>
+        <translation>Recent destination folders</translation>
     </message>
     <message>
         <source>Není vybraná žádná položka ...</source>
-        <translation type="unfinished"></translation>
+        <translation>No item is selected.</translation>
     </message>
     <message>
         <source>Vybraný adresář &quot;%1&quot; neexistuje ...</source>
-        <translation type="unfinished"></translation>
+        <translation>The selected folder &quot;%1&quot; does not exist.</translation>
     </message>
 </context>
 <context>
     <name>MainWindow</name>
     <message>
         <source>Nastavení adresáře (zdroj)</source>
-        <translation type="unfinished"></translation>
+        <translation>Source folder</translation>
     </message>
     <message>
         <source>Nastavení adresáře (cíl)</source>
-        <translation type="unfinished"></translation>
+        <translation>Destination folder</translation>
     </message>
     <message>
         <source>Nastavení rozměrů, kvality a metody převzorkování</source>
-        <translation type="unfinished"></translation>
+        <translation>Size, quality and resampling</translation>
     </message>
     <message>
         <source>Šířka</source>
-        <translation type="unfinished"></translation>
+        <translation>Width</translation>
     </message>
     <message>
         <source>Výška</source>
-        <translation type="unfinished"></translation>
+        <translation>Height</translation>
     </message>
     <message>
         <source>Komprese</source>
-        <translation type="unfinished"></translation>
+        <translation>Quality</translation>
     </message>
     <message>
         <source>Metoda</source>
-        <translation type="unfinished"></translation>
+        <translation>Method</translation>
     </message>
     <message>
         <source>Rychlá volba</source>
-        <translation type="unfinished"></translation>
+        <translation>Quick size</translation>
     </message>
     <message>
         <source>Odstranit EXIF data</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove EXIF data</translation>
     </message>
     <message>
         <source>Odstranit IPTC data</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove IPTC data</translation>
     </message>
     <message>
         <source>Oříznout obraz</source>
-        <translation type="unfinished"></translation>
+        <translation>Crop to fit</translation>
     </message>
     <message>
         <source>Rozlišení 72 DPI</source>
-        <translation type="unfinished"></translation>
+        <translation>Set 72 DPI</translation>
     </message>
     <message>
         <source>Jméno souborů</source>
-        <translation type="unfinished"></translation>
+        <translation>File names</translation>
     </message>
     <message>
         <source>Ponechat původní (je-li zdroj a cíl stejný dojde k přepsání souborů)</source>
-        <translation type="unfinished"></translation>
+        <translation>Keep original names (files are replaced if source and destination are the same)</translation>
     </message>
     <message>
         <source>Uložit soubory s jiným názvem (k názvu bude přidán obsah pole)</source>
-        <translation type="unfinished"></translation>
+        <translation>Save with new names (the text in the box is added to each name)</translation>
     </message>
     <message>
         <source>Výpis procesu</source>
-        <translation type="unfinished"></translation>
+        <translation>Process log</translation>
     </message>
     <message>
         <source>Návod</source>
-        <translation type="unfinished"></translation>
+        <translation>Help</translation>
     </message>
     <message>
         <source>O programu</source>
-        <translation type="unfinished"></translation>
+        <translation>About</translation>
     </message>
     <message>
         <source>Konec</source>
-        <translation type="unfinished"></translation>
+        <translation>Quit</translation>
     </message>
     <message>
         <source>Zmenšit obrázek</source>
-        <translation type="unfinished"></translation>
+        <translation>Resize image</translation>
     </message>
     <message>
         <source>Uložit obrázek jako</source>
-        <translation type="unfinished"></translation>
+        <translation>Save image as…</translation>
     </message>
     <message>
         <source>Zkopírovat do schránky</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy to clipboard</translation>
     </message>
     <message>
         <source>Odstranit</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>Tisk</source>
-        <translation type="unfinished"></translation>
+        <translation>Print…</translation>
     </message>
     <message>
         <source>Uložit výpis do souboru</source>
-        <translation type="unfinished"></translation>
+        <translation>Save log to file…</translation>
     </message>
     <message>
         <source>|Čas|Událost</source>
-        <translation type="unfinished"></translation>
+        <translation>|Time|Event</translation>
     </message>
     <message>
         <source>( %1 cm)</source>
-        <translation type="unfinished"></translation>
+        <translation>( %1 cm)</translation>
     </message>
     <message>
         <source>%1 z %2, %3x%4 bodů (%5), %6 DPI</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 of %2, %3x%4 pixels (%5), %6 DPI</translation>
     </message>
     <message>
         <source>Vyběr existujícího adresáře ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose an existing folder</translation>
     </message>
     <message>
         <source>Seznam: jen vybrané fotografie</source>
-        <translation type="unfinished"></translation>
+        <translation>List: selected photos only</translation>
     </message>
     <message>
         <source>Spuštění nápovědy</source>
-        <translation type="unfinished"></translation>
+        <translation>Opening the help</translation>
     </message>
     <message>
         <source>Nebyl nalezen soubor nápovědy &quot;%1&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>The help file &quot;%1&quot; was not found.</translation>
     </message>
     <message>
         <source>Další volby…</source>
-        <translation type="unfinished"></translation>
+        <translation>More options…</translation>
     </message>
     <message>
         <source>Další volby</source>
-        <translation type="unfinished"></translation>
+        <translation>More options</translation>
     </message>
     <message>
         <source>bez omezení</source>
-        <translation type="unfinished"></translation>
+        <translation>No limit</translation>
     </message>
     <message>
         <source>Jazyk</source>
-        <translation type="unfinished"></translation>
+        <translation>Language</translation>
     </message>
     <message>
         <source>jazyk okna a výpisu procesu; změna platí po novém spuštění programu</source>
-        <translation type="unfinished"></translation>
+        <translation>language of the window and the process log; a change takes effect when the program is started again</translation>
     </message>
     <message>
         <source>podle systému</source>
-        <translation type="unfinished"></translation>
+        <translation>System language</translation>
     </message>
     <message>
         <source>Nastavení se nepodařilo uložit do souboru &quot;%1&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>The settings could not be saved to the file &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>Zadejte celé číslo od %1 do %2. Do té doby platí %3.</source>
-        <translation type="unfinished"></translation>
+        <translation>Enter a whole number from %1 to %2. Until then, %3 applies.</translation>
     </message>
     <message>
         <source>Adresář ani soubor &quot;%1&quot; neexistuje ...</source>
-        <translation type="unfinished"></translation>
+        <translation>There is no folder or file &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>Varování</source>
-        <translation type="unfinished"></translation>
+        <translation>Warning</translation>
     </message>
     <message>
         <source>Cílový adresář je stejný jako zdrojový &quot;%1&quot;: zmenšené fotografie se zapíší přes původní a ty se tím ztratí.<byte value="xd"/>
 Fotografií, které se mohou přepsat: %2.<byte value="xd"/>
 <byte value="xd"/>
 Chcete pokračovat?</source>
-        <translation type="unfinished"></translation>
+        <translation>The destination folder is the same as the source &quot;%1&quot;: the resized photos will replace the originals, which will be lost.<byte value="xd"/>
+Photos that may be replaced: %2.<byte value="xd"/>
+<byte value="xd"/>
+Do you want to continue?</translation>
     </message>
     <message>
         <source>Zavřít</source>
-        <translation type="unfinished"></translation>
+        <translation>Close</translation>
     </message>
 </context>
 <context>
     <name>Presets</name>
     <message>
         <source>Předvolby</source>
-        <translation type="unfinished"></translation>
+        <translation>Presets</translation>
     </message>
     <message>
         <source>(žádná uložená předvolba)</source>
-        <translation type="unfinished"></translation>
+        <translation>(no saved presets)</translation>
     </message>
     <message>
         <source>Uložit současné nastavení…</source>
-        <translation type="unfinished"></translation>
+        <translation>Save current settings…</translation>
     </message>
     <message>
         <source>Odstranit předvolbu</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete preset</translation>
     </message>
     <message>
         <source>Uložit předvolbu</source>
-        <translation type="unfinished"></translation>
+        <translation>Save preset</translation>
     </message>
     <message>
         <source>Název předvolby:</source>
-        <translation type="unfinished"></translation>
+        <translation>Preset name:</translation>
     </message>
     <message>
         <source>Název předvolby &quot;%1&quot; nelze použít.</source>
-        <translation type="unfinished"></translation>
+        <translation>The preset name &quot;%1&quot; cannot be used.</translation>
     </message>
     <message>
         <source>Předvolba &quot;%1&quot; již existuje.<byte value="xd"/>
 Chcete ji nahradit současným nastavením?</source>
-        <translation type="unfinished"></translation>
+        <translation>The preset &quot;%1&quot; already exists.<byte value="xd"/>
+Do you want to replace it with the current settings?</translation>
     </message>
     <message>
         <source>Opravdu chcete odstranit předvolbu &quot;%1&quot;?</source>
-        <translation type="unfinished"></translation>
+        <translation>Do you really want to delete the preset &quot;%1&quot;?</translation>
     </message>
     <message>
         <source>Předvolba &quot;%1&quot; už není uložena.</source>
-        <translation type="unfinished"></translation>
+        <translation>The preset &quot;%1&quot; is no longer saved.</translation>
     </message>
     <message>
         <source>Nastavení bylo uloženo jako předvolba &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Settings saved as preset &quot;%1&quot;</translation>
     </message>
     <message>
         <source>Použita předvolba &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Preset &quot;%1&quot; applied</translation>
     </message>
     <message>
         <source>Předvolba &quot;%1&quot; byla odstraněna</source>
-        <translation type="unfinished"></translation>
+        <translation>Preset &quot;%1&quot; deleted</translation>
     </message>
 </context>
 <context>
@@ -271,30 +275,31 @@ Chcete ji nahradit současným nastavením?</source>
     <message>
         <source>Soubor %1 již existuje.<byte value="xd"/>
 Chcete jej přepsat?</source>
-        <translation type="unfinished"></translation>
+        <translation>The file %1 already exists.<byte value="xd"/>
+Do you want to replace it?</translation>
     </message>
     <message>
         <source>Printing failed: the printer cannot be opened.</source>
-        <translation type="unfinished"></translation>
+        <translation>Printing failed: the printer cannot be opened.</translation>
     </message>
     <message>
         <source>Výpis procesu byl uložen do souboru &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Process log saved to the file &quot;%1&quot;</translation>
     </message>
     <message>
         <source>Výpis procesu byl odeslán na tiskárnu &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Process log sent to the printer &quot;%1&quot;</translation>
     </message>
     <message>
         <source>Výpis procesu byl vytištěn do souboru &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Process log printed to the file &quot;%1&quot;</translation>
     </message>
 </context>
 <context>
     <name>Program</name>
     <message>
         <source>O programu</source>
-        <translation type="unfinished"></translation>
+        <translation>About</translation>
     </message>
     <message>
         <source>Název programu : %1<byte value="xd"/>
@@ -311,94 +316,107 @@ Tiskový profil CMYK: Coated FOGRA39<byte value="xd"/>
 Uživatel: %4<byte value="xd"/>
 <byte value="xd"/>
 _______________________________       </source>
-        <translation type="unfinished"></translation>
+        <translation>Program name :  %1<byte value="xd"/>
+Version :  %2<byte value="xd"/>
+Built :  %3<byte value="xd"/>
+<byte value="xd"/>
+Batch resizing of JPEG photos<byte value="xd"/>
+keeping EXIF, IPTC, XMP and ICC.<byte value="xd"/>
+<byte value="xd"/>
+Libraries: libjpeg-turbo, lcms2, zlib, Qt<byte value="xd"/>
+CMYK print profile: Coated FOGRA39<byte value="xd"/>
+(from freely distributable characterization data)<byte value="xd"/>
+<byte value="xd"/>
+User: %4<byte value="xd"/>
+<byte value="xd"/>
+_______________________________       </translation>
     </message>
     <message>
         <source>Neznámá chyba</source>
-        <translation type="unfinished"></translation>
+        <translation>Unknown error</translation>
     </message>
 </context>
 <context>
     <name>SingleImage</name>
     <message>
         <source>Není vybrán žádný soubor ...</source>
-        <translation type="unfinished"></translation>
+        <translation>No file is selected.</translation>
     </message>
     <message>
         <source>Zmenšit obrázek podle nastavených parametrů a uložit ho pod názvem ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Resize the image with the current settings and save it as</translation>
     </message>
     <message>
         <source>JPEG Bitmap (JPG) (*.jpg)</source>
-        <translation type="unfinished"></translation>
+        <translation>JPEG image (*.jpg)</translation>
     </message>
     <message>
         <source>Soubor &quot;%1&quot; zůstal bez změny rozměrů</source>
-        <translation type="unfinished"></translation>
+        <translation>File &quot;%1&quot; kept its size</translation>
     </message>
     <message>
         <source>Soubor &quot;%1&quot; byl zkopírován  bez změny rozměrů</source>
-        <translation type="unfinished"></translation>
+        <translation>File &quot;%1&quot; was copied without resizing</translation>
     </message>
     <message>
         <source>Chyba při kopírování souboru &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Error copying file &quot;%1&quot;</translation>
     </message>
     <message>
         <source>Soubor &quot;%1&quot; byl úspěšně zpracován (%2x%3)</source>
-        <translation type="unfinished"></translation>
+        <translation>File &quot;%1&quot; was processed successfully (%2x%3)</translation>
     </message>
     <message>
         <source>Soubor &quot;%1&quot; byl úpěšně zpracován (%2x%3).</source>
-        <translation type="unfinished"></translation>
+        <translation>File &quot;%1&quot; was processed successfully (%2x%3).</translation>
     </message>
     <message>
         <source>Uložit obrázek jako</source>
-        <translation type="unfinished"></translation>
+        <translation>Save image as</translation>
     </message>
     <message>
         <source>JPEG Bitmap (*.jpg *.jpeg *.jpe *.jif);;Portable Network Graphics (*.png);;TIFF Bitmap (*.tif *.tiff);;Windows Bitmap (*.bmp *.dib);;Portable Pixmap, GrayMap, BitMap (*.ppm *.pgm *.pbm *.pxm)</source>
-        <translation type="unfinished"></translation>
+        <translation>JPEG image (*.jpg *.jpeg *.jpe *.jif);;PNG image (*.png);;TIFF image (*.tif *.tiff);;Windows bitmap (*.bmp *.dib);;Portable pixmap, graymap, bitmap (*.ppm *.pgm *.pbm *.pxm)</translation>
     </message>
     <message>
         <source>Varování</source>
-        <translation type="unfinished"></translation>
+        <translation>Warning</translation>
     </message>
     <message>
         <source>Opravdu chcete obrázek  %1  odstranit?</source>
-        <translation type="unfinished"></translation>
+        <translation>Do you really want to delete the image %1?</translation>
     </message>
     <message>
         <source>Obrázek se přesune do koše.</source>
-        <translation type="unfinished"></translation>
+        <translation>The image will be moved to the trash.</translation>
     </message>
     <message>
         <source>Koš není k dispozici: obrázek se smaže natrvalo.</source>
-        <translation type="unfinished"></translation>
+        <translation>There is no trash: the image will be deleted permanently.</translation>
     </message>
     <message>
         <source>Upozornění</source>
-        <translation type="unfinished"></translation>
+        <translation>Notice</translation>
     </message>
     <message>
         <source>Soubor :  %1  se nepodařilo odstranit.</source>
-        <translation type="unfinished"></translation>
+        <translation>The file %1 could not be deleted.</translation>
     </message>
     <message>
         <source>Soubor &quot;%1&quot; byl odstraněn</source>
-        <translation type="unfinished"></translation>
+        <translation>File &quot;%1&quot; was deleted</translation>
     </message>
     <message>
         <source>Soubor &quot;%1&quot; byl přesunut do koše</source>
-        <translation type="unfinished"></translation>
+        <translation>File &quot;%1&quot; was moved to the trash</translation>
     </message>
     <message>
         <source>Obrázek &quot;%1&quot; byl uložen jako &quot;%2&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Image &quot;%1&quot; was saved as &quot;%2&quot;</translation>
     </message>
     <message>
         <source>Obrázek &quot;%1&quot; se nepodařilo uložit jako &quot;%2&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Image &quot;%1&quot; could not be saved as &quot;%2&quot;</translation>
     </message>
 </context>
 <context>

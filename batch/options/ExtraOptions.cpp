@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "batch/log/Language.h"
 #include "batch/options/IniFile.h"
 
 namespace velorin {
@@ -50,10 +51,12 @@ TExtraOption Choice(const char* key, const char* label, const char* help, const 
 
 }  // namespace
 
-const std::vector<TExtraOption>& ExtraOptionTable()
+namespace {
+
+std::vector<TExtraOption> MakeTable()
 {
     // QT_TRANSLATE_NOOP marks the texts for lupdate; Tr() looks them up when the table is made.
-    static const std::vector<TExtraOption> table = {
+    return {
         Switch("recursive",
                QT_TRANSLATE_NOOP("TExtraOptions", "Včetně podsložek"),
                QT_TRANSLATE_NOOP("TExtraOptions", "i fotografie z podsložek, zapsané do stejných podsložek cíle"),
@@ -94,6 +97,21 @@ const std::vector<TExtraOption>& ExtraOptionTable()
                {Tr(QT_TRANSLATE_NOOP("TExtraOptions", "jako dosud")), Tr(QT_TRANSLATE_NOOP("TExtraOptions", "plné (4:4:4)")),
                 Tr(QT_TRANSLATE_NOOP("TExtraOptions", "poloviční (4:2:0)"))}),
     };
+}
+
+}  // namespace
+
+const std::vector<TExtraOption>& ExtraOptionTable()
+{
+    // Made again in place when another language was installed since, so that references to its
+    // rows stay valid.
+    static std::vector<TExtraOption> table = MakeTable();
+    static QString language = InterfaceLanguage();
+    if (language != InterfaceLanguage()) {
+        language = InterfaceLanguage();
+        const std::vector<TExtraOption> fresh = MakeTable();
+        for (size_t i = 0; i < table.size(); ++i) table[i] = fresh[i];
+    }
     return table;
 }
 
