@@ -84,7 +84,7 @@
     </message>
     <message>
         <source>Ponechat původní (je-li zdroj a cíl stejný dojde k přepsání souborů)</source>
-        <translation>Keep original names (files are replaced if source and destination are the same)</translation>
+        <translation>Keep original names (overwrites files if both folders are the same)</translation>
     </message>
     <message>
         <source>Uložit soubory s jiným názvem (k názvu bude přidán obsah pole)</source>
