@@ -20,6 +20,7 @@
 #include "AppTestSupport.h"
 #include "app/dialogs/ExtraOptionsDialog.h"
 #include "app/dialogs/Seznam.h"
+#include "app/widgets/LogView.h"
 #include "app/window/Hlavni.h"
 #include "batch/log/Language.h"
 #include "batch/options/Settings.h"
@@ -184,7 +185,19 @@ TEST_F(EnglishWindow, EveryCaptionIsEnglish)
     furtherTexts.removeAll(LanguageName(QStringLiteral("cs")));  // each language is named in itself
     EXPECT_EQ(WithCzechLetters(furtherTexts), QStringList());
 
-    w.ShowFolder(src);
+    // A test run's log.
+    dialogs.folders = {src};
+    Child<QPushButton>(w, "Dir1")->click();
+    Child<QPushButton>(w, "Tl_Test")->click();
+    ASSERT_TRUE(velorin::test::WaitForRun(w));
+    QStringList log;
+    for (const TLogLine& line : LogLines(Child<QTreeWidget>(w, "VypisProcesu"))) log << line.text;
+    EXPECT_EQ(log.value(0), QStringLiteral("Test started"));
+    EXPECT_TRUE(log.value(1).startsWith(QStringLiteral("File \"a.jpg\" is smaller than the given size, 400x300 pixels")))
+        << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(WithCzechLetters(log), QStringList());
+    EXPECT_EQ(Child<QPushButton>(w, "Tl_Test")->text(), QStringLiteral("Test"));
+
     dialogs.answers = {QMessageBox::No};
     w.DeleteSelectedImage();
     ASSERT_EQ(dialogs.questions.size(), 1u);
