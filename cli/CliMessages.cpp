@@ -45,6 +45,11 @@ QString TCliMessages::PresetHelp()
     return tr("předvolba uložená oknem v ~/.config/Velorin/Velorin.ini; volby za ní ji mění");
 }
 
+QString TCliMessages::LanguageHelp()
+{
+    return tr("jazyk textů programu (jinak podle LANGUAGE, LC_ALL, LC_MESSAGES a LANG)");
+}
+
 QString TCliMessages::HelpHelp() { return tr("tato nápověda"); }
 QString TCliMessages::VersionHelp() { return tr("verze programu"); }
 
@@ -107,6 +112,11 @@ QString TCliMessages::EmptyList() { return tr("Seznam souborů je prázdný."); 
 QString TCliMessages::UnknownPreset(const QString& name, const QString& settingsFile)
 {
     return tr("předvolba %1 není uložena v souboru %2").arg(name, settingsFile);
+}
+
+QString TCliMessages::UnknownLanguage(const QString& value, const QString& languages)
+{
+    return tr("neznámý jazyk %1 (%2)").arg(value, languages);
 }
 
 QString TCliMessages::ArgumentError(const QString& error) { return tr("velorin-batch: %1; zkuste --help").arg(error); }

@@ -10,7 +10,7 @@
 
 #include "batch/log/BatchMessages.h"
 #include "batch/files/FileNameBytes.h"
-#include "batch/photo/ResizeFile.h"
+#include "batch/photo/PhotoRun.h"
 #include "batch/photo/TestFile.h"
 #include "batch/photo/MemoryBudget.h"
 #include "batch/run/ParallelRun.h"
@@ -62,8 +62,8 @@ TFileJob JobFor(IBatchHost& host, int index, TResampleFilter filter, const TFirs
     job.name = host.FileName(index);
     job.options = host.RunOptions();
     const QString subfolder = SubfolderOf(job.name);
-    job.targetPath = TargetPathFor(host.DestinationFolder(), job.name, job.options);
-    job.sourcePath = host.SourcePath(index);
+    job.targetPath = PathBytes(TargetPathFor(host.DestinationFolder(), job.name, job.options));
+    job.sourcePath = PathBytes(host.SourcePath(index));
     job.filter = filter;
     job.sameNameAs = names.EarlierThan(host, index, job.name);
     job.budget = &budget;

@@ -5,7 +5,8 @@
 
 #include <exception>
 
-#include "batch/photo/ResizeFile.h"
+#include "batch/files/FileNameBytes.h"
+#include "batch/photo/PhotoRun.h"
 #include "batch/photo/WorkImage.h"
 #include "batch/run/TargetPath.h"
 
@@ -16,10 +17,10 @@ TTrialResult RunTrial(const QString& source, const QString& folder, const TRunOp
     TTrialResult result;
     TFileJob job;
     job.name = QFileInfo(source).fileName();
-    job.sourcePath = source;
+    job.sourcePath = PathBytes(source);
     job.options = options;
     job.options.usePrefix = false;  // the name is the folder's business, not the picture's
-    job.targetPath = TargetPathFor(QDir::cleanPath(folder) + QLatin1Char('/'), job.name, job.options);
+    job.targetPath = PathBytes(TargetPathFor(QDir::cleanPath(folder) + QLatin1Char('/'), job.name, job.options));
     job.filter = FilterFromMethodIndex(options.methodIndex);
     job.interrupt = interrupt;
     TWorkImage work;
