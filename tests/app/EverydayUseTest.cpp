@@ -583,3 +583,25 @@ TEST_F(EverydayUse, CompareShowsWhatTheRunWritesAndFollowsTheSettings)
     Child<QSlider>(*compare, "PorovnaniDelitko")->setValue(1000);
     compare->close();
 }
+
+// A photo the run cannot make anything of: the comparison says what the run's line says.
+TEST_F(EverydayUse, CompareOfAPhotoTheRunFailsOnShowsItsLine)
+{
+    QFile damaged(src + QStringLiteral("/vadny.jpg"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("\xFF\xD8\xFF\xE0 not a picture");
+    damaged.close();
+    THlavni w(ini);
+    ShowActive(w);
+    dialogs.folders = {src};
+    Child<QPushButton>(w, "Dir1")->click();
+    Child<QPushButton>(w, "Tl_Porovnat")->click();
+    auto* compare = Child<TCompareWindow>(w, "Porovnani");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !compare->Busy() && !compare->Shown().failure.isEmpty(); }, 20000));
+    EXPECT_TRUE(compare->Shown().result.isNull());
+    EXPECT_TRUE(compare->Shown().failure.contains(QStringLiteral("vadny.jpg"))) << compare->Shown().failure.toStdString();
+    EXPECT_EQ(Child<QLabel>(*compare, "La_PorovnaniStav")->text(), compare->Shown().failure);
+    EXPECT_TRUE(Child<QLabel>(*compare, "La_Vysledek")->text().isEmpty());
+    // Nothing was written beside the photo.
+    EXPECT_EQ(QDir(src).entryList(QDir::Files), QStringList{QStringLiteral("vadny.jpg")});
+}
