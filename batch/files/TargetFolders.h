@@ -11,15 +11,23 @@ namespace velorin {
 
 class TTargetFolders {
 public:
-    TTargetFolders() = default;
+    // `root`: the run's target folder, with its separator. Below it every folder is a folder of
+    // its own: a link to a folder (elsewhere, or anywhere) is never written through.
+    explicit TTargetFolders(const QString& root = QString()) : root_(root) {}
     TTargetFolders(const TTargetFolders&) = delete;
     TTargetFolders& operator=(const TTargetFolders&) = delete;
 
-    // False when the folder is not there and cannot be made.
-    bool Prepare(const QString& folder);
+    enum class TState { Ready, NotMade, Link };
+    struct TPrepared {
+        TState state = TState::Ready;
+        QString link;  // for Link: the link's path below the root, "2019" or "2019/léto"
+    };
+    // Makes or clears `folder` (below the root): NotMade when it is not there and cannot be made.
+    TPrepared Prepare(const QString& folder);
 
 private:
     std::mutex mutex_;
+    QString root_;
     QSet<QString> ready_;
 };
 

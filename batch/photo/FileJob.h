@@ -24,6 +24,10 @@ struct TFileJob {
     // Set when an earlier file of the run has the same name and so the same target: this file
     // is refused with an error line rather than written over the earlier one.
     QString sameNameAs;  // that earlier file's source path
+    // Set when the target is another source photo of the run (the target folder in the source tree,
+    // a prefix giving a name a photo there has): the file is refused with an error line, so that
+    // no original is written over, read or not.
+    QString replacesSource;  // that photo's name as listed
     // The run's: the memory its files may take at once (none: no file waits or is refused), and
     // the flag that interrupts the file's decoding when the run must end at once.
     TMemoryBudget* budget = nullptr;

@@ -4,6 +4,8 @@
 
 #include "batch/log/BatchMessages.h"
 #include "batch/files/FileNameBytes.h"
+#include "batch/files/SourceFiles.h"
+#include "batch/files/TargetFolders.h"
 #include "batch/photo/MemoryBudget.h"
 #include "batch/photo/MemoryNeed.h"
 #include "imageio/FileFormatRegistry.h"
@@ -22,7 +24,7 @@ TFileTurn::TFileTurn(const TFileJob& job, TWorkImage& work, const TLogSink& log,
     io_.JpegCancel = job.interrupt;
     io_.JpegCmykThroughProfile = job.options.extra.srgb;
     // A file refused for its name is never read: it neither waits for room nor takes any.
-    if (!job.sameNameAs.isEmpty() || (!job.budget && !job.options.fastDecode)) return;
+    if (!job.sameNameAs.isEmpty() || !job.replacesSource.isEmpty() || (!job.budget && !job.options.fastDecode)) return;
     const TImageProbe& probe = job.SourceProbe();
     if (job.options.fastDecode && !testRun && ResampledWhileDecoding(job, probe))
         io_.JpegScaleKeeps = FastDecodeKeeps(job.options.targetWidth, job.options.targetHeight);
@@ -56,6 +58,10 @@ TLoadResult LoadSourceFile(const TFileJob& job, TWorkImage& work, const TLogSink
         log(TBatchMessages::FileSameName(job.name, job.sourcePath, job.sameNameAs), Error);
         return TLoadResult::Missing;
     }
+    if (!job.replacesSource.isEmpty()) {
+        log(TBatchMessages::FileWouldReplaceSource(job.name, job.replacesSource), Error);
+        return TLoadResult::Missing;
+    }
     if (!IsRegularFilePath(job.sourcePath) || !IsReadableFile(PathBytes(job.sourcePath))) {
         log(TBatchMessages::FileNotFound(job.name), Error);
         return TLoadResult::Missing;
@@ -72,6 +78,18 @@ TLoadResult LoadSourceFile(const TFileJob& job, TWorkImage& work, const TLogSink
     // Decoded all the same, with gray where data were missing: written, but never in silence.
     if (!work.IO().Aborted() && work.IO().IOParams().JpegPictureDamaged) log(TBatchMessages::FilePictureDamaged(job.name), Warning);
     return TLoadResult::Loaded;
+}
+
+QString PrepareTargetFolder(const TFileJob& job)
+{
+    if (!job.folders) return {};
+    const TTargetFolders::TPrepared prepared = job.folders->Prepare(SubfolderOf(job.targetPath));
+    switch (prepared.state) {
+    case TTargetFolders::TState::Ready: return {};
+    case TTargetFolders::TState::Link: return TBatchMessages::FolderIsLink(job.name, prepared.link);
+    case TTargetFolders::TState::NotMade: break;
+    }
+    return TBatchMessages::FolderNotMade(job.name, SubfolderOf(job.name).chopped(1));
 }
 
 }  // namespace velorin

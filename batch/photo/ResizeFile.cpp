@@ -111,8 +111,8 @@ TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSi
         return {foFailed, true};
     }
     const bool targetIsSource = SameFile(job.sourcePath, job.targetPath);
-    if (job.folders && !targetIsSource && !job.folders->Prepare(SubfolderOf(job.targetPath))) {
-        log(TBatchMessages::FolderNotMade(job.name, SubfolderOf(job.name).chopped(1)), Error);
+    if (const QString refused = targetIsSource ? QString() : PrepareTargetFolder(job); !refused.isEmpty()) {
+        log(refused, Error);
         return {foFailed, true};
     }
     auto rename = std::make_unique<TPendingRename>();

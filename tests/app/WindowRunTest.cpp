@@ -104,7 +104,9 @@ TEST_F(WindowRun, ThreadedRunLogsAndWritesAsAOneJobRun)
     for (const QString& name : one.files.keys()) EXPECT_TRUE(threaded.files.value(name) == one.files.value(name)) << name.toStdString();
     // What was done, to be sure the comparison covers it.
     const QString log = one.log.join(QLatin1Char('\n'));
-    EXPECT_TRUE(log.contains(QStringLiteral("0 Soubor \"a.jpg\" byl úpěšně zpracován (640x480)")));
+    // a.jpg's target is the original N_a.jpg, another photo of the run: refused, never written over.
+    EXPECT_TRUE(log.contains(QStringLiteral("2 Soubor \"a.jpg\" by se uložil přes zdrojový soubor \"N_a.jpg\", zdrojový soubor se nepřepíše")));
+    EXPECT_TRUE(log.contains(QStringLiteral("0 Soubor \"foto0.jpg\" byl úpěšně zpracován (640x480)")));
     EXPECT_TRUE(log.contains(QStringLiteral("0 Soubor \"maly.jpg\" byl zkopírován bez změny rozměrů")));
     EXPECT_TRUE(log.contains(QStringLiteral("2 ")));  // the damaged file
     EXPECT_TRUE(one.files.contains(QStringLiteral("N_N_a.jpg")));

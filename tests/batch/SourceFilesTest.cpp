@@ -110,6 +110,12 @@ TEST(SourceFiles, TreeInTreeOrderWithoutLinkedFoldersAndTheTarget)
     // The flat listing of the same folder is the tree's top.
     EXPECT_EQ(ListSourceFiles(src), (QStringList{QStringLiteral("A.JPG"), QStringLiteral("b.jpg"), QStringLiteral("odkaz.jpg")}));
     EXPECT_TRUE(ListSourceTree(dir.filePath(QStringLiteral("neni"))).isEmpty());
+    // The target, the loop and the links are left out by choice: no folder is reported unread.
+    QStringList unlisted;
+    EXPECT_EQ(ListSourceTree(src, QStringLiteral("*.jpg"), dir.filePath(QStringLiteral("cil")), &unlisted), expected);
+    EXPECT_TRUE(unlisted.isEmpty()) << unlisted.join(QLatin1Char(' ')).toStdString();
+    ListSourceTree(dir.filePath(QStringLiteral("neni")), QStringLiteral("*.jpg"), QString(), &unlisted);
+    EXPECT_EQ(unlisted, QStringList{dir.filePath(QStringLiteral("neni"))});
 }
 
 TEST(SourceFiles, SubfolderOfAListedPath)
