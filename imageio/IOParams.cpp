@@ -75,11 +75,10 @@ void TIOParams::ClearExif()
     ExifYResolution = 0.0;
     ExifResolutionUnit = 0;
     ResetExifTags();
-    for (int32_t i = 0; i < JpegMarkers.Count(); ++i) {
-        if (JpegMarkers.Code(i) == 0xE1 && IsExifBlock(JpegMarkers.Data(i), JpegMarkers.Size(i))) {
-            JpegMarkers.Delete(i);
-            break;
-        }
+    // Every EXIF segment: a second one is not read, but would carry its tags (GPS and all) along.
+    for (int32_t i = 0; i < JpegMarkers.Count();) {
+        if (JpegMarkers.Code(i) == 0xE1 && IsExifBlock(JpegMarkers.Data(i), JpegMarkers.Size(i))) JpegMarkers.Delete(i);
+        else ++i;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "batch/files/FileNameBytes.h"
 #include "batch/options/RunOptions.h"
+#include "batch/photo/FileDates.h"
 #include "imageio/ImageProbe.h"
 #include "imaging/ResampleFilter.h"
 
@@ -45,10 +46,25 @@ struct TFileJob {
     // at a time.
     const TImageProbe& SourceProbe() const
     {
-        if (!probe) probe = ProbeImageFile(PathBytes(sourcePath));
+        if (!probe) {
+            if (options.extra.keepDates) SourceTimes();
+            probe = ProbeImageFile(PathBytes(sourcePath));
+        }
         return *probe;
     }
     mutable std::optional<TImageProbe> probe;
+    // The source's times for --keep-dates, read once and before anything of the run opens the
+    // source: an open moves the access time of a file the user does not own.
+    const std::optional<TFileTimes>& SourceTimes() const
+    {
+        if (!timesRead) {
+            times = ReadFileTimes(sourcePath);
+            timesRead = true;
+        }
+        return times;
+    }
+    mutable std::optional<TFileTimes> times;
+    mutable bool timesRead = false;
 };
 
 }  // namespace velorin

@@ -1,5 +1,9 @@
 #include "batch/photo/FileTurn.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <new>
 
 #include "batch/log/BatchMessages.h"
@@ -16,6 +20,12 @@ namespace velorin {
 namespace {
 
 QString MegaBytes(int64_t bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); }
+
+// A file that is there but that the user may not read (its rights changed since it was listed).
+bool ThereButUnreadable(const QString& path)
+{
+    return IsRegularFilePath(path) && faccessat(AT_FDCWD, PathBytes(path).c_str(), R_OK, AT_EACCESS) != 0 && errno == EACCES;
+}
 
 }  // namespace
 
@@ -66,6 +76,11 @@ TLoadResult LoadSourceFile(const TFileJob& job, TWorkImage& work, const TLogSink
         log(TBatchMessages::FileNotFound(job.name), Error);
         return TLoadResult::Missing;
     }
+    if (ThereButUnreadable(job.sourcePath)) {
+        log(TBatchMessages::FileUnreadable(job.name), Error);
+        return TLoadResult::Missing;
+    }
+    if (job.options.extra.keepDates) job.SourceTimes();  // before the source is opened
     try {
         work.IO().LoadFile(PathBytes(job.sourcePath));
     } catch (const EFileError&) {
@@ -78,6 +93,11 @@ TLoadResult LoadSourceFile(const TFileJob& job, TWorkImage& work, const TLogSink
     // Decoded all the same, with gray where data were missing: written, but never in silence.
     if (!work.IO().Aborted() && work.IO().IOParams().JpegPictureDamaged) log(TBatchMessages::FilePictureDamaged(job.name), Warning);
     return TLoadResult::Loaded;
+}
+
+QString SourceNotReopened(const TFileJob& job)
+{
+    return ThereButUnreadable(job.sourcePath) ? TBatchMessages::FileUnreadable(job.name) : TBatchMessages::FileNotFound(job.name);
 }
 
 QString PrepareTargetFolder(const TFileJob& job)

@@ -216,6 +216,80 @@ TEST_F(StripAndDates, StripOptionsReachWrittenAndCopiedPhotosAsAsked)
     }
 }
 
+// A photo of the run's sources with `segments` after its start of image and `trailer` after its end.
+void MakeHostilePhoto(const fs::path& path, int w, int h, const std::vector<uint8_t>& segments, const std::vector<uint8_t>& trailer = {})
+{
+    MakeJpeg(QString::fromStdString(path.string()), w, h);
+    std::vector<uint8_t> bytes = ReadFile(path.string());
+    bytes.insert(bytes.begin() + 2, segments.begin(), segments.end());
+    bytes.insert(bytes.end(), trailer.begin(), trailer.end());
+    WriteFile(path.string(), bytes);
+}
+
+std::vector<uint8_t> Joined(std::initializer_list<std::vector<uint8_t>> parts)
+{
+    std::vector<uint8_t> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+// What exiftool finds of a position or of the EXIF in a file, in every group it reads.
+std::string PositionsAndExif(const fs::path& file)
+{
+    const std::string seen = Shell("exiftool -a -G1 -s -ee -gps:all -xmp:all -exif:all " + Quoted(file) + " 2>&1");
+    std::string found;
+    size_t start = 0;
+    while (start < seen.size()) {
+        size_t end = seen.find('\n', start);
+        if (end == std::string::npos) end = seen.size();
+        const std::string line = seen.substr(start, end - start);
+        start = end + 1;
+        for (const char* mark : {"GPS", "Latitude", "Longitude", "Altitude", "geo:", "50,5", "50.08", "14.4"})
+            if (Has(line, mark)) {
+                found += line + "\n";
+                break;
+            }
+    }
+    return found;
+}
+
+// Photos holding a position, or EXIF, where the main EXIF does not: each goes with the option that
+// takes it out, from a photo written anew (large) and from a copy (small).
+TEST_F(StripAndDates, HostileMetadataPlacesLoseWhatTheOptionsTakeOut)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> segments, trailer;
+        const char* args;
+        bool exifGone;  // no EXIF group left at all
+    };
+    const std::vector<uint8_t> exif = SegmentBytes(0xE1, ExifWithLocation(false)), second = SegmentBytes(0xE1, ExifWithLocation(true));
+    const Case cases[] = {
+        {"second-exif-segment", Joined({exif, second}), {}, "--strip-copies --strip-exif", true},
+        {"second-exif-segment-gps", Joined({exif, second}), {}, "--strip-gps", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root_ / "src");
+        fs::create_directories(root_ / "src");
+        MakeHostilePhoto(root_ / "src" / "small.jpg", 64, 48, c.segments, c.trailer);
+        MakeHostilePhoto(root_ / "src" / "large.jpg", 800, 600, c.segments, c.trailer);
+        ASSERT_NE(PositionsAndExif(root_ / "src" / "small.jpg"), "") << "the crafted source holds nothing to take out";
+        const fs::path out = root_ / (std::string("out-") + c.name);
+        int status = -1;
+        const std::string log = Batch(c.args, out, &status);
+        EXPECT_EQ(status, 0) << log;
+        for (const char* name : {"small.jpg", "large.jpg"}) {
+            SCOPED_TRACE(name);
+            const std::string left = PositionsAndExif(out / name);
+            EXPECT_FALSE(Has(left, "GPS") || Has(left, "Latitude") || Has(left, "Longitude") || Has(left, "geo:")) << left;
+            if (c.exifGone) {
+                EXPECT_FALSE(Has(ExifTool(out / name), "[IFD0]")) << ExifTool(out / name);
+            }
+        }
+    }
+}
+
 TEST_F(StripAndDates, RealPhotosWithGpsLoseItWrittenOrCopied)
 {
     const fs::path fixtures(VELORIN_FIXTURES);

@@ -133,7 +133,7 @@ TEST_F(Robustness, HostileFolderGivesOneLinePerFileUnderAMemoryCeiling)
     EXPECT_TRUE(fs::exists(root_ / "out" / "cut-in-data-iptc-before-exif.jpg"));
     EXPECT_NE(r.out.find("invalid-"), std::string::npos) << "a name that is not UTF-8 still gets its line";
     if (unreadable) {
-        EXPECT_NE(r.out.find("Chyba při zpracování souboru \"no-read-permission.jpg\""), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Chyba\tSoubor \"no-read-permission.jpg\" se nepodařilo přečíst"), std::string::npos) << r.out;
     }
 }
 
@@ -676,6 +676,44 @@ TEST_F(Robustness, HostileFileSystemCasesAreRefusedReportedAndCounted)
          {},
          [](const fs::path& r, const std::string&) -> std::string {
              return fs::is_empty(r / "elsewhere") ? "" : "a photo was written through the link";
+         }},
+        // A source the user may no longer read is said to be that, not missing or damaged.
+        {"source-not-readable",
+         [&](const fs::path& r) {
+             Photo(r / "in" / "a.jpg");
+             Photo(r / "in" / "b.jpg");
+             fs::permissions(r / "in" / "b.jpg", fs::perms::owner_write);
+             fs::permissions(r / "out", fs::perms::all);
+             return Quote(r / "in") + " " + Quote(r / "out") + " --jobs 2";
+         },
+         "", true, 1, {"Chyba\tSoubor \"b.jpg\" se nepodařilo přečíst", "s chybou: 1"},
+         {"\"b.jpg\" nebyl nalezen", "zpracování souboru \"b.jpg\""}, nullptr},
+        {"test-run-over-a-source-not-readable",
+         [&](const fs::path& r) {
+             Photo(r / "in" / "b.jpg");
+             fs::permissions(r / "in" / "b.jpg", fs::perms::owner_write);
+             return "--test " + Quote(r / "in");
+         },
+         "", true, 1, {"Chyba\tSoubor \"b.jpg\" se nepodařilo přečíst"}, {"\"b.jpg\" nebyl nalezen"}, nullptr},
+        // Another user's photo: reading it moves its access time, so the times are taken first.
+        {"keep-dates-of-another-users-photo",
+         [&](const fs::path& r) {
+             Photo(r / "in" / "small.jpg", 16, 16);
+             Photo(r / "in" / "large.jpg", 900, 600);
+             const timespec past[2] = {{981173106, 123456789}, {981086706, 987654321}};  // access, modification
+             for (const char* n : {"small.jpg", "large.jpg"}) utimensat(AT_FDCWD, (r / "in" / n).c_str(), past, 0);
+             fs::permissions(r / "out", fs::perms::all);
+             return "--keep-dates " + Quote(r / "in") + " " + Quote(r / "out") + " --width 320 --height 320 --jobs 2";
+         },
+         "", true, 0, {"Soubor \"small.jpg\" byl zkopírován", "Soubor \"large.jpg\" byl úpěšně zpracován"}, {"Varování"},
+         [](const fs::path& r, const std::string&) -> std::string {
+             for (const char* n : {"small.jpg", "large.jpg"}) {
+                 struct stat st;
+                 if (stat((r / "out" / n).c_str(), &st) != 0) return std::string(n) + " was not written";
+                 if (st.st_atim.tv_sec != 981173106 || st.st_atim.tv_nsec != 123456789) return std::string(n) + " has the run's access time";
+                 if (st.st_mtim.tv_sec != 981086706 || st.st_mtim.tv_nsec != 987654321) return std::string(n) + " lost its time";
+             }
+             return "";
          }},
     };
     for (const FileSystemCase& c : cases) {
