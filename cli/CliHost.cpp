@@ -33,7 +33,7 @@ TCliHost::TCliHost(const TCliOptions& options, std::FILE* out, std::FILE* err)
 
 TCliHost::TCliHost(const TCliOptions& options, std::FILE* out, std::FILE* err, bool terminal)
     : run_(options.run), memoryMiB_(options.memoryMiB), test_(options.test), source_(options.source),
-      destination_(options.destination), out_(out), err_(err), terminal_(terminal)
+      destination_(options.destination), settingsWarnings_(options.warnings), out_(out), err_(err), terminal_(terminal)
 {
     if (options.filesFrom.isEmpty() && options.run.extra.recursive) {
         // The target is left out where it lies in the tree: a run never takes its own output.

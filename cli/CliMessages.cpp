@@ -109,6 +109,11 @@ QString TCliMessages::UnknownPreset(const QString& name, const QString& settings
     return tr("předvolba %1 není uložena v souboru %2").arg(name, settingsFile);
 }
 
+QString TCliMessages::SettingsTooLarge(const QString& settingsFile)
+{
+    return tr("soubor nastavení %1 je větší než 1 MB, nečte se").arg(settingsFile);
+}
+
 QString TCliMessages::ArgumentError(const QString& error) { return tr("velorin-batch: %1; zkuste --help").arg(error); }
 QString TCliMessages::ProgramError(const QString& error) { return tr("velorin-batch: %1").arg(error); }
 QString TCliMessages::RunError(const QString& error) { return tr("Chyba: %1").arg(error); }

@@ -148,6 +148,19 @@ QString TBatchMessages::FolderIsLink(const QString& name, const QString& folder)
     return tr("Chyba při ukládání souboru \"%1\": složka \"%2\" v cíli je odkaz na jinou složku, do něj se nezapisuje").arg(name, folder);
 }
 
+QString TBatchMessages::SettingClamped(const QString& key, const QString& value, const QString& low, const QString& high,
+                                       const QString& used)
+{
+    return tr("Hodnota %1 u %2 v nastavení je mimo rozsah %3 až %4, použije se %5").arg(value, key, low, high, used);
+}
+
+QString TBatchMessages::NoMethodName() { return tr("žádná"); }
+
+QString TBatchMessages::SettingNotTaken(const QString& key, const QString& value, const QString& used)
+{
+    return tr("Hodnotu %1 u %2 v nastavení nelze použít, použije se %3").arg(value, key, used);
+}
+
 QString TBatchMessages::SizeLimitNote(int quality, bool thumbnailDropped)
 {
     return thumbnailDropped ? tr(", kvalita %1, náhled EXIF vynechán kvůli velikosti").arg(Number(quality))

@@ -72,6 +72,12 @@ public:
     // A file of a subfolder whose folder under the target cannot be made.
     static QString FolderNotMade(const QString& name, const QString& folder);
     static QString FolderIsLink(const QString& name, const QString& folder);
+
+    // A value of the settings file (a preset's) not taken as it stands.
+    static QString SettingClamped(const QString& key, const QString& value, const QString& low, const QString& high,
+                                  const QString& used);
+    static QString SettingNotTaken(const QString& key, const QString& value, const QString& used);
+    static QString NoMethodName();
     // With a size limit: what the written file's line adds (the quality used, the thumbnail left
     // out); the line of a photo that fits the target size but not the limit; and the warnings of a
     // file still over the limit. Sizes in kB of 1000 bytes, rounded up.

@@ -45,6 +45,9 @@ public:
     // The folders of the source that could not be read when its files were listed: each gets its
     // error line when a run starts, as no photo may be left out in silence.
     virtual QStringList UnlistedFolders() { return {}; }
+    // Lines about settings not taken as they stand (a preset's value out of range), each given as
+    // a warning when a run starts.
+    virtual QStringList SettingsWarnings() { return {}; }
 
     // Appends a line and lets pending events run (where a stop press is handled).
     virtual void LogEvent(const QString& text, LogSeverity severity) = 0;

@@ -84,8 +84,11 @@ TFileJob JobFor(IBatchHost& host, int index, TResampleFilter filter, const TFirs
     return job;
 }
 
-void LogUnlistedFolders(IBatchHost& host)
+// After the opening lines: what of the settings was not taken as it stands, and the folders whose
+// photos the run cannot take.
+void LogWhatIsLeftOut(IBatchHost& host)
 {
+    for (const QString& line : host.SettingsWarnings()) host.LogEvent(line, Warning);
     for (const QString& folder : host.UnlistedFolders()) host.LogEvent(TBatchMessages::FolderNotListed(folder), Error);
 }
 
@@ -109,7 +112,7 @@ bool BeginResizeRun(IBatchHost& host, TResampleFilter& filter)
     host.LogEvent(TBatchMessages::QualityChosen(o.quality), Info);
     if (o.dpi72) host.LogEvent(TBatchMessages::Dpi72Chosen(), Info);
     for (const QString& line : ExtraOpeningLines(o.extra)) host.LogEvent(line, Info);
-    LogUnlistedFolders(host);
+    LogWhatIsLeftOut(host);
     filter = FilterFromMethodIndex(o.methodIndex);
     host.SetBusyCursor(true);
     host.SetProgressVisible(true);
@@ -146,7 +149,7 @@ bool BeginTestRun(IBatchHost& host)
     host.ClearLog();
     host.SetTestCaption(TBatchMessages::StopCaption());
     host.LogEvent(TBatchMessages::TestStarted(), Info);
-    LogUnlistedFolders(host);
+    LogWhatIsLeftOut(host);
     host.SetBusyCursor(true);
     host.SetProgressVisible(true);
     host.SetProgressPosition(0);
