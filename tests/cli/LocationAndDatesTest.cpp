@@ -264,9 +264,25 @@ TEST_F(StripAndDates, HostileMetadataPlacesLoseWhatTheOptionsTakeOut)
         bool exifGone;  // no EXIF group left at all
     };
     const std::vector<uint8_t> exif = SegmentBytes(0xE1, ExifWithLocation(false)), second = SegmentBytes(0xE1, ExifWithLocation(true));
+    // XMP holding positions outside the EXIF schema: a drone maker's, IPTC Extension's places,
+    // Darwin Core's, a geo URI.
+    const std::vector<uint8_t> xmp = SegmentBytes(0xE1, velorin::BuildXmpBlock(
+        "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?><x:xmpmeta xmlns:x='adobe:ns:meta/'>"
+        "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'><rdf:Description rdf:about=''"
+        " xmlns:drone-dji='http://www.dji.com/drone-dji/1.0/' xmlns:exif='http://ns.adobe.com/exif/1.0/'"
+        " xmlns:Iptc4xmpExt='http://iptc.org/std/Iptc4xmpExt/2008-02-29/' xmlns:dwc='http://rs.tdwg.org/dwc/terms/'"
+        " xmlns:dc='http://purl.org/dc/elements/1.1/'"
+        " drone-dji:GpsLatitude='50.0875' drone-dji:GpsLongitude='14.4213' drone-dji:AbsoluteAltitude='+301.20'"
+        " dwc:decimalLatitude='50.0875' dwc:decimalLongitude='14.4213'>"
+        "<Iptc4xmpExt:LocationCreated><rdf:Bag><rdf:li rdf:parseType='Resource'><Iptc4xmpExt:City>Praha</Iptc4xmpExt:City>"
+        "<exif:GPSLatitude>50,5.25N</exif:GPSLatitude><exif:GPSLongitude>14,25.28E</exif:GPSLongitude></rdf:li></rdf:Bag>"
+        "</Iptc4xmpExt:LocationCreated><Iptc4xmpExt:LocationShown><rdf:Bag><rdf:li rdf:parseType='Resource'>"
+        "<exif:GPSAltitude>300</exif:GPSAltitude></rdf:li></rdf:Bag></Iptc4xmpExt:LocationShown>"
+        "<dc:coverage>geo:50.0875,14.4213</dc:coverage></rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end='w'?>"));
     const Case cases[] = {
         {"second-exif-segment", Joined({exif, second}), {}, "--strip-copies --strip-exif", true},
         {"second-exif-segment-gps", Joined({exif, second}), {}, "--strip-gps", false},
+        {"xmp-outside-the-exif-schema", xmp, {}, "--strip-gps", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -282,7 +298,10 @@ TEST_F(StripAndDates, HostileMetadataPlacesLoseWhatTheOptionsTakeOut)
         for (const char* name : {"small.jpg", "large.jpg"}) {
             SCOPED_TRACE(name);
             const std::string left = PositionsAndExif(out / name);
-            EXPECT_FALSE(Has(left, "GPS") || Has(left, "Latitude") || Has(left, "Longitude") || Has(left, "geo:")) << left;
+            EXPECT_EQ(left, "") << "a position stays";
+            if (std::string(c.name) == "xmp-outside-the-exif-schema") {
+                EXPECT_TRUE(Has(ExifTool(out / name), "Praha")) << "a place name typed by people stays";
+            }
             if (c.exifGone) {
                 EXPECT_FALSE(Has(ExifTool(out / name), "[IFD0]")) << ExifTool(out / name);
             }

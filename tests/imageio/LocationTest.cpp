@@ -43,7 +43,7 @@ std::vector<uint8_t> Text(const std::string& s)
 
 }  // namespace
 
-TEST(XmpLocation, GpsPropertiesOfTheExifSchemaLeaveThePacket)
+TEST(XmpLocation, PositionsInAnySchemaLeaveThePacket)
 {
     const std::string ns = " xmlns:exif=\"http://ns.adobe.com/exif/1.0/\"";
     struct Case {
@@ -64,6 +64,31 @@ TEST(XmpLocation, GpsPropertiesOfTheExifSchemaLeaveThePacket)
         {"another prefix for the schema",
          "<rdf:Description xmlns:e='http://ns.adobe.com/exif/1.0/' e:GPSSpeed=\"3\"><e:GPSTrack>7</e:GPSTrack></rdf:Description>",
          "<rdf:Description xmlns:e='http://ns.adobe.com/exif/1.0/'></rdf:Description>"},
+        // A position in any schema goes: a drone maker's, IPTC Extension's places, Darwin Core's.
+        {"a drone maker's schema",
+         "<rdf:Description xmlns:drone-dji=\"http://www.dji.com/drone-dji/1.0/\" drone-dji:GpsLatitude=\"50.08\""
+         " drone-dji:GpsLongtitude=\"14.42\" drone-dji:AbsoluteAltitude=\"+301.2\" drone-dji:RelativeAltitude=\"+60\""
+         " drone-dji:FlightYawDegree=\"12\"/>",
+         "<rdf:Description xmlns:drone-dji=\"http://www.dji.com/drone-dji/1.0/\" drone-dji:FlightYawDegree=\"12\"/>"},
+        {"IPTC Extension's location shown, its place names kept",
+         "<rdf:Description" + ns + "><Iptc4xmpExt:LocationShown><rdf:Bag><rdf:li rdf:parseType=\"Resource\">"
+         "<Iptc4xmpExt:City>Praha</Iptc4xmpExt:City><exif:GPSLatitude>50,5.1N</exif:GPSLatitude>"
+         "<Iptc4xmpExt:GPSLongitude>14,25.2E</Iptc4xmpExt:GPSLongitude></rdf:li></rdf:Bag></Iptc4xmpExt:LocationShown>"
+         "</rdf:Description>",
+         "<rdf:Description" + ns + "><Iptc4xmpExt:LocationShown><rdf:Bag><rdf:li rdf:parseType=\"Resource\">"
+         "<Iptc4xmpExt:City>Praha</Iptc4xmpExt:City></rdf:li></rdf:Bag></Iptc4xmpExt:LocationShown></rdf:Description>"},
+        {"Darwin Core",
+         "<rdf:Description dwc:decimalLatitude=\"50.08\" dwc:locality=\"Hradcany\"><dwc:verbatimCoordinates>50 5 N 14 25 E"
+         "</dwc:verbatimCoordinates><dwc:verbatimElevation>300 m</dwc:verbatimElevation></rdf:Description>",
+         "<rdf:Description dwc:locality=\"Hradcany\"></rdf:Description>"},
+        {"a GPS name of another schema, and one whose prefix is not bound",
+         "<rdf:Description xmlns:my=\"urn:other\" my:GPSLatitude=\"1\" exif:GPSLongitude=\"2\" my:Lens=\"3\"/>",
+         "<rdf:Description xmlns:my=\"urn:other\" my:Lens=\"3\"/>"},
+        {"a geo URI in any value",
+         "<rdf:Description><dc:coverage>geo:50.0875,14.4213;u=35</dc:coverage><dc:relation rdf:resource='geo:-1,2'/>"
+         "<dc:source>geo:hradcany</dc:source></rdf:Description>",
+         "<rdf:Description><dc:coverage></dc:coverage><dc:relation rdf:resource=''/><dc:source>geo:hradcany</dc:source>"
+         "</rdf:Description>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -72,11 +97,11 @@ TEST(XmpLocation, GpsPropertiesOfTheExifSchemaLeaveThePacket)
         EXPECT_EQ(packet, Describe(c.after));
     }
 
-    // Left alone: a GPS name of another schema, the text of a value, a packet without the schema.
+    // Left alone: a name in the text of a value, place names, a packet without any position.
     const std::string unchanged[] = {
-        Describe("<rdf:Description xmlns:my=\"urn:other\"" + ns + " my:GPSLatitude=\"1\"><dc:description>exif:GPSLatitude"
+        Describe("<rdf:Description xmlns:my=\"urn:other\"" + ns + "><dc:description>exif:GPSLatitude"
                  "</dc:description></rdf:Description>"),
-        Describe("<rdf:Description exif:GPSLatitude=\"1\"/>"),
+        Describe("<rdf:Description photoshop:City=\"Praha\" photoshop:Country=\"Czechia\" Iptc4xmpCore:Location=\"Hrad\"/>"),
         std::string(),
     };
     for (std::string packet : unchanged) {
