@@ -2,6 +2,7 @@
 
 #include "imageio/ImageIO.h"
 #include "imageio/metadata/ExifSignature.h"
+#include "imageio/metadata/PhotoshopXmp.h"
 #include "imageio/metadata/XmpLocation.h"
 #include "imaging/ExactMath.h"
 
@@ -94,6 +95,7 @@ TChangedSegments TIOParams::StripLocation()
     }
     changed.xmp = RemoveXmpLocation(XmpPacket);
     RemoveExtendedXmpWithLocation(JpegMarkers);
+    const bool photoshop = RemovePhotoshopXmpLocation(JpegMarkers);
     // Only the first EXIF segment is read and rebuilt; a second one would carry its GPS along.
     bool first = true;
     for (int32_t i = 0; i < JpegMarkers.Count();) {
@@ -105,7 +107,7 @@ TChangedSegments TIOParams::StripLocation()
         first = first && !exif;
         ++i;
     }
-    changed.others = JpegMarkers.Count() != segments;
+    changed.others = photoshop || JpegMarkers.Count() != segments;
     return changed;
 }
 

@@ -279,8 +279,25 @@ TEST_F(StripAndDates, HostileMetadataPlacesLoseWhatTheOptionsTakeOut)
         "</Iptc4xmpExt:LocationCreated><Iptc4xmpExt:LocationShown><rdf:Bag><rdf:li rdf:parseType='Resource'>"
         "<exif:GPSAltitude>300</exif:GPSAltitude></rdf:li></rdf:Bag></Iptc4xmpExt:LocationShown>"
         "<dc:coverage>geo:50.0875,14.4213</dc:coverage></rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end='w'?>"));
+    // A Photoshop block with the IPTC city and an XMP resource of its own holding GPS.
+    const auto resource = [](uint16_t id, const std::string& data) {
+        std::vector<uint8_t> r = {'8', 'B', 'I', 'M', static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id), 0, 0};
+        for (int shift = 24; shift >= 0; shift -= 8) r.push_back(static_cast<uint8_t>(data.size() >> shift));
+        r.insert(r.end(), data.begin(), data.end());
+        if (data.size() % 2) r.push_back(0);
+        return r;
+    };
+    const std::string city("\x1c\x02\x5a\x00\x05Praha", 10);
+    const std::string photoshopXmp =
+        "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+        "<rdf:Description rdf:about='' xmlns:exif='http://ns.adobe.com/exif/1.0/' exif:GPSLatitude='50,5.25N'"
+        " exif:GPSLongitude='14,25.28E'/></rdf:RDF></x:xmpmeta>";
+    const std::string signature("Photoshop 3.0", 14);
+    const std::vector<uint8_t> photoshop = SegmentBytes(
+        0xED, Joined({std::vector<uint8_t>(signature.begin(), signature.end()), resource(0x0404, city), resource(0x0424, photoshopXmp)}));
     const Case cases[] = {
         {"second-exif-segment", Joined({exif, second}), {}, "--strip-copies --strip-exif", true},
+        {"xmp-in-the-photoshop-segment", photoshop, {}, "--strip-gps", false},
         {"second-exif-segment-gps", Joined({exif, second}), {}, "--strip-gps", false},
         {"xmp-outside-the-exif-schema", xmp, {}, "--strip-gps", false},
     };
@@ -299,7 +316,7 @@ TEST_F(StripAndDates, HostileMetadataPlacesLoseWhatTheOptionsTakeOut)
             SCOPED_TRACE(name);
             const std::string left = PositionsAndExif(out / name);
             EXPECT_EQ(left, "") << "a position stays";
-            if (std::string(c.name) == "xmp-outside-the-exif-schema") {
+            if (std::string(c.name) == "xmp-outside-the-exif-schema" || std::string(c.name) == "xmp-in-the-photoshop-segment") {
                 EXPECT_TRUE(Has(ExifTool(out / name), "Praha")) << "a place name typed by people stays";
             }
             if (c.exifGone) {
