@@ -2,6 +2,7 @@
 
 #include "imageio/ImageIO.h"
 #include "imageio/metadata/ExifSignature.h"
+#include "imageio/metadata/ExifStrayLocation.h"
 #include "imageio/metadata/PhotoshopXmp.h"
 #include "imageio/metadata/XmpLocation.h"
 #include "imaging/ExactMath.h"
@@ -90,7 +91,9 @@ TChangedSegments TIOParams::StripLocation()
     if (HasExifData) {
         const bool gps = ClearGpsTags();
         const bool makerNote = ExifMakerNote.RemoveLocationTags();
-        changed.exif = gps || makerNote;
+        const bool stray = RemoveStrayGpsPointers(ExifSourceIfds);
+        const bool thumbnail = RemoveThumbnailLocation(ExifSourceIfds);
+        changed.exif = gps || makerNote || stray || thumbnail;
         ExifSourceMustNotStay = ExifSourceMustNotStay || changed.exif;
     }
     changed.xmp = RemoveXmpLocation(XmpPacket);

@@ -236,7 +236,9 @@ std::vector<uint8_t> Joined(std::initializer_list<std::vector<uint8_t>> parts)
 // What exiftool finds of a position or of the EXIF in a file, in every group it reads.
 std::string PositionsAndExif(const fs::path& file)
 {
-    const std::string seen = Shell("exiftool -a -G1 -s -ee -gps:all -xmp:all -exif:all " + Quoted(file) + " 2>&1");
+    // The EXIF thumbnail read as a file of its own, as a viewer that shows it would read it.
+    const std::string seen = Shell("exiftool -a -G1 -s -ee -gps:all -xmp:all -exif:all " + Quoted(file) + " 2>&1; exiftool -b -ThumbnailImage " +
+                                   Quoted(file) + " | exiftool -a -G1 -s -gps:all -xmp:all - 2>/dev/null");
     std::string found;
     size_t start = 0;
     while (start < seen.size()) {
@@ -295,7 +297,33 @@ TEST_F(StripAndDates, HostileMetadataPlacesLoseWhatTheOptionsTakeOut)
     const std::string signature("Photoshop 3.0", 14);
     const std::vector<uint8_t> photoshop = SegmentBytes(
         0xED, Joined({std::vector<uint8_t>(signature.begin(), signature.end()), resource(0x0404, city), resource(0x0424, photoshopXmp)}));
+    // A GPS IFD behind a pointer in the Exif IFD or in IFD1, placed after the block's IFDs.
+    const TiffBlockBuilder b(true);
+    const TiffBlockBuilder::Ifd gps = {b.Bytes(0, 1, {2, 3, 0, 0}), b.Ascii(1, "N"), b.Rationals(2, {{50, 1}, {5, 1}, {7380, 1000}}),
+                                       b.Ascii(3, "E"), b.Rationals(4, {{14, 1}, {25, 1}, {1234, 1000}})};
+    const TiffBlockBuilder::Ifd ifd0 = {b.Ascii(271, "Drone"), b.Ascii(272, "Model 2")};
+    const auto pointerIn = [&](bool exifIfd) {
+        const auto build = [&](uint32_t at, const std::vector<uint8_t>& data) {
+            const TiffBlockBuilder::Ifd pointer = {b.Long(34853, at)};
+            return exifIfd ? b.Build(ifd0, {b.Rational(33434, 1, 60), pointer[0]}, {}, {}, data)
+                           : b.Build(ifd0, {b.Rational(33434, 1, 60)}, {}, pointer, data);
+        };
+        const auto at = static_cast<uint32_t>(build(0, {}).size() - 6);
+        return SegmentBytes(0xE1, build(at, b.MakerNote("", gps, at)));
+    };
+    // A JPEG thumbnail carrying an EXIF block of its own, GPS and all.
+    const fs::path thumbnailFile = root_ / "thumbnail.jpg";
+    MakeJpeg(QString::fromStdString(thumbnailFile.string()), 16, 12);
+    std::vector<uint8_t> thumbnail = ReadFile(thumbnailFile.string());
+    const std::vector<uint8_t> thumbnailExif = SegmentBytes(0xE1, ExifWithLocation(false));
+    thumbnail.insert(thumbnail.begin() + 2, thumbnailExif.begin(), thumbnailExif.end());
+    const std::vector<uint8_t> withThumbnail = SegmentBytes(
+        0xE1, b.Build(ifd0, {b.Rational(33434, 1, 60)}, {},
+                      {b.Short(259, 6), b.Long(513, 0), b.Long(514, static_cast<uint32_t>(thumbnail.size()))}, thumbnail));
     const Case cases[] = {
+        {"gps-pointer-in-the-exif-ifd", pointerIn(true), {}, "--strip-gps", false},
+        {"gps-pointer-in-ifd1", pointerIn(false), {}, "--strip-gps", false},
+        {"exif-of-the-exif-thumbnail", withThumbnail, {}, "--strip-gps", false},
         {"second-exif-segment", Joined({exif, second}), {}, "--strip-copies --strip-exif", true},
         {"xmp-in-the-photoshop-segment", photoshop, {}, "--strip-gps", false},
         {"second-exif-segment-gps", Joined({exif, second}), {}, "--strip-gps", false},
