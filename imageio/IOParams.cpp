@@ -110,7 +110,7 @@ TChangedSegments TIOParams::StripLocation()
         first = first && !exif;
         ++i;
     }
-    changed.others = photoshop || JpegMarkers.Count() != segments;
+    changed.others = photoshop || TrailerHoldsLocation || JpegMarkers.Count() != segments;
     return changed;
 }
 

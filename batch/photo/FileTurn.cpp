@@ -14,6 +14,7 @@
 #include "batch/photo/MemoryNeed.h"
 #include "imageio/FileFormatRegistry.h"
 #include "imageio/io/Stream.h"
+#include "imageio/jpeg/JpegTrailer.h"
 
 namespace velorin {
 
@@ -90,6 +91,9 @@ TLoadResult LoadSourceFile(const TFileJob& job, TWorkImage& work, const TLogSink
         log(TBatchMessages::FileDamaged(job.name), Error);
         return TLoadResult::OpenFailed;
     }
+    TIOParams& params = work.IO().IOParams();
+    params.TrailerHoldsLocation =
+        job.options.extra.stripGps && params.LastFileType == kTypeJpeg && JpegTrailerHoldsLocation(PathBytes(job.sourcePath));
     // Decoded all the same, with gray where data were missing: written, but never in silence.
     if (!work.IO().Aborted() && work.IO().IOParams().JpegPictureDamaged) log(TBatchMessages::FilePictureDamaged(job.name), Warning);
     return TLoadResult::Loaded;

@@ -320,7 +320,18 @@ TEST_F(StripAndDates, HostileMetadataPlacesLoseWhatTheOptionsTakeOut)
     const std::vector<uint8_t> withThumbnail = SegmentBytes(
         0xE1, b.Build(ifd0, {b.Rational(33434, 1, 60)}, {},
                       {b.Short(259, 6), b.Long(513, 0), b.Long(514, static_cast<uint32_t>(thumbnail.size()))}, thumbnail));
+    // After the end of image: a second picture with its own EXIF, as a multi-picture file holds
+    // one, and an XMP packet a program appended.
+    const fs::path secondFile = root_ / "second.jpg";
+    MakeJpeg(QString::fromStdString(secondFile.string()), 32, 24);
+    std::vector<uint8_t> secondPicture = ReadFile(secondFile.string());
+    secondPicture.insert(secondPicture.begin() + 2, thumbnailExif.begin(), thumbnailExif.end());
+    const std::string appendedXmp = "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+                                    "<rdf:Description xmlns:exif='http://ns.adobe.com/exif/1.0/' exif:GPSLatitude='50,5.25N'/>"
+                                    "</rdf:RDF></x:xmpmeta>";
     const Case cases[] = {
+        {"second-picture-after-the-end", {}, secondPicture, "--strip-gps", false},
+        {"xmp-after-the-end", {}, std::vector<uint8_t>(appendedXmp.begin(), appendedXmp.end()), "--strip-gps", false},
         {"gps-pointer-in-the-exif-ifd", pointerIn(true), {}, "--strip-gps", false},
         {"gps-pointer-in-ifd1", pointerIn(false), {}, "--strip-gps", false},
         {"exif-of-the-exif-thumbnail", withThumbnail, {}, "--strip-gps", false},
@@ -335,13 +346,21 @@ TEST_F(StripAndDates, HostileMetadataPlacesLoseWhatTheOptionsTakeOut)
         fs::create_directories(root_ / "src");
         MakeHostilePhoto(root_ / "src" / "small.jpg", 64, 48, c.segments, c.trailer);
         MakeHostilePhoto(root_ / "src" / "large.jpg", 800, 600, c.segments, c.trailer);
-        ASSERT_NE(PositionsAndExif(root_ / "src" / "small.jpg"), "") << "the crafted source holds nothing to take out";
+        if (c.trailer.empty()) {
+            ASSERT_NE(PositionsAndExif(root_ / "src" / "small.jpg"), "") << "the crafted source holds nothing to take out";
+        }
         const fs::path out = root_ / (std::string("out-") + c.name);
         int status = -1;
         const std::string log = Batch(c.args, out, &status);
         EXPECT_EQ(status, 0) << log;
         for (const char* name : {"small.jpg", "large.jpg"}) {
             SCOPED_TRACE(name);
+            if (!c.trailer.empty()) {
+                // Nothing after the end of image: the written photo ends where its picture does.
+                const std::vector<uint8_t> written = ReadFile((out / name).string());
+                EXPECT_FALSE(std::search(written.begin(), written.end(), c.trailer.begin(), c.trailer.end()) != written.end());
+                EXPECT_TRUE(written.size() >= 2 && written[written.size() - 2] == 0xFF && written.back() == 0xD9);
+            }
             const std::string left = PositionsAndExif(out / name);
             EXPECT_EQ(left, "") << "a position stays";
             if (std::string(c.name) == "xmp-outside-the-exif-schema" || std::string(c.name) == "xmp-in-the-photoshop-segment") {
