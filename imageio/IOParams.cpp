@@ -3,6 +3,7 @@
 #include "imageio/ImageIO.h"
 #include "imageio/metadata/ExifSignature.h"
 #include "imageio/metadata/ExifStrayLocation.h"
+#include "imageio/metadata/FlirGps.h"
 #include "imageio/metadata/PhotoshopXmp.h"
 #include "imageio/metadata/XmpLocation.h"
 #include "imaging/ExactMath.h"
@@ -99,6 +100,7 @@ TChangedSegments TIOParams::StripLocation()
     changed.xmp = RemoveXmpLocation(XmpPacket);
     RemoveExtendedXmpWithLocation(JpegMarkers);
     const bool photoshop = RemovePhotoshopXmpLocation(JpegMarkers);
+    const bool thermal = RemoveFlirGpsRecord(JpegMarkers);
     // Only the first EXIF segment is read and rebuilt; a second one would carry its GPS along.
     bool first = true;
     for (int32_t i = 0; i < JpegMarkers.Count();) {
@@ -110,7 +112,7 @@ TChangedSegments TIOParams::StripLocation()
         first = first && !exif;
         ++i;
     }
-    changed.others = photoshop || TrailerHoldsLocation || JpegMarkers.Count() != segments;
+    changed.others = photoshop || thermal || TrailerHoldsLocation || JpegMarkers.Count() != segments;
     return changed;
 }
 

@@ -237,7 +237,7 @@ std::vector<uint8_t> Joined(std::initializer_list<std::vector<uint8_t>> parts)
 std::string PositionsAndExif(const fs::path& file)
 {
     // The EXIF thumbnail read as a file of its own, as a viewer that shows it would read it.
-    const std::string seen = Shell("exiftool -a -G1 -s -ee -gps:all -xmp:all -exif:all " + Quoted(file) + " 2>&1; exiftool -b -ThumbnailImage " +
+    const std::string seen = Shell("exiftool -a -G1 -s -ee -gps:all -xmp:all -exif:all -flir:all " + Quoted(file) + " 2>&1; exiftool -b -ThumbnailImage " +
                                    Quoted(file) + " | exiftool -a -G1 -s -gps:all -xmp:all - 2>/dev/null");
     std::string found;
     size_t start = 0;
@@ -329,7 +329,35 @@ TEST_F(StripAndDates, HostileMetadataPlacesLoseWhatTheOptionsTakeOut)
     const std::string appendedXmp = "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
                                     "<rdf:Description xmlns:exif='http://ns.adobe.com/exif/1.0/' exif:GPSLatitude='50,5.25N'/>"
                                     "</rdf:RDF></x:xmpmeta>";
+    // A thermal camera's FFF structure with its own GPS record, split over two FLIR segments with
+    // the record across the split: the directory big-endian, the record's values little-endian.
+    std::vector<uint8_t> fff = {'F', 'F', 'F', 0};
+    const auto put32 = [](std::vector<uint8_t>& v, uint32_t x, bool big) {
+        for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(x >> (big ? 24 - 8 * i : 8 * i)));
+    };
+    const std::string creator = "Thermal 1";
+    fff.insert(fff.end(), creator.begin(), creator.end());
+    fff.resize(0x14, 0);
+    for (uint32_t x : {100u, 0x40u, 1u}) put32(fff, x, true);
+    fff.resize(0x40, 0);
+    std::vector<uint8_t> record(0x60, 0);
+    record[0] = 1;  // valid
+    record[8] = 'N';
+    record[10] = 'E';
+    for (const auto& [at, value] : {std::pair<size_t, double>{0x10, 50.0875}, {0x18, 14.4213}}) std::memcpy(record.data() + at, &value, 8);
+    fff.push_back(0);
+    fff.push_back(0x2B);  // the GPS record
+    fff.push_back(0);
+    fff.push_back(1);
+    for (uint32_t x : {100u, 1u, 0x60u, static_cast<uint32_t>(record.size()), 0u, 0u, 0u}) put32(fff, x, true);
+    fff.insert(fff.end(), record.begin(), record.end());
+    const auto flir = [&](uint8_t index, size_t from, size_t to) {
+        std::vector<uint8_t> p = {'F', 'L', 'I', 'R', 0, 1, index, 1};
+        p.insert(p.end(), fff.begin() + static_cast<std::ptrdiff_t>(from), fff.begin() + static_cast<std::ptrdiff_t>(to));
+        return SegmentBytes(0xE1, p);
+    };
     const Case cases[] = {
+        {"thermal-camera-gps-record", Joined({flir(0, 0, 0x70), flir(1, 0x70, fff.size())}), {}, "--strip-gps", false},
         {"second-picture-after-the-end", {}, secondPicture, "--strip-gps", false},
         {"xmp-after-the-end", {}, std::vector<uint8_t>(appendedXmp.begin(), appendedXmp.end()), "--strip-gps", false},
         {"gps-pointer-in-the-exif-ifd", pointerIn(true), {}, "--strip-gps", false},
