@@ -22,6 +22,7 @@ public:
     void SetDestinationFolder(const QString& f) override { Ask([&] { Window().SetDestinationFolder(f); }); }
     int FileCount() override { return Ask([&] { return Window().FileCount(); }); }
     QString FileName(int index) override { return Ask([&] { return Window().FileName(index); }); }
+    QStringList UnlistedFolders() override { return Ask([&] { return Window().UnlistedFolders(); }); }
     QString SourcePath(int index) override { return Ask([&] { return Window().SourcePath(index); }); }
     TRunOptions RunOptions() override { return Ask([&] { return Window().RunOptions(); }); }
     void LogEvent(const QString& text, LogSeverity severity) override { Ask([&] { Window().LogEvent(text, severity); }); }
