@@ -6,6 +6,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "batch/log/BatchMessages.h"
@@ -60,6 +61,13 @@ TSourcePhotos SourcePhotosOf(IBatchHost& host)
     return TSourcePhotos(sources);
 }
 
+// The test run foresees the refusals of a target that is another source when it has a target.
+std::optional<TSourcePhotos> SourcePhotosForTest(IBatchHost& host)
+{
+    if (host.DestinationFolder().isEmpty() || !FolderExists(host.DestinationFolder())) return std::nullopt;
+    return SourcePhotosOf(host);
+}
+
 // What one file's turn reads from the host, and what it shares with the other files of the run
 // (`folders` and `sources`: the resize run's, none for the test run, which writes nothing). A file
 // listed in a subfolder of the source goes to the same subfolder of the target, the prefix before
@@ -71,8 +79,9 @@ TFileJob JobFor(IBatchHost& host, int index, TResampleFilter filter, const TFirs
     job.name = host.FileName(index);
     job.options = host.RunOptions();
     const QString subfolder = SubfolderOf(job.name);
-    job.targetPath = host.DestinationFolder() + subfolder + (job.options.usePrefix ? job.options.prefix : QString()) +
-                     job.name.mid(subfolder.size());
+    QString destination = host.DestinationFolder();  // the test run's is not given its separator
+    if (!destination.isEmpty() && !destination.endsWith(QLatin1Char('/'))) destination += QLatin1Char('/');
+    job.targetPath = destination + subfolder + (job.options.usePrefix ? job.options.prefix : QString()) + job.name.mid(subfolder.size());
     job.sourcePath = host.SourcePath(index);
     job.filter = filter;
     job.sameNameAs = names.EarlierThan(host, index, job.name);
@@ -252,6 +261,7 @@ void RunBatchTest(IBatchHost& host)
     const TResampleFilter filter = FilterFromMethodIndex(host.RunOptions().methodIndex);
     const int N = host.FileCount();
     const TFirstOfName names(host);
+    const std::optional<TSourcePhotos> sources = SourcePhotosForTest(host);
     std::exception_ptr escaped;
     TMemoryBudget budget(host.MemoryBudgetBytes());
     {
@@ -262,7 +272,7 @@ void RunBatchTest(IBatchHost& host)
                 if (!host.ProgressVisible()) break;
                 host.SetProgressPosition(i * 100 / std::max(1, host.FileCount()));
                 host.FileStarted(i, N);
-                const TFileJob job = JobFor(host, i, filter, names, budget);
+                const TFileJob job = JobFor(host, i, filter, names, budget, nullptr, sources ? &*sources : nullptr);
                 const TFileResult result = TestBatchFile(job, *work, [&](const QString& t, LogSeverity s) { host.LogEvent(t, s); });
                 host.FileFinished(i + 1, N, result.outcome);
                 if (result.clearWork) work->Clear();
@@ -285,7 +295,8 @@ void RunBatchTestParallel(IBatchHost& host, int jobs)
     TMemoryBudget budget(host.MemoryBudgetBytes());
     std::vector<TFileJob> files;
     const TFirstOfName names(host);
-    for (int i = 0; i < host.FileCount(); ++i) files.push_back(JobFor(host, i, filter, names, budget));
+    const std::optional<TSourcePhotos> sources = SourcePhotosForTest(host);
+    for (int i = 0; i < host.FileCount(); ++i) files.push_back(JobFor(host, i, filter, names, budget, nullptr, sources ? &*sources : nullptr));
     std::exception_ptr escaped;
     const auto test = [](const TFileJob& job, TWorkImage& work, const TLogSink& log) { return TestBatchFile(job, work, log); };
     RunFilesInParallel(host, files, jobs, escaped, test, false);

@@ -121,7 +121,11 @@ TEST_F(WindowRun, ThreadedTestRunLogsAsAOneJobTestRun)
     EXPECT_EQ(threaded.log, one.log);
     EXPECT_EQ(threaded.files.keys(), one.files.keys());  // nothing written
     const QString log = one.log.join(QLatin1Char('\n'));
-    EXPECT_TRUE(log.contains(QStringLiteral("0 Soubor \"a.jpg\" bude zmenšený, nové rozměry: 640x480 bodů (1,33), 300 DPI")));
+    // As the run will: a.jpg's target is the original N_a.jpg, refused.
+    EXPECT_TRUE(log.contains(QStringLiteral("2 Soubor \"a.jpg\" by se uložil přes zdrojový soubor \"N_a.jpg\", zdrojový soubor se nepřepíše")))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("0 Soubor \"foto0.jpg\" bude zmenšený, nové rozměry: 640x480 bodů (1,33), 300 DPI")))
+        << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("2 ")));  // the damaged file
     EXPECT_EQ(one.log.last(), QStringLiteral("0 Proces testování obrázků ukončen"));
 }

@@ -655,6 +655,14 @@ TEST_F(Robustness, HostileFileSystemCasesAreRefusedReportedAndCounted)
          [](const fs::path& r, const std::string&) -> std::string {
              return Slurp(r / "in" / "p_a.jpg") == Slurp(r / "original.jpg") ? "" : "the original p_a.jpg was written over";
          }},
+        {"test-run-foresees-the-refused-target",
+         [&](const fs::path& r) {
+             Photo(r / "in" / "a.jpg", 96, 64);
+             Photo(r / "in" / "p_a.jpg", 80, 60);
+             return "--test " + Quote(r / "in") + " " + Quote(r / "in") + " --prefix p_";
+         },
+         "", false, 1, {"Chyba\tSoubor \"a.jpg\" by se uložil přes zdrojový soubor \"p_a.jpg\", zdrojový soubor se nepřepíše"}, {},
+         nullptr},
         {"target-is-source-keeps-the-names",
          [&](const fs::path& r) {
              Photo(r / "in" / "a.jpg", 96, 64);
