@@ -58,6 +58,9 @@ QString TMainWindowTexts::HelpMissing(const QString& path) { return tr("Nebyl na
 QString TMainWindowTexts::ExtraOptionsButton() { return tr("Další volby…"); }
 QString TMainWindowTexts::ExtraOptionsTitle() { return tr("Další volby"); }
 QString TMainWindowTexts::NoLimit() { return tr("bez omezení"); }
+QString TMainWindowTexts::LanguageLabel() { return tr("Jazyk"); }
+QString TMainWindowTexts::LanguageHelp() { return tr("jazyk okna a výpisu procesu; změna platí po novém spuštění programu"); }
+QString TMainWindowTexts::SystemLanguage() { return tr("podle systému"); }
 QString TMainWindowTexts::SettingsNotSaved(const QString& path) { return tr("Nastavení se nepodařilo uložit do souboru \"%1\".").arg(path); }
 
 QString TMainWindowTexts::NotInForce(int low, int high, int inForce)

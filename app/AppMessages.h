@@ -58,6 +58,10 @@ public:
     static QString ExtraOptionsTitle();
     static QString NoLimit();
     static QString SettingsNotSaved(const QString& path);
+    // The dialog's choice of the interface's language, which takes effect at the next start.
+    static QString LanguageLabel();
+    static QString LanguageHelp();
+    static QString SystemLanguage();
     // A size box holding what is not in force, and which value is.
     static QString NotInForce(int low, int high, int inForce);
     // A path handed to the program at start that is not there.

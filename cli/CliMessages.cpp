@@ -45,6 +45,11 @@ QString TCliMessages::PresetHelp()
     return tr("předvolba uložená oknem v ~/.config/Velorin/Velorin.ini; volby za ní ji mění");
 }
 
+QString TCliMessages::LanguageHelp()
+{
+    return tr("jazyk textů programu (jinak podle LANGUAGE, LC_ALL, LC_MESSAGES a LANG)");
+}
+
 QString TCliMessages::HelpHelp() { return tr("tato nápověda"); }
 QString TCliMessages::VersionHelp() { return tr("verze programu"); }
 
@@ -112,6 +117,11 @@ QString TCliMessages::UnknownPreset(const QString& name, const QString& settings
 QString TCliMessages::SettingsTooLarge(const QString& settingsFile)
 {
     return tr("soubor nastavení %1 je větší než 1 MB, nečte se").arg(settingsFile);
+}
+
+QString TCliMessages::UnknownLanguage(const QString& value, const QString& languages)
+{
+    return tr("neznámý jazyk %1 (%2)").arg(value, languages);
 }
 
 QString TCliMessages::ArgumentError(const QString& error) { return tr("velorin-batch: %1; zkuste --help").arg(error); }

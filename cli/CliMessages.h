@@ -32,6 +32,7 @@ public:
     static QString MemoryHelp();
     static QString FastDecodeHelp();
     static QString PresetHelp();
+    static QString LanguageHelp();
     static QString HelpHelp();
     static QString VersionHelp();
     static QString ExitCodes();
@@ -59,6 +60,7 @@ public:
     static QString EmptyList();
     static QString UnknownPreset(const QString& name, const QString& settingsFile);
     static QString SettingsTooLarge(const QString& settingsFile);
+    static QString UnknownLanguage(const QString& value, const QString& languages);
 
     // Lines on standard error: the argument error with its hint, another error before a run, and
     // an error that ended one.

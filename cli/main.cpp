@@ -10,6 +10,7 @@
 #include "batch/log/BatchMessages.h"
 #include "batch/run/BatchRun.h"
 #include "batch/files/FileNameBytes.h"
+#include "batch/log/Language.h"
 #include "batch/log/LogFile.h"
 #include "cli/CliHost.h"
 #include "cli/CliMessages.h"
@@ -48,6 +49,8 @@ int main(int argc, char** argv)
     // The arguments as the bytes they are: a folder or file whose name is not UTF-8 is still found.
     QStringList args;
     for (int i = 1; i < argc; ++i) args << FileNameFromBytes(QByteArray(argv[i]));
+
+    InstallInterfaceLanguage(ChooseLanguage(CliLanguageArgument(args)));
 
     TCliOptions options;
     QString error;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -34,6 +35,8 @@
 #include "app/window/RunThread.h"
 #include "app/window/SingleImageCommands.h"
 #include "app/window/WindowHost.h"
+#include "batch/log/Language.h"
+#include "batch/log/ProcessLog.h"
 #include "batch/files/FileNameBytes.h"
 #include "batch/options/Settings.h"
 #include "batch/log/SystemInfo.h"
@@ -118,7 +121,10 @@ void THlavni::CommitSizes()
 
 void THlavni::SetLogColumnsFromCaptions()
 {
-    SetupLogColumns(ui_->VypisProcesu, TMainWindowTexts::LogColumns(), QStringLiteral("24|60|0"));
+    // The time column as designed, wider where the locale's time is longer ("10:59:59 PM").
+    const QString latest = LogTimeText(QDateTime(QDate(2000, 1, 1), QTime(22, 59, 59)));
+    const int timeWidth = std::max(60, ui_->VypisProcesu->fontMetrics().horizontalAdvance(latest) + 8);
+    SetupLogColumns(ui_->VypisProcesu, TMainWindowTexts::LogColumns(), QStringLiteral("24|%1|0").arg(timeWidth));
 }
 
 void THlavni::closeEvent(QCloseEvent* event)
@@ -254,10 +260,18 @@ void THlavni::RychlaVolbaSelect(int index)
 
 void THlavni::Tl_NavodClick()
 {
-    // Beside the program in a build tree, in the shared data folder once installed.
-    const QString beside = ProgramDir + QStringLiteral("Velorin.html");
-    const QString installed = QDir::cleanPath(ProgramDir + QStringLiteral("../share/velorin/help/Velorin.html"));
-    const QString help = QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed;
+    // Beside the program in a build tree, in the shared data folder once installed; the help in
+    // the interface's language (Velorin.en.html) where there is one, the Czech Velorin.html otherwise.
+    const auto found = [this](const QString& name) {
+        const QString beside = ProgramDir + name;
+        const QString installed = QDir::cleanPath(ProgramDir + QStringLiteral("../share/velorin/help/") + name);
+        return QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed;
+    };
+    QString help = found(QStringLiteral("Velorin.html"));
+    if (InterfaceLanguage() != QLatin1String(kSourceLanguage)) {
+        const QString translated = found(QStringLiteral("Velorin.%1.html").arg(InterfaceLanguage()));
+        if (QFileInfo::exists(translated)) help = translated;
+    }
     if (!QFileInfo::exists(help))
         InfoBoxCaption(TMainWindowTexts::HelpCaption(), TMainWindowTexts::HelpMissing(help));
     else if (!ShellOpen(help, QString()))

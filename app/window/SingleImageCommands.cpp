@@ -19,8 +19,7 @@
 #include "batch/files/FileIdentity.h"
 #include "batch/files/FileNameBytes.h"
 #include "batch/photo/FileJob.h"
-#include "batch/photo/ResizeFile.h"
-#include "batch/photo/ResizeLoadedImage.h"
+#include "batch/photo/PhotoRun.h"
 #include "batch/files/SourceFiles.h"
 #include "batch/photo/WorkImage.h"
 #include "imageio/FileFormatRegistry.h"
@@ -66,8 +65,8 @@ void TSingleImageCommands::Resize()
     work->IO().LoadFile(PathBytes(sel));
     TFileJob job;
     job.name = name;
-    job.sourcePath = sel;
-    job.targetPath = target;
+    job.sourcePath = PathBytes(sel);
+    job.targetPath = PathBytes(target);
     job.options = host_.RunOptions();
     job.options.stripExif = job.options.stripIptc = false;  // the metadata read are written again
     job.options.extra.stripGps = false;

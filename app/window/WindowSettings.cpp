@@ -58,14 +58,16 @@ void THlavni::ShowRunOptions(const TRunOptions& o)
 void THlavni::Tl_DalsiVolbyClick()
 {
     TExtraOptions chosen = ui_->Extra;
-    if (!Dialogs().ExtraOptions(this, chosen)) return;
+    const TSettings settings(settingsPath_);
+    QString language = settings.ReadLanguage();
+    if (!Dialogs().ExtraOptions(this, chosen, language)) return;
     const bool tree = ListsTree();
     ui_->Extra = chosen;
     if (ListsTree() != tree) RelistKeepingSelected();
     // Kept at once: the window may never close as it should.
-    const TSettings settings(settingsPath_);
     try {
         settings.WriteExtraOptions(chosen);
+        if (language != settings.ReadLanguage()) settings.WriteLanguage(language);
     } catch (const std::runtime_error&) {
         velorin::InfoBox(TMainWindowTexts::SettingsNotSaved(settings.WritePath()));
     }

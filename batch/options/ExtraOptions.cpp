@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "batch/log/BatchMessages.h"
+#include "batch/log/Language.h"
 #include "batch/options/IniFile.h"
 
 namespace velorin {
@@ -53,25 +54,67 @@ TExtraOption Choice(const char* key, const char* label, const char* help, const 
 
 }  // namespace
 
+namespace {
+
+std::vector<TExtraOption> MakeTable()
+{
+    // QT_TRANSLATE_NOOP marks the texts for lupdate; Tr() looks them up when the table is made.
+    return {
+        Switch("recursive",
+               QT_TRANSLATE_NOOP("TExtraOptions", "Včetně podsložek"),
+               QT_TRANSLATE_NOOP("TExtraOptions", "i fotografie z podsložek, zapsané do stejných podsložek cíle"),
+               &O::recursive),
+        Switch("auto-orient",
+               QT_TRANSLATE_NOOP("TExtraOptions", "Narovnat podle EXIF"),
+               QT_TRANSLATE_NOOP("TExtraOptions", "otočit obraz podle značky orientace EXIF"),
+               &O::autoOrient),
+        Switch("strip-gps",
+               QT_TRANSLATE_NOOP("TExtraOptions", "Odstranit polohu (GPS)"),
+               QT_TRANSLATE_NOOP("TExtraOptions", "odstranit polohu (GPS) ze zapsaných i kopírovaných souborů"),
+               &O::stripGps),
+        Switch("strip-copies",
+               QT_TRANSLATE_NOOP("TExtraOptions", "Odstranit metadata i z kopírovaných souborů"),
+               QT_TRANSLATE_NOOP("TExtraOptions", "volby odstranění metadat platí i pro soubory, které se jen kopírují"),
+               &O::stripCopies),
+        Switch("keep-dates",
+               QT_TRANSLATE_NOOP("TExtraOptions", "Zachovat datum souboru"),
+               QT_TRANSLATE_NOOP("TExtraOptions", "zapsaný i zkopírovaný soubor dostane časy zdroje"),
+               &O::keepDates),
+        Number("max-size",
+               QT_TRANSLATE_NOOP("TExtraOptions", "Největší velikost souboru (kB)"),
+               QT_TRANSLATE_NOOP("TExtraOptions",
+                                 "největší velikost zapsaného JPEG v kB, 0 bez omezení (výchozí); větší kopii uloží znovu"),
+               "KB", &O::maxSizeKB, 10, 1000000),
+        Switch("srgb",
+               QT_TRANSLATE_NOOP("TExtraOptions", "Převést do sRGB"),
+               QT_TRANSLATE_NOOP("TExtraOptions", "převést barvy s jiným profilem ICC do sRGB (kopie beze změny)"),
+               &O::srgb),
+        Switch("progressive",
+               QT_TRANSLATE_NOOP("TExtraOptions", "Progresivní JPEG"),
+               QT_TRANSLATE_NOOP("TExtraOptions", "zapsat progresivní JPEG (jinak jako zdroj; kopie beze změny)"),
+               &O::progressive),
+        Choice("chroma",
+               QT_TRANSLATE_NOOP("TExtraOptions", "Rozlišení barev"),
+               QT_TRANSLATE_NOOP("TExtraOptions", "barvy: 444 plné, 420 poloviční (jako dosud; kopie beze změny)"),
+               "444|420", &O::chroma, {QString(), QStringLiteral("444"), QStringLiteral("420")},
+               {Tr(QT_TRANSLATE_NOOP("TExtraOptions", "jako dosud")), Tr(QT_TRANSLATE_NOOP("TExtraOptions", "plné (4:4:4)")),
+                Tr(QT_TRANSLATE_NOOP("TExtraOptions", "poloviční (4:2:0)"))}),
+    };
+}
+
+}  // namespace
+
 const std::vector<TExtraOption>& ExtraOptionTable()
 {
-    static const std::vector<TExtraOption> table = {
-        Switch("recursive", "Včetně podsložek", "i fotografie z podsložek, zapsané do stejných podsložek cíle", &O::recursive),
-        Switch("auto-orient", "Narovnat podle EXIF", "otočit obraz podle značky orientace EXIF", &O::autoOrient),
-        Switch("strip-gps", "Odstranit polohu (GPS)", "odstranit polohu (GPS) ze zapsaných i kopírovaných souborů", &O::stripGps),
-        Switch("strip-copies", "Odstranit metadata i z kopírovaných souborů",
-               "volby odstranění metadat platí i pro soubory, které se jen kopírují", &O::stripCopies),
-        Switch("keep-dates", "Zachovat datum souboru", "zapsaný i zkopírovaný soubor dostane časy zdroje", &O::keepDates),
-        Number("max-size", "Největší velikost souboru (kB)",
-               "největší velikost zapsaného JPEG v kB, 0 bez omezení (výchozí); větší kopii uloží znovu", "KB", &O::maxSizeKB, 10,
-               1000000),
-        Switch("srgb", "Převést do sRGB", "převést barvy s jiným profilem ICC do sRGB (kopie beze změny)", &O::srgb),
-        Switch("progressive", "Progresivní JPEG", "zapsat progresivní JPEG (jinak jako zdroj; kopie beze změny)",
-               &O::progressive),
-        Choice("chroma", "Rozlišení barev", "barvy: 444 plné, 420 poloviční (jako dosud; kopie beze změny)", "444|420",
-               &O::chroma, {QString(), QStringLiteral("444"), QStringLiteral("420")},
-               {Tr("jako dosud"), Tr("plné (4:4:4)"), Tr("poloviční (4:2:0)")}),
-    };
+    // Made again in place when another language was installed since, so that references to its
+    // rows stay valid.
+    static std::vector<TExtraOption> table = MakeTable();
+    static QString language = InterfaceLanguage();
+    if (language != InterfaceLanguage()) {
+        language = InterfaceLanguage();
+        const std::vector<TExtraOption> fresh = MakeTable();
+        for (size_t i = 0; i < table.size(); ++i) table[i] = fresh[i];
+    }
     return table;
 }
 
@@ -81,21 +124,21 @@ QString SetExtraOption(const TExtraOption& option, const QString& value, TExtraO
         const QString v = value.trimmed().toLower();
         if (v.isEmpty() || v == QLatin1String("1") || v == QLatin1String("true")) options.*(*flag) = true;
         else if (v == QLatin1String("0") || v == QLatin1String("false")) options.*(*flag) = false;
-        else return Tr("volba --%1 nemá hodnotu").arg(option.key);
+        else return Tr(QT_TRANSLATE_NOOP("TExtraOptions", "volba --%1 nemá hodnotu")).arg(option.key);
         return {};
     }
     int O::*number = std::get<int O::*>(option.member);
     if (option.IsChoice()) {
         const int index = static_cast<int>(option.choices.indexOf(value.trimmed()));
         if (index <= 0 && !value.trimmed().isEmpty())
-            return Tr("hodnota %1 u volby --%2 musí být %3").arg(value, option.key, option.valueName);
+            return Tr(QT_TRANSLATE_NOOP("TExtraOptions", "hodnota %1 u volby --%2 musí být %3")).arg(value, option.key, option.valueName);
         options.*number = index < 0 ? 0 : index;
         return {};
     }
     bool ok = false;
     const int v = value.trimmed().toInt(&ok, 10);
     if (!ok || (v != 0 && (v < option.low || v > option.high)))
-        return Tr("hodnota %1 u volby --%2 musí být celé číslo od %3 do %4, nebo 0 bez omezení")
+        return Tr(QT_TRANSLATE_NOOP("TExtraOptions", "hodnota %1 u volby --%2 musí být celé číslo od %3 do %4, nebo 0 bez omezení"))
             .arg(value, option.key, QString::number(option.low), QString::number(option.high));
     options.*number = v;
     return {};
@@ -116,11 +159,11 @@ QStringList ExtraOpeningLines(const TExtraOptions& options)
     for (const TExtraOption& option : ExtraOptionTable()) {
         if (ExtraOptionValue(option, options) == ExtraOptionValue(option, defaults)) continue;
         if (option.IsSwitch()) {
-            lines << Tr("Vybraná volba %1").arg(option.label);
+            lines << Tr(QT_TRANSLATE_NOOP("TExtraOptions", "Vybraná volba %1")).arg(option.label);
         } else if (option.IsChoice()) {
-            lines << Tr("%1 - %2").arg(option.label, option.choiceLabels.value(options.*std::get<int O::*>(option.member)));
+            lines << Tr(QT_TRANSLATE_NOOP("TExtraOptions", "%1 - %2")).arg(option.label, option.choiceLabels.value(options.*std::get<int O::*>(option.member)));
         } else {
-            lines << Tr("%1 - %2").arg(option.label, ExtraOptionValue(option, options));
+            lines << Tr(QT_TRANSLATE_NOOP("TExtraOptions", "%1 - %2")).arg(option.label, ExtraOptionValue(option, options));
         }
     }
     return lines;

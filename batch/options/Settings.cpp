@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "batch/log/Language.h"
 #include "batch/options/IniFile.h"
 #include "batch/options/RecentList.h"
 #include "batch/options/SavedRunOptions.h"
@@ -21,6 +22,7 @@ const char* const kHistoryDestination = "AdresarCil";
 namespace {
 const QString kSection = QStringLiteral("Konfigurace");
 const QString kMethodKey = QStringLiteral("MetodaVyhlazovani");
+const QString kLanguageKey = QStringLiteral("Jazyk");
 const QString kAbsent = QStringLiteral("none");
 const QString kFileName = QStringLiteral("Velorin.ini");
 const QString kSourceKey = QStringLiteral("Zdroj");
@@ -86,6 +88,17 @@ QString TSettings::PrepareWrite() const
 int TSettings::ReadMethod() const { return TIniFile(ReadPath()).ReadInteger(kSection, kMethodKey, 2); }
 
 void TSettings::WriteMethod(int index) const { TIniFile(PrepareWrite()).WriteInteger(kSection, kMethodKey, index); }
+
+QString TSettings::ReadLanguage() const
+{
+    const QString language = TIniFile(ReadPath()).ReadString(kSection, kLanguageKey, QString());
+    return InterfaceLanguages().contains(language) ? language : QString();
+}
+
+void TSettings::WriteLanguage(const QString& language) const
+{
+    TIniFile(PrepareWrite()).WriteString(kSection, kLanguageKey, language);
+}
 
 TExtraOptions TSettings::ReadExtraOptions() const
 {

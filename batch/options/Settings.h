@@ -49,6 +49,9 @@ public:
     void WriteMethod(int index) const;
     QStringList ReadHistory(const QString& kind) const;
     void RememberFolder(const QString& folder, const QString& kind) const;
+    // The interface's language chosen in the window ("cs", "en"); empty for the environment's.
+    QString ReadLanguage() const;
+    void WriteLanguage(const QString& language) const;
     // The options of the "Další volby…" dialog, in a section of their own.
     TExtraOptions ReadExtraOptions() const;
     void WriteExtraOptions(const TExtraOptions& options) const;

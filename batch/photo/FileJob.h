@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <optional>
+#include <string>
 
 #include "batch/files/FileNameBytes.h"
 #include "batch/options/RunOptions.h"
@@ -18,8 +19,9 @@ class TTargetFolders;
 // One file's resize: where it comes from and goes to, and the settings it is done with.
 struct TFileJob {
     QString name;  // as listed: without folder, or relative to the source in a tree; every message quotes it
-    QString sourcePath;
-    QString targetPath;
+    // The paths as the system takes them (FileNameBytes.h), made once when the job is.
+    std::string sourcePath;
+    std::string targetPath;
     TRunOptions options;                 // as they stood when the file's turn came
     TResampleFilter filter = rfBicubic;  // the run's, taken when it started
     // Set when an earlier file of the run has the same name and so the same target: this file
@@ -48,7 +50,7 @@ struct TFileJob {
     {
         if (!probe) {
             if (options.extra.keepDates) SourceTimes();
-            probe = ProbeImageFile(PathBytes(sourcePath));
+            probe = ProbeImageFile(sourcePath);
         }
         return *probe;
     }

@@ -23,9 +23,9 @@ namespace {
 QString MegaBytes(int64_t bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); }
 
 // A file that is there but that the user may not read (its rights changed since it was listed).
-bool ThereButUnreadable(const QString& path)
+bool ThereButUnreadable(const std::string& path)
 {
-    return IsRegularFilePath(path) && faccessat(AT_FDCWD, PathBytes(path).c_str(), R_OK, AT_EACCESS) != 0 && errno == EACCES;
+    return IsRegularFilePath(path) && faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) != 0 && errno == EACCES;
 }
 
 }  // namespace
@@ -66,14 +66,14 @@ TFileTurn::~TFileTurn()
 TLoadResult LoadSourceFile(const TFileJob& job, TWorkImage& work, const TLogSink& log)
 {
     if (!job.sameNameAs.isEmpty()) {
-        log(TBatchMessages::FileSameName(job.name, job.sourcePath, job.sameNameAs), Error);
+        log(TBatchMessages::FileSameName(job.name, PathFromBytes(job.sourcePath), job.sameNameAs), Error);
         return TLoadResult::Missing;
     }
     if (!job.replacesSource.isEmpty()) {
         log(TBatchMessages::FileWouldReplaceSource(job.name, job.replacesSource), Error);
         return TLoadResult::Missing;
     }
-    if (!IsRegularFilePath(job.sourcePath) || !IsReadableFile(PathBytes(job.sourcePath))) {
+    if (!IsRegularFilePath(job.sourcePath) || !IsReadableFile(job.sourcePath)) {
         log(TBatchMessages::FileNotFound(job.name), Error);
         return TLoadResult::Missing;
     }
@@ -83,7 +83,7 @@ TLoadResult LoadSourceFile(const TFileJob& job, TWorkImage& work, const TLogSink
     }
     if (job.options.extra.keepDates) job.SourceTimes();  // before the source is opened
     try {
-        work.IO().LoadFile(PathBytes(job.sourcePath));
+        work.IO().LoadFile(job.sourcePath);
     } catch (const EFileError&) {
         log(TBatchMessages::FileDamaged(job.name), Error);
         return TLoadResult::OpenFailed;
@@ -93,7 +93,7 @@ TLoadResult LoadSourceFile(const TFileJob& job, TWorkImage& work, const TLogSink
     }
     TIOParams& params = work.IO().IOParams();
     params.TrailerHoldsLocation =
-        job.options.extra.stripGps && params.LastFileType == kTypeJpeg && JpegTrailerHoldsLocation(PathBytes(job.sourcePath));
+        job.options.extra.stripGps && params.LastFileType == kTypeJpeg && JpegTrailerHoldsLocation(job.sourcePath);
     // Decoded all the same, with gray where data were missing: written, but never in silence.
     if (!work.IO().Aborted() && work.IO().IOParams().JpegPictureDamaged) log(TBatchMessages::FilePictureDamaged(job.name), Warning);
     return TLoadResult::Loaded;
@@ -107,7 +107,7 @@ QString SourceNotReopened(const TFileJob& job)
 QString PrepareTargetFolder(const TFileJob& job)
 {
     if (!job.folders) return {};
-    const TTargetFolders::TPrepared prepared = job.folders->Prepare(SubfolderOf(job.targetPath));
+    const TTargetFolders::TPrepared prepared = job.folders->Prepare(FolderOfPath(job.targetPath));
     switch (prepared.state) {
     case TTargetFolders::TState::Ready: return {};
     case TTargetFolders::TState::Link: return TBatchMessages::FolderIsLink(job.name, prepared.link);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "batch/photo/AutoOrient.h"
+#include "batch/photo/PhotoPlan.h"
 #include "batch/photo/SizeRules.h"
 #include "imageio/FileFormatRegistry.h"
 
@@ -30,9 +31,13 @@ bool ResampledWhileDecoding(const TFileJob& job, const TImageProbe& probe)
 {
     const bool streamingFilter = job.filter == rfFastLinear || job.filter == rfBilinear || job.filter == rfBicubic ||
                                  job.filter == rfLanczos3;
-    const TSize upright = TurnedSize(RunTurn(job.options, probe.Orientation), probe.Width, probe.Height);
-    const bool fits = upright.w <= job.options.targetWidth && upright.h <= job.options.targetHeight;
-    return probe.TypeCode == kTypeJpeg && !job.options.crop && streamingFilter && !fits;
+    // The plan the row consumer makes from the same header.
+    TPhotoFacts facts;
+    facts.typeCode = probe.TypeCode;
+    facts.stored = {probe.Width, probe.Height};
+    facts.orientation = probe.Orientation;
+    const TPhotoPlan plan = PlanPhoto(facts, job.options);
+    return probe.TypeCode == kTypeJpeg && streamingFilter && plan.action == paWrite && plan.outputs[0].mode == smFit;
 }
 
 int64_t EstimateFileMemory(const TFileJob& job, const TImageProbe& probe, int64_t fileBytes)

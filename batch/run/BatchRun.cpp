@@ -11,7 +11,7 @@
 
 #include "batch/log/BatchMessages.h"
 #include "batch/files/FileNameBytes.h"
-#include "batch/photo/ResizeFile.h"
+#include "batch/photo/PhotoRun.h"
 #include "batch/photo/TestFile.h"
 #include "batch/photo/MemoryBudget.h"
 #include "batch/run/ParallelRun.h"
@@ -81,11 +81,12 @@ TFileJob JobFor(IBatchHost& host, int index, TResampleFilter filter, const TFirs
     const QString subfolder = SubfolderOf(job.name);
     QString destination = host.DestinationFolder();  // the test run's is not given its separator
     if (!destination.isEmpty() && !destination.endsWith(QLatin1Char('/'))) destination += QLatin1Char('/');
-    job.targetPath = destination + subfolder + (job.options.usePrefix ? job.options.prefix : QString()) + job.name.mid(subfolder.size());
-    job.sourcePath = host.SourcePath(index);
+    const QString target = destination + subfolder + (job.options.usePrefix ? job.options.prefix : QString()) + job.name.mid(subfolder.size());
+    job.targetPath = PathBytes(target);
+    job.sourcePath = PathBytes(host.SourcePath(index));
     job.filter = filter;
     job.sameNameAs = names.EarlierThan(host, index, job.name);
-    if (const int other = sources && job.sameNameAs.isEmpty() ? sources->ReplacedBy(index, job.targetPath) : -1; other >= 0)
+    if (const int other = sources && job.sameNameAs.isEmpty() ? sources->ReplacedBy(index, target) : -1; other >= 0)
         job.replacesSource = host.FileName(other);
     job.budget = &budget;
     job.interrupt = host.DecodeInterrupt();
@@ -217,7 +218,7 @@ void RunBatchResize(IBatchHost& host)
     int i = 0;
     std::exception_ptr escaped;
     TMemoryBudget budget(host.MemoryBudgetBytes());
-    TTargetFolders folders(host.DestinationFolder());
+    TTargetFolders folders(PathBytes(host.DestinationFolder()));
     {
         auto work = std::make_unique<TWorkImage>();
         try {
@@ -312,7 +313,7 @@ void RunBatchResizeParallel(IBatchHost& host, int jobs)
     TResampleFilter filter;
     if (BeginResizeRun(host, filter)) return;
     TMemoryBudget budget(host.MemoryBudgetBytes());
-    TTargetFolders folders(host.DestinationFolder());
+    TTargetFolders folders(PathBytes(host.DestinationFolder()));
     // The names and settings as they stand at the start: the jobs take them at different times.
     std::vector<TFileJob> files;
     const TFirstOfName names(host);

@@ -45,6 +45,7 @@
 #include "app/widgets/UpDown.h"
 #include "app/window/Hlavni.h"
 #include "batch/options/IniFile.h"
+#include "batch/log/Language.h"
 #include "batch/options/Settings.h"
 #include "support/TestJpeg.h"
 
@@ -776,6 +777,40 @@ TEST(Help, ShipsBesideTheProgramWithItsPictures)
                                 "Oříznout obraz", "Rozlišení 72 DPI", "Jméno souborů", "Výpis procesu", "Test", "Start",
                                 "Stop", "Konec", "velorin-batch", "--jobs"})
         EXPECT_TRUE(html.contains(QString::fromUtf8(caption))) << caption;
+}
+
+// The English help beside the Czech one, with its own picture of the window and every English
+// caption explained.
+TEST(Help, ShipsInEnglishToo)
+{
+    QFile page(QStringLiteral(VELORIN_APP_DIR "/Velorin.en.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
+    const QString html = QString::fromUtf8(page.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("lang=\"en\"")));
+    EXPECT_TRUE(html.contains(QStringLiteral("src=\"Velorin-obrazky/okno-en.png\"")));
+    for (const QRegularExpressionMatch& m : QRegularExpression(QStringLiteral("src=\"([^\"]+)\"")).globalMatch(html))
+        EXPECT_FALSE(QImage(QStringLiteral(VELORIN_APP_DIR "/") + m.captured(1)).isNull()) << m.captured(1).toStdString();
+    for (const char* caption : {"Width", "Height", "Quick size", "Quality", "Method", "Remove EXIF data", "Remove IPTC data",
+                                "Crop to fit", "Set 72 DPI", "File names", "Keep original names", "Process log", "Test", "Start",
+                                "Stop", "Quit", "More options…", "Language", "velorin-batch", "--jobs", "--lang"})
+        EXPECT_TRUE(html.contains(QString::fromUtf8(caption))) << caption;
+}
+
+// Under English the help opens in English where there is one, in Czech where not.
+TEST_F(MainWindow, HelpInTheInterfacesLanguage)
+{
+    THlavni w(ini);
+    w.ProgramDir = dir.path() + QLatin1Char('/');
+    QFile(w.ProgramDir + QStringLiteral("Velorin.html")).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(InstallInterfaceLanguage(QStringLiteral("en")));
+    Child<QPushButton>(w, "Tl_Navod")->click();
+    EXPECT_EQ(dialogs.opened.last(), w.ProgramDir + QStringLiteral("Velorin.html"));
+    QFile(w.ProgramDir + QStringLiteral("Velorin.en.html")).open(QIODevice::WriteOnly);
+    Child<QPushButton>(w, "Tl_Navod")->click();
+    EXPECT_EQ(dialogs.opened.last(), w.ProgramDir + QStringLiteral("Velorin.en.html"));
+    InstallInterfaceLanguage(QStringLiteral("cs"));
+    Child<QPushButton>(w, "Tl_Navod")->click();
+    EXPECT_EQ(dialogs.opened.last(), w.ProgramDir + QStringLiteral("Velorin.html"));
 }
 
 TEST_F(MainWindow, HelpAboutAndTheWindowPicture)

@@ -13,7 +13,7 @@
 
 #include "FakeHost.h"
 #include "FolderRunTest.h"
-#include "batch/photo/ResizeFile.h"
+#include "batch/photo/PhotoRun.h"
 #include "batch/photo/TestFile.h"
 #include "batch/run/BatchRun.h"
 #include "batch/run/JobOrder.h"
@@ -39,8 +39,8 @@ protected:
     {
         TFileJob job;
         job.name = name;
-        job.sourcePath = S(name);
-        job.targetPath = D(name);
+        job.sourcePath = PathBytes(S(name));
+        job.targetPath = PathBytes(D(name));
         return job;
     }
 };
@@ -501,8 +501,8 @@ TEST_F(BatchRunFixture, ResamplingWhileLoadingWritesTheBytesOfTheWholePicture)
     for (const auto& c : cases) {
         TFileJob job;
         job.name = QFileInfo(c.path).fileName();
-        job.sourcePath = c.path;
-        job.targetPath = D(QStringLiteral("streamed.jpg"));
+        job.sourcePath = PathBytes(c.path);
+        job.targetPath = PathBytes(D(QStringLiteral("streamed.jpg")));
         job.options.targetWidth = c.tw;
         job.options.targetHeight = c.th;
         job.filter = c.f;
@@ -631,7 +631,7 @@ TEST_F(BatchRunFixture, TestRunSaysTheSameReducedAsWhole)
         for (bool crop : {false, true}) {
             TFileJob job;
             job.name = QFileInfo(path).fileName();
-            job.sourcePath = path;
+            job.sourcePath = PathBytes(path);
             job.options.crop = crop;
             job.options.targetWidth = 320;
             job.options.targetHeight = 240;
@@ -660,14 +660,14 @@ TEST_F(BatchRunFixture, FastDecodeGivesTheExactSizeAndAPictureCloseToTheExactOne
         for (TResampleFilter filter : {rfLanczos3, rfFastLinear}) {
             TFileJob job;
             job.name = name;
-            job.sourcePath = path;
+            job.sourcePath = PathBytes(path);
             job.filter = filter;
             job.options.quality = 100;
             QStringList exactLines, fastLines;
             TWorkImage work;
-            job.targetPath = D(QStringLiteral("exact.jpg"));
+            job.targetPath = PathBytes(D(QStringLiteral("exact.jpg")));
             ASSERT_EQ(ProcessBatchFile(job, work, [&](const QString& t, LogSeverity) { exactLines << t; }).outcome, foResized);
-            job.targetPath = D(QStringLiteral("fast.jpg"));
+            job.targetPath = PathBytes(D(QStringLiteral("fast.jpg")));
             job.options.fastDecode = true;
             ASSERT_EQ(ProcessBatchFile(job, work, [&](const QString& t, LogSeverity) { fastLines << t; }).outcome, foResized);
             EXPECT_EQ(fastLines, exactLines) << path.toStdString();

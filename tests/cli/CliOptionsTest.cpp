@@ -105,12 +105,50 @@ TEST(CliOptions, EachMistakeIsNamedInOneLine)
         {"--files-from list", "zadejte cílovou složku"},
         {"--files-from list src dst", "nadbytečný argument dst (se seznamem souborů se zadává jen cílová složka)"},
         {"--files-from", "volba --files-from potřebuje hodnotu"},
+        {"--lang de a b", "neznámý jazyk de (cs, en)"},
     };
     for (const Case& c : cases) {
         TCliOptions o;
         QString error;
         EXPECT_FALSE(ParseCliOptions(Split(c.args), o, error)) << c.args;
         EXPECT_EQ(error.toStdString(), c.error) << c.args;
+    }
+}
+
+// --lang is read before the arguments are parsed: the last known one before "--" counts, and the
+// parser then takes it like any other option.
+TEST(CliOptions, LanguageIsFoundBeforeParsing)
+{
+    struct Case { const char* args; const char* language; } cases[] = {
+        {"a b", ""},
+        {"--lang en a b", "en"},
+        {"--lang=en a b", "en"},
+        {"--lang en --lang=cs a b", "cs"},
+        {"--lang en --lang xx a b", "en"},  // not a language: the parser says so
+        {"-- --lang en b", ""},
+        {"a b --lang", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CliLanguageArgument(Split(c.args)).toStdString(), c.language) << c.args;
+    TCliOptions o;
+    QString error;
+    ASSERT_TRUE(ParseCliOptions(Split("--lang en a b"), o, error)) << error.toStdString();
+    EXPECT_EQ(o.language, QStringLiteral("en"));
+}
+
+// The methods by their Czech names without diacritics and by their English names, in any language.
+TEST(CliOptions, MethodsByNameInEitherLanguage)
+{
+    struct Case { const char* name; int method; } cases[] = {
+        {"rychle", 0}, {"fast", 0}, {"bilinearne", 1}, {"Bilinear", 1}, {"bikubicky", 2}, {"bicubic", 2},
+        {"lanczos3", 3}, {"3", 3}, {"Bilineárně", 1},
+    };
+    for (const Case& c : cases) {
+        TCliOptions o;
+        QString error;
+        ASSERT_TRUE(ParseCliOptions({QStringLiteral("--method"), QString::fromUtf8(c.name), QStringLiteral("a"), QStringLiteral("b")},
+                                    o, error))
+            << c.name << ": " << error.toStdString();
+        EXPECT_EQ(o.run.methodIndex, c.method) << c.name;
     }
 }
 
