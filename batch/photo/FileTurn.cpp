@@ -91,9 +91,13 @@ TLoadResult LoadSourceFile(const TFileJob& job, TWorkImage& work, const TLogSink
         log(TBatchMessages::FileDamaged(job.name), Error);
         return TLoadResult::OpenFailed;
     }
+    // Looked for only in a photo that may be copied, fitting the box either way up: any other is
+    // written anew, which ends at its end of image.
     TIOParams& params = work.IO().IOParams();
-    params.TrailerHoldsLocation =
-        job.options.extra.stripGps && params.LastFileType == kTypeJpeg && JpegTrailerHoldsLocation(job.sourcePath);
+    const int64_t w = params.ImageWidth, h = params.ImageHeight, boxW = job.options.targetWidth, boxH = job.options.targetHeight;
+    const bool mayBeCopied = (w <= boxW && h <= boxH) || (h <= boxW && w <= boxH);
+    params.TrailerHoldsLocation = job.options.extra.stripGps && params.LastFileType == kTypeJpeg && mayBeCopied &&
+                                  JpegTrailerHoldsLocation(job.sourcePath);
     // Decoded all the same, with gray where data were missing: written, but never in silence.
     if (!work.IO().Aborted() && work.IO().IOParams().JpegPictureDamaged) log(TBatchMessages::FilePictureDamaged(job.name), Warning);
     return TLoadResult::Loaded;
