@@ -114,6 +114,11 @@ QString TCliMessages::UnknownPreset(const QString& name, const QString& settings
     return tr("předvolba %1 není uložena v souboru %2").arg(name, settingsFile);
 }
 
+QString TCliMessages::SettingsTooLarge(const QString& settingsFile)
+{
+    return tr("soubor nastavení %1 je větší než 1 MB, nečte se").arg(settingsFile);
+}
+
 QString TCliMessages::UnknownLanguage(const QString& value, const QString& languages)
 {
     return tr("neznámý jazyk %1 (%2)").arg(value, languages);

@@ -59,6 +59,7 @@ public:
     static QString PrefixWithSlash(const QString& prefix);
     static QString EmptyList();
     static QString UnknownPreset(const QString& name, const QString& settingsFile);
+    static QString SettingsTooLarge(const QString& settingsFile);
     static QString UnknownLanguage(const QString& value, const QString& languages);
 
     // Lines on standard error: the argument error with its hint, another error before a run, and

@@ -9,6 +9,7 @@
 #include "batch/log/BatchMessages.h"
 #include "batch/log/Language.h"
 #include "batch/options/ExtraOptions.h"
+#include "batch/options/IniFile.h"
 #include "batch/files/FileNameBytes.h"
 #include "batch/options/Settings.h"
 #include "batch/log/SystemInfo.h"
@@ -50,8 +51,11 @@ int MethodIndex(const QString& text)
 QString ApplyPreset(const QString& name, TCliOptions& o)
 {
     const TSettings settings(CliSettingsPath(), QString());
-    const std::optional<TRunOptions> preset = settings.ReadPreset(name);
+    QStringList warnings;
+    const std::optional<TRunOptions> preset = settings.ReadPreset(name, &warnings);
+    if (!preset && TIniFile(settings.ReadPath()).TooLarge()) return TCliMessages::SettingsTooLarge(settings.ReadPath());
     if (!preset) return TCliMessages::UnknownPreset(name, settings.ReadPath());
+    o.warnings << warnings;
     const bool fastDecode = o.run.fastDecode;
     o.run = *preset;
     o.run.fastDecode = fastDecode;

@@ -25,6 +25,8 @@ struct TCliOptions {
     QString language;  // --lang: empty for the environment's
     bool help = false;
     bool version = false;
+    // Lines about a preset's values not taken as they stand, for the run's log.
+    QStringList warnings;
 };
 
 // One option: its names (long ones as "width", single letters as "h"), the name of its value

@@ -87,6 +87,7 @@ int main(int argc, char** argv)
     }
     if (host.FileCount() == 0) {
         // Nothing was done: not a success that a following command may build on.
+        for (const QString& folder : host.UnlistedFolders()) Print(stderr, TBatchMessages::FolderNotListed(folder));
         host.InfoBox(options.filesFrom.isEmpty() ? TBatchMessages::NoSourceFiles() : TCliMessages::EmptyList());
         return kErrorLogged;
     }

@@ -101,6 +101,9 @@ public:
     double ExifYResolution = 0.0;
     int32_t ExifResolutionUnit = 0;
     std::string XmpPacket;
+    // Set by the run that loads a photo to take its location out: the file holds a position after
+    // its picture's scans (JpegTrailer.h), which only a photo written again leaves behind.
+    bool TrailerHoldsLocation = false;
     bool NativePixelFormat = false;
     std::vector<TColorEntry> ColorMap;
     int32_t ColorMapCount = 0;

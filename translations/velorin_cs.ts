@@ -754,6 +754,34 @@ Chcete adresář s těmito zpracovanými soubory napojit na seznam k prohlížen
         <source>Unable to write to %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Soubor &quot;%1&quot; by se uložil přes zdrojový soubor &quot;%2&quot;, zdrojový soubor se nepřepíše</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Soubor &quot;%1&quot; se nepodařilo přečíst</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Složku &quot;%1&quot; se nepodařilo přečíst, soubory v ní nebyly zpracovány</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chyba při ukládání souboru &quot;%1&quot;: složka &quot;%2&quot; v cíli je odkaz na jinou složku, do něj se nezapisuje</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hodnota %1 u %2 v nastavení je mimo rozsah %3 až %4, použije se %5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>žádná</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hodnotu %1 u %2 v nastavení nelze použít, použije se %3</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TCliMessages</name>
@@ -992,6 +1020,10 @@ jen první; každý další je chyba a nic nepřepíše.
         <source>jazyk textů programu (jinak podle LANGUAGE, LC_ALL, LC_MESSAGES a LANG)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>soubor nastavení %1 je větší než 1 MB, nečte se</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TExtraOptions</name>
@@ -1040,10 +1072,6 @@ jen první; každý další je chyba a nic nepřepíše.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>největší velikost zapsaného JPEG v kB; větší kopii uloží znovu (bez omezení)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Převést do sRGB</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1084,10 +1112,6 @@ jen první; každý další je chyba a nic nepřepíše.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>hodnota %1 u volby --%2 musí být celé číslo od %3 do %4</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Vybraná volba %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1097,6 +1121,14 @@ jen první; každý další je chyba a nic nepřepíše.
     </message>
     <message>
         <source>výchozí (poloviční, 4:2:0)</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>největší velikost zapsaného JPEG v kB, 0 bez omezení (výchozí); větší kopii uloží znovu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hodnota %1 u volby --%2 musí být celé číslo od %3 do %4, nebo 0 bez omezení</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -773,6 +773,34 @@ Do you want to show the folder with these files in the list?</translation>
         <source>Unable to write to %1</source>
         <translation>Unable to write to %1</translation>
     </message>
+    <message>
+        <source>Soubor &quot;%1&quot; by se uložil přes zdrojový soubor &quot;%2&quot;, zdrojový soubor se nepřepíše</source>
+        <translation>File &quot;%1&quot; would be saved over the source file &quot;%2&quot;; the source file is not overwritten</translation>
+    </message>
+    <message>
+        <source>Soubor &quot;%1&quot; se nepodařilo přečíst</source>
+        <translation>File &quot;%1&quot; could not be read</translation>
+    </message>
+    <message>
+        <source>Složku &quot;%1&quot; se nepodařilo přečíst, soubory v ní nebyly zpracovány</source>
+        <translation>Folder &quot;%1&quot; could not be read; its files were not processed</translation>
+    </message>
+    <message>
+        <source>Chyba při ukládání souboru &quot;%1&quot;: složka &quot;%2&quot; v cíli je odkaz na jinou složku, do něj se nezapisuje</source>
+        <translation>Error saving file &quot;%1&quot;: folder &quot;%2&quot; in the target is a link to another folder, which is not written into</translation>
+    </message>
+    <message>
+        <source>Hodnota %1 u %2 v nastavení je mimo rozsah %3 až %4, použije se %5</source>
+        <translation>Value %1 of %2 in the settings is outside the range %3 to %4; %5 is used</translation>
+    </message>
+    <message>
+        <source>žádná</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Hodnotu %1 u %2 v nastavení nelze použít, použije se %3</source>
+        <translation>Value %1 of %2 in the settings cannot be used; %3 is used</translation>
+    </message>
 </context>
 <context>
     <name>TCliMessages</name>
@@ -1027,6 +1055,10 @@ overwrites nothing.
         <source>jazyk textů programu (jinak podle LANGUAGE, LC_ALL, LC_MESSAGES a LANG)</source>
         <translation>language of the program&apos;s texts (otherwise from LANGUAGE, LC_ALL, LC_MESSAGES and LANG)</translation>
     </message>
+    <message>
+        <source>soubor nastavení %1 je větší než 1 MB, nečte se</source>
+        <translation>settings file %1 is larger than 1 MB and is not read</translation>
+    </message>
 </context>
 <context>
     <name>TExtraOptions</name>
@@ -1075,10 +1107,6 @@ overwrites nothing.
         <translation>Maximum file size (kB)</translation>
     </message>
     <message>
-        <source>největší velikost zapsaného JPEG v kB; větší kopii uloží znovu (bez omezení)</source>
-        <translation>largest size of a written JPEG in kB; a larger one is saved again (no limit)</translation>
-    </message>
-    <message>
         <source>Převést do sRGB</source>
         <translation>Convert to sRGB</translation>
     </message>
@@ -1119,10 +1147,6 @@ overwrites nothing.
         <translation>value %1 of option --%2 must be %3</translation>
     </message>
     <message>
-        <source>hodnota %1 u volby --%2 musí být celé číslo od %3 do %4</source>
-        <translation>value %1 of option --%2 must be a whole number from %3 to %4</translation>
-    </message>
-    <message>
         <source>Vybraná volba %1</source>
         <translation>Option chosen: %1</translation>
     </message>
@@ -1133,6 +1157,14 @@ overwrites nothing.
     <message>
         <source>výchozí (poloviční, 4:2:0)</source>
         <translation>Default (half, 4:2:0)</translation>
+    </message>
+    <message>
+        <source>největší velikost zapsaného JPEG v kB, 0 bez omezení (výchozí); větší kopii uloží znovu</source>
+        <translation>largest size of a written JPEG in kB, 0 no limit (the default); a larger copy is saved again</translation>
+    </message>
+    <message>
+        <source>hodnota %1 u volby --%2 musí být celé číslo od %3 do %4, nebo 0 bez omezení</source>
+        <translation>value %1 of option --%2 must be a whole number from %3 to %4, or 0 for no limit</translation>
     </message>
 </context>
 </TS>

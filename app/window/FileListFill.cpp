@@ -158,8 +158,9 @@ bool THlavni::ListsTree() const
 // the photos of the selection that the folder's list holds.
 QStringList THlavni::ListedNames() const
 {
-    if (ListsTree()) return ListSourceTree(listFolder_, QStringLiteral("*.jpg"), ui_->Ed_AdresarCil->text());
-    QStringList names = ListSourceFiles(listFolder_);
+    ui_->UnlistedFolders.clear();
+    if (ListsTree()) return ListSourceTree(listFolder_, QStringLiteral("*.jpg"), ui_->Ed_AdresarCil->text(), &ui_->UnlistedFolders);
+    QStringList names = ListSourceFiles(listFolder_, PhotoMask(), &ui_->UnlistedFolders);
     if (!selection_.isEmpty()) {
         const QSet<QString> chosen(selection_.begin(), selection_.end());
         names.removeIf([&](const QString& name) { return !chosen.contains(name); });

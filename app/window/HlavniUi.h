@@ -7,6 +7,8 @@
 #include <QString>
 
 #include "app/window/Anchors.h"
+#include <QStringList>
+
 #include "batch/options/ExtraOptions.h"
 
 #include <array>
@@ -62,6 +64,8 @@ struct THlavniUi {
     QPushButton* Tl_DalsiVolby;  // opens the further options
     // What the further options' dialog was last left with; a run reads them as it reads the controls.
     TExtraOptions Extra;
+    // The folders of the source that could not be read when the list was filled.
+    QStringList UnlistedFolders;
     QRadioButton *RadioButton1, *RadioButton2;
     QLineEdit* Predpona;
     QTreeWidget* VypisProcesu;

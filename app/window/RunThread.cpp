@@ -26,6 +26,7 @@ public:
     void SetDestinationFolder(const QString& f) override { Ask([&] { Window().SetDestinationFolder(f); }); }
     int FileCount() override { return Read().count; }
     QString FileName(int index) override { return Listed(index).name; }
+    QStringList UnlistedFolders() override { return Ask([&] { return Window().UnlistedFolders(); }); }
     QString SourcePath(int index) override { return Listed(index).path; }
     TRunOptions RunOptions() override { return Read().options; }
     // What needs no answer is handed over without waiting for the window's thread, in order with the rest.

@@ -33,6 +33,7 @@ void TWindowHost::SetSourceFolder(const QString& folder) { ui_.Ed_AdresarZdroj->
 QString TWindowHost::DestinationFolder() { return ui_.Ed_AdresarCil->text(); }
 void TWindowHost::SetDestinationFolder(const QString& folder) { ui_.Ed_AdresarCil->setText(folder); }
 int TWindowHost::FileCount() { return only_ ? static_cast<int>(only_->size()) : ui_.FLBox1->count(); }
+QStringList TWindowHost::UnlistedFolders() { return ui_.UnlistedFolders; }
 
 QString TWindowHost::FileName(int index)
 {

@@ -26,6 +26,7 @@ public:
     void SetDestinationFolder(const QString& folder) override;
     int FileCount() override;
     QString FileName(int index) override;
+    QStringList UnlistedFolders() override;
     TRunOptions RunOptions() override;
     void LogEvent(const QString& text, LogSeverity severity) override;
     // LogEvent without letting events run, of a line logged at `time` (LogTimeText).

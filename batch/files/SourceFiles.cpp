@@ -1,6 +1,7 @@
 #include "batch/files/SourceFiles.h"
 
 #include <dirent.h>
+#include <errno.h>
 #include <sys/stat.h>
 
 #include <QCollator>
@@ -80,20 +81,29 @@ TEntryKind KindOf(const QByteArray& folder, const dirent& e, bool matches, bool 
     }
 }
 
-// Reads the folder at `path` when `enter` agrees with its identity; false when it is not read.
+enum class TRead { Read, Passed, Failed };
+
+// Reads the folder at `path` when `enter` agrees with its identity (Passed when it does not).
 // Read with readdir so that every name appears, also one that is not valid UTF-8: its bytes are
 // kept (FileNameBytes.h), so that the run finds the file.
 template <typename Enter>
-bool ReadFolder(const QByteArray& path, const TNameMask& mask, bool withFolders, const Enter& enter, TFolderContent& content)
+TRead ReadFolder(const QByteArray& path, const TNameMask& mask, bool withFolders, const Enter& enter, TFolderContent& content)
 {
     DIR* dir = opendir(path.constData());
-    if (!dir) return false;
+    if (!dir) return TRead::Failed;
     struct stat st;
-    if (fstat(dirfd(dir), &st) != 0 || !enter(TFolderId{st.st_dev, st.st_ino})) {
+    if (fstat(dirfd(dir), &st) != 0) {
         closedir(dir);
-        return false;
+        return TRead::Failed;
     }
-    while (const dirent* e = readdir(dir)) {
+    if (!enter(TFolderId{st.st_dev, st.st_ino})) {
+        closedir(dir);
+        return TRead::Passed;
+    }
+    for (;;) {
+        errno = 0;
+        const dirent* e = readdir(dir);
+        if (!e) break;
         if (e->d_name[0] == '.') continue;  // hidden, and the folder's own entries
         const QString name = FileNameFromBytes(e->d_name);
         switch (KindOf(path, *e, mask.Matches(TextOfName(name)), withFolders)) {
@@ -102,8 +112,9 @@ bool ReadFolder(const QByteArray& path, const TNameMask& mask, bool withFolders,
         case TEntryKind::Other: break;
         }
     }
+    const bool whole = errno == 0;
     closedir(dir);
-    return true;
+    return whole ? TRead::Read : TRead::Failed;
 }
 
 // The order of `names` in the user's alphabet ("čaj" between "c" and "d", "ch" after "h" in Czech),
@@ -138,17 +149,20 @@ QByteArray FolderBytes(const QString& folder)
 
 }  // namespace
 
-QStringList ListSourceFiles(const QString& folder, const QString& mask)
+QStringList ListSourceFiles(const QString& folder, const QString& mask, QStringList* unlisted)
 {
     TFolderContent content;
-    if (!ReadFolder(FolderBytes(folder), TNameMask(mask), false, [](TFolderId) { return true; }, content)) return {};
+    if (ReadFolder(FolderBytes(folder), TNameMask(mask), false, [](TFolderId) { return true; }, content) != TRead::Read) {
+        if (unlisted) unlisted->append(folder);
+        return {};
+    }
     QStringList names;
     names.reserve(content.files.size());
     for (int i : LocaleOrder(content.files, ListCollator())) names.append(content.files[i]);
     return names;
 }
 
-QStringList ListSourceTree(const QString& folder, const QString& mask, const QString& skip)
+QStringList ListSourceTree(const QString& folder, const QString& mask, const QString& skip, QStringList* unlisted)
 {
     const TNameMask names(mask);
     const QCollator collator = ListCollator();
@@ -166,7 +180,13 @@ QStringList ListSourceTree(const QString& folder, const QString& mask, const QSt
         const bool top = at.relative.isEmpty();
         const auto enter = [&](TFolderId id) { return (top || id != skipped) && entered.insert(id).second; };
         TFolderContent content;
-        if (!ReadFolder(at.path, names, true, enter, content)) continue;
+        switch (ReadFolder(at.path, names, true, enter, content)) {
+        case TRead::Read: break;
+        case TRead::Passed: continue;
+        case TRead::Failed:
+            if (unlisted) unlisted->append(top ? folder : at.relative.chopped(1));
+            continue;
+        }
         for (int i : LocaleOrder(content.files, collator)) listed.append(at.relative + content.files[i]);
         QStringList folderNames;
         for (const TSubfolder& f : content.folders) folderNames.append(f.name);

@@ -64,6 +64,17 @@ QString TBatchMessages::FileSameName(const QString& name, const QString& path, c
         .arg(name, path, earlierPath);
 }
 
+QString TBatchMessages::FileWouldReplaceSource(const QString& name, const QString& sourceName)
+{
+    return tr("Soubor \"%1\" by se uložil přes zdrojový soubor \"%2\", zdrojový soubor se nepřepíše").arg(name, sourceName);
+}
+
+QString TBatchMessages::FileUnreadable(const QString& name) { return tr("Soubor \"%1\" se nepodařilo přečíst").arg(name); }
+QString TBatchMessages::FolderNotListed(const QString& folder)
+{
+    return tr("Složku \"%1\" se nepodařilo přečíst, soubory v ní nebyly zpracovány").arg(folder);
+}
+
 QString TBatchMessages::FileNotFound(const QString& name) { return tr("Soubor \"%1\" nebyl nalezen nebo je nevhodného formátu").arg(name); }
 QString TBatchMessages::FileDamaged(const QString& name) { return tr("Chyba při zpracování souboru \"%1\"").arg(name); }
 QString TBatchMessages::FilePictureDamaged(const QString& name)
@@ -130,6 +141,24 @@ QString TBatchMessages::FileExifNotAsBuilt(const QString& name, TExifSaveOutcome
 QString TBatchMessages::FolderNotMade(const QString& name, const QString& folder)
 {
     return tr("Chyba při ukládání souboru \"%1\": složku \"%2\" v cíli nelze vytvořit").arg(name, folder);
+}
+
+QString TBatchMessages::FolderIsLink(const QString& name, const QString& folder)
+{
+    return tr("Chyba při ukládání souboru \"%1\": složka \"%2\" v cíli je odkaz na jinou složku, do něj se nezapisuje").arg(name, folder);
+}
+
+QString TBatchMessages::SettingClamped(const QString& key, const QString& value, const QString& low, const QString& high,
+                                       const QString& used)
+{
+    return tr("Hodnota %1 u %2 v nastavení je mimo rozsah %3 až %4, použije se %5").arg(value, key, low, high, used);
+}
+
+QString TBatchMessages::NoMethodName() { return tr("žádná"); }
+
+QString TBatchMessages::SettingNotTaken(const QString& key, const QString& value, const QString& used)
+{
+    return tr("Hodnotu %1 u %2 v nastavení nelze použít, použije se %3").arg(value, key, used);
 }
 
 QString TBatchMessages::SizeLimitNote(int quality, bool thumbnailDropped)

@@ -44,7 +44,11 @@ public:
     // A file's line in the log.
     static QString FileTooBig(const QString& name, const QString& needMiB, const QString& allowedMiB);
     static QString FileSameName(const QString& name, const QString& path, const QString& earlierPath);
+    static QString FileWouldReplaceSource(const QString& name, const QString& sourceName);
     static QString FileNotFound(const QString& name);
+    static QString FileUnreadable(const QString& name);
+    // A folder of the source tree that could not be listed: its files are not in the run.
+    static QString FolderNotListed(const QString& folder);
     static QString FileDamaged(const QString& name);
     static QString FilePictureDamaged(const QString& name);
     static QString FileUnchanged(const QString& name);
@@ -67,6 +71,13 @@ public:
     static QString FileExifNotAsBuilt(const QString& name, TExifSaveOutcome outcome);
     // A file of a subfolder whose folder under the target cannot be made.
     static QString FolderNotMade(const QString& name, const QString& folder);
+    static QString FolderIsLink(const QString& name, const QString& folder);
+
+    // A value of the settings file (a preset's) not taken as it stands.
+    static QString SettingClamped(const QString& key, const QString& value, const QString& low, const QString& high,
+                                  const QString& used);
+    static QString SettingNotTaken(const QString& key, const QString& value, const QString& used);
+    static QString NoMethodName();
     // With a size limit: what the written file's line adds (the quality used, the thumbnail left
     // out); the line of a photo that fits the target size but not the limit; and the warnings of a
     // file still over the limit. Sizes in kB of 1000 bytes, rounded up.

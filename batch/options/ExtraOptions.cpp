@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
+#include "batch/log/BatchMessages.h"
 #include "batch/log/Language.h"
 #include "batch/options/IniFile.h"
 
@@ -80,7 +83,7 @@ std::vector<TExtraOption> MakeTable()
         Number("max-size",
                QT_TRANSLATE_NOOP("TExtraOptions", "Největší velikost souboru (kB)"),
                QT_TRANSLATE_NOOP("TExtraOptions",
-                                 "největší velikost zapsaného JPEG v kB; větší kopii uloží znovu (bez omezení)"),
+                                 "největší velikost zapsaného JPEG v kB, 0 bez omezení (výchozí); větší kopii uloží znovu"),
                "KB", &O::maxSizeKB, 10, 1000000),
         Switch("srgb",
                QT_TRANSLATE_NOOP("TExtraOptions", "Převést do sRGB"),
@@ -135,7 +138,7 @@ QString SetExtraOption(const TExtraOption& option, const QString& value, TExtraO
     bool ok = false;
     const int v = value.trimmed().toInt(&ok, 10);
     if (!ok || (v != 0 && (v < option.low || v > option.high)))
-        return Tr(QT_TRANSLATE_NOOP("TExtraOptions", "hodnota %1 u volby --%2 musí být celé číslo od %3 do %4"))
+        return Tr(QT_TRANSLATE_NOOP("TExtraOptions", "hodnota %1 u volby --%2 musí být celé číslo od %3 do %4, nebo 0 bez omezení"))
             .arg(value, option.key, QString::number(option.low), QString::number(option.high));
     options.*number = v;
     return {};
@@ -166,15 +169,32 @@ QStringList ExtraOpeningLines(const TExtraOptions& options)
     return lines;
 }
 
-TExtraOptions ReadExtraOptions(const TIniFile& ini, const QString& section)
+TExtraOptions ReadExtraOptions(const TIniFile& ini, const QString& section, QStringList* warnings)
 {
     TExtraOptions options;
     for (const TExtraOption& option : ExtraOptionTable()) {
         const QString value = ini.ReadString(section, option.key, QString());
         if (value.isNull()) continue;
         TExtraOptions candidate = options;
-        // A value the file should not hold (edited by hand) leaves the default.
-        if (SetExtraOption(option, value, candidate).isEmpty()) options = candidate;
+        if (SetExtraOption(option, value, candidate).isEmpty()) {
+            options = candidate;
+            continue;
+        }
+        // A value the file should not hold (edited by hand): a number is brought into its range,
+        // as the dialog's field would; anything else leaves the default.
+        bool number = false;
+        const qlonglong v = value.trimmed().toLongLong(&number, 10);
+        if (number && !option.IsSwitch() && !option.IsChoice()) {
+            const int clamped = static_cast<int>(std::clamp<qlonglong>(v, option.low, option.high));
+            options.*std::get<int O::*>(option.member) = clamped;
+            if (warnings)
+                *warnings << TBatchMessages::SettingClamped(option.key, value, QString::number(option.low), QString::number(option.high),
+                                                            QString::number(clamped));
+        } else if (warnings) {
+            const QString used = option.IsChoice() ? option.choiceLabels.value(options.*std::get<int O::*>(option.member))
+                                                   : ExtraOptionValue(option, options);
+            *warnings << TBatchMessages::SettingNotTaken(option.key, value, used);
+        }
     }
     return options;
 }

@@ -55,7 +55,9 @@ QStringList ExtraOpeningLines(const TExtraOptions& options);
 
 // The settings file's section of these options; absent or unreadable keys keep their default.
 extern const char* const kExtraSection;  // "DalsiVolby"
-TExtraOptions ReadExtraOptions(const TIniFile& ini, const QString& section);
+// A number out of its range is brought to its nearest end, any other value not taken keeps the
+// default; each adds its line to `warnings`.
+TExtraOptions ReadExtraOptions(const TIniFile& ini, const QString& section, QStringList* warnings = nullptr);
 void WriteExtraOptions(const TIniFile& ini, const QString& section, const TExtraOptions& options);
 // Every option's key and value, as that section holds them.
 TIniValues ExtraOptionValues(const TExtraOptions& options);

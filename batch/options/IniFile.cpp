@@ -2,9 +2,12 @@
 
 #include <QStringList>
 
+#include <sys/stat.h>
+
 #include <stdexcept>
 
 #include "batch/log/BatchMessages.h"
+#include "batch/files/FileNameBytes.h"
 #include "batch/files/WholeFile.h"
 
 namespace velorin {
@@ -34,6 +37,16 @@ QStringList ReadLines(const QString& path)
     ReadLines(path, lines);
     return lines;
 }
+
+}  // namespace
+
+bool TIniFile::TooLarge() const
+{
+    struct stat st;
+    return stat(PathBytes(path_).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > kLargestFile;
+}
+
+namespace {
 
 bool IsSection(const QString& line, QString* name = nullptr)
 {

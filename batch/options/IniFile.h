@@ -26,6 +26,8 @@ public:
     QStringList ReadSections() const;
     // Removes the section with its keys; a missing one leaves the file untouched.
     void EraseSection(const QString& section) const;
+    // A file there that is larger than any settings file this program writes: it reads as empty.
+    bool TooLarge() const;
 
 private:
     QString path_;

@@ -1,5 +1,7 @@
 #include "batch/options/SavedRunOptions.h"
 
+#include <algorithm>
+
 #include "batch/log/BatchMessages.h"
 #include "batch/options/ExtraOptions.h"
 
@@ -33,18 +35,28 @@ QString Unquoted(const QString& text)
     return text;
 }
 
-void ReadNumber(const TIniFile& ini, const QString& section, const QString& key, int low, int high, int& out)
+void ReadNumber(const TIniFile& ini, const QString& section, const QString& key, int low, int high, int& out,
+                QStringList* warnings)
 {
+    const QString text = ini.ReadString(section, key, QString());
+    if (text.isNull()) return;
     bool ok = false;
-    const int v = ini.ReadString(section, key, QString()).toInt(&ok, 10);
-    if (ok && v >= low && v <= high) out = v;
+    const qlonglong v = text.toLongLong(&ok, 10);
+    if (!ok) {
+        if (warnings) *warnings << TBatchMessages::SettingNotTaken(key, text, QString::number(out));
+        return;
+    }
+    out = static_cast<int>(std::clamp<qlonglong>(v, low, high));
+    if (warnings && out != v)
+        *warnings << TBatchMessages::SettingClamped(key, text, QString::number(low), QString::number(high), QString::number(out));
 }
 
-void ReadFlag(const TIniFile& ini, const QString& section, const QString& key, bool& out)
+void ReadFlag(const TIniFile& ini, const QString& section, const QString& key, bool& out, QStringList* warnings)
 {
     const QString v = ini.ReadString(section, key, QString());
     if (v == QLatin1String("1")) out = true;
     else if (v == QLatin1String("0")) out = false;
+    else if (!v.isNull() && warnings) *warnings << TBatchMessages::SettingNotTaken(key, v, Flag(out));
 }
 
 }  // namespace
@@ -63,24 +75,28 @@ TIniValues RunOptionValues(const TRunOptions& o)
             {kPrefix, Quoted(o.prefix)}};
 }
 
-TRunOptions ReadRunOptions(const TIniFile& ini, const QString& section, const QString& extraSection)
+TRunOptions ReadRunOptions(const TIniFile& ini, const QString& section, const QString& extraSection, QStringList* warnings)
 {
     TRunOptions o;
     // As the window reads its method: a number outside the list selects none.
     o.methodIndex = ini.ReadInteger(section, kMethod, o.methodIndex);
-    if (o.methodIndex < 0 || o.methodIndex > 3) o.methodIndex = -1;
+    if (o.methodIndex < 0 || o.methodIndex > 3) {
+        const QString text = ini.ReadString(section, kMethod, QString());
+        if (!text.isNull() && warnings) *warnings << TBatchMessages::SettingNotTaken(kMethod, text, TBatchMessages::NoMethodName());
+        o.methodIndex = -1;
+    }
     o.methodText = o.methodIndex >= 0 ? TBatchMessages::MethodName(o.methodIndex) : QString();
-    ReadNumber(ini, section, kWidth, 10, 4000, o.targetWidth);
-    ReadNumber(ini, section, kHeight, 10, 4000, o.targetHeight);
-    ReadNumber(ini, section, kQuality, 10, 100, o.quality);
-    ReadFlag(ini, section, kCrop, o.crop);
-    ReadFlag(ini, section, kDpi72, o.dpi72);
-    ReadFlag(ini, section, kStripExif, o.stripExif);
-    ReadFlag(ini, section, kStripIptc, o.stripIptc);
-    ReadFlag(ini, section, kUsePrefix, o.usePrefix);
+    ReadNumber(ini, section, kWidth, 10, 4000, o.targetWidth, warnings);
+    ReadNumber(ini, section, kHeight, 10, 4000, o.targetHeight, warnings);
+    ReadNumber(ini, section, kQuality, 10, 100, o.quality, warnings);
+    ReadFlag(ini, section, kCrop, o.crop, warnings);
+    ReadFlag(ini, section, kDpi72, o.dpi72, warnings);
+    ReadFlag(ini, section, kStripExif, o.stripExif, warnings);
+    ReadFlag(ini, section, kStripIptc, o.stripIptc, warnings);
+    ReadFlag(ini, section, kUsePrefix, o.usePrefix, warnings);
     const QString prefix = ini.ReadString(section, kPrefix, QString());
     if (!prefix.isNull()) o.prefix = Unquoted(prefix);
-    o.extra = ReadExtraOptions(ini, extraSection);
+    o.extra = ReadExtraOptions(ini, extraSection, warnings);
     return o;
 }
 

@@ -172,7 +172,7 @@ QStringList TSettings::PresetNames() const
     return names;
 }
 
-std::optional<TRunOptions> TSettings::ReadPreset(const QString& name) const
+std::optional<TRunOptions> TSettings::ReadPreset(const QString& name, QStringList* warnings) const
 {
     if (!IsPresetName(name)) return std::nullopt;
     const TIniFile ini(ReadPath());
@@ -180,7 +180,7 @@ std::optional<TRunOptions> TSettings::ReadPreset(const QString& name) const
     const QStringList sections = ini.ReadSections();
     if (!std::any_of(sections.begin(), sections.end(), [&](const QString& s) { return s.compare(section, Qt::CaseInsensitive) == 0; }))
         return std::nullopt;
-    return ReadRunOptions(ini, section, section);
+    return ReadRunOptions(ini, section, section, warnings);
 }
 
 void TSettings::WritePreset(const QString& name, const TRunOptions& options) const

@@ -63,7 +63,8 @@ public:
     // apart without regard to letter case; the list is in the user's alphabetical order.
     static bool IsPresetName(const QString& name);  // not empty, no line breaks or other control characters
     QStringList PresetNames() const;
-    std::optional<TRunOptions> ReadPreset(const QString& name) const;
+    // Values not taken as they stand (ReadRunOptions) add their lines to `warnings`.
+    std::optional<TRunOptions> ReadPreset(const QString& name, QStringList* warnings = nullptr) const;
     // A preset of the same name (in any letter case) is replaced.
     void WritePreset(const QString& name, const TRunOptions& options) const;
     void DeletePreset(const QString& name) const;

@@ -7,6 +7,7 @@
 
 #include "batch/files/FileNameBytes.h"
 #include "batch/options/RunOptions.h"
+#include "batch/photo/FileDates.h"
 #include "imageio/ImageProbe.h"
 #include "imaging/ResampleFilter.h"
 
@@ -26,6 +27,10 @@ struct TFileJob {
     // Set when an earlier file of the run has the same name and so the same target: this file
     // is refused with an error line rather than written over the earlier one.
     QString sameNameAs;  // that earlier file's source path
+    // Set when the target is another source photo of the run (the target folder in the source tree,
+    // a prefix giving a name a photo there has): the file is refused with an error line, so that
+    // no original is written over, read or not.
+    QString replacesSource;  // that photo's name as listed
     // The run's: the memory its files may take at once (none: no file waits or is refused), and
     // the flag that interrupts the file's decoding when the run must end at once.
     TMemoryBudget* budget = nullptr;
@@ -43,10 +48,25 @@ struct TFileJob {
     // at a time.
     const TImageProbe& SourceProbe() const
     {
-        if (!probe) probe = ProbeImageFile(sourcePath);
+        if (!probe) {
+            if (options.extra.keepDates) SourceTimes();
+            probe = ProbeImageFile(sourcePath);
+        }
         return *probe;
     }
     mutable std::optional<TImageProbe> probe;
+    // The source's times for --keep-dates, read once and before anything of the run opens the
+    // source: an open moves the access time of a file the user does not own.
+    const std::optional<TFileTimes>& SourceTimes() const
+    {
+        if (!timesRead) {
+            times = ReadFileTimes(sourcePath);
+            timesRead = true;
+        }
+        return times;
+    }
+    mutable std::optional<TFileTimes> times;
+    mutable bool timesRead = false;
 };
 
 }  // namespace velorin

@@ -39,4 +39,13 @@ enum class TLoadResult { Loaded, Missing, OpenFailed };
 // A picture that decoded with errors is Loaded with the I/O component's abort flag set.
 TLoadResult LoadSourceFile(const TFileJob& job, TWorkImage& work, const TLogSink& log);
 
+// The error line of a source that could not be opened again after its load (by a copy, a lossless
+// turn): gone, or no longer readable.
+QString SourceNotReopened(const TFileJob& job);
+
+// Makes the job's folder under the target, for a file of a subfolder of the source; the file's
+// error line when it cannot be written there (the folder cannot be made, or a link stands in its
+// way), else empty.
+QString PrepareTargetFolder(const TFileJob& job);
+
 }  // namespace velorin

@@ -139,14 +139,14 @@ TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSi
     TChangedSegments changed;
     const TPhotoPlan plan = PlanLoadedPhoto(facts, params, job.options, changed);
 
-    if (job.folders && !targetIsSource && !job.folders->Prepare(FolderOfPath(job.targetPath))) {
-        log(TBatchMessages::FolderNotMade(job.name, SubfolderOf(job.name).chopped(1)), Error);
+    if (const QString refused = targetIsSource ? QString() : PrepareTargetFolder(job); !refused.isEmpty()) {
+        log(refused, Error);
         return {foFailed, true};
     }
     auto rename = std::make_unique<TPendingRename>();
     if (job.options.extra.keepDates) {
-        // Taken before anything is written: the target may be the source.
-        rename->times = ReadFileTimes(job.sourcePath);
+        // Taken before the source was opened and anything written: the target may be the source.
+        rename->times = job.SourceTimes();
         rename->keepDates = true;
         rename->target = job.targetPath;
         rename->datesNotKeptLine = TBatchMessages::FileDatesNotKept(job.name);
@@ -162,7 +162,7 @@ TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSi
     } catch (const EFOpenError&) {
         // The source went between its load and a writer that reads it again (a copy around its
         // picture, a lossless turn): this file's failure alone.
-        log(TBatchMessages::FileNotFound(job.name), Error);
+        log(SourceNotReopened(job), Error);
         return {foFailed, true};
     }
 

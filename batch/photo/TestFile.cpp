@@ -20,7 +20,7 @@ bool CanCopyJpeg(TWorkImage& work, const TFileJob& job, const TChangedSegments& 
         if (work.IO().CheckJpegCopy(job.sourcePath, changed) == TJpegCopyResult::Written) return true;
         log(TBatchMessages::FileCopyUnsafe(job.name), Error);
     } catch (const EFOpenError&) {
-        log(TBatchMessages::FileNotFound(job.name), Error);
+        log(SourceNotReopened(job), Error);
     }
     return false;
 }

@@ -17,6 +17,7 @@
 // press handled while pending events run) or by hiding the progress; once a stop line is logged,
 // no further file is started.
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <cstdint>
@@ -41,6 +42,12 @@ public:
     // Where file `index` is read from: the source folder's file, or a listed path of its own.
     virtual QString SourcePath(int index) { return SourceFolder() + FileName(index); }
     virtual TRunOptions RunOptions() = 0;
+    // The folders of the source that could not be read when its files were listed: each gets its
+    // error line when a run starts, as no photo may be left out in silence.
+    virtual QStringList UnlistedFolders() { return {}; }
+    // Lines about settings not taken as they stand (a preset's value out of range), each given as
+    // a warning when a run starts.
+    virtual QStringList SettingsWarnings() { return {}; }
 
     // Appends a line and lets pending events run (where a stop press is handled).
     virtual void LogEvent(const QString& text, LogSeverity severity) = 0;

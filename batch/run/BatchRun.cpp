@@ -6,6 +6,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "batch/log/BatchMessages.h"
@@ -16,6 +17,7 @@
 #include "batch/run/ParallelRun.h"
 #include "batch/run/TargetPath.h"
 #include "batch/files/SourceFiles.h"
+#include "batch/files/SourcePhotos.h"
 #include "batch/files/TargetFolders.h"
 #include "imageio/io/AtomicFile.h"
 
@@ -52,24 +54,51 @@ private:
     std::map<QString, int> first_;
 };
 
+// Every source photo of the run, taken before its first file: no target may replace one.
+TSourcePhotos SourcePhotosOf(IBatchHost& host)
+{
+    QStringList sources;
+    for (int i = 0; i < host.FileCount(); ++i) sources << host.SourcePath(i);
+    return TSourcePhotos(sources);
+}
+
+// The test run foresees the refusals of a target that is another source when it has a target.
+std::optional<TSourcePhotos> SourcePhotosForTest(IBatchHost& host)
+{
+    if (host.DestinationFolder().isEmpty() || !FolderExists(host.DestinationFolder())) return std::nullopt;
+    return SourcePhotosOf(host);
+}
+
 // What one file's turn reads from the host, and what it shares with the other files of the run
-// (`folders`: the resize run's, none for the test run, which writes nothing). A file listed in a
-// subfolder of the source goes to the same subfolder of the target, the prefix before its own name.
+// (`folders` and `sources`: the resize run's, none for the test run, which writes nothing). A file
+// listed in a subfolder of the source goes to the same subfolder of the target, the prefix before
+// its own name.
 TFileJob JobFor(IBatchHost& host, int index, TResampleFilter filter, const TFirstOfName& names, TMemoryBudget& budget,
-                TTargetFolders* folders = nullptr)
+                TTargetFolders* folders = nullptr, const TSourcePhotos* sources = nullptr)
 {
     TFileJob job;
     job.name = host.FileName(index);
     job.options = host.RunOptions();
     const QString subfolder = SubfolderOf(job.name);
-    job.targetPath = PathBytes(TargetPathFor(host.DestinationFolder(), job.name, job.options));
+    const QString target = TargetPathFor(host.DestinationFolder(), job.name, job.options);
+    job.targetPath = PathBytes(target);
     job.sourcePath = PathBytes(host.SourcePath(index));
     job.filter = filter;
     job.sameNameAs = names.EarlierThan(host, index, job.name);
+    if (const int other = sources && job.sameNameAs.isEmpty() ? sources->ReplacedBy(index, target) : -1; other >= 0)
+        job.replacesSource = host.FileName(other);
     job.budget = &budget;
     job.interrupt = host.DecodeInterrupt();
     if (!subfolder.isEmpty()) job.folders = folders;
     return job;
+}
+
+// After the opening lines: what of the settings was not taken as it stands, and the folders whose
+// photos the run cannot take.
+void LogWhatIsLeftOut(IBatchHost& host)
+{
+    for (const QString& line : host.SettingsWarnings()) host.LogEvent(line, Warning);
+    for (const QString& folder : host.UnlistedFolders()) host.LogEvent(TBatchMessages::FolderNotListed(folder), Error);
 }
 
 // Returns true when a run was stopped instead of started.
@@ -92,6 +121,7 @@ bool BeginResizeRun(IBatchHost& host, TResampleFilter& filter)
     host.LogEvent(TBatchMessages::QualityChosen(o.quality), Info);
     if (o.dpi72) host.LogEvent(TBatchMessages::Dpi72Chosen(), Info);
     for (const QString& line : ExtraOpeningLines(o.extra)) host.LogEvent(line, Info);
+    LogWhatIsLeftOut(host);
     filter = FilterFromMethodIndex(o.methodIndex);
     host.SetBusyCursor(true);
     host.SetProgressVisible(true);
@@ -128,6 +158,7 @@ bool BeginTestRun(IBatchHost& host)
     host.ClearLog();
     host.SetTestCaption(TBatchMessages::StopCaption());
     host.LogEvent(TBatchMessages::TestStarted(), Info);
+    LogWhatIsLeftOut(host);
     host.SetBusyCursor(true);
     host.SetProgressVisible(true);
     host.SetProgressPosition(0);
@@ -182,10 +213,11 @@ void RunBatchResize(IBatchHost& host)
     if (BeginResizeRun(host, filter)) return;
     const int N = host.FileCount();
     const TFirstOfName names(host);
+    const TSourcePhotos sources = SourcePhotosOf(host);
     int i = 0;
     std::exception_ptr escaped;
     TMemoryBudget budget(host.MemoryBudgetBytes());
-    TTargetFolders folders;
+    TTargetFolders folders(PathBytes(host.DestinationFolder()));
     {
         auto work = std::make_unique<TWorkImage>();
         try {
@@ -193,7 +225,7 @@ void RunBatchResize(IBatchHost& host)
                 if (!host.ProgressVisible()) break;
                 host.SetProgressPosition(i * 100 / std::max(1, host.FileCount()));
                 host.FileStarted(i, N);
-                const TFileJob job = JobFor(host, i, filter, names, budget, &folders);
+                const TFileJob job = JobFor(host, i, filter, names, budget, &folders, &sources);
                 const TFileResult result =
                     ProcessBatchFile(job, *work, [&](const QString& t, LogSeverity s) { host.LogEvent(t, s); });
                 host.FileFinished(i + 1, N, result.outcome);
@@ -229,6 +261,7 @@ void RunBatchTest(IBatchHost& host)
     const TResampleFilter filter = FilterFromMethodIndex(host.RunOptions().methodIndex);
     const int N = host.FileCount();
     const TFirstOfName names(host);
+    const std::optional<TSourcePhotos> sources = SourcePhotosForTest(host);
     std::exception_ptr escaped;
     TMemoryBudget budget(host.MemoryBudgetBytes());
     {
@@ -239,7 +272,7 @@ void RunBatchTest(IBatchHost& host)
                 if (!host.ProgressVisible()) break;
                 host.SetProgressPosition(i * 100 / std::max(1, host.FileCount()));
                 host.FileStarted(i, N);
-                const TFileJob job = JobFor(host, i, filter, names, budget);
+                const TFileJob job = JobFor(host, i, filter, names, budget, nullptr, sources ? &*sources : nullptr);
                 const TFileResult result = TestBatchFile(job, *work, [&](const QString& t, LogSeverity s) { host.LogEvent(t, s); });
                 host.FileFinished(i + 1, N, result.outcome);
                 if (result.clearWork) work->Clear();
@@ -262,7 +295,8 @@ void RunBatchTestParallel(IBatchHost& host, int jobs)
     TMemoryBudget budget(host.MemoryBudgetBytes());
     std::vector<TFileJob> files;
     const TFirstOfName names(host);
-    for (int i = 0; i < host.FileCount(); ++i) files.push_back(JobFor(host, i, filter, names, budget));
+    const std::optional<TSourcePhotos> sources = SourcePhotosForTest(host);
+    for (int i = 0; i < host.FileCount(); ++i) files.push_back(JobFor(host, i, filter, names, budget, nullptr, sources ? &*sources : nullptr));
     std::exception_ptr escaped;
     const auto test = [](const TFileJob& job, TWorkImage& work, const TLogSink& log) { return TestBatchFile(job, work, log); };
     RunFilesInParallel(host, files, jobs, escaped, test, false);
@@ -278,12 +312,13 @@ void RunBatchResizeParallel(IBatchHost& host, int jobs)
     TResampleFilter filter;
     if (BeginResizeRun(host, filter)) return;
     TMemoryBudget budget(host.MemoryBudgetBytes());
-    TTargetFolders folders;
+    TTargetFolders folders(PathBytes(host.DestinationFolder()));
     // The names and settings as they stand at the start: the jobs take them at different times.
     std::vector<TFileJob> files;
     const TFirstOfName names(host);
+    const TSourcePhotos sources = SourcePhotosOf(host);
     for (int i = 0; i < host.FileCount(); ++i) {
-        files.push_back(JobFor(host, i, filter, names, budget, &folders));
+        files.push_back(JobFor(host, i, filter, names, budget, &folders, &sources));
         files.back().renameLater = true;  // renamed in the list's order, as one job at a time would
     }
     std::exception_ptr escaped;

@@ -113,7 +113,9 @@ TEST_F(WindowRun, ThreadedRunLogsAndWritesAsAOneJobRun)
     for (const QString& name : one.files.keys()) EXPECT_TRUE(threaded.files.value(name) == one.files.value(name)) << name.toStdString();
     // What was done, to be sure the comparison covers it.
     const QString log = one.log.join(QLatin1Char('\n'));
-    EXPECT_TRUE(log.contains(QStringLiteral("0 Soubor \"a.jpg\" byl úpěšně zpracován (640x480)")));
+    // a.jpg's target is the original N_a.jpg, another photo of the run: refused, never written over.
+    EXPECT_TRUE(log.contains(QStringLiteral("2 Soubor \"a.jpg\" by se uložil přes zdrojový soubor \"N_a.jpg\", zdrojový soubor se nepřepíše")));
+    EXPECT_TRUE(log.contains(QStringLiteral("0 Soubor \"foto0.jpg\" byl úpěšně zpracován (640x480)")));
     EXPECT_TRUE(log.contains(QStringLiteral("0 Soubor \"maly.jpg\" byl zkopírován bez změny rozměrů")));
     EXPECT_TRUE(log.contains(QStringLiteral("2 ")));  // the damaged file
     EXPECT_TRUE(one.files.contains(QStringLiteral("N_N_a.jpg")));
@@ -132,7 +134,11 @@ TEST_F(WindowRun, ThreadedTestRunLogsAsAOneJobTestRun)
     EXPECT_EQ(threaded.log, one.log);
     EXPECT_EQ(threaded.files.keys(), one.files.keys());  // nothing written
     const QString log = one.log.join(QLatin1Char('\n'));
-    EXPECT_TRUE(log.contains(QStringLiteral("0 Soubor \"a.jpg\" bude zmenšený, nové rozměry: 640x480 bodů (1,33), 300 DPI")));
+    // As the run will: a.jpg's target is the original N_a.jpg, refused.
+    EXPECT_TRUE(log.contains(QStringLiteral("2 Soubor \"a.jpg\" by se uložil přes zdrojový soubor \"N_a.jpg\", zdrojový soubor se nepřepíše")))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("0 Soubor \"foto0.jpg\" bude zmenšený, nové rozměry: 640x480 bodů (1,33), 300 DPI")))
+        << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("2 ")));  // the damaged file
     ASSERT_GE(one.log.size(), 2);
     EXPECT_EQ(one.log.at(one.log.size() - 2), QStringLiteral("0 Proces testování obrázků ukončen"));

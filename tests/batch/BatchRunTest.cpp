@@ -335,10 +335,10 @@ TEST(JobOrder, FilesWaitForEarlierFilesThatWriteWhatTheyReadOrWrite)
     EXPECT_TRUE(order.AllTaken());
 }
 
-TEST_F(BatchRunFixture, ParallelRunReadsAFileOnlyAfterAnEarlierFileWroteIt)
+TEST_F(BatchRunFixture, ParallelRunRefusesATargetThatIsAnotherSourceAsOneJobDoes)
 {
-    // Source and target are one folder with the prefix N_: a.jpg becomes N_a.jpg, which is then
-    // read as a source of its own and, fitting by then, copied to N_N_a.jpg.
+    // Source and target are one folder with the prefix N_: a.jpg would become N_a.jpg, the original
+    // of another photo of the run, and is refused; N_a.jpg itself goes to N_N_a.jpg.
     MakeJpeg(S(QStringLiteral("a.jpg")), 4000, 3000);
     MakeJpeg(S(QStringLiteral("N_a.jpg")), 3000, 2000);
     QTemporaryDir copies[2];
@@ -353,10 +353,12 @@ TEST_F(BatchRunFixture, ParallelRunReadsAFileOnlyAfterAnEarlierFileWroteIt)
         logs[jobs > 1] = host.Texts();
     }
     EXPECT_EQ(logs[1], logs[0]);
-    EXPECT_TRUE(logs[0].contains(QStringLiteral("Soubor \"N_a.jpg\" byl zkopírován bez změny rozměrů")));
+    EXPECT_TRUE(logs[0].contains(QStringLiteral("Soubor \"a.jpg\" by se uložil přes zdrojový soubor \"N_a.jpg\", zdrojový soubor se nepřepíše")));
+    EXPECT_TRUE(logs[0].filter(QStringLiteral("Soubor \"N_a.jpg\" byl úpěšně zpracován")).size() == 1) << logs[0].join(QLatin1Char('\n')).toStdString();
     const QStringList names = QDir(copies[0].path()).entryList(QDir::Files);
     EXPECT_EQ(QDir(copies[1].path()).entryList(QDir::Files), names);
     for (const QString& n : names) EXPECT_TRUE(Bytes(copies[0].filePath(n)) == Bytes(copies[1].filePath(n))) << n.toStdString();
+    EXPECT_TRUE(Bytes(copies[1].filePath(QStringLiteral("N_a.jpg"))) == Bytes(S(QStringLiteral("N_a.jpg"))));
 }
 
 TEST_F(BatchRunFixture, AfterTheStopLineNoFileStartsAndEveryStartedFileIsLogged)
