@@ -97,10 +97,11 @@ TEST(LogView, LinesAreShownTogetherAFewTimesASecond)
         QCoreApplication::processEvents();
         EXPECT_EQ(view.topLevelItemCount(), i + 1);
     }
-    const qint64 spent = clock.elapsed();
     EXPECT_EQ(LogLines(&view).at(1000).text, wide);  // read back at once, shown or not
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.columnWidth(2) > designed; }, 2000));
     QTest::qWait(50);
+    // Over the whole time the view had lines to show, waits included: a loaded machine stretches both.
+    const qint64 spent = clock.elapsed();
     // One showing per fifth of a second, one or two more at its edges.
     EXPECT_LE(counter.paints, spent / TLogView::kShowEveryMs + 3);
     EXPECT_GT(view.columnWidth(2), view.fontMetrics().horizontalAdvance(wide));

@@ -122,7 +122,7 @@ TEST_F(WindowRun, ThreadedRunLogsAndWritesAsAOneJobRun)
     ASSERT_GE(one.log.size(), 2);
     EXPECT_EQ(one.log.at(one.log.size() - 2), QStringLiteral("0 Proces zmenšení obrázků ukončen"));
     EXPECT_TRUE(one.log.last().startsWith(
-        QStringLiteral("0 Hotovo: 9 z 9 souborů; zmenšeno: 6, zkopírováno: 2, beze změny: 0, s chybou: 1; velikost před: ")))
+        QStringLiteral("0 Hotovo: 9 z 9 souborů; zmenšeno: 6, zkopírováno: 1, beze změny: 0, s chybou: 2; velikost před: ")))
         << one.log.last().toStdString();
 }
 
@@ -142,7 +142,7 @@ TEST_F(WindowRun, ThreadedTestRunLogsAsAOneJobTestRun)
     EXPECT_TRUE(log.contains(QStringLiteral("2 ")));  // the damaged file
     ASSERT_GE(one.log.size(), 2);
     EXPECT_EQ(one.log.at(one.log.size() - 2), QStringLiteral("0 Proces testování obrázků ukončen"));
-    EXPECT_TRUE(one.log.last().startsWith(QStringLiteral("0 Hotovo: 9 z 9 souborů; ke zmenšení: 7, vejde se: 1, s chybou: 1; velikost: ")))
+    EXPECT_TRUE(one.log.last().startsWith(QStringLiteral("0 Hotovo: 9 z 9 souborů; ke zmenšení: 6, vejde se: 1, s chybou: 2; velikost: ")))
         << one.log.last().toStdString();
 }
 

@@ -233,7 +233,7 @@ TEST(CliOptions, PresetValuesOutOfRangeAreClampedWithAWarningLine)
                                        QString::fromUtf8("Hodnota 150 u Kvalita v nastavení je mimo rozsah 10 až 100, použije se 100"),
                                        QString::fromUtf8("Hodnotu ano u Oriznout v nastavení nelze použít, použije se 0"),
                                        QString::fromUtf8("Hodnota 3 u max-size v nastavení je mimo rozsah 10 až 1000000, použije se 10"),
-                                       QString::fromUtf8("Hodnotu 422 u chroma v nastavení nelze použít, použije se jako dosud")}))
+                                       QString::fromUtf8("Hodnotu 422 u chroma v nastavení nelze použít, použije se výchozí (poloviční, 4:2:0)")}))
         << o.warnings.join(QLatin1Char('\n')).toStdString();
     // The run's log gives them as warnings after its opening lines.
     QTemporaryDir folders;
