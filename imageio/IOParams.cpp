@@ -42,6 +42,12 @@ void TIOParams::SetDefaults()
     JpegOptimalHuffman = false;
     JpegSmoothing = 0;
     JpegProgressive = false;
+    WebpQuality = 80;
+    AvifQuality = 60;
+    AvifSpeed = 8;
+    HdrToneMapped = false;
+    PicturesLeftOut = 0;
+    IptcNotKept = false;
     JpegScale = 1;
     JpegMarkers.Clear();
     JfifAspect.reset();
@@ -56,6 +62,8 @@ void TIOParams::SetDefaults()
 
 void TIOParams::ClearMetadata()
 {
+    HdrToneMapped = false;
+    PicturesLeftOut = 0;
     IptcRecords.Clear();
     JpegMarkers.Clear();
     JfifAspect.reset();
