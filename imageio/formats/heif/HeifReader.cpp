@@ -120,8 +120,10 @@ void ReadColour(const heif_image_handle* handle, THeifInfo& info)
         }
     }
     heif_color_profile_nclx* raw = nullptr;
-    if (heif_image_handle_get_nclx_color_profile(handle, &raw).code != heif_error_Ok || !raw) return;
+    const heif_error got = heif_image_handle_get_nclx_color_profile(handle, &raw);
+    // libheif may hand a profile over with an error (primaries it does not know): freed either way.
     const std::unique_ptr<heif_color_profile_nclx, NclxFree> nclx(raw);
+    if (got.code != heif_error_Ok || !nclx) return;
     const auto transfer = static_cast<uint16_t>(nclx->transfer_characteristics);
     if (transfer == heif_transfer_characteristic_ITU_R_BT_2100_0_PQ) info.Hdr = THdrTransfer::Pq;
     if (transfer == heif_transfer_characteristic_ITU_R_BT_2100_0_HLG) info.Hdr = THdrTransfer::Hlg;
