@@ -215,6 +215,18 @@ TEST_F(HeifFiles, DeepAndHdrPictures)
     ASSERT_TRUE(hdr.IOParams().EmbeddedIccProfile);
 }
 
+TEST_F(HeifFiles, FurtherPicturesAreCountedAsLeftOut)
+{
+    const fs::path two = Made("two.heic", "heif-enc -q 50 " + Quoted(Oriented(1)) + " " + Quoted(Oriented(3)) + " -o");
+    TImageIO io;
+    io.LoadFile(two.string());
+    ASSERT_FALSE(io.Aborted());
+    EXPECT_EQ(io.IOParams().PicturesLeftOut, 1);
+    TImageIO one;
+    one.LoadFile(Made("o1.heic", "heif-enc -q 90 " + Quoted(Oriented(1)) + " -o").string());
+    EXPECT_EQ(one.IOParams().PicturesLeftOut, 0);
+}
+
 TEST_F(HeifFiles, HostileFilesFailCleanly)
 {
     if (!HavePhones()) GTEST_SKIP() << "no phone photos";

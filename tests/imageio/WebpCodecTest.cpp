@@ -129,6 +129,42 @@ TEST_F(WebpFiles, IptcWithoutXmpIsReportedAsNotKept)
     EXPECT_TRUE(io.IOParams().IptcNotKept);
 }
 
+TEST_F(WebpFiles, AnAnimationGivesItsFirstFrameAndCountsTheOthers)
+{
+    const fs::path first = Made("first.webp", "cwebp -quiet -resize 64 40 " + Quoted(kSource) + " -o");
+    const fs::path second = Made("second.webp", "cwebp -quiet -q 10 -resize 64 40 " + Quoted(kSource) + " -o");
+    const fs::path anim = Made("anim.webp", "img2webp -loop 0 " + Quoted(first) + " " + Quoted(second) + " -o");
+    TImageIO io, still;
+    io.LoadFile(anim.string());
+    ASSERT_FALSE(io.Aborted());
+    EXPECT_EQ(io.IOParams().PicturesLeftOut, 1);
+    still.LoadFile(first.string());
+    EXPECT_EQ(still.IOParams().PicturesLeftOut, 0);
+    EXPECT_GT(Psnr(*io.Buffer(), *still.Buffer()), 40.0);
+}
+
+// A black picture, clear on its left half and opaque on its right, comes out white and black.
+TEST_F(WebpFiles, AlphaLiesOverWhite)
+{
+    TImageIO io;
+    io.Buffer()->Allocate(16, 8, pf24RGB);
+    io.Buffer()->Fill(0);
+    TImageBuffer* alpha = io.Buffer()->AlphaChannel();
+    ASSERT_NE(alpha, nullptr);
+    for (int32_t y = 0; y < 8; ++y)
+        for (int32_t x = 0; x < 16; ++x) alpha->Row(y)[x] = x < 8 ? 0 : 255;
+    io.Buffer()->AlphaChannel()->SetAlphaFull(false);
+    const fs::path png = dir_ / "alpha.png";
+    io.SaveFile(png.string());
+    ASSERT_FALSE(io.Aborted());
+    const fs::path webp = Made("alpha.webp", "cwebp -quiet -lossless -exact " + Quoted(png) + " -o");
+    TImageIO back;
+    back.LoadFile(webp.string());
+    ASSERT_FALSE(back.Aborted());
+    EXPECT_EQ(back.Buffer()->Row(4)[0], 255);
+    EXPECT_EQ(back.Buffer()->Row(4)[15 * 3], 0);
+}
+
 TEST_F(WebpFiles, EncodingInMemoryShrinksWithTheQuality)
 {
     TImageIO io;
