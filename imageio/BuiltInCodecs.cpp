@@ -134,7 +134,9 @@ TDecodeLimits DecodeLimits(const TImageIO& io)
 void LoadHeif(TImageIO& io, TStream& stream, TProgressContext& context)
 {
     THeifInfo info;
-    ReadHeifStream(stream, *io.Buffer(), io.IOParams(), context, DecodeLimits(io), info);
+    // The preview asks for the file's own thumbnail as it asks a JPEG for its EXIF one.
+    ReadHeifStream(stream, *io.Buffer(), io.IOParams(), context, DecodeLimits(io), info,
+                   io.IOParams().JpegLoadExifThumbnail);
     if (!context.Aborted())
         TakeContainerMetadata(info.Metadata, info.TurnedByFile, *io.Buffer(), io.IOParams(), io.JpegLimits);
 }

@@ -83,8 +83,8 @@ void TakeContainerMetadata(const TContainerMetadata& metadata, bool turnedByFile
     const int32_t orientation = params.ExifOrientation;
     if (turnedByFile) {
         // The EXIF sizes may still be the stored picture's, before the file's turn.
-        const bool swapped = image.Width() != image.Height() && params.ExifPixelXDimension == image.Height() &&
-                             params.ExifPixelYDimension == image.Width();
+        const int32_t w = params.ImageWidth, h = params.ImageHeight;  // the picture's, also under a thumbnail
+        const bool swapped = w != h && params.ExifPixelXDimension == h && params.ExifPixelYDimension == w;
         if (orientation > 1 || swapped) MarkUpright(params, swapped ? 6 : 1);
         else params.SetOrientation(1);
     } else if (params.JpegAutoOrient && orientation > 1 && !image.IsEmpty()) {

@@ -215,6 +215,28 @@ TEST_F(HeifFiles, DeepAndHdrPictures)
     ASSERT_TRUE(hdr.IOParams().EmbeddedIccProfile);
 }
 
+// The preview asks for a file's own thumbnail, as it asks a JPEG for its EXIF one; the parameters
+// keep the picture's size.
+TEST_F(HeifFiles, ThePreviewGetsTheFilesThumbnail)
+{
+    if (!HavePhones()) GTEST_SKIP() << "no phone photos";
+    TImageIO io;
+    io.IOParams().SetLoadThumbnail(true);
+    io.LoadFile(Phone("samsung-sm-g975f-rotated.heic").string());
+    ASSERT_FALSE(io.Aborted());
+    EXPECT_EQ(io.Buffer()->Width(), 384);  // turned as the picture is
+    EXPECT_EQ(io.Buffer()->Height(), 512);
+    EXPECT_EQ(io.IOParams().ImageWidth, 3024);
+    EXPECT_EQ(io.IOParams().ImageHeight, 4032);
+    EXPECT_EQ(io.IOParams().ExifOrientation, 1);
+    // heif-enc makes no thumbnail unless asked: the picture itself.
+    TImageIO none;
+    none.IOParams().SetLoadThumbnail(true);
+    none.LoadFile(Made("o1.heic", "heif-enc -q 90 " + Quoted(Oriented(1)) + " -o").string());
+    ASSERT_FALSE(none.Aborted());
+    EXPECT_EQ(none.Buffer()->Width(), none.IOParams().ImageWidth);
+}
+
 TEST_F(HeifFiles, FurtherPicturesAreCountedAsLeftOut)
 {
     const fs::path two = Made("two.heic", "heif-enc -q 50 " + Quoted(Oriented(1)) + " " + Quoted(Oriented(3)) + " -o");

@@ -34,6 +34,9 @@ struct NclxFree {
     void operator()(heif_color_profile_nclx* n) const { heif_nclx_color_profile_free(n); }
 };
 
+// The planes at most 4:4:4, the interleaved output, and the buffer it is copied into.
+int64_t DecodeBytesOf(int64_t pixels, int bits, bool alpha) { return pixels * ((alpha ? 4 : 3) * (bits > 8 ? 2 : 1) * 2 + 3); }
+
 void InitOnce()
 {
     static const bool done = [] {
@@ -139,9 +142,7 @@ void ReadInfo(heif_context* context, const heif_image_handle* handle, const THei
     info.Alpha = heif_image_handle_has_alpha_channel(handle) != 0;
     info.TurnedByFile = boxes.primaryTransformed;
     const int64_t pixels = static_cast<int64_t>(std::max(info.Width, 0)) * std::max(info.Height, 0);
-    const int64_t sampleBytes = info.Bits > 8 ? 2 : 1;
-    // Luma and chroma planes at most 4:4:4, the interleaved output, and the buffer it is copied into.
-    info.DecodeBytes = pixels * ((info.Alpha ? 4 : 3) * sampleBytes * 2 + 3);
+    info.DecodeBytes = DecodeBytesOf(pixels, info.Bits, info.Alpha);
     const int depth = heif_image_handle_get_number_of_depth_images(handle);
     const int auxiliary = heif_image_handle_get_number_of_auxiliary_images(
         handle, LIBHEIF_AUX_IMAGE_FILTER_OMIT_ALPHA | LIBHEIF_AUX_IMAGE_FILTER_OMIT_DEPTH);
@@ -154,29 +155,48 @@ void ReadInfo(heif_context* context, const heif_image_handle* handle, const THei
     ReadColour(handle, info);
 }
 
-bool WithinLimits(const THeifInfo& info, int64_t fileBytes, const TDecodeLimits& limits)
+// The picture a load decodes: the primary one, or its thumbnail when that was asked for.
+struct Target {
+    const heif_image_handle* handle = nullptr;
+    int width = 0, height = 0, bits = 8;
+    bool alpha = false;
+};
+
+Target TargetOf(const heif_image_handle* handle)
 {
-    if (info.Width <= 0 || info.Height <= 0) return false;
-    const int64_t pixels = static_cast<int64_t>(info.Width) * info.Height;
+    Target t;
+    t.handle = handle;
+    t.width = heif_image_handle_get_width(handle);
+    t.height = heif_image_handle_get_height(handle);
+    t.bits = std::max(8, heif_image_handle_get_luma_bits_per_pixel(handle));
+    t.alpha = heif_image_handle_has_alpha_channel(handle) != 0;
+    return t;
+}
+
+bool WithinLimits(const Target& target, int64_t fileBytes, const TDecodeLimits& limits)
+{
+    if (target.width <= 0 || target.height <= 0) return false;
+    const int64_t pixels = static_cast<int64_t>(target.width) * target.height;
     if (pixels > limits.MaxPixels || pixels / kPixelsPerFileByte > fileBytes) return false;
-    return limits.MaxMemory <= 0 || info.DecodeBytes + fileBytes <= limits.MaxMemory;
+    return limits.MaxMemory <= 0 || DecodeBytesOf(pixels, target.bits, target.alpha) + fileBytes <= limits.MaxMemory;
 }
 
 // The decoded picture's rows into the buffer.
-bool CopyPicture(const heif_image* decoded, const THeifInfo& info, TImageBuffer& image, TProgressContext& context)
+bool CopyPicture(const heif_image* decoded, const Target& target, THdrTransfer hdr, TImageBuffer& image,
+                 TProgressContext& context)
 {
     int stride = 0;
     const uint8_t* plane = heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
     const int width = heif_image_get_width(decoded, heif_channel_interleaved);
     const int height = heif_image_get_height(decoded, heif_channel_interleaved);
     if (!plane || width <= 0 || height <= 0 || stride <= 0) return false;
-    const int bits = info.Bits > 8 ? heif_image_get_bits_per_pixel_range(decoded, heif_channel_interleaved) : 8;
+    const int bits = target.bits > 8 ? heif_image_get_bits_per_pixel_range(decoded, heif_channel_interleaved) : 8;
     if (bits < 8 || bits > 16) return false;
     if (!image.Allocate(width, height, pf24RGB)) return false;
-    const std::vector<uint8_t> table = SampleTable(bits, info.Hdr);
+    const std::vector<uint8_t> table = SampleTable(bits, hdr);
     context.PercentPerRow = 100.0 / height;
     for (int y = 0; y < height; ++y) {
-        ConvertRow(plane + static_cast<size_t>(stride) * y, bits, info.Alpha, width, table, image.Row(y));
+        ConvertRow(plane + static_cast<size_t>(stride) * y, bits, target.alpha, width, table, image.Row(y));
         ++context.RowsDone;
     }
     if (context.Callback) context.Callback(100);
@@ -194,7 +214,7 @@ bool ReadHeifInfo(TStream& stream, THeifInfo& info)
 }
 
 void ReadHeifStream(TStream& stream, TImageBuffer& image, TIOParams& params, TProgressContext& context,
-                    const TDecodeLimits& limits, THeifInfo& info)
+                    const TDecodeLimits& limits, THeifInfo& info, bool thumbnail)
 {
     bool& aborted = context.Aborted();
     Opened file;
@@ -203,32 +223,39 @@ void ReadHeifStream(TStream& stream, TImageBuffer& image, TIOParams& params, TPr
         return;
     }
     ReadInfo(file.context.get(), file.primary.get(), file.boxes, info);
-    if (!WithinLimits(info, static_cast<int64_t>(file.bytes.size()), limits)) {
+    std::unique_ptr<heif_image_handle, HandleFree> small;
+    heif_item_id id = 0;
+    heif_image_handle* got = nullptr;
+    if (thumbnail && heif_image_handle_get_list_of_thumbnail_IDs(file.primary.get(), &id, 1) == 1 &&
+        heif_image_handle_get_thumbnail(file.primary.get(), id, &got).code == heif_error_Ok)
+        small.reset(got);
+    const Target target = TargetOf(small ? small.get() : file.primary.get());
+    if (!WithinLimits(target, static_cast<int64_t>(file.bytes.size()), limits)) {
         aborted = true;
         return;
     }
     const std::unique_ptr<heif_decoding_options, OptionsFree> options(heif_decoding_options_alloc());
-    const bool deep = info.Bits > 8;
-    const heif_chroma chroma = deep ? (info.Alpha ? heif_chroma_interleaved_RRGGBBAA_LE : heif_chroma_interleaved_RRGGBB_LE)
-                                    : (info.Alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB);
+    const bool deep = target.bits > 8;
+    const heif_chroma chroma = deep ? (target.alpha ? heif_chroma_interleaved_RRGGBBAA_LE : heif_chroma_interleaved_RRGGBB_LE)
+                                    : (target.alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB);
     heif_image* raw = nullptr;
-    if (heif_decode_image(file.primary.get(), &raw, heif_colorspace_RGB, chroma, options.get()).code != heif_error_Ok ||
-        !raw) {
+    if (heif_decode_image(target.handle, &raw, heif_colorspace_RGB, chroma, options.get()).code != heif_error_Ok || !raw) {
         aborted = true;
         return;
     }
     const std::unique_ptr<heif_image, ImageFree> decoded(raw);
-    if (!CopyPicture(decoded.get(), info, image, context)) {
+    if (!CopyPicture(decoded.get(), target, info.Hdr, image, context)) {
         aborted = true;
         return;
     }
     params.SetPageCount(1);
     params.BitsPerSample = 8;
     params.SamplesPerPixel = 3;
-    params.ImageWidth = image.Width();
-    params.ImageHeight = image.Height();
-    params.SourceWidth = image.Width();
-    params.SourceHeight = image.Height();
+    // A thumbnail stands in for the picture, whose size the parameters keep.
+    params.ImageWidth = info.Width;
+    params.ImageHeight = info.Height;
+    params.SourceWidth = info.Width;
+    params.SourceHeight = info.Height;
     params.HdrToneMapped = info.Hdr != THdrTransfer::None;
     params.PicturesLeftOut = info.LeftOut;
 }

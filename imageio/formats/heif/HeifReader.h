@@ -31,9 +31,10 @@ struct THeifInfo {
 // structure. Nothing is decoded.
 bool ReadHeifInfo(TStream& stream, THeifInfo& info);
 
-// Decodes the primary picture into `image`; sets the size, the HDR flag and the count of pictures
-// left out in the parameters. Bad, truncated or refused files set the abort flag.
+// Decodes the primary picture into `image`, or with `thumbnail` the file's own thumbnail of it where
+// it has one; sets the primary picture's size, the HDR flag and the count of pictures left out in
+// the parameters. Bad, truncated or refused files set the abort flag.
 void ReadHeifStream(TStream& stream, TImageBuffer& image, TIOParams& params, TProgressContext& context,
-                    const TDecodeLimits& limits, THeifInfo& info);
+                    const TDecodeLimits& limits, THeifInfo& info, bool thumbnail = false);
 
 }  // namespace velorin
