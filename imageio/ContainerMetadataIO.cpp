@@ -7,6 +7,7 @@
 #include "imageio/jpeg/JpegThumbnailCodec.h"
 #include "imageio/metadata/ExifBlock.h"
 #include "imageio/metadata/ExifOrientation.h"
+#include "imageio/metadata/IptcXmp.h"
 #include "imageio/metadata/MarkerList.h"
 #include "imageio/metadata/XmpBlock.h"
 
@@ -41,13 +42,6 @@ std::vector<uint8_t> ExifPayload(const std::vector<uint8_t>& tiff)
     std::copy_n(kExifHeader, 6, payload.begin());
     std::copy(tiff.begin(), tiff.end(), payload.begin() + 6);
     return payload;
-}
-
-// Whether the packet holds IPTC's properties: the IPTC core or its Dublin Core part.
-bool XmpHoldsIptc(const std::string& packet)
-{
-    return packet.find("http://iptc.org/std/Iptc4xmpCore/") != std::string::npos ||
-           packet.find("http://purl.org/dc/elements/1.1/") != std::string::npos;
 }
 
 }  // namespace
@@ -114,7 +108,9 @@ TContainerMetadata ContainerMetadataToWrite(TIOParams& params)
     }
     metadata.xmp = params.XmpPacket;
     if (params.EmbeddedIccProfile) metadata.icc = params.EmbeddedIccProfile->bytes;
-    params.IptcNotKept = params.IptcRecords.Count() > 0 && !XmpHoldsIptc(params.XmpPacket);
+    // IPTC goes into the XMP packet as its IPTC core; without a packet it has nowhere to go.
+    params.IptcNotKept = params.IptcRecords.Count() > 0 &&
+                         (metadata.xmp.empty() || !AddIptcToXmp(params.IptcRecords, metadata.xmp));
     return metadata;
 }
 

@@ -22,8 +22,9 @@ void TakeContainerMetadata(const TContainerMetadata& metadata, bool turnedByFile
 int32_t ContainerOrientation(const TContainerMetadata& metadata, bool turnedByFile);
 
 // The blocks a WebP or AVIF save writes: the EXIF block built from the parameters (no segment
-// limits these containers), the XMP packet, the ICC profile. IPTC has no place there: it stays
-// only as an XMP packet's IPTC core, and IptcNotKept says when there is none to hold it.
+// limits these containers), the XMP packet, the ICC profile. IPTC has no place there: it goes into
+// the XMP packet as its IPTC core (AddIptcToXmp), and IptcNotKept says when there is no packet to
+// hold it.
 TContainerMetadata ContainerMetadataToWrite(TIOParams& params);
 
 }  // namespace velorin

@@ -118,6 +118,23 @@ TEST_F(WebpFiles, SavedWebpCarriesExifXmpAndProfileInItsChunks)
     EXPECT_FALSE(io.IOParams().IptcNotKept);
 }
 
+// The fixture's XMP without its Dublin Core: the IPTC records come into the packet in its place.
+TEST_F(WebpFiles, IptcGoesIntoTheXmpPacket)
+{
+    const fs::path jpeg = Made("no-dc.jpg", "exiftool -q -XMP-dc:all= " + Quoted(kSource) + " -o");
+    ASSERT_TRUE(Exif(jpeg, "-XMP-dc:Title").empty());
+    TImageIO io;
+    io.LoadFile(jpeg.string());
+    const fs::path out = dir_ / "no-dc.webp";
+    io.SaveFile(out.string());
+    ASSERT_FALSE(io.Aborted());
+    EXPECT_FALSE(io.IOParams().IptcNotKept);
+    EXPECT_EQ(Exif(out, "-XMP-dc:Title"), Exif(kSource, "-IPTC:ObjectName"));
+    EXPECT_EQ(Exif(out, "-XMP-dc:Subject"), Exif(kSource, "-IPTC:Keywords"));
+    EXPECT_EQ(Exif(out, "-XMP-dc:Description"), Exif(kSource, "-IPTC:Caption-Abstract"));
+    EXPECT_EQ(Exif(out, "-XMP-photoshop:ColorMode"), "RGB");  // the packet's own properties stay
+}
+
 TEST_F(WebpFiles, IptcWithoutXmpIsReportedAsNotKept)
 {
     const fs::path jpeg = Made("iptc-only.jpg", "exiftool -q -XMP:all= " + Quoted(kSource) + " -o");
