@@ -21,6 +21,21 @@ namespace {
 const std::string kHeic = (std::filesystem::path(VELORIN_FIXTURES).parent_path() / "heic" / "iphone8-IMG_1034.heic").string();
 const std::string kPhoto = std::string(VELORIN_FIXTURES) + "/photo-4288x2848-nikon-d90.jpg";
 
+// A phone's photo as a web page's JPEG: decoded, resampled to 2048 px, encoded at quality 80.
+void BM_HeicToJpeg2048(benchmark::State& state)
+{
+    TImageIO io;
+    std::vector<uint8_t> bytes;
+    for (auto _ : state) {
+        io.LoadFile(kHeic);
+        TImageProc(io.Buffer()).Resample(2048, 1536, rfBicubic);
+        io.IOParams().JpegQuality = 80;
+        TProgressContext context;
+        EncodeJpegWithin(bytes, *io.Buffer(), io.IOParams(), int64_t{1} << 40, context);
+        if (io.Aborted() || context.Aborted()) state.SkipWithError("failed");
+    }
+}
+
 void BM_HeicLoad(benchmark::State& state)
 {
     TImageIO io;
@@ -74,6 +89,7 @@ void BM_JpegSave2048(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_HeicLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HeicToJpeg2048)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AvifSave2048)->Arg(6)->Arg(7)->Arg(8)->Arg(9)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WebpSave2048)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_JpegSave2048)->Unit(benchmark::kMillisecond)->UseRealTime();
