@@ -208,6 +208,18 @@ TEST_F(HeifFiles, DeepAndHdrPictures)
     ASSERT_TRUE(LoadPicture(dir_ / "ten.png", reference));
     EXPECT_GT(Psnr(*io.Buffer(), *reference.Buffer()), 40.0);
 
+    // A 10-bit HEIC, as cameras write .HIF: heif-enc takes 16-bit samples (avifdec's) to 10 bits.
+    const fs::path plain = Made("plain.jpg", "exiftool -q -ICC_Profile= " + Quoted(kSource) + " -o");
+    const fs::path deep = Made("deep.avif", "avifenc -s 10 -j 1 " + Quoted(plain));
+    const fs::path sixteen = Made("sixteen.png", "avifdec -d 16 " + Quoted(deep));
+    const fs::path hif = Made("ten.hif", "heif-enc -b 10 -q 90 " + Quoted(sixteen) + " -o");
+    EXPECT_EQ(Exif(hif, "-BitDepthLuma"), "10");
+    TImageIO camera, converted;
+    camera.LoadFile(hif.string());
+    ASSERT_FALSE(camera.Aborted());
+    ASSERT_TRUE(Reference(hif, converted));
+    EXPECT_GT(Psnr(*camera.Buffer(), *converted.Buffer()), 45.0);
+
     TImageIO hdr;
     hdr.LoadFile(pq.string());
     ASSERT_FALSE(hdr.Aborted());
