@@ -357,10 +357,6 @@ _______________________________       </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>JPEG Bitmap (*.jpg *.jpeg *.jpe *.jif);;Portable Network Graphics (*.png);;TIFF Bitmap (*.tif *.tiff);;Windows Bitmap (*.bmp *.dib);;Portable Pixmap, GrayMap, BitMap (*.ppm *.pgm *.pbm *.pxm)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Varování</source>
         <translation type="unfinished"></translation>
     </message>
@@ -398,6 +394,10 @@ _______________________________       </source>
     </message>
     <message>
         <source>Obrázek &quot;%1&quot; se nepodařilo uložit jako &quot;%2&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>JPEG Bitmap (*.jpg *.jpeg *.jpe *.jif);;Portable Network Graphics (*.png);;TIFF Bitmap (*.tif *.tiff);;Windows Bitmap (*.bmp *.dib);;Portable Pixmap, GrayMap, BitMap (*.ppm *.pgm *.pbm *.pxm);;WebP Image (*.webp);;AV1 Image File (*.avif)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -732,10 +732,6 @@ jen první; každý další je chyba a nic nepřepíše.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>maska souborů, bez ohledu na velikost písmen (*.jpg;*.jpeg;*.jpe)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>soubory ze seznamu místo složky ZDROJ (cesta na řádek, - je vstup)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -906,6 +902,10 @@ jen první; každý další je chyba a nic nepřepíše.
         <source>jazyk textů programu (jinak podle LANGUAGE, LC_ALL, LC_MESSAGES a LANG)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>maska souborů, bez ohledu na velikost písmen (*.jpg;*.jpeg;*.jpe;*.heic;*.heif;*.hif;*.avif;*.webp)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TExtraOptions</name>
@@ -1011,6 +1011,18 @@ jen první; každý další je chyba a nic nepřepíše.
     </message>
     <message>
         <source>%1 - %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Formát výstupu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>jpeg | webp | avif | png | keep (formát zdroje); jinak HEIC, AVIF a WebP jako JPEG</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>jako zdroj</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
