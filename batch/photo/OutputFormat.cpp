@@ -1,5 +1,6 @@
 #include "batch/photo/OutputFormat.h"
 
+#include "imageio/BuiltInCodecs.h"
 #include "imageio/FileFormatRegistry.h"
 
 namespace velorin {
@@ -51,6 +52,11 @@ QString TargetFileName(const QString& name, int32_t outputTypeCode)
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString stem = dot > slash + 1 ? name.left(dot) : name;
     return stem + QLatin1String(row->extension);
+}
+
+QString TargetNameFor(const QString& name, int choice)
+{
+    return TargetFileName(name, OutputTypeFor(TypeCodeOfName(name.toStdString()), choice));
 }
 
 }  // namespace velorin

@@ -24,4 +24,9 @@ int32_t OutputTypeFor(int32_t sourceTypeCode, int choice);
 // in the output format's usual lower-case form: IMG_0001.HEIC as JPEG is IMG_0001.jpg.
 QString TargetFileName(const QString& name, int32_t outputTypeCode);
 
+// Both for a source known by its name (the codec its extension picks, as a load does): the name
+// it is written under with the --format choice. Two sources that give one target name are two of
+// one name for the run.
+QString TargetNameFor(const QString& name, int choice);
+
 }  // namespace velorin

@@ -51,6 +51,23 @@ TEST(OutputFormat, TargetNamesTakeTheOutputsExtension)
         EXPECT_EQ(TargetFileName(QString::fromUtf8(c.name), c.output), QString::fromUtf8(c.target)) << c.name;
 }
 
+TEST(OutputFormat, TargetNamesOfSourcesByTheirNames)
+{
+    const struct {
+        const char* name;
+        int choice;
+        const char* target;
+    } cases[] = {
+        {"IMG_0001.HEIC", ocAsSource, "IMG_0001.jpg"}, {"a.heic", ocKeep, "a.jpg"},    {"a.JPG", ocAsSource, "a.JPG"},
+        {"a.webp", ocAsSource, "a.jpg"},               {"a.webp", ocKeep, "a.webp"},  {"a.png", ocAsSource, "a.png"},
+        {"sub/a.jpg", ocAvif, "sub/a.avif"},           {"a.AVIF", ocWebp, "a.webp"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TargetNameFor(QString::fromUtf8(c.name), c.choice), QString::fromUtf8(c.target)) << c.name;
+    // a.heic and a.jpg give one target name: the run's rule for two files of one name applies.
+    EXPECT_EQ(TargetNameFor(QStringLiteral("a.heic"), ocAsSource), TargetNameFor(QStringLiteral("a.jpg"), ocAsSource));
+}
+
 TEST(OutputFormat, TheFormatOptionsValuesAreTheChoices)
 {
     const TExtraOption* format = nullptr;
