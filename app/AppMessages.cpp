@@ -206,7 +206,8 @@ QString TSingleImageTexts::SaveAsFilters()
 {
     return tr("JPEG Bitmap (*.jpg *.jpeg *.jpe *.jif);;Portable Network Graphics (*.png);;"
               "TIFF Bitmap (*.tif *.tiff);;Windows Bitmap (*.bmp *.dib);;"
-              "Portable Pixmap, GrayMap, BitMap (*.ppm *.pgm *.pbm *.pxm)");
+              "Portable Pixmap, GrayMap, BitMap (*.ppm *.pgm *.pbm *.pxm);;WebP Image (*.webp);;"
+              "AV1 Image File (*.avif)");
 }
 
 QString TSingleImageTexts::DeleteCaption() { return tr("Varování"); }

@@ -35,7 +35,7 @@ QString TCliMessages::StripIptcHelp() { return tr("odstranit data IPTC (a ostatn
 QString TCliMessages::PrefixHelp() { return tr("předpona názvů zapsaných souborů"); }
 QString TCliMessages::TestHelp() { return tr("jen vypsat, co by se se soubory stalo (CÍL není potřeba)"); }
 QString TCliMessages::LogHelp() { return tr("uložit výpis procesu do souboru"); }
-QString TCliMessages::MaskHelp() { return tr("maska souborů, bez ohledu na velikost písmen (*.jpg;*.jpeg;*.jpe)"); }
+QString TCliMessages::MaskHelp() { return tr("maska souborů, bez ohledu na velikost písmen (*.jpg;*.jpeg;*.jpe;*.heic;*.heif;*.hif;*.avif;*.webp)"); }
 QString TCliMessages::FilesFromHelp() { return tr("soubory ze seznamu místo složky ZDROJ (cesta na řádek, - je vstup)"); }
 QString TCliMessages::JobsHelp() { return tr("počet souborů zpracovávaných současně, 1 až 256 (počet jader)"); }
 QString TCliMessages::MemoryHelp() { return tr("paměť pro současně zpracovávané soubory, 64 až 1048576 MiB (polovina RAM)"); }

@@ -30,6 +30,9 @@ constexpr int32_t kTypePnm = 12;
 constexpr int32_t kTypeTiff = 1;
 constexpr int32_t kTypeBmp = 5;
 constexpr int32_t kTypePng = 8;
+constexpr int32_t kTypeHeif = 29;  // HEIC and HEIF, read only
+constexpr int32_t kTypeAvif = 30;
+constexpr int32_t kTypeWebp = 31;
 
 const std::vector<TFileFormatInfo>& FileFormatRegistry();
 void RegisterFormat(const TFileFormatInfo& entry);

@@ -45,6 +45,12 @@ void TIOParams::SetDefaults()
     JpegOptimalHuffman = false;
     JpegSmoothing = 0;
     JpegProgressive = false;
+    WebpQuality = 80;
+    AvifQuality = 60;
+    AvifSpeed = 8;
+    HdrToneMapped = false;
+    PicturesLeftOut = 0;
+    IptcNotKept = false;
     JpegScale = 1;
     JpegMarkers.Clear();
     JfifAspect.reset();
@@ -59,6 +65,8 @@ void TIOParams::SetDefaults()
 
 void TIOParams::ClearMetadata()
 {
+    HdrToneMapped = false;
+    PicturesLeftOut = 0;
     IptcRecords.Clear();
     JpegMarkers.Clear();
     JfifAspect.reset();

@@ -443,10 +443,6 @@ _______________________________       </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>JPEG Bitmap (*.jpg *.jpeg *.jpe *.jif);;Portable Network Graphics (*.png);;TIFF Bitmap (*.tif *.tiff);;Windows Bitmap (*.bmp *.dib);;Portable Pixmap, GrayMap, BitMap (*.ppm *.pgm *.pbm *.pxm)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Varování</source>
         <translation type="unfinished"></translation>
     </message>
@@ -484,6 +480,10 @@ _______________________________       </source>
     </message>
     <message>
         <source>Obrázek &quot;%1&quot; se nepodařilo uložit jako &quot;%2&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>JPEG Bitmap (*.jpg *.jpeg *.jpe *.jif);;Portable Network Graphics (*.png);;TIFF Bitmap (*.tif *.tiff);;Windows Bitmap (*.bmp *.dib);;Portable Pixmap, GrayMap, BitMap (*.ppm *.pgm *.pbm *.pxm);;WebP Image (*.webp);;AV1 Image File (*.avif)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -846,10 +846,6 @@ jen první; každý další je chyba a nic nepřepíše.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>maska souborů, bez ohledu na velikost písmen (*.jpg;*.jpeg;*.jpe)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>soubory ze seznamu místo složky ZDROJ (cesta na řádek, - je vstup)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1022,6 +1018,10 @@ jen první; každý další je chyba a nic nepřepíše.
     </message>
     <message>
         <source>soubor nastavení %1 je větší než 1 MB, nečte se</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>maska souborů, bez ohledu na velikost písmen (*.jpg;*.jpeg;*.jpe;*.heic;*.heif;*.hif;*.avif;*.webp)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1129,6 +1129,22 @@ jen první; každý další je chyba a nic nepřepíše.
     </message>
     <message>
         <source>hodnota %1 u volby --%2 musí být celé číslo od %3 do %4, nebo 0 bez omezení</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Formát výstupu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>jpeg | webp | avif | png | keep (formát zdroje); jinak HEIC, AVIF a WebP jako JPEG</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>jako zdroj</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>jako dosud</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -461,10 +461,6 @@ _______________________________       </translation>
         <translation>Save image as</translation>
     </message>
     <message>
-        <source>JPEG Bitmap (*.jpg *.jpeg *.jpe *.jif);;Portable Network Graphics (*.png);;TIFF Bitmap (*.tif *.tiff);;Windows Bitmap (*.bmp *.dib);;Portable Pixmap, GrayMap, BitMap (*.ppm *.pgm *.pbm *.pxm)</source>
-        <translation>JPEG image (*.jpg *.jpeg *.jpe *.jif);;PNG image (*.png);;TIFF image (*.tif *.tiff);;Windows bitmap (*.bmp *.dib);;Portable pixmap, graymap, bitmap (*.ppm *.pgm *.pbm *.pxm)</translation>
-    </message>
-    <message>
         <source>Varování</source>
         <translation>Warning</translation>
     </message>
@@ -503,6 +499,10 @@ _______________________________       </translation>
     <message>
         <source>Obrázek &quot;%1&quot; se nepodařilo uložit jako &quot;%2&quot;</source>
         <translation>Image &quot;%1&quot; could not be saved as &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>JPEG Bitmap (*.jpg *.jpeg *.jpe *.jif);;Portable Network Graphics (*.png);;TIFF Bitmap (*.tif *.tiff);;Windows Bitmap (*.bmp *.dib);;Portable Pixmap, GrayMap, BitMap (*.ppm *.pgm *.pbm *.pxm);;WebP Image (*.webp);;AV1 Image File (*.avif)</source>
+        <translation>JPEG image (*.jpg *.jpeg *.jpe *.jif);;PNG image (*.png);;TIFF image (*.tif *.tiff);;Windows bitmap (*.bmp *.dib);;Portable pixmap, graymap, bitmap (*.ppm *.pgm *.pbm *.pxm);;WebP image (*.webp);;AVIF image (*.avif)</translation>
     </message>
 </context>
 <context>
@@ -874,10 +874,6 @@ overwrites nothing.
         <translation>save the process log to a file</translation>
     </message>
     <message>
-        <source>maska souborů, bez ohledu na velikost písmen (*.jpg;*.jpeg;*.jpe)</source>
-        <translation>file mask, ignoring letter case (*.jpg;*.jpeg;*.jpe)</translation>
-    </message>
-    <message>
         <source>soubory ze seznamu místo složky ZDROJ (cesta na řádek, - je vstup)</source>
         <translation>files from a list instead of the folder SOURCE (a path per line, - is standard input)</translation>
     </message>
@@ -1059,6 +1055,10 @@ overwrites nothing.
         <source>soubor nastavení %1 je větší než 1 MB, nečte se</source>
         <translation>settings file %1 is larger than 1 MB and is not read</translation>
     </message>
+    <message>
+        <source>maska souborů, bez ohledu na velikost písmen (*.jpg;*.jpeg;*.jpe;*.heic;*.heif;*.hif;*.avif;*.webp)</source>
+        <translation>file mask, ignoring letter case (*.jpg;*.jpeg;*.jpe;*.heic;*.heif;*.hif;*.avif;*.webp)</translation>
+    </message>
 </context>
 <context>
     <name>TExtraOptions</name>
@@ -1165,6 +1165,22 @@ overwrites nothing.
     <message>
         <source>hodnota %1 u volby --%2 musí být celé číslo od %3 do %4, nebo 0 bez omezení</source>
         <translation>value %1 of option --%2 must be a whole number from %3 to %4, or 0 for no limit</translation>
+    </message>
+    <message>
+        <source>Formát výstupu</source>
+        <translation>Output format</translation>
+    </message>
+    <message>
+        <source>jpeg | webp | avif | png | keep (formát zdroje); jinak HEIC, AVIF a WebP jako JPEG</source>
+        <translation>jpeg | webp | avif | png | keep (the source&apos;s format); otherwise HEIC, AVIF and WebP as JPEG</translation>
+    </message>
+    <message>
+        <source>jako zdroj</source>
+        <translation>as the source</translation>
+    </message>
+    <message>
+        <source>jako dosud</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

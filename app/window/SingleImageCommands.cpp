@@ -19,6 +19,7 @@
 #include "batch/files/FileIdentity.h"
 #include "batch/files/FileNameBytes.h"
 #include "batch/photo/FileJob.h"
+#include "batch/photo/OutputFormat.h"
 #include "batch/photo/PhotoRun.h"
 #include "batch/files/SourceFiles.h"
 #include "batch/photo/WorkImage.h"
@@ -125,8 +126,11 @@ void TSingleImageCommands::SaveAs()
     const std::unique_ptr<TWorkImage> work = LoadSelected();
     if (!work) return;
     const QFileInfo selected(window_.ListFileName());
+    // A photo of a format no writer here takes (HEIC) is offered under the name it would be written as.
+    const QString suggested =
+        TargetFileName(selected.fileName(), OutputTypeFor(work->IO().IOParams().LastFileType, ocAsSource));
     const QString path = Dialogs().SaveImageFileName(
-        &window_, TSingleImageTexts::SaveAsTitle(), selected.absolutePath(), selected.fileName(),
+        &window_, TSingleImageTexts::SaveAsTitle(), selected.absolutePath(), suggested,
         TSingleImageTexts::SaveAsFilters(), TImageView::ToQImage(work->Buffer()));
     if (path.isEmpty()) return;
     const QString name = ui_.FLBox1->currentItem()->text();

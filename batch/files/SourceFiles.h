@@ -4,9 +4,9 @@
 
 namespace velorin {
 
-// The photos a run takes unless told otherwise: JPEG files by their three usual extensions. Masks
-// are separated by semicolons.
-inline QString PhotoMask() { return QStringLiteral("*.jpg;*.jpeg;*.jpe"); }
+// The photos a run takes unless told otherwise: JPEG, HEIC/HEIF, AVIF and WebP files by their usual
+// extensions. Masks are separated by semicolons.
+inline QString PhotoMask() { return QStringLiteral("*.jpg;*.jpeg;*.jpe;*.heic;*.heif;*.hif;*.avif;*.webp"); }
 
 // Names (without folder) of the folder's files matching the mask, case-insensitively, sorted by the
 // user's locale, hidden files left out. A folder that cannot be read is added to `unlisted`.

@@ -99,6 +99,16 @@ std::vector<TExtraOption> MakeTable()
                "444|420", &O::chroma, {QString(), QStringLiteral("444"), QStringLiteral("420")},
                {Tr(QT_TRANSLATE_NOOP("TExtraOptions", "výchozí (poloviční, 4:2:0)")), Tr(QT_TRANSLATE_NOOP("TExtraOptions", "plné (4:4:4)")),
                 Tr(QT_TRANSLATE_NOOP("TExtraOptions", "poloviční (4:2:0)"))}),
+        // In TOutputChoice's order.
+        Choice("format",
+               QT_TRANSLATE_NOOP("TExtraOptions", "Formát výstupu"),
+               QT_TRANSLATE_NOOP("TExtraOptions",
+                                 "jpeg | webp | avif | png | keep (formát zdroje); jinak HEIC, AVIF a WebP jako JPEG"),
+               "F", &O::format,
+               {QString(), QStringLiteral("jpeg"), QStringLiteral("webp"), QStringLiteral("avif"), QStringLiteral("png"),
+                QStringLiteral("keep")},
+               {Tr(QT_TRANSLATE_NOOP("TExtraOptions", "jako dosud")), QStringLiteral("JPEG"), QStringLiteral("WebP"),
+                QStringLiteral("AVIF"), QStringLiteral("PNG"), Tr(QT_TRANSLATE_NOOP("TExtraOptions", "jako zdroj"))}),
     };
 }
 
@@ -131,7 +141,8 @@ QString SetExtraOption(const TExtraOption& option, const QString& value, TExtraO
     if (option.IsChoice()) {
         const int index = static_cast<int>(option.choices.indexOf(value.trimmed()));
         if (index <= 0 && !value.trimmed().isEmpty())
-            return Tr(QT_TRANSLATE_NOOP("TExtraOptions", "hodnota %1 u volby --%2 musí být %3")).arg(value, option.key, option.valueName);
+            return Tr(QT_TRANSLATE_NOOP("TExtraOptions", "hodnota %1 u volby --%2 musí být %3"))
+                .arg(value, option.key, option.choices.mid(1).join(QLatin1Char('|')));
         options.*number = index < 0 ? 0 : index;
         return {};
     }

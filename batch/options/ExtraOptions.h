@@ -24,6 +24,7 @@ struct TExtraOptions {
     bool srgb = false;         // convert photos with another ICC profile to sRGB
     bool progressive = false;  // write progressive JPEG
     int chroma = ccAsWriter;   // TChromaChoice
+    int format = 0;            // TOutputChoice (batch/photo/OutputFormat.h): the written files' format
 
     bool operator==(const TExtraOptions&) const = default;
 };
