@@ -1144,7 +1144,7 @@ jen první; každý další je chyba a nic nepřepíše.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>jako dosud</source>
+        <source>výchozí (JPEG, jiné formáty svým)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

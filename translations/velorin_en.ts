@@ -1179,8 +1179,8 @@ overwrites nothing.
         <translation>as the source</translation>
     </message>
     <message>
-        <source>jako dosud</source>
-        <translation type="unfinished"></translation>
+        <source>výchozí (JPEG, jiné formáty svým)</source>
+        <translation>Default (JPEG; other formats their own)</translation>
     </message>
 </context>
 </TS>
