@@ -3,10 +3,12 @@
 #include "imaging/CpuInfo.h"
 #include "imaging/ForwardResample.h"
 #include "imaging/ImageProc.h"
+#include "imaging/KernelAxis.h"
 #include "imaging/KernelResampler.h"
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 #include "TestImages.h"
 
 using namespace velorin;
@@ -199,6 +201,36 @@ TEST(Resample, KernelEngineEqualsThePlainTwoPassDefinition)
                     << c.W << "->" << c.w << " row " << k << " byte " << x << " SIMD level " << static_cast<int>(level);
             }
     }
+}
+
+TEST(Resample, SharedWeightsAreTheFreshOnesForEveryThread)
+{
+    // Threads asking at once for geometries new and kept, more of them than are kept: each gets the
+    // lists a fresh build gives, and a kept geometry is the same object.
+    struct Case { int32_t W, w; TResampleFilter f; } cases[] = {
+        {6000, 640, rfLanczos3}, {4000, 427, rfLanczos3}, {4000, 427, rfMitchell}, {37, 113, rfLanczos3}};
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(8, 0);
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 3; ++round)
+                for (const auto& c : cases) {
+                    const int32_t w = c.w + (t + round) % 5;  // 5 x 4 geometries, more than are kept
+                    const auto axis = SharedKernelAxis(c.W, w, c.f, true);
+                    const TContributorList fresh = BuildContributors(c.W, w, c.f);
+                    bool same = axis->list.first == fresh.first && axis->list.weightSum == fresh.weightSum &&
+                                axis->list.entries.size() == fresh.entries.size();
+                    for (size_t n = 0; same && n < fresh.entries.size(); ++n)
+                        same = axis->list.entries[n].index == fresh.entries[n].index &&
+                               axis->list.entries[n].weight == fresh.entries[n].weight;
+                    if (!same) ++wrong[t];
+                }
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(wrong, std::vector<int>(8, 0));
+    const auto kept = SharedKernelAxis(6000, 640, rfLanczos3, true);
+    EXPECT_EQ(kept, SharedKernelAxis(6000, 640, rfLanczos3, true));
+    EXPECT_NE(kept, SharedKernelAxis(6000, 640, rfLanczos3, false));
 }
 
 TEST(Resample, EveryEngineKeepsTheBytesOfTheRecordedRun)
