@@ -1,6 +1,9 @@
 #include "imaging/KernelAxis.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
 #include <mutex>
 #include <tuple>
 
@@ -42,6 +45,87 @@ TDenseColumns MakeDenseColumns(const TContributorList& cols, int32_t w)
     return d;
 }
 
+}  // namespace
+
+int32_t ProductByte(int64_t sum, float inverse)
+{
+    return static_cast<int32_t>(std::min(std::max(static_cast<float>(sum) * inverse, 0.0f), 255.0f));
+}
+
+namespace {
+
+// Whether that byte is the integer quotient min(sum / divisor, 255) for every sum from 0 up. The
+// byte only grows with the sum, so it is enough that each quotient q from 1 to 255 begins where it
+// should: the sum q x divisor gives at least q, the sum one below it at most q - 1.
+bool QuotientsHold(int32_t divisor, float inverse)
+{
+    for (int64_t q = 1; q <= 255; ++q)
+        if (ProductByte(q * divisor, inverse) < q || ProductByte(q * divisor - 1, inverse) > q - 1) return false;
+    return true;
+}
+
+}  // namespace
+
+float CheckedReciprocal(int32_t divisor)
+{
+    // The weights of a shrink sum to about 256; far larger divisors leave too little of a float's
+    // precision for the fractions.
+    if (divisor < 1 || divisor > (1 << 16)) return 0.0f;
+    float inverse = static_cast<float>(1.0 / divisor);
+    for (int attempt = 0; attempt < 8; ++attempt, inverse = std::nextafter(inverse, 1.0f))
+        if (QuotientsHold(divisor, inverse)) return inverse;
+    return 0.0f;
+}
+
+namespace {
+
+// The byte layout of the dense columns, or an unusable one where a sum might not be exact in it.
+TBytePairs MakeBytePairs(const TContributorList& cols, const TDenseColumns& dense, int32_t w)
+{
+    TBytePairs pairs;
+    const int32_t count = (w + 1) / 2;
+    pairs.start.assign(static_cast<size_t>(2 * count), 0);
+    pairs.steps.assign(static_cast<size_t>(count), 0);
+    pairs.offset.assign(static_cast<size_t>(count), 0);
+    pairs.inverse.assign(static_cast<size_t>(8 * count), 1.0f);
+    std::map<int32_t, float> reciprocals;
+    for (int32_t i = 0; i < w; ++i) {
+        const int32_t taps = dense.taps[i];
+        if (taps == 0) continue;  // left to the plain entries, which overwrite what the pair gives
+        const int16_t* wt = dense.weights.data() + dense.offset[i];
+        int32_t lane[8] = {};
+        for (int32_t k = 0; k < taps; ++k) {
+            if (wt[k] < -128 || wt[k] > 127) return {};
+            lane[(k % 16) / 2] += std::abs(wt[k]);
+        }
+        for (const int32_t sum : lane)
+            if (sum > 128) return {};
+        const int32_t divisor = cols.weightSum[i] != 0 ? cols.weightSum[i] : 256;
+        auto known = reciprocals.find(divisor);
+        if (known == reciprocals.end()) known = reciprocals.emplace(divisor, CheckedReciprocal(divisor)).first;
+        if (known->second == 0.0f) return {};
+        pairs.start[static_cast<size_t>(i)] = dense.start[i];
+        std::fill_n(pairs.inverse.begin() + 8 * (i / 2) + 4 * (i % 2), 4, known->second);
+    }
+    for (int32_t p = 0; p < count; ++p) {
+        int32_t steps = 0;
+        for (int32_t i = 2 * p; i < std::min(w, 2 * p + 2); ++i) steps = std::max(steps, (dense.taps[i] + 15) / 16);
+        pairs.steps[p] = steps;
+        pairs.offset[p] = static_cast<int32_t>(pairs.weights.size());
+        pairs.weights.resize(pairs.weights.size() + static_cast<size_t>(32 * steps), 0);
+        for (int32_t half = 0; half < 2 && 2 * p + half < w; ++half) {
+            const int32_t i = 2 * p + half;
+            for (int32_t k = 0; k < dense.taps[i]; ++k)
+                pairs.weights[static_cast<size_t>(pairs.offset[p] + 32 * (k / 16) + 16 * half + k % 16)] =
+                    static_cast<int8_t>(dense.weights[static_cast<size_t>(dense.offset[i] + k)]);
+            pairs.maxEnd = std::max(pairs.maxEnd, pairs.start[static_cast<size_t>(i)] + 16 * steps);
+        }
+        pairs.maxEnd = std::max(pairs.maxEnd, 16 * steps);  // an unused second column reads from 0
+    }
+    pairs.usable = true;
+    return pairs;
+}
+
 struct TAxisKey {
     int32_t source, target;
     TResampleFilter filter;
@@ -77,7 +161,10 @@ std::shared_ptr<const TKernelAxis> SharedKernelAxis(int32_t source, int32_t targ
     // same weights come out either way.
     auto axis = std::make_shared<TKernelAxis>();
     axis->list = BuildContributors(source, target, filter);
-    if (columns) axis->dense = MakeDenseColumns(axis->list, target);
+    if (columns) {
+        axis->dense = MakeDenseColumns(axis->list, target);
+        axis->pairs = MakeBytePairs(axis->list, axis->dense, target);
+    }
     const std::lock_guard<std::mutex> lock(mutex);
     if (kept.size() == kKeptAxes) kept.erase(kept.begin());
     kept.emplace_back(key, axis);

@@ -27,10 +27,38 @@ struct TDenseColumns {
     }
 };
 
+// The dense columns again, two at a time, for rows summed as bytes: signed 8-bit weights, 16-bit
+// sums and the quotient as a product with the divisor's reciprocal in single precision. Laid out
+// only where that is exact: every weight fits a signed byte, no 16-bit lane of a column can sum to
+// more than 255 x 128 in magnitude, and for every divisor a reciprocal was found whose truncated,
+// clamped product equals the integer quotient for each sum up to 256 times the divisor (beyond, both
+// clamp to 255; below zero, both to 0).
+struct TBytePairs {
+    bool usable = false;
+    std::vector<int32_t> start, steps, offset;
+    std::vector<int8_t> weights;
+    std::vector<float> inverse;
+    int32_t maxEnd = 0;
+
+    TPairRow Row(int32_t width, int32_t stride) const
+    {
+        return {start.data(), steps.data(), offset.data(), weights.data(), inverse.data(),
+                static_cast<int32_t>(steps.size()), width, stride};
+    }
+};
+
 struct TKernelAxis {
     TContributorList list;
-    TDenseColumns dense;  // only for the horizontal axis
+    TDenseColumns dense;  // these two only for the horizontal axis
+    TBytePairs pairs;
 };
+
+// The byte a row kernel makes of a channel sum with a divisor's reciprocal: the single-precision
+// product, clamped to 0..255 and truncated.
+int32_t ProductByte(int64_t sum, float inverse);
+// A reciprocal of `divisor` (1 up to 65536) with which ProductByte gives the clamped integer quotient
+// of every sum, or 0 where none close to 1 / divisor does.
+float CheckedReciprocal(int32_t divisor);
 
 // The axis of `source` pixels resampled to `target` with `filter`; `columns` also lays out the
 // dense columns of the horizontal pass. The few geometries used last are kept.

@@ -59,10 +59,18 @@ void PlainColumn3(const uint8_t* src, uint8_t* dst, const TContributorList& cols
 
 // One source row of three channels through the dense columns; `planes` is scratch of 3 x stride.
 void HorizontalRow3Dense(const uint8_t* src, uint8_t* dst, const TKernelAxis& axis, int32_t W,
-                         std::vector<int16_t>& planes, const TRowKernels& kernels)
+                         std::vector<int16_t>& planes, std::vector<uint8_t>& bytePlanes, const TRowKernels& kernels)
 {
     const TContributorList& cols = axis.list;
     const TDenseColumns& dense = axis.dense;
+    if (kernels.pairRow && axis.pairs.usable) {
+        const int32_t stride = std::max(W, axis.pairs.maxEnd) + 16;
+        // As below: the pixels of each row overwrite the first W bytes of each plane, zeros stay behind.
+        if (bytePlanes.size() != static_cast<size_t>(3) * stride) bytePlanes.assign(static_cast<size_t>(3) * stride, 0);
+        kernels.pairRow(axis.pairs.Row(static_cast<int32_t>(dense.taps.size()), stride), src, W, bytePlanes.data(), dst);
+        for (const int32_t i : dense.plain) PlainColumn3(src, dst, cols, i);
+        return;
+    }
     const int32_t stride = std::max(W, dense.maxEnd) + 8;
     // Pixels overwrite the first W entries of each plane every row; the zero padding behind stays.
     if (planes.size() != static_cast<size_t>(3) * stride) planes.assign(static_cast<size_t>(3) * stride, 0);
@@ -179,8 +187,9 @@ void KernelBand(const TRowSource& sourceRow, int32_t W, TImageBuffer& target, co
     const int32_t rowBytes = ((w * N * 8 + 31) / 32) * 4;
     const TContributorList& cols = colAxis.list;
     std::vector<int16_t> planes;
+    std::vector<uint8_t> bytePlanes;
     TRowWindow window(rowBytes, [&](int32_t y, uint8_t* dst) {
-        if (N == 3) HorizontalRow3Dense(sourceRow(y), dst, colAxis, W, planes, kernels);
+        if (N == 3) HorizontalRow3Dense(sourceRow(y), dst, colAxis, W, planes, bytePlanes, kernels);
         else HorizontalRow<N>(sourceRow(y), dst, cols, w);
     });
     window.Reserve(WalkSpans(from, to, [&](int32_t k, int32_t& lo, int32_t& hi) { SourceSpan(rows, k, lo, hi); }).widest);

@@ -2,9 +2,95 @@
 // called only where the processor has it.
 #include <immintrin.h>
 
+#include <cstring>
+
 #include "imaging/simd/LevelRows.h"
+#include "imaging/simd/PlaneSplit.h"
 
 namespace velorin::simd {
+
+namespace {
+
+// The three channel sums of both columns of pair p as [b g r r | b g r r] 32-bit lanes. Each
+// `vpmaddubsw` multiplies 32 bytes by 32 signed weights, sixteen taps of each column in its own
+// 128-bit lane; the axis made sure that no 16-bit sum of a column can leave its range.
+inline __m256i PairSums(const TPairRow& row, int32_t p, const uint8_t* b, const uint8_t* g, const uint8_t* r)
+{
+    const int32_t a0 = row.start[2 * p], a1 = row.start[2 * p + 1];
+    const int8_t* wt = row.weights + row.offset[p];
+    __m256i sb = _mm256_setzero_si256(), sg = _mm256_setzero_si256(), sr = _mm256_setzero_si256();
+    for (int32_t k = 0, n = 16 * row.steps[p]; k < n; k += 16, wt += 32) {
+        const __m256i wk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wt));
+        const __m256i xb = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + a0 + k))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + a1 + k)), 1);
+        const __m256i xg = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(g + a0 + k))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + a1 + k)), 1);
+        const __m256i xr = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r + a0 + k))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + a1 + k)), 1);
+        sb = _mm256_add_epi16(sb, _mm256_maddubs_epi16(xb, wk));
+        sg = _mm256_add_epi16(sg, _mm256_maddubs_epi16(xg, wk));
+        sr = _mm256_add_epi16(sr, _mm256_maddubs_epi16(xr, wk));
+    }
+    const __m256i ones = _mm256_set1_epi16(1);
+    sb = _mm256_madd_epi16(sb, ones);
+    sg = _mm256_madd_epi16(sg, ones);
+    sr = _mm256_madd_epi16(sr, ones);
+    return _mm256_hadd_epi32(_mm256_hadd_epi32(sb, sg), _mm256_hadd_epi32(sr, sr));
+}
+
+// Both columns' bytes: the sums times each column's 1 / divisor, clamped to 0..255 and truncated,
+// which the axis checked against the integer quotient for every sum that does not clamp. Lane 0's
+// four bytes [b g r r] at the low 32 bits of the first result, lane 1's at the second.
+inline void PairBytes(__m256i sums, const float* inverse, int32_t& first, int32_t& second)
+{
+    __m256 q = _mm256_mul_ps(_mm256_cvtepi32_ps(sums), _mm256_loadu_ps(inverse));
+    q = _mm256_min_ps(_mm256_max_ps(q, _mm256_setzero_ps()), _mm256_set1_ps(255.0f));
+    __m256i v = _mm256_cvttps_epi32(q);
+    v = _mm256_packus_epi16(_mm256_packs_epi32(v, v), v);
+    first = _mm_cvtsi128_si32(_mm256_castsi256_si128(v));
+    second = _mm_cvtsi128_si32(_mm256_extracti128_si256(v, 1));
+}
+
+}  // namespace
+
+// The row split into byte planes, then the columns two at a time. Each column's four bytes are
+// stored whole: the fourth lands on the next column's first byte, which that column then writes;
+// the last pair goes through a few bytes of its own so nothing behind the row is touched.
+void PairRowAvx2(const TPairRow& row, const uint8_t* src, int32_t width, uint8_t* planes, uint8_t* dst)
+{
+    uint8_t* b = planes;
+    uint8_t* g = b + row.stride;
+    uint8_t* r = g + row.stride;
+    int32_t x = 0;
+    for (; x + 16 <= width; x += 16) {
+        __m128i split[3];
+        SplitSixteenPixels(src + 3 * x, split);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(b + x), split[0]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(g + x), split[1]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(r + x), split[2]);
+    }
+    for (; x < width; ++x) {
+        b[x] = src[3 * x];
+        g[x] = src[3 * x + 1];
+        r[x] = src[3 * x + 2];
+    }
+    if (row.pairs == 0) return;
+    int32_t first, second;
+    for (int32_t p = 0; p + 1 < row.pairs; ++p) {
+        PairBytes(PairSums(row, p, b, g, r), row.inverse + 8 * p, first, second);
+        std::memcpy(dst + 6 * p, &first, 4);
+        std::memcpy(dst + 6 * p + 3, &second, 4);
+    }
+    const int32_t p = row.pairs - 1;
+    PairBytes(PairSums(row, p, b, g, r), row.inverse + 8 * p, first, second);
+    uint8_t last[8];
+    std::memcpy(last, &first, 4);
+    std::memcpy(last + 3, &second, 4);
+    std::memcpy(dst + 6 * p, last, row.width - 2 * p == 2 ? 6 : 3);
+}
 
 // Each dense column sixteen taps a step, its three sums reduced and divided together in double
 // precision: every int32 is exact in a double and a quotient of integers below 2^53 truncates to

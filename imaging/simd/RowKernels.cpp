@@ -14,7 +14,7 @@ struct TRowKernelTables {
     TRowKernelTables()
     {
         using namespace simd;
-        scalar = {SplitPlanes16Scalar, DenseRowScalar, AddRowPairScalar, BoxSums3Scalar};
+        scalar = {SplitPlanes16Scalar, DenseRowScalar, AddRowPairScalar, nullptr, BoxSums3Scalar};
         baseline = ssse3 = avx2 = scalar;
 #if defined(VELORIN_SIMD_X86)
         baseline.denseRow = DenseRowSse2;
@@ -25,6 +25,7 @@ struct TRowKernelTables {
         avx2 = ssse3;
         avx2.denseRow = DenseRowAvx2;
         avx2.addRowPair = AddRowPairAvx2;
+        avx2.pairRow = PairRowAvx2;
 #endif
     }
 };

@@ -169,7 +169,10 @@ TEST(Resample, KernelEngineEqualsThePlainTwoPassDefinition)
 {
     // Widths that leave tails in every vector loop, shrinking and enlarging.
     struct Case { int W, H, w, h; TResampleFilter f; } cases[] = {
-        {301, 53, 97, 17, rfLanczos3}, {37, 29, 113, 71, rfMitchell}, {1003, 7, 64, 5, rfLanczos3}, {19, 19, 18, 18, rfBell}};
+        {301, 53, 97, 17, rfLanczos3}, {37, 29, 113, 71, rfMitchell}, {1003, 7, 64, 5, rfLanczos3}, {19, 19, 18, 18, rfBell},
+        // Shrinks whose rows are summed as bytes two columns at a time: an odd target width, the
+        // mirrored edge columns, one and several sixteen-tap steps.
+        {2001, 9, 211, 3, rfLanczos3}, {1500, 5, 101, 2, rfLanczos3}, {643, 4, 127, 3, rfLanczos3}, {900, 6, 113, 4, rfMitchell}};
     for (const TSimdLevel level : {TSimdLevel::Avx2, TSimdLevel::Ssse3, TSimdLevel::Baseline, TSimdLevel::Scalar})
     for (auto c : cases) {
         TImageBuffer src(c.W, c.H, pf24RGB);
@@ -231,6 +234,33 @@ TEST(Resample, SharedWeightsAreTheFreshOnesForEveryThread)
     const auto kept = SharedKernelAxis(6000, 640, rfLanczos3, true);
     EXPECT_EQ(kept, SharedKernelAxis(6000, 640, rfLanczos3, true));
     EXPECT_NE(kept, SharedKernelAxis(6000, 640, rfLanczos3, false));
+}
+
+TEST(Resample, CheckedReciprocalGivesTheClampedQuotientOfEverySum)
+{
+    for (const int32_t divisor : {1, 2, 3, 7, 200, 255, 256, 257, 300, 999, 4095, 65536}) {
+        const float inverse = CheckedReciprocal(divisor);
+        ASSERT_NE(inverse, 0.0f) << divisor;
+        int wrong = 0;
+        for (int64_t sum = -1000; sum <= 256 * static_cast<int64_t>(divisor) + 1000; ++sum)
+            if (ProductByte(sum, inverse) != std::clamp<int64_t>(sum / divisor, 0, 255)) ++wrong;
+        EXPECT_EQ(wrong, 0) << divisor;
+        EXPECT_EQ(ProductByte(INT32_MAX, inverse), 255);
+        EXPECT_EQ(ProductByte(INT32_MIN, inverse), 0);
+    }
+    EXPECT_EQ(CheckedReciprocal(0), 0.0f);
+    EXPECT_EQ(CheckedReciprocal(-256), 0.0f);
+}
+
+TEST(Resample, RowsAreSummedAsBytesOnlyWhereEverySumIsExact)
+{
+    // The shrinks of photos to web sizes take the byte sums; a shrink by about three has weights
+    // above a signed byte's range, and enlarging weights of up to 256.
+    EXPECT_TRUE(SharedKernelAxis(6000, 640, rfLanczos3, true)->pairs.usable);
+    EXPECT_TRUE(SharedKernelAxis(3264, 640, rfLanczos3, true)->pairs.usable);
+    EXPECT_TRUE(SharedKernelAxis(1500, 101, rfLanczos3, true)->pairs.usable);
+    EXPECT_FALSE(SharedKernelAxis(301, 97, rfLanczos3, true)->pairs.usable);
+    EXPECT_FALSE(SharedKernelAxis(37, 113, rfLanczos3, true)->pairs.usable);
 }
 
 TEST(Resample, EveryEngineKeepsTheBytesOfTheRecordedRun)
