@@ -1,6 +1,7 @@
 #include "imaging/KernelAxis.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -23,34 +24,31 @@ TDenseColumns MakeDenseColumns(const TContributorList& cols, int32_t w)
             d.plain.push_back(i);
             continue;
         }
-        bool dense = true;
+        // Mirrored edge columns read some pixels twice and not in order: their weights are added
+        // per pixel, which gives the same integer sums.
+        int32_t first = INT32_MAX, last = INT32_MIN;
         for (int32_t n = a; n < b; ++n) {
-            const TContributor e = cols.entries[n];
-            if ((n > a && e.index <= cols.entries[n - 1].index) || e.weight < -32768 || e.weight > 32767) dense = false;
+            first = std::min(first, cols.entries[n].index);
+            last = std::max(last, cols.entries[n].index);
         }
-        if (!dense) {
+        std::vector<int32_t> run(static_cast<size_t>(last - first + 1), 0);
+        for (int32_t n = a; n < b; ++n) run[static_cast<size_t>(cols.entries[n].index - first)] += cols.entries[n].weight;
+        if (std::any_of(run.begin(), run.end(), [](int32_t v) { return v < -32768 || v > 32767; })) {
             d.plain.push_back(i);
             continue;
         }
-        const int32_t first = cols.entries[a].index, span = cols.entries[b - 1].index - first + 1;
-        const int32_t padded = (span + 7) / 8 * 8;
+        const int32_t padded = (last - first + 1 + 7) / 8 * 8;
         d.start[i] = first;
         d.taps[i] = padded;
         d.offset[i] = static_cast<int32_t>(d.weights.size());
         d.weights.resize(d.weights.size() + static_cast<size_t>(padded), 0);
-        for (int32_t n = a; n < b; ++n)
-            d.weights[static_cast<size_t>(d.offset[i] + cols.entries[n].index - first)] = static_cast<int16_t>(cols.entries[n].weight);
+        std::copy(run.begin(), run.end(), d.weights.begin() + d.offset[i]);
         d.maxEnd = std::max(d.maxEnd, first + padded);
     }
     return d;
 }
 
 }  // namespace
-
-int32_t ProductByte(int64_t sum, float inverse)
-{
-    return static_cast<int32_t>(std::min(std::max(static_cast<float>(sum) * inverse, 0.0f), 255.0f));
-}
 
 namespace {
 
@@ -80,7 +78,7 @@ float CheckedReciprocal(int32_t divisor)
 namespace {
 
 // The byte layout of the dense columns, or an unusable one where a sum might not be exact in it.
-TBytePairs MakeBytePairs(const TContributorList& cols, const TDenseColumns& dense, int32_t w)
+TBytePairs MakeBytePairs(const TDenseColumns& dense, const std::vector<float>& inverse, int32_t w)
 {
     TBytePairs pairs;
     const int32_t count = (w + 1) / 2;
@@ -88,39 +86,41 @@ TBytePairs MakeBytePairs(const TContributorList& cols, const TDenseColumns& dens
     pairs.steps.assign(static_cast<size_t>(count), 0);
     pairs.offset.assign(static_cast<size_t>(count), 0);
     pairs.inverse.assign(static_cast<size_t>(8 * count), 1.0f);
-    std::map<int32_t, float> reciprocals;
+    std::vector<int32_t> taps(static_cast<size_t>(w), 0);  // 0 for a column the pairs leave alone
     for (int32_t i = 0; i < w; ++i) {
-        const int32_t taps = dense.taps[i];
-        if (taps == 0) continue;  // left to the plain entries, which overwrite what the pair gives
         const int16_t* wt = dense.weights.data() + dense.offset[i];
         int32_t lane[8] = {};
-        for (int32_t k = 0; k < taps; ++k) {
-            if (wt[k] < -128 || wt[k] > 127) return {};
+        bool fits = dense.taps[i] > 0 && inverse[static_cast<size_t>(i)] != 0.0f;
+        for (int32_t k = 0; fits && k < dense.taps[i]; ++k) {
+            fits = wt[k] >= -128 && wt[k] <= 127;
             lane[(k % 16) / 2] += std::abs(wt[k]);
         }
-        for (const int32_t sum : lane)
-            if (sum > 128) return {};
-        const int32_t divisor = cols.weightSum[i] != 0 ? cols.weightSum[i] : 256;
-        auto known = reciprocals.find(divisor);
-        if (known == reciprocals.end()) known = reciprocals.emplace(divisor, CheckedReciprocal(divisor)).first;
-        if (known->second == 0.0f) return {};
+        for (const int32_t sum : lane) fits = fits && sum <= 128;
+        if (!fits) {
+            // The plain entries overwrite what the pair gives: the few mirrored edge columns of a
+            // shrink, whose folded weights are larger. A row of many is left to the 16-bit planes.
+            pairs.plain.push_back(i);
+            if (dense.taps[i] > 0 && static_cast<int32_t>(pairs.plain.size()) > w / 8 + 8) return {};
+            continue;
+        }
+        taps[static_cast<size_t>(i)] = dense.taps[i];
         pairs.start[static_cast<size_t>(i)] = dense.start[i];
-        std::fill_n(pairs.inverse.begin() + 8 * (i / 2) + 4 * (i % 2), 4, known->second);
+        std::fill_n(pairs.inverse.begin() + 8 * (i / 2) + 4 * (i % 2), 4, inverse[static_cast<size_t>(i)]);
     }
     for (int32_t p = 0; p < count; ++p) {
         int32_t steps = 0;
-        for (int32_t i = 2 * p; i < std::min(w, 2 * p + 2); ++i) steps = std::max(steps, (dense.taps[i] + 15) / 16);
+        for (int32_t i = 2 * p; i < std::min(w, 2 * p + 2); ++i) steps = std::max(steps, (taps[static_cast<size_t>(i)] + 15) / 16);
         pairs.steps[p] = steps;
         pairs.offset[p] = static_cast<int32_t>(pairs.weights.size());
         pairs.weights.resize(pairs.weights.size() + static_cast<size_t>(32 * steps), 0);
         for (int32_t half = 0; half < 2 && 2 * p + half < w; ++half) {
             const int32_t i = 2 * p + half;
-            for (int32_t k = 0; k < dense.taps[i]; ++k)
+            for (int32_t k = 0; k < taps[static_cast<size_t>(i)]; ++k)
                 pairs.weights[static_cast<size_t>(pairs.offset[p] + 32 * (k / 16) + 16 * half + k % 16)] =
                     static_cast<int8_t>(dense.weights[static_cast<size_t>(dense.offset[i] + k)]);
             pairs.maxEnd = std::max(pairs.maxEnd, pairs.start[static_cast<size_t>(i)] + 16 * steps);
         }
-        pairs.maxEnd = std::max(pairs.maxEnd, 16 * steps);  // an unused second column reads from 0
+        pairs.maxEnd = std::max(pairs.maxEnd, 16 * steps);  // a column left alone reads from 0
     }
     pairs.usable = true;
     return pairs;
@@ -161,9 +161,16 @@ std::shared_ptr<const TKernelAxis> SharedKernelAxis(int32_t source, int32_t targ
     // same weights come out either way.
     auto axis = std::make_shared<TKernelAxis>();
     axis->list = BuildContributors(source, target, filter);
+    std::map<int32_t, float> reciprocals;
+    for (const int32_t sum : axis->list.weightSum) {
+        const int32_t divisor = sum != 0 ? sum : 256;
+        auto known = reciprocals.find(divisor);
+        if (known == reciprocals.end()) known = reciprocals.emplace(divisor, CheckedReciprocal(divisor)).first;
+        axis->inverse.push_back(known->second);
+    }
     if (columns) {
         axis->dense = MakeDenseColumns(axis->list, target);
-        axis->pairs = MakeBytePairs(axis->list, axis->dense, target);
+        axis->pairs = MakeBytePairs(axis->dense, axis->inverse, target);
     }
     const std::lock_guard<std::mutex> lock(mutex);
     if (kept.size() == kKeptAxes) kept.erase(kept.begin());

@@ -1,6 +1,7 @@
 #pragma once
 // The kernel engine's weights along one axis, made once per geometry and shared by every picture
 // of that size and every thread.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -38,6 +39,7 @@ struct TBytePairs {
     std::vector<int32_t> start, steps, offset;
     std::vector<int8_t> weights;
     std::vector<float> inverse;
+    std::vector<int32_t> plain;  // the columns left to the plain entries
     int32_t maxEnd = 0;
 
     TPairRow Row(int32_t width, int32_t stride) const
@@ -49,13 +51,17 @@ struct TBytePairs {
 
 struct TKernelAxis {
     TContributorList list;
-    TDenseColumns dense;  // these two only for the horizontal axis
+    std::vector<float> inverse;  // per target position: CheckedReciprocal of its divisor
+    TDenseColumns dense;         // these two only for the horizontal axis
     TBytePairs pairs;
 };
 
 // The byte a row kernel makes of a channel sum with a divisor's reciprocal: the single-precision
 // product, clamped to 0..255 and truncated.
-int32_t ProductByte(int64_t sum, float inverse);
+inline int32_t ProductByte(int64_t sum, float inverse)
+{
+    return static_cast<int32_t>(std::min(std::max(static_cast<float>(sum) * inverse, 0.0f), 255.0f));
+}
 // A reciprocal of `divisor` (1 up to 65536) with which ProductByte gives the clamped integer quotient
 // of every sum, or 0 where none close to 1 / divisor does.
 float CheckedReciprocal(int32_t divisor);

@@ -68,7 +68,7 @@ void HorizontalRow3Dense(const uint8_t* src, uint8_t* dst, const TKernelAxis& ax
         // As below: the pixels of each row overwrite the first W bytes of each plane, zeros stay behind.
         if (bytePlanes.size() != static_cast<size_t>(3) * stride) bytePlanes.assign(static_cast<size_t>(3) * stride, 0);
         kernels.pairRow(axis.pairs.Row(static_cast<int32_t>(dense.taps.size()), stride), src, W, bytePlanes.data(), dst);
-        for (const int32_t i : dense.plain) PlainColumn3(src, dst, cols, i);
+        for (const int32_t i : axis.pairs.plain) PlainColumn3(src, dst, cols, i);
         return;
     }
     const int32_t stride = std::max(W, dense.maxEnd) + 8;
@@ -101,8 +101,8 @@ void HorizontalRow(const uint8_t* src, uint8_t* dst, const TContributorList& col
 
 // One target row of the vertical pass: entries outer, columns inner, so the inner loop vectorises.
 template <typename Rows>
-void VerticalRowFrom(const Rows& scratch, const TContributorList& rows, int32_t k, int32_t count, uint8_t* dst,
-                     std::vector<int32_t>& acc, const TRowKernels& kernels)
+void VerticalRowFrom(const Rows& scratch, const TContributorList& rows, float inverse, int32_t k, int32_t count,
+                     uint8_t* dst, std::vector<int32_t>& acc, const TRowKernels& kernels)
 {
     std::fill(acc.begin(), acc.begin() + count, 0);
     int32_t* a = acc.data();
@@ -120,6 +120,10 @@ void VerticalRowFrom(const Rows& scratch, const TContributorList& rows, int32_t 
         const uint8_t* p = scratch.Row(e.index);
         const int32_t wgt = e.weight;
         for (int32_t i = 0; i < count; ++i) a[i] += wgt * p[i];
+    }
+    if (inverse != 0.0f) {  // the checked reciprocal gives the quotients, without a division per byte
+        for (int32_t i = 0; i < count; ++i) dst[i] = static_cast<uint8_t>(ProductByte(a[i], inverse));
+        return;
     }
     const int32_t s = rows.weightSum[k];
     const int32_t div = s != 0 ? s : 256;
@@ -180,12 +184,13 @@ void SourceSpan(const TContributorList& rows, int32_t k, int32_t& lo, int32_t& h
 // source row is asked for once, in increasing order.
 template <int N>
 void KernelBand(const TRowSource& sourceRow, int32_t W, TImageBuffer& target, const TKernelAxis& colAxis,
-                const TContributorList& rows, int32_t from, int32_t to, const std::function<void(int32_t)>& done,
+                const TKernelAxis& rowAxis, int32_t from, int32_t to, const std::function<void(int32_t)>& done,
                 const TRowKernels& kernels)
 {
     const int32_t w = target.Width();
     const int32_t rowBytes = ((w * N * 8 + 31) / 32) * 4;
     const TContributorList& cols = colAxis.list;
+    const TContributorList& rows = rowAxis.list;
     std::vector<int16_t> planes;
     std::vector<uint8_t> bytePlanes;
     TRowWindow window(rowBytes, [&](int32_t y, uint8_t* dst) {
@@ -201,7 +206,7 @@ void KernelBand(const TRowSource& sourceRow, int32_t W, TImageBuffer& target, co
             std::memset(target.Row(k), 0, static_cast<size_t>(w) * N);
         } else {
             window.Cover(lo, hi);
-            VerticalRowFrom(window, rows, k, w * N, target.Row(k), acc, kernels);
+            VerticalRowFrom(window, rows, rowAxis.inverse[static_cast<size_t>(k)], k, w * N, target.Row(k), acc, kernels);
         }
         if (done) done(k - from + 1);
     }
@@ -216,7 +221,6 @@ void KernelResample24(TImageBuffer& source, TImageBuffer& target, TResampleFilte
     if (W <= 0 || H <= 0 || w <= 0 || h <= 0) return;
     const auto colAxis = SharedKernelAxis(W, w, filter, true);
     const auto rowAxis = SharedKernelAxis(H, h, filter, false);
-    const TContributorList& rows = rowAxis->list;
     const double F = 100.0 / (H + h + 0.5);
     int last = -1;
     auto report = [&](int32_t bandRowsDone, int32_t bandRows) {
@@ -228,7 +232,7 @@ void KernelResample24(TImageBuffer& source, TImageBuffer& target, TResampleFilte
     RunRowBands(source, target, workers, [&](int32_t from, int32_t to, bool first) {
         std::function<void(int32_t)> done;
         if (first) done = [&, n = to - from](int32_t k) { report(k, n); };
-        KernelBand<3>([&](int32_t y) -> const uint8_t* { return source.Row(y); }, W, target, *colAxis, rows, from, to,
+        KernelBand<3>([&](int32_t y) -> const uint8_t* { return source.Row(y); }, W, target, *colAxis, *rowAxis, from, to,
                       done, kernels);
     });
 }
@@ -241,7 +245,7 @@ bool KernelResampleForward(int32_t W, int32_t H, const TRowSource& sourceRow, TI
     const auto rowAxis = SharedKernelAxis(H, h, filter, false);
     const TContributorList& rows = rowAxis->list;
     if (!WalkSpans(0, h, [&](int32_t k, int32_t& lo, int32_t& hi) { SourceSpan(rows, k, lo, hi); }).forward) return false;
-    KernelBand<3>(sourceRow, W, target, *SharedKernelAxis(W, w, filter, true), rows, 0, h, {}, RowKernels(SimdLevel()));
+    KernelBand<3>(sourceRow, W, target, *SharedKernelAxis(W, w, filter, true), *rowAxis, 0, h, {}, RowKernels(SimdLevel()));
     return true;
 }
 
@@ -270,7 +274,7 @@ void KernelResample8(TImageBuffer& source, TImageBuffer& target, TResampleFilter
     const TRowKernels& kernels = RowKernels(SimdLevel());
     std::vector<int32_t> acc(static_cast<size_t>(w));
     for (int32_t k = 0; k < h; ++k) {
-        VerticalRowFrom(scratch, rows, k, w, target.Row(k), acc, kernels);
+        VerticalRowFrom(scratch, rows, rowAxis->inverse[static_cast<size_t>(k)], k, w, target.Row(k), acc, kernels);
         report(H + k + 1);
     }
 }
