@@ -77,16 +77,17 @@ float CheckedReciprocal(int32_t divisor)
 
 namespace {
 
-// The byte layout of the dense columns, or an unusable one where a sum might not be exact in it.
-TBytePairs MakeBytePairs(const TDenseColumns& dense, const std::vector<float>& inverse, int32_t w)
+// The byte layout of the dense columns in groups of `group`, or an unusable one.
+TByteGroups MakeByteGroups(const TDenseColumns& dense, const std::vector<float>& inverse, int32_t w, int32_t group)
 {
-    TBytePairs pairs;
-    const int32_t count = (w + 1) / 2;
-    pairs.start.assign(static_cast<size_t>(2 * count), 0);
-    pairs.steps.assign(static_cast<size_t>(count), 0);
-    pairs.offset.assign(static_cast<size_t>(count), 0);
-    pairs.inverse.assign(static_cast<size_t>(8 * count), 1.0f);
-    std::vector<int32_t> taps(static_cast<size_t>(w), 0);  // 0 for a column the pairs leave alone
+    TByteGroups groups;
+    groups.columns = group;
+    const int32_t count = (w + group - 1) / group;
+    groups.start.assign(static_cast<size_t>(group * count), 0);
+    groups.steps.assign(static_cast<size_t>(count), 0);
+    groups.offset.assign(static_cast<size_t>(count), 0);
+    groups.inverse.assign(static_cast<size_t>(4 * group * count), 1.0f);
+    std::vector<int32_t> taps(static_cast<size_t>(w), 0);  // 0 for a column the groups leave alone
     for (int32_t i = 0; i < w; ++i) {
         const int16_t* wt = dense.weights.data() + dense.offset[i];
         int32_t lane[8] = {};
@@ -97,33 +98,34 @@ TBytePairs MakeBytePairs(const TDenseColumns& dense, const std::vector<float>& i
         }
         for (const int32_t sum : lane) fits = fits && sum <= 128;
         if (!fits) {
-            // The plain entries overwrite what the pair gives: the few mirrored edge columns of a
-            // shrink, whose folded weights are larger. A row of many is left to the 16-bit planes.
-            pairs.plain.push_back(i);
-            if (dense.taps[i] > 0 && static_cast<int32_t>(pairs.plain.size()) > w / 8 + 8) return {};
+            // The plain entries overwrite what the group gives: the few mirrored edge columns of a
+            // shrink, whose folded weights are larger.
+            groups.plain.push_back(i);
+            if (dense.taps[i] > 0 && static_cast<int32_t>(groups.plain.size()) > w / 8 + 8) return {};
             continue;
         }
         taps[static_cast<size_t>(i)] = dense.taps[i];
-        pairs.start[static_cast<size_t>(i)] = dense.start[i];
-        std::fill_n(pairs.inverse.begin() + 8 * (i / 2) + 4 * (i % 2), 4, inverse[static_cast<size_t>(i)]);
+        groups.start[static_cast<size_t>(i)] = dense.start[i];
+        std::fill_n(groups.inverse.begin() + 4 * i, 4, inverse[static_cast<size_t>(i)]);
     }
     for (int32_t p = 0; p < count; ++p) {
         int32_t steps = 0;
-        for (int32_t i = 2 * p; i < std::min(w, 2 * p + 2); ++i) steps = std::max(steps, (taps[static_cast<size_t>(i)] + 15) / 16);
-        pairs.steps[p] = steps;
-        pairs.offset[p] = static_cast<int32_t>(pairs.weights.size());
-        pairs.weights.resize(pairs.weights.size() + static_cast<size_t>(32 * steps), 0);
-        for (int32_t half = 0; half < 2 && 2 * p + half < w; ++half) {
-            const int32_t i = 2 * p + half;
+        for (int32_t i = group * p; i < std::min(w, group * p + group); ++i)
+            steps = std::max(steps, (taps[static_cast<size_t>(i)] + 15) / 16);
+        groups.steps[p] = steps;
+        groups.offset[p] = static_cast<int32_t>(groups.weights.size());
+        groups.weights.resize(groups.weights.size() + static_cast<size_t>(16 * group * steps), 0);
+        for (int32_t lane = 0; lane < group && group * p + lane < w; ++lane) {
+            const int32_t i = group * p + lane;
             for (int32_t k = 0; k < taps[static_cast<size_t>(i)]; ++k)
-                pairs.weights[static_cast<size_t>(pairs.offset[p] + 32 * (k / 16) + 16 * half + k % 16)] =
+                groups.weights[static_cast<size_t>(groups.offset[p] + 16 * group * (k / 16) + 16 * lane + k % 16)] =
                     static_cast<int8_t>(dense.weights[static_cast<size_t>(dense.offset[i] + k)]);
-            pairs.maxEnd = std::max(pairs.maxEnd, pairs.start[static_cast<size_t>(i)] + 16 * steps);
+            groups.maxEnd = std::max(groups.maxEnd, groups.start[static_cast<size_t>(i)] + 16 * steps);
         }
-        pairs.maxEnd = std::max(pairs.maxEnd, 16 * steps);  // a column left alone reads from 0
+        groups.maxEnd = std::max(groups.maxEnd, 16 * steps);  // a column left alone reads from 0
     }
-    pairs.usable = true;
-    return pairs;
+    groups.usable = true;
+    return groups;
 }
 
 struct TAxisKey {
@@ -170,7 +172,8 @@ std::shared_ptr<const TKernelAxis> SharedKernelAxis(int32_t source, int32_t targ
     }
     if (columns) {
         axis->dense = MakeDenseColumns(axis->list, target);
-        axis->pairs = MakeBytePairs(axis->dense, axis->inverse, target);
+        axis->pairs = MakeByteGroups(axis->dense, axis->inverse, target, 2);
+        axis->quads = MakeByteGroups(axis->dense, axis->inverse, target, 4);
     }
     const std::lock_guard<std::mutex> lock(mutex);
     if (kept.size() == kKeptAxes) kept.erase(kept.begin());

@@ -28,21 +28,22 @@ struct TDenseColumns {
     }
 };
 
-// The dense columns again, two at a time, for rows summed as bytes: signed 8-bit weights, 16-bit
-// sums and the quotient as a product with the divisor's reciprocal in single precision. Laid out
-// only where that is exact: every weight fits a signed byte, no 16-bit lane of a column can sum to
-// more than 255 x 128 in magnitude, and for every divisor a reciprocal was found whose truncated,
-// clamped product equals the integer quotient for each sum up to 256 times the divisor (beyond, both
-// clamp to 255; below zero, both to 0).
-struct TBytePairs {
+// The dense columns again, in groups of two or four, for rows summed as bytes: signed 8-bit
+// weights, 16-bit sums and the quotient as a product with the divisor's reciprocal in single
+// precision. A column is laid out only where that is exact: every weight fits a signed byte, no
+// 16-bit lane of the column can sum to more than 255 x 128 in magnitude, and its divisor has a
+// checked reciprocal (CheckedReciprocal). The rest go to the plain entries; where they are more
+// than a few edge columns, the whole axis is left to the 16-bit planes.
+struct TByteGroups {
     bool usable = false;
+    int32_t columns = 0;  // per group
     std::vector<int32_t> start, steps, offset;
     std::vector<int8_t> weights;
     std::vector<float> inverse;
     std::vector<int32_t> plain;  // the columns left to the plain entries
     int32_t maxEnd = 0;
 
-    TPairRow Row(int32_t width, int32_t stride) const
+    TByteGroupRow Row(int32_t width, int32_t stride) const
     {
         return {start.data(), steps.data(), offset.data(), weights.data(), inverse.data(),
                 static_cast<int32_t>(steps.size()), width, stride};
@@ -52,8 +53,14 @@ struct TBytePairs {
 struct TKernelAxis {
     TContributorList list;
     std::vector<float> inverse;  // per target position: CheckedReciprocal of its divisor
-    TDenseColumns dense;         // these two only for the horizontal axis
-    TBytePairs pairs;
+    TDenseColumns dense;         // these only for the horizontal axis
+    TByteGroups pairs, quads;
+
+    const TByteGroups* Groups(int32_t columns) const
+    {
+        const TByteGroups* g = columns == 2 ? &pairs : columns == 4 ? &quads : nullptr;
+        return g && g->usable ? g : nullptr;
+    }
 };
 
 // The byte a row kernel makes of a channel sum with a divisor's reciprocal: the single-precision

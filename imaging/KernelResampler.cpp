@@ -63,12 +63,12 @@ void HorizontalRow3Dense(const uint8_t* src, uint8_t* dst, const TKernelAxis& ax
 {
     const TContributorList& cols = axis.list;
     const TDenseColumns& dense = axis.dense;
-    if (kernels.pairRow && axis.pairs.usable) {
-        const int32_t stride = std::max(W, axis.pairs.maxEnd) + 16;
+    if (const TByteGroups* groups = kernels.byteRow ? axis.Groups(kernels.byteGroup) : nullptr) {
+        const int32_t stride = std::max(W, groups->maxEnd) + 16;
         // As below: the pixels of each row overwrite the first W bytes of each plane, zeros stay behind.
         if (bytePlanes.size() != static_cast<size_t>(3) * stride) bytePlanes.assign(static_cast<size_t>(3) * stride, 0);
-        kernels.pairRow(axis.pairs.Row(static_cast<int32_t>(dense.taps.size()), stride), src, W, bytePlanes.data(), dst);
-        for (const int32_t i : axis.pairs.plain) PlainColumn3(src, dst, cols, i);
+        kernels.byteRow(groups->Row(static_cast<int32_t>(dense.taps.size()), stride), src, W, bytePlanes.data(), dst);
+        for (const int32_t i : groups->plain) PlainColumn3(src, dst, cols, i);
         return;
     }
     const int32_t stride = std::max(W, dense.maxEnd) + 8;

@@ -14,7 +14,7 @@ namespace {
 // The three channel sums of both columns of pair p as [b g r r | b g r r] 32-bit lanes. Each
 // `vpmaddubsw` multiplies 32 bytes by 32 signed weights, sixteen taps of each column in its own
 // 128-bit lane; the axis made sure that no 16-bit sum of a column can leave its range.
-inline __m256i PairSums(const TPairRow& row, int32_t p, const uint8_t* b, const uint8_t* g, const uint8_t* r)
+inline __m256i PairSums(const TByteGroupRow& row, int32_t p, const uint8_t* b, const uint8_t* g, const uint8_t* r)
 {
     const int32_t a0 = row.start[2 * p], a1 = row.start[2 * p + 1];
     const int8_t* wt = row.weights + row.offset[p];
@@ -59,7 +59,7 @@ inline void PairBytes(__m256i sums, const float* inverse, int32_t& first, int32_
 // The row split into byte planes, then the columns two at a time. Each column's four bytes are
 // stored whole: the fourth lands on the next column's first byte, which that column then writes;
 // the last pair goes through a few bytes of its own so nothing behind the row is touched.
-void PairRowAvx2(const TPairRow& row, const uint8_t* src, int32_t width, uint8_t* planes, uint8_t* dst)
+void PairRowAvx2(const TByteGroupRow& row, const uint8_t* src, int32_t width, uint8_t* planes, uint8_t* dst)
 {
     uint8_t* b = planes;
     uint8_t* g = b + row.stride;
@@ -77,14 +77,14 @@ void PairRowAvx2(const TPairRow& row, const uint8_t* src, int32_t width, uint8_t
         g[x] = src[3 * x + 1];
         r[x] = src[3 * x + 2];
     }
-    if (row.pairs == 0) return;
+    if (row.groups == 0) return;
     int32_t first, second;
-    for (int32_t p = 0; p + 1 < row.pairs; ++p) {
+    for (int32_t p = 0; p + 1 < row.groups; ++p) {
         PairBytes(PairSums(row, p, b, g, r), row.inverse + 8 * p, first, second);
         std::memcpy(dst + 6 * p, &first, 4);
         std::memcpy(dst + 6 * p + 3, &second, 4);
     }
-    const int32_t p = row.pairs - 1;
+    const int32_t p = row.groups - 1;
     PairBytes(PairSums(row, p, b, g, r), row.inverse + 8 * p, first, second);
     uint8_t last[8];
     std::memcpy(last, &first, 4);

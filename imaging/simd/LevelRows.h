@@ -25,7 +25,9 @@ void BoxSums3Ssse3(const uint8_t* src, int32_t width, const TBoxSpan* boxes, int
 // Avx2Rows.cpp, compiled with -mavx2.
 void DenseRowAvx2(const TDenseRow& dense, const int16_t* b, const int16_t* g, const int16_t* r, uint8_t* dst);
 void AddRowPairAvx2(const uint8_t* p1, const uint8_t* p2, int32_t w1, int32_t w2, int32_t* acc, int32_t count);
-void PairRowAvx2(const TPairRow& row, const uint8_t* src, int32_t width, uint8_t* planes, uint8_t* dst);
+void PairRowAvx2(const TByteGroupRow& row, const uint8_t* src, int32_t width, uint8_t* planes, uint8_t* dst);
+// Avx512Rows.cpp, compiled with -mavx512bw -mavx512vl -mavx512vbmi.
+void QuadRowAvx512(const TByteGroupRow& row, const uint8_t* src, int32_t width, uint8_t* planes, uint8_t* dst);
 #endif
 
 }  // namespace velorin::simd

@@ -19,18 +19,18 @@ struct TDenseRow {
     int32_t width;
 };
 
-// The dense columns of a kernel row two at a time, for a row summed as bytes: each pair of target
-// columns (2p, 2p + 1) takes `steps[p]` steps of sixteen taps from the byte planes, the first
-// column's sixteen signed weights and then the second's in each step's 32 bytes. The axis lays this
-// out only where every sum is exact in it (see TBytePairs in the kernel engine).
-struct TPairRow {
-    const int32_t* start;   // first source pixel of both columns of each pair
+// The dense columns of a kernel row in groups of two or four, for a row summed as bytes: each
+// group of target columns (g c .. g c + c - 1) takes `steps[g]` steps of sixteen taps from the byte
+// planes, each column in a 128-bit lane of its own, each step's weights the sixteen signed bytes of
+// every column in turn. The axis lays this out only where every sum is exact in it (TByteGroups).
+struct TByteGroupRow {
+    const int32_t* start;   // first source pixel of each column
     const int32_t* steps;
-    const int32_t* offset;  // where each pair's weights begin in `weights`
+    const int32_t* offset;  // where each group's weights begin in `weights`
     const int8_t* weights;
-    const float* inverse;   // per pair four times the first column's 1 / divisor, four times the second's
-    int32_t pairs;
-    int32_t width;          // target columns; an odd one leaves the last pair's second column unused
+    const float* inverse;   // per column four times 1 / its divisor
+    int32_t groups;
+    int32_t width;          // target columns; the last group may have fewer
     int32_t stride;         // bytes of each of the three byte planes
 };
 
@@ -47,9 +47,10 @@ struct TRowKernels {
     // acc[i] += w1 * p1[i] + w2 * p2[i] for i < count; the weights fit 16 bits.
     void (*addRowPair)(const uint8_t* p1, const uint8_t* p2, int32_t w1, int32_t w2, int32_t* acc, int32_t count);
     // A row of blue, green, red bytes split into the three byte planes (3 x row.stride bytes, zero
-    // behind the first `width` of each) and the pairs summed from them into `dst`; null where the
-    // level has none, and the row then goes through the 16-bit planes.
-    void (*pairRow)(const TPairRow& row, const uint8_t* src, int32_t width, uint8_t* planes, uint8_t* dst);
+    // behind the first `width` of each) and the groups of `byteGroup` columns summed from them into
+    // `dst`; null where the level has none, and the row then goes through the 16-bit planes.
+    void (*byteRow)(const TByteGroupRow& row, const uint8_t* src, int32_t width, uint8_t* planes, uint8_t* dst);
+    int32_t byteGroup;
     // The three channel sums of each box of a row of blue, green, red bytes into sums[3 i + c];
     // `planes` is scratch of 3 x (width + 16) bytes.
     void (*boxSums3)(const uint8_t* src, int32_t width, const TBoxSpan* boxes, int32_t count, uint32_t* sums,

@@ -173,7 +173,7 @@ TEST(Resample, KernelEngineEqualsThePlainTwoPassDefinition)
         // Shrinks whose rows are summed as bytes two columns at a time: an odd target width, the
         // mirrored edge columns, one and several sixteen-tap steps.
         {2001, 9, 211, 3, rfLanczos3}, {1500, 5, 101, 2, rfLanczos3}, {643, 4, 127, 3, rfLanczos3}, {900, 6, 113, 4, rfMitchell}};
-    for (const TSimdLevel level : {TSimdLevel::Avx2, TSimdLevel::Ssse3, TSimdLevel::Baseline, TSimdLevel::Scalar})
+    for (const TSimdLevel level : {TSimdLevel::Avx512, TSimdLevel::Avx2, TSimdLevel::Ssse3, TSimdLevel::Baseline, TSimdLevel::Scalar})
     for (auto c : cases) {
         TImageBuffer src(c.W, c.H, pf24RGB);
         test::FillPattern(src, static_cast<uint32_t>(c.W));
@@ -182,7 +182,7 @@ TEST(Resample, KernelEngineEqualsThePlainTwoPassDefinition)
         proc.WorkerCount = 2;
         LimitSimd(level);
         proc.ResampleTo(out, c.w, c.h, c.f);
-        LimitSimd(TSimdLevel::Avx2);
+        LimitSimd(TSimdLevel::Avx512);
         const TContributorList cols = BuildContributors(c.W, c.w, c.f), rows = BuildContributors(c.H, c.h, c.f);
         std::vector<uint8_t> mid(static_cast<size_t>(c.w) * c.H * 3);
         for (int y = 0; y < c.H; ++y)
@@ -256,11 +256,13 @@ TEST(Resample, RowsAreSummedAsBytesOnlyWhereEverySumIsExact)
 {
     // The shrinks of photos to web sizes take the byte sums; a shrink by about three has weights
     // above a signed byte's range, and enlarging weights of up to 256.
-    EXPECT_TRUE(SharedKernelAxis(6000, 640, rfLanczos3, true)->pairs.usable);
-    EXPECT_TRUE(SharedKernelAxis(3264, 640, rfLanczos3, true)->pairs.usable);
-    EXPECT_TRUE(SharedKernelAxis(1500, 101, rfLanczos3, true)->pairs.usable);
-    EXPECT_FALSE(SharedKernelAxis(301, 97, rfLanczos3, true)->pairs.usable);
-    EXPECT_FALSE(SharedKernelAxis(37, 113, rfLanczos3, true)->pairs.usable);
+    EXPECT_TRUE(SharedKernelAxis(6000, 640, rfLanczos3, true)->Groups(2));
+    EXPECT_TRUE(SharedKernelAxis(3264, 640, rfLanczos3, true)->Groups(2));
+    EXPECT_TRUE(SharedKernelAxis(1500, 101, rfLanczos3, true)->Groups(2));
+    EXPECT_TRUE(SharedKernelAxis(6000, 640, rfLanczos3, true)->Groups(4));
+    EXPECT_TRUE(SharedKernelAxis(1500, 101, rfLanczos3, true)->Groups(4));
+    EXPECT_FALSE(SharedKernelAxis(301, 97, rfLanczos3, true)->Groups(2));
+    EXPECT_FALSE(SharedKernelAxis(37, 113, rfLanczos3, true)->Groups(2));
 }
 
 TEST(Resample, EveryEngineKeepsTheBytesOfTheRecordedRun)
@@ -336,7 +338,7 @@ TEST(Resample, FastBoxGivesTheSameBytesAtEverySimdLevel)
         TImageBuffer src(c.W, c.H, pf24RGB);
         test::FillPattern(src, static_cast<uint32_t>(c.W * 3 + c.h));
         std::vector<std::vector<uint8_t>> results;
-        for (const TSimdLevel level : {TSimdLevel::Scalar, TSimdLevel::Baseline, TSimdLevel::Ssse3, TSimdLevel::Avx2}) {
+        for (const TSimdLevel level : {TSimdLevel::Scalar, TSimdLevel::Baseline, TSimdLevel::Ssse3, TSimdLevel::Avx2, TSimdLevel::Avx512}) {
             LimitSimd(level);
             TImageBuffer out;
             TImageProc proc(&src);
@@ -345,7 +347,7 @@ TEST(Resample, FastBoxGivesTheSameBytesAtEverySimdLevel)
             for (int y = 0; y < c.h; ++y) bytes.insert(bytes.end(), out.Row(y), out.Row(y) + c.w * 3);
             results.push_back(bytes);
         }
-        LimitSimd(TSimdLevel::Avx2);
+        LimitSimd(TSimdLevel::Avx512);
         for (size_t level = 1; level < results.size(); ++level)
             EXPECT_EQ(results[level], results[0]) << c.W << "->" << c.w << " SIMD level " << level;
     }
