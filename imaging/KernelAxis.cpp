@@ -144,6 +144,42 @@ constexpr size_t kKeptAxes = 16;
 
 }  // namespace
 
+namespace {
+
+void AddReciprocals(TKernelAxis& axis)
+{
+    std::map<int32_t, float> reciprocals;
+    for (const int32_t sum : axis.list.weightSum) {
+        const int32_t divisor = sum != 0 ? sum : 256;
+        auto known = reciprocals.find(divisor);
+        if (known == reciprocals.end()) known = reciprocals.emplace(divisor, CheckedReciprocal(divisor)).first;
+        axis.inverse.push_back(known->second);
+    }
+}
+
+void AddByteGroups(TKernelAxis& axis, int32_t target)
+{
+    axis.dense = MakeDenseColumns(axis.list, target);
+    axis.pairs = MakeByteGroups(axis.dense, axis.inverse, target, 2);
+    axis.quads = MakeByteGroups(axis.dense, axis.inverse, target, 4);
+}
+
+}  // namespace
+
+TKernelAxis MakeBoxAxis(const std::vector<TBoxSpan>& boxes)
+{
+    TKernelAxis axis;
+    for (const TBoxSpan& box : boxes) {
+        axis.list.first.push_back(static_cast<int32_t>(axis.list.entries.size()));
+        for (int32_t x = box.first; x <= box.last; ++x) axis.list.entries.push_back({x, 1});
+        axis.list.weightSum.push_back(std::max(box.last - box.first + 1, 1));
+    }
+    axis.list.first.push_back(static_cast<int32_t>(axis.list.entries.size()));
+    AddReciprocals(axis);
+    AddByteGroups(axis, static_cast<int32_t>(boxes.size()));
+    return axis;
+}
+
 std::shared_ptr<const TKernelAxis> SharedKernelAxis(int32_t source, int32_t target, TResampleFilter filter,
                                                     bool columns)
 {
@@ -163,18 +199,8 @@ std::shared_ptr<const TKernelAxis> SharedKernelAxis(int32_t source, int32_t targ
     // same weights come out either way.
     auto axis = std::make_shared<TKernelAxis>();
     axis->list = BuildContributors(source, target, filter);
-    std::map<int32_t, float> reciprocals;
-    for (const int32_t sum : axis->list.weightSum) {
-        const int32_t divisor = sum != 0 ? sum : 256;
-        auto known = reciprocals.find(divisor);
-        if (known == reciprocals.end()) known = reciprocals.emplace(divisor, CheckedReciprocal(divisor)).first;
-        axis->inverse.push_back(known->second);
-    }
-    if (columns) {
-        axis->dense = MakeDenseColumns(axis->list, target);
-        axis->pairs = MakeByteGroups(axis->dense, axis->inverse, target, 2);
-        axis->quads = MakeByteGroups(axis->dense, axis->inverse, target, 4);
-    }
+    AddReciprocals(*axis);
+    if (columns) AddByteGroups(*axis, target);
     const std::lock_guard<std::mutex> lock(mutex);
     if (kept.size() == kKeptAxes) kept.erase(kept.begin());
     kept.emplace_back(key, axis);

@@ -73,6 +73,10 @@ inline int32_t ProductByte(int64_t sum, float inverse)
 // of every sum, or 0 where none close to 1 / divisor does.
 float CheckedReciprocal(int32_t divisor);
 
+// The box sums of the fast engine as an axis of weights 1 with each box's count as divisor: the
+// same byte groups then give each box's mean, the integer quotient of its sum.
+TKernelAxis MakeBoxAxis(const std::vector<TBoxSpan>& boxes);
+
 // The axis of `source` pixels resampled to `target` with `filter`; `columns` also lays out the
 // dense columns of the horizontal pass. The few geometries used last are kept.
 std::shared_ptr<const TKernelAxis> SharedKernelAxis(int32_t source, int32_t target, TResampleFilter filter,

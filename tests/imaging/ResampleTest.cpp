@@ -261,6 +261,13 @@ TEST(Resample, RowsAreSummedAsBytesOnlyWhereEverySumIsExact)
     EXPECT_TRUE(SharedKernelAxis(1500, 101, rfLanczos3, true)->Groups(2));
     EXPECT_TRUE(SharedKernelAxis(6000, 640, rfLanczos3, true)->Groups(4));
     EXPECT_TRUE(SharedKernelAxis(1500, 101, rfLanczos3, true)->Groups(4));
+    // The fast engine's boxes of a photo shrunk to a web size, up to boxes of several steps.
+    for (const auto& [W, w] : {std::pair{6000, 640}, {1003, 20}}) {
+        std::vector<TBoxSpan> boxes;
+        for (int32_t i = 0; i < w; ++i) boxes.push_back({i * W / w, std::min(W - 1, (i + 1) * W / w)});
+        EXPECT_TRUE(MakeBoxAxis(boxes).Groups(2)) << W;
+        EXPECT_TRUE(MakeBoxAxis(boxes).Groups(4)) << W;
+    }
     EXPECT_FALSE(SharedKernelAxis(301, 97, rfLanczos3, true)->Groups(2));
     EXPECT_FALSE(SharedKernelAxis(37, 113, rfLanczos3, true)->Groups(2));
 }
