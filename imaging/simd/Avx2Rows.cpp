@@ -131,6 +131,27 @@ void DenseRowAvx2(const TDenseRow& dense, const int16_t* b, const int16_t* g, co
     }
 }
 
+// The three channels of a column's running sums in the first three lanes of one register: per
+// segment one product and one sum per lane, the same operations in the same order as the plain
+// loop. The fourth lane sums the next pixel's blue into the scratch double.
+void AreaRow3Avx2(const uint8_t* line, int32_t W, const TAreaSegment* sg, int32_t perColumn, double ylen,
+                  double* acc, int32_t w)
+{
+    for (int32_t col = 0; col < w; ++col) {
+        double* a = acc + 4 * static_cast<size_t>(col);
+        __m256d sum = _mm256_loadu_pd(a);
+        for (int32_t k = 0; k < perColumn; ++k, ++sg) {
+            const uint8_t* p = line + 3 * static_cast<size_t>(sg->x);
+            int32_t bytes = 0;
+            if (sg->x + 1 < W) std::memcpy(&bytes, p, 4);  // the last pixel has no byte behind it
+            else bytes = p[0] | p[1] << 8 | p[2] << 16;
+            const __m256d pixel = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(bytes)));
+            sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_set1_pd(sg->length * ylen), pixel));
+        }
+        _mm256_storeu_pd(a, sum);
+    }
+}
+
 // Sixteen bytes of both rows a step as 16-bit pairs, multiplied by the two weights with one
 // `vpmaddwd`; the rest of the row goes to the SSE2 kernel.
 void AddRowPairAvx2(const uint8_t* p1, const uint8_t* p2, int32_t w1, int32_t w2, int32_t* acc, int32_t count)

@@ -39,6 +39,15 @@ struct TBoxSpan {
     int32_t first, last;
 };
 
+// A piece of the area engine's walk along a row: `length` of source column x, added to target
+// column `col` (none when col is the target's width or more); u is where it samples when enlarging.
+struct TAreaSegment {
+    double length;
+    double u;
+    int32_t x;
+    int32_t col;
+};
+
 struct TRowKernels {
     // A row of blue, green, red bytes into three 16-bit planes.
     void (*splitPlanes16)(const uint8_t* src, int32_t width, int16_t* b, int16_t* g, int16_t* r);
@@ -51,6 +60,13 @@ struct TRowKernels {
     // `dst`; null where the level has none, and the row then goes through the 16-bit planes.
     void (*byteRow)(const TByteGroupRow& row, const uint8_t* src, int32_t width, uint8_t* planes, uint8_t* dst);
     int32_t byteGroup;
+    // The area engine's shrinking walk over one source row of W blue, green, red bytes: target
+    // column col takes the `perColumn` segments from segs[col x perColumn], in order,
+    // acc[4 col + c] += (length x ylen) x channel c of pixel x, each product and sum rounded to
+    // double as written; acc[4 col + 3] is scratch. (A segment of length 0 pads a column: it adds
+    // +0, which changes no sum.)
+    void (*areaRow3)(const uint8_t* line, int32_t W, const TAreaSegment* segs, int32_t perColumn, double ylen,
+                     double* acc, int32_t w);
     // The three channel sums of each box of a row of blue, green, red bytes into sums[3 i + c];
     // `planes` is scratch of 3 x (width + 16) bytes.
     void (*boxSums3)(const uint8_t* src, int32_t width, const TBoxSpan* boxes, int32_t count, uint32_t* sums,

@@ -336,11 +336,12 @@ TEST(Resample, ForwardEnginesReadEachRowOnceForTheBufferEnginesBytes)
     }
 }
 
-TEST(Resample, FastBoxGivesTheSameBytesAtEverySimdLevel)
+TEST(Resample, FastBoxAndAreaMeanGiveTheSameBytesAtEverySimdLevel)
 {
     // Boxes of one or two pixels up to boxes of several sixteen-byte steps, on widths that leave a
     // tail after the last sixteen pixels; the scalar level is the plain loop.
     struct Case { int W, H, w, h; } cases[] = {{1003, 9, 20, 3}, {301, 207, 97, 61}, {64, 5, 63, 4}, {40, 3, 3, 1}, {35, 35, 2, 2}};
+    for (const TResampleFilter filter : {rfFastLinear, rfBicubic})
     for (auto c : cases) {
         TImageBuffer src(c.W, c.H, pf24RGB);
         test::FillPattern(src, static_cast<uint32_t>(c.W * 3 + c.h));
@@ -349,13 +350,13 @@ TEST(Resample, FastBoxGivesTheSameBytesAtEverySimdLevel)
             LimitSimd(level);
             TImageBuffer out;
             TImageProc proc(&src);
-            proc.ResampleTo(out, c.w, c.h, rfFastLinear);
+            proc.ResampleTo(out, c.w, c.h, filter);
             std::vector<uint8_t> bytes;
             for (int y = 0; y < c.h; ++y) bytes.insert(bytes.end(), out.Row(y), out.Row(y) + c.w * 3);
             results.push_back(bytes);
         }
         LimitSimd(TSimdLevel::Avx512);
         for (size_t level = 1; level < results.size(); ++level)
-            EXPECT_EQ(results[level], results[0]) << c.W << "->" << c.w << " SIMD level " << level;
+            EXPECT_EQ(results[level], results[0]) << c.W << "->" << c.w << " filter " << int(filter) << " SIMD level " << level;
     }
 }
