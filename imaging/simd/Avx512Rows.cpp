@@ -35,7 +35,9 @@ struct TSplitIndex {
 
 void SplitBytePlanes(const uint8_t* src, int32_t width, uint8_t* planes[3])
 {
-    static const TSplitIndex index;
+    static const TSplitIndex shared;
+    // A copy of its own, which the stores into the planes cannot alias: kept in registers.
+    const TSplitIndex index = shared;
     int32_t x = 0;
     for (; x + 64 <= width; x += 64) {
         const __m512i z0 = _mm512_loadu_si512(src + 3 * x);
@@ -92,13 +94,14 @@ void QuadRowAvx512(const TByteGroupRow& row, const uint8_t* src, int32_t width, 
     uint8_t* const plane[3] = {planes, planes + row.stride, planes + 2 * row.stride};
     SplitBytePlanes(src, width, const_cast<uint8_t**>(plane));
     const __m128i pack = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
-    for (int32_t q = 0; q < row.groups; ++q) {
+    const int32_t last = row.groups - 1;
+    for (int32_t q = 0; q <= last; ++q) {
         // The sums times each column's 1 / divisor, clamped and truncated: the clamped integer
         // quotients, as the axis checked.
         __m512 v = _mm512_mul_ps(_mm512_cvtepi32_ps(QuadSums(row, q, plane)), _mm512_loadu_ps(row.inverse + 16 * q));
         v = _mm512_min_ps(_mm512_max_ps(v, _mm512_setzero_ps()), _mm512_set1_ps(255.0f));
         const __m128i bytes = _mm_shuffle_epi8(_mm512_cvtepi32_epi8(_mm512_cvttps_epi32(v)), pack);
-        const int32_t columns = row.width - 4 * q < 4 ? row.width - 4 * q : 4;
+        const int32_t columns = q < last ? 4 : row.width - 4 * last;
         _mm_mask_storeu_epi8(dst + 12 * q, static_cast<__mmask16>((1u << (3 * columns)) - 1), bytes);
     }
 }
