@@ -99,15 +99,30 @@ void HorizontalRow(const uint8_t* src, uint8_t* dst, const TContributorList& col
     }
 }
 
+// Contributing rows the whole-row vertical kernel takes; a shrink by 100 has about 600.
+constexpr int32_t kMaxVerticalTaps = 1024;
+
 // One target row of the vertical pass: entries outer, columns inner, so the inner loop vectorises.
 template <typename Rows>
 void VerticalRowFrom(const Rows& scratch, const TContributorList& rows, float inverse, int32_t k, int32_t count,
                      uint8_t* dst, std::vector<int32_t>& acc, const TRowKernels& kernels)
 {
-    std::fill(acc.begin(), acc.begin() + count, 0);
-    int32_t* a = acc.data();
     int32_t n = rows.first[k];
     const int32_t end = rows.first[k + 1];
+    if (kernels.verticalRow && inverse != 0.0f && end - n <= kMaxVerticalTaps &&
+        std::all_of(rows.entries.begin() + n, rows.entries.begin() + end,
+                    [](const TContributor& e) { return e.weight >= -32768 && e.weight <= 32767; })) {
+        const uint8_t* lines[kMaxVerticalTaps];
+        int32_t weights[kMaxVerticalTaps];
+        for (int32_t t = 0; t < end - n; ++t) {
+            lines[t] = scratch.Row(rows.entries[n + t].index);
+            weights[t] = rows.entries[n + t].weight;
+        }
+        kernels.verticalRow(lines, weights, end - n, inverse, count, dst);
+        return;
+    }
+    std::fill(acc.begin(), acc.begin() + count, 0);
+    int32_t* a = acc.data();
     // Two contributing rows at a time while their weights fit the 16 bits the vector kernels
     // multiply; integer sums, so the bytes are the plain loop's.
     for (; n + 1 < end; n += 2) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "imaging/KernelAxis.h"
 #include "imaging/simd/LevelRows.h"
 #include "imaging/simd/PlaneSplit.h"
 
@@ -149,6 +150,45 @@ void AreaRow3Avx2(const uint8_t* line, int32_t W, const TAreaSegment* sg, int32_
             sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_set1_pd(sg->length * ylen), pixel));
         }
         _mm256_storeu_pd(a, sum);
+    }
+}
+
+// Thirty-two bytes of the target row a step, their sums over every contributing row in registers
+// (two rows a `vpmaddwd`) and made bytes there, instead of a row of sums in memory per pair of rows.
+// Integer sums, so the order is free; the quotient is the checked reciprocal's.
+void VerticalRowAvx2(const uint8_t* const* rows, const int32_t* weights, int32_t taps, float inverse, int32_t count,
+                     uint8_t* dst)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256 inv = _mm256_set1_ps(inverse), top = _mm256_set1_ps(255.0f), bottom = _mm256_setzero_ps();
+    auto bytes = [&](__m256i sum) {
+        return _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(sum), inv), bottom), top));
+    };
+    int32_t i = 0;
+    for (; i + 32 <= count; i += 32) {
+        __m256i a0 = zero, a1 = zero, a2 = zero, a3 = zero;
+        for (int32_t t = 0; t < taps; t += 2) {
+            const bool pair = t + 1 < taps;
+            const uint32_t w2 = pair ? static_cast<uint32_t>(weights[t + 1]) : 0u;
+            const __m256i wp = _mm256_set1_epi32(static_cast<int32_t>((w2 << 16) | (static_cast<uint32_t>(weights[t]) & 0xFFFF)));
+            const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[t] + i));
+            const __m256i x2 = pair ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[t + 1] + i)) : zero;
+            const __m256i lo1 = _mm256_unpacklo_epi8(x1, zero), hi1 = _mm256_unpackhi_epi8(x1, zero);
+            const __m256i lo2 = _mm256_unpacklo_epi8(x2, zero), hi2 = _mm256_unpackhi_epi8(x2, zero);
+            // Per 128-bit lane: bytes 0-3, 4-7, 8-11 and 12-15 of the lane.
+            a0 = _mm256_add_epi32(a0, _mm256_madd_epi16(_mm256_unpacklo_epi16(lo1, lo2), wp));
+            a1 = _mm256_add_epi32(a1, _mm256_madd_epi16(_mm256_unpackhi_epi16(lo1, lo2), wp));
+            a2 = _mm256_add_epi32(a2, _mm256_madd_epi16(_mm256_unpacklo_epi16(hi1, hi2), wp));
+            a3 = _mm256_add_epi32(a3, _mm256_madd_epi16(_mm256_unpackhi_epi16(hi1, hi2), wp));
+        }
+        // Packing within the lanes puts the bytes back in their order.
+        const __m256i low = _mm256_packs_epi32(bytes(a0), bytes(a1)), high = _mm256_packs_epi32(bytes(a2), bytes(a3));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_packus_epi16(low, high));
+    }
+    for (; i < count; ++i) {
+        uint32_t sum = 0;  // wraps as the vector sums do; the sums of real weights stay far inside
+        for (int32_t t = 0; t < taps; ++t) sum += static_cast<uint32_t>(weights[t]) * rows[t][i];
+        dst[i] = static_cast<uint8_t>(ProductByte(static_cast<int32_t>(sum), inverse));
     }
 }
 

@@ -29,6 +29,8 @@ void DenseRowAvx2(const TDenseRow& dense, const int16_t* b, const int16_t* g, co
 void AddRowPairAvx2(const uint8_t* p1, const uint8_t* p2, int32_t w1, int32_t w2, int32_t* acc, int32_t count);
 void AreaRow3Avx2(const uint8_t* line, int32_t W, const TAreaSegment* segs, int32_t perColumn, double ylen,
                   double* acc, int32_t w);
+void VerticalRowAvx2(const uint8_t* const* rows, const int32_t* weights, int32_t taps, float inverse, int32_t count,
+                     uint8_t* dst);
 void PairRowAvx2(const TByteGroupRow& row, const uint8_t* src, int32_t width, uint8_t* planes, uint8_t* dst);
 // Avx512Rows.cpp, compiled with -mavx512bw -mavx512vl -mavx512vbmi.
 void QuadRowAvx512(const TByteGroupRow& row, const uint8_t* src, int32_t width, uint8_t* planes, uint8_t* dst);

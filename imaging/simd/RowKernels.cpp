@@ -14,7 +14,7 @@ struct TRowKernelTables {
     TRowKernelTables()
     {
         using namespace simd;
-        scalar = {SplitPlanes16Scalar, DenseRowScalar, AddRowPairScalar, nullptr, 0, AreaRow3Scalar, BoxSums3Scalar};
+        scalar = {SplitPlanes16Scalar, DenseRowScalar, AddRowPairScalar, nullptr, 0, nullptr, AreaRow3Scalar, BoxSums3Scalar};
         baseline = ssse3 = avx2 = avx512 = scalar;
 #if defined(VELORIN_SIMD_X86)
         baseline.denseRow = DenseRowSse2;
@@ -28,6 +28,7 @@ struct TRowKernelTables {
         avx2.byteRow = PairRowAvx2;
         avx2.byteGroup = 2;
         avx2.areaRow3 = AreaRow3Avx2;
+        avx2.verticalRow = VerticalRowAvx2;
         avx512 = avx2;
         avx512.byteRow = QuadRowAvx512;
         avx512.byteGroup = 4;

@@ -60,6 +60,11 @@ struct TRowKernels {
     // `dst`; null where the level has none, and the row then goes through the 16-bit planes.
     void (*byteRow)(const TByteGroupRow& row, const uint8_t* src, int32_t width, uint8_t* planes, uint8_t* dst);
     int32_t byteGroup;
+    // One row of the kernel engine's vertical pass whole: dst[i] = ProductByte(sum over t of
+    // weights[t] x rows[t][i], inverse) for i < count, the weights within 16 bits and the reciprocal
+    // a checked one; null where the level has none.
+    void (*verticalRow)(const uint8_t* const* rows, const int32_t* weights, int32_t taps, float inverse, int32_t count,
+                        uint8_t* dst);
     // The area engine's shrinking walk over one source row of W blue, green, red bytes: target
     // column col takes the `perColumn` segments from segs[col x perColumn], in order,
     // acc[4 col + c] += (length x ylen) x channel c of pixel x, each product and sum rounded to
