@@ -77,8 +77,10 @@ float CheckedReciprocal(int32_t divisor)
 
 namespace {
 
-// The byte layout of the dense columns in groups of `group`, or an unusable one.
-TByteGroups MakeByteGroups(const TDenseColumns& dense, const std::vector<float>& inverse, int32_t w, int32_t group)
+// The byte layout of the dense columns in groups of `group`, or an unusable one. `pairSums`: the
+// kernel adds pairs of products in 16 bits first, so no lane may leave that range.
+TByteGroups MakeByteGroups(const TDenseColumns& dense, const std::vector<float>& inverse, int32_t w, int32_t group,
+                           bool pairSums)
 {
     TByteGroups groups;
     groups.columns = group;
@@ -96,7 +98,7 @@ TByteGroups MakeByteGroups(const TDenseColumns& dense, const std::vector<float>&
             fits = wt[k] >= -128 && wt[k] <= 127;
             lane[(k % 16) / 2] += std::abs(wt[k]);
         }
-        for (const int32_t sum : lane) fits = fits && sum <= 128;
+        for (const int32_t sum : lane) fits = fits && (!pairSums || sum <= 128);
         if (!fits) {
             // The plain entries overwrite what the group gives: the few mirrored edge columns of a
             // shrink, whose folded weights are larger.
@@ -160,8 +162,8 @@ void AddReciprocals(TKernelAxis& axis)
 void AddByteGroups(TKernelAxis& axis, int32_t target)
 {
     axis.dense = MakeDenseColumns(axis.list, target);
-    axis.pairs = MakeByteGroups(axis.dense, axis.inverse, target, 2);
-    axis.quads = MakeByteGroups(axis.dense, axis.inverse, target, 4);
+    axis.pairs = MakeByteGroups(axis.dense, axis.inverse, target, 2, true);
+    axis.quads = MakeByteGroups(axis.dense, axis.inverse, target, 4, false);
 }
 
 }  // namespace

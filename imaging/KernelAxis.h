@@ -29,11 +29,11 @@ struct TDenseColumns {
 };
 
 // The dense columns again, in groups of two or four, for rows summed as bytes: signed 8-bit
-// weights, 16-bit sums and the quotient as a product with the divisor's reciprocal in single
-// precision. A column is laid out only where that is exact: every weight fits a signed byte, no
-// 16-bit lane of the column can sum to more than 255 x 128 in magnitude, and its divisor has a
-// checked reciprocal (CheckedReciprocal). The rest go to the plain entries; where they are more
-// than a few edge columns, the whole axis is left to the 16-bit planes.
+// weights and the quotient as a product with the divisor's reciprocal in single precision. A
+// column is laid out only where that is exact: every weight fits a signed byte, its divisor has a
+// checked reciprocal (CheckedReciprocal), and for the pairs, whose kernel sums in 16 bits first, no
+// 16-bit lane of the column can sum to more than 255 x 128 in magnitude. The rest go to the plain
+// entries; where they are more than a few edge columns, the whole axis is left to the 16-bit planes.
 struct TByteGroups {
     bool usable = false;
     int32_t columns = 0;  // per group

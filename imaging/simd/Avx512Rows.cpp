@@ -1,7 +1,7 @@
-// Row kernels for processors with AVX-512 with byte instructions, the narrower registers and the
-// byte permutes (BW, VL, VBMI): the row split into planes 64 pixels a step, and the kernel columns
-// four at a time, one in each 128-bit lane. Compiled for those sets and called only where the
-// processor has them.
+// Row kernels for processors with AVX-512 with byte instructions, the narrower registers, the byte
+// permutes and the byte dot products (BW, VL, VBMI, VNNI): the row split into planes 64 pixels a
+// step, and the kernel columns four at a time, one in each 128-bit lane. Compiled for those sets
+// and called only where the processor has them.
 #include <immintrin.h>
 
 #include "imaging/simd/LevelRows.h"
@@ -62,8 +62,9 @@ inline __m512i FourLanes(const uint8_t* plane, const int32_t* start, int32_t at)
     return _mm512_inserti32x4(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(plane + start[3] + at)), 3);
 }
 
-// The three channel sums of the four columns of group q as [b g r r] in each lane, by the same
-// `vpmaddubsw` sums as the AVX2 pairs.
+// The three channel sums of the four columns of group q as [b g r r] in each lane. Each `vpdpbusd`
+// adds four products of a byte and a signed weight into every 32-bit sum, without the 16-bit step
+// of the AVX2 pairs, so any signed byte weights are exact.
 inline __m512i QuadSums(const TByteGroupRow& row, int32_t q, uint8_t* const planes[3])
 {
     const int32_t* start = row.start + 4 * q;
@@ -71,14 +72,10 @@ inline __m512i QuadSums(const TByteGroupRow& row, int32_t q, uint8_t* const plan
     __m512i sb = _mm512_setzero_si512(), sg = _mm512_setzero_si512(), sr = _mm512_setzero_si512();
     for (int32_t k = 0, n = 16 * row.steps[q]; k < n; k += 16, wt += 64) {
         const __m512i wk = _mm512_loadu_si512(wt);
-        sb = _mm512_add_epi16(sb, _mm512_maddubs_epi16(FourLanes(planes[0], start, k), wk));
-        sg = _mm512_add_epi16(sg, _mm512_maddubs_epi16(FourLanes(planes[1], start, k), wk));
-        sr = _mm512_add_epi16(sr, _mm512_maddubs_epi16(FourLanes(planes[2], start, k), wk));
+        sb = _mm512_dpbusd_epi32(sb, FourLanes(planes[0], start, k), wk);
+        sg = _mm512_dpbusd_epi32(sg, FourLanes(planes[1], start, k), wk);
+        sr = _mm512_dpbusd_epi32(sr, FourLanes(planes[2], start, k), wk);
     }
-    const __m512i ones = _mm512_set1_epi16(1);
-    sb = _mm512_madd_epi16(sb, ones);
-    sg = _mm512_madd_epi16(sg, ones);
-    sr = _mm512_madd_epi16(sr, ones);
     // Per lane [b0+b2 g0+g2 b1+b3 g1+g3] and [r0+r2 r0+r2 r1+r3 r1+r3], then their two halves added.
     const __m512i bg = _mm512_add_epi32(_mm512_unpacklo_epi32(sb, sg), _mm512_unpackhi_epi32(sb, sg));
     const __m512i rr = _mm512_add_epi32(_mm512_unpacklo_epi32(sr, sr), _mm512_unpackhi_epi32(sr, sr));

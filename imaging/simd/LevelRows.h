@@ -32,7 +32,7 @@ void AreaRow3Avx2(const uint8_t* line, int32_t W, const TAreaSegment* segs, int3
 void VerticalRowAvx2(const uint8_t* const* rows, const int32_t* weights, int32_t taps, float inverse, int32_t count,
                      uint8_t* dst);
 void PairRowAvx2(const TByteGroupRow& row, const uint8_t* src, int32_t width, uint8_t* planes, uint8_t* dst);
-// Avx512Rows.cpp, compiled with -mavx512bw -mavx512vl -mavx512vbmi.
+// Avx512Rows.cpp, compiled with -mavx512bw -mavx512vl -mavx512vbmi -mavx512vnni.
 void QuadRowAvx512(const TByteGroupRow& row, const uint8_t* src, int32_t width, uint8_t* planes, uint8_t* dst);
 #endif
 

@@ -170,9 +170,11 @@ TEST(Resample, KernelEngineEqualsThePlainTwoPassDefinition)
     // Widths that leave tails in every vector loop, shrinking and enlarging.
     struct Case { int W, H, w, h; TResampleFilter f; } cases[] = {
         {301, 53, 97, 17, rfLanczos3}, {37, 29, 113, 71, rfMitchell}, {1003, 7, 64, 5, rfLanczos3}, {19, 19, 18, 18, rfBell},
-        // Shrinks whose rows are summed as bytes two columns at a time: an odd target width, the
-        // mirrored edge columns, one and several sixteen-tap steps.
-        {2001, 9, 211, 3, rfLanczos3}, {1500, 5, 101, 2, rfLanczos3}, {643, 4, 127, 3, rfLanczos3}, {900, 6, 113, 4, rfMitchell}};
+        // Shrinks whose rows are summed as bytes two or four columns at a time: an odd target width,
+        // the mirrored edge columns, one and several sixteen-tap steps; then shrinks by two to four,
+        // which only the four-column sums take.
+        {2001, 9, 211, 3, rfLanczos3}, {1500, 5, 101, 2, rfLanczos3}, {643, 4, 127, 3, rfLanczos3}, {900, 6, 113, 4, rfMitchell},
+        {1501, 5, 641, 3, rfLanczos3}, {1000, 4, 333, 3, rfMitchell}};
     for (const TSimdLevel level : {TSimdLevel::Avx512, TSimdLevel::Avx2, TSimdLevel::Ssse3, TSimdLevel::Baseline, TSimdLevel::Scalar})
     for (auto c : cases) {
         TImageBuffer src(c.W, c.H, pf24RGB);
@@ -268,8 +270,13 @@ TEST(Resample, RowsAreSummedAsBytesOnlyWhereEverySumIsExact)
         EXPECT_TRUE(MakeBoxAxis(boxes).Groups(2)) << W;
         EXPECT_TRUE(MakeBoxAxis(boxes).Groups(4)) << W;
     }
+    // The quads sum into 32 bits at once: any signed byte weights, so a shrink by three too.
     EXPECT_FALSE(SharedKernelAxis(301, 97, rfLanczos3, true)->Groups(2));
+    EXPECT_TRUE(SharedKernelAxis(301, 97, rfLanczos3, true)->Groups(4));
+    EXPECT_TRUE(SharedKernelAxis(1500, 640, rfLanczos3, true)->Groups(4));
+    EXPECT_FALSE(SharedKernelAxis(1280, 640, rfLanczos3, true)->Groups(4));  // a weight of 128
     EXPECT_FALSE(SharedKernelAxis(37, 113, rfLanczos3, true)->Groups(2));
+    EXPECT_FALSE(SharedKernelAxis(37, 113, rfLanczos3, true)->Groups(4));
 }
 
 TEST(Resample, EveryEngineKeepsTheBytesOfTheRecordedRun)
