@@ -245,13 +245,15 @@ TEST_F(Robustness, BombsGetOneClearLineEachAndHarmNothingElse)
 
 TEST_F(Robustness, StopSignalEndsARunPromptlyWithItsExitCode)
 {
-    // The 300,000-segment file that once held a run for a quarter of an hour, and a picture whose
-    // decoding takes long, then photos that must not start after the signal.
+    // The 300,000-segment file that once held a run for a quarter of an hour, and pictures whose
+    // decoding takes long (several, so that the run is still at them when the signal comes however
+    // fast one is resized), then photos that must not start after the signal.
     const std::string make = std::string(VELORIN_SOURCE_DIR) + "/scripts/make-bomb-files";
     ASSERT_EQ(Shell("python3 '" + make + "' " + Quote(root_ / "bombs") + " --large >/dev/null").status, 0);
     fs::create_directories(root_ / "in");
     fs::copy_file(root_ / "bombs" / "bomb-com-300000.jpg", root_ / "in" / "a-flood.jpg");
-    fs::copy_file(root_ / "bombs" / "large-progressive-10000.jpg", root_ / "in" / "b-large.jpg");
+    for (int i = 0; i < 4; ++i)
+        fs::copy_file(root_ / "bombs" / "large-progressive-10000.jpg", root_ / "in" / ("b-large-" + std::to_string(i) + ".jpg"));
     const fs::path data(VELORIN_TEST_DATA);
     for (int i = 0; i < 4; ++i) fs::copy_file(data / "iptc-before-exif.jpg", Numbered(root_ / "in", i));
     const fs::path log = root_ / "log.txt";
