@@ -14,11 +14,12 @@ struct TRowKernelTables {
     TRowKernelTables()
     {
         using namespace simd;
-        scalar = {SplitPlanes16Scalar, DenseRowScalar, AddRowPairScalar, BoxSums3Scalar};
+        scalar = {SplitPlanes16Scalar, DenseRowScalar, AddRowPairScalar, BoxSums3Scalar, SharpenRowScalar};
         baseline = ssse3 = avx2 = scalar;
 #if defined(VELORIN_SIMD_X86)
         baseline.denseRow = DenseRowSse2;
         baseline.addRowPair = AddRowPairSse2;
+        baseline.sharpenRow = SharpenRowSse2;
         ssse3 = baseline;
         ssse3.splitPlanes16 = SplitPlanes16Ssse3;
         ssse3.boxSums3 = BoxSums3Ssse3;

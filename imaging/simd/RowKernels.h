@@ -35,6 +35,10 @@ struct TRowKernels {
     // `planes` is scratch of 3 x (width + 16) bytes.
     void (*boxSums3)(const uint8_t* src, int32_t width, const TBoxSpan* boxes, int32_t count, uint32_t* sums,
                      uint8_t* planes);
+    // A row of blue, green, red bytes through UnsharpLevel (Sharpen.h) into dst, its blur from the
+    // rows up, mid and down (mid is the row itself), the edge pixels repeated sideways.
+    void (*sharpenRow)(const uint8_t* up, const uint8_t* mid, const uint8_t* down, int32_t width, int32_t amount,
+                       uint8_t* dst);
 };
 
 // The rows for `level`, or for the highest level below it that this build has.
