@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -30,6 +31,11 @@ TExtraOptionsDialog::TExtraOptionsDialog(const TExtraOptions& options, QWidget* 
             list->setCurrentIndex(std::max(0, static_cast<int>(row.choices.indexOf(value))));
             form->addRow(row.label, list);
             control = list;
+        } else if (row.IsText() || row.IsList()) {
+            auto* text = new QLineEdit(value, this);
+            if (row.IsList()) text->setPlaceholderText(row.valueName + QStringLiteral("; ") + row.valueName);
+            form->addRow(row.label, text);
+            control = text;
         } else {
             auto* number = new QSpinBox(this);
             // 0 is "off": the box shows it as words and steps from it straight into the range.
@@ -61,6 +67,7 @@ TExtraOptions TExtraOptionsDialog::Options() const
         QString value;
         if (const auto* box = qobject_cast<const QCheckBox*>(controls_[i])) value = box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
         else if (const auto* list = qobject_cast<const QComboBox*>(controls_[i])) value = row.choices.value(list->currentIndex());
+        else if (const auto* text = qobject_cast<const QLineEdit*>(controls_[i])) value = text->text();
         else if (const auto* number = qobject_cast<const QSpinBox*>(controls_[i]))
             value = QString::number(number->value() < row.low ? 0 : number->value());
         SetExtraOption(row, value, options);

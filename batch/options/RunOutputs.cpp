@@ -1,0 +1,70 @@
+#include "batch/options/RunOutputs.h"
+
+#include <QStringList>
+
+#include "batch/log/BatchMessages.h"
+
+namespace velorin {
+
+QString RunSizeRule(const TRunOptions& options, TSizeRule& rule)
+{
+    const TExtraOptions& x = options.extra;
+    QStringList chosen;
+    TSizeRule r;
+    r.width = options.targetWidth;
+    r.height = options.targetHeight;
+    r.enlarge = x.enlarge;
+    if (options.crop) chosen << QStringLiteral("crop"), r.mode = smCrop;
+    if (x.fill) chosen << QStringLiteral("fill"), r.mode = smFill;
+    if (!x.pad.isEmpty()) {
+        chosen << QStringLiteral("pad");
+        r.mode = smPad;
+        if (!ParseColour(x.pad, r.padColour)) return TBatchMessages::BadColour(x.pad);
+    }
+    if (x.longEdge > 0) chosen << QStringLiteral("long-edge"), r.mode = smLongEdge, r.edge = x.longEdge;
+    if (x.shortEdge > 0) chosen << QStringLiteral("short-edge"), r.mode = smShortEdge, r.edge = x.shortEdge;
+    if (x.percent > 0) chosen << QStringLiteral("percent"), r.mode = smPercent, r.percent = x.percent;
+    if (!x.megapixels.isEmpty()) {
+        chosen << QStringLiteral("megapixels");
+        r.mode = smMegapixels;
+        if (!ParseMegapixels(x.megapixels, r.pixels)) return TBatchMessages::BadMegapixels(x.megapixels);
+    }
+    if (chosen.size() > 1) return TBatchMessages::SizeOptionsTogether(chosen[0], chosen[1]);
+    rule = r;
+    return {};
+}
+
+int RunDpi(const TRunOptions& options) { return options.extra.dpi > 0 ? options.extra.dpi : options.dpi72 ? 72 : 0; }
+
+QString RunOutputs(const TRunOptions& options, QList<TOutputSpec>& outputs)
+{
+    TSizeRule runSize;
+    if (const QString error = RunSizeRule(options, runSize); !error.isEmpty()) return error;
+    QList<TOutputSpec> specs;
+    for (const QString& text : options.extra.outputs) {
+        TOutputSpec spec;
+        if (const QString error = ParseOutputSpec(text, spec); !error.isEmpty()) return error;
+        specs << spec;
+    }
+    if (specs.isEmpty()) specs << TOutputSpec{};
+    for (TOutputSpec& spec : specs) {
+        if (!spec.ownSize) {
+            spec.size = runSize;
+            spec.ownSize = true;
+        }
+        if (spec.size.width == 0) spec.size.width = options.targetWidth;
+        if (spec.size.height == 0) spec.size.height = options.targetHeight;
+        spec.size.enlarge = spec.size.enlarge || options.extra.enlarge;
+        if (spec.quality == 0) spec.quality = options.quality;
+        if (spec.maxSizeKB < 0) spec.maxSizeKB = options.extra.maxSizeKB;
+        if (spec.sharpen < 0) spec.sharpen = options.extra.sharpen ? 1 : 0;
+        if (spec.dpi == 0) spec.dpi = RunDpi(options);
+        if (spec.nameTemplate.isEmpty()) spec.nameTemplate = options.extra.nameTemplate;
+    }
+    int first = 0, second = 0;
+    if (SameTarget(specs, first, second)) return TBatchMessages::OutputsSameTarget(first + 1, second + 1);
+    outputs = specs;
+    return {};
+}
+
+}  // namespace velorin
