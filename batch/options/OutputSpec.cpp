@@ -43,16 +43,16 @@ bool WritableFormat(const QString& extension)
 
 struct TSizeKey {
     const char* key;
-    TSizeMode mode;
+    TSizeKind kind;
 };
-constexpr TSizeKey kSizeKeys[] = {{"box", smBox},           {"crop", smCrop},          {"fill", smFill},
-                                  {"pad", smPad},           {"long-edge", smLongEdge}, {"short-edge", smShortEdge},
-                                  {"percent", smPercent},   {"megapixels", smMegapixels}};
+constexpr TSizeKey kSizeKeys[] = {{"box", skBox},           {"crop", skCrop},          {"fill", skFill},
+                                  {"pad", skPad},           {"long-edge", skLongEdge}, {"short-edge", skShortEdge},
+                                  {"percent", skPercent},   {"megapixels", skMegapixels}};
 
-std::optional<TSizeMode> SizeKey(const QString& key)
+std::optional<TSizeKind> SizeKey(const QString& key)
 {
     for (const TSizeKey& k : kSizeKeys)
-        if (key == QLatin1String(k.key)) return k.mode;
+        if (key == QLatin1String(k.key)) return k.kind;
     return std::nullopt;
 }
 
@@ -78,21 +78,21 @@ QString ParseItem(const QString& spec, const QString& key, const QString& value,
         if (!sizeKey.isEmpty()) return M::OutputTwoSizes(spec, sizeKey, key);
         sizeKey = key;
         out.ownSize = true;
-        out.size.mode = *mode;
+        out.size.kind = *mode;
         switch (*mode) {
-        case smBox:
-        case smCrop:
-        case smFill:
-        case smPad:
+        case skBox:
+        case skCrop:
+        case skFill:
+        case skPad:
             out.size.width = out.size.height = 0;  // the run's box, unless given
-            if (!hasValue && *mode != smBox) return {};
+            if (!hasValue && *mode != skBox) return {};
             if (!hasValue) return M::OutputMissingValue(spec, key);
             if (!ParseBox(value, out.size.width, out.size.height)) return M::OutputBadBox(spec, key, value);
             return {};
-        case smLongEdge:
-        case smShortEdge: return number(1, kLargestSide, out.size.edge);
-        case smPercent: return number(1, 1000, out.size.percent);
-        case smMegapixels:
+        case skLongEdge:
+        case skShortEdge: return number(1, kLargestSide, out.size.edge);
+        case skPercent: return number(1, 1000, out.size.percent);
+        case skMegapixels:
             if (!hasValue) return M::OutputMissingValue(spec, key);
             if (!ParseMegapixels(value, out.size.pixels)) return M::OutputBadMegapixels(spec, value);
             return {};

@@ -14,19 +14,19 @@ QString RunSizeRule(const TRunOptions& options, TSizeRule& rule)
     r.width = options.targetWidth;
     r.height = options.targetHeight;
     r.enlarge = x.enlarge;
-    if (options.crop) chosen << QStringLiteral("crop"), r.mode = smCrop;
-    if (x.fill) chosen << QStringLiteral("fill"), r.mode = smFill;
+    if (options.crop) chosen << QStringLiteral("crop"), r.kind = skCrop;
+    if (x.fill) chosen << QStringLiteral("fill"), r.kind = skFill;
     if (!x.pad.isEmpty()) {
         chosen << QStringLiteral("pad");
-        r.mode = smPad;
+        r.kind = skPad;
         if (!ParseColour(x.pad, r.padColour)) return TBatchMessages::BadColour(x.pad);
     }
-    if (x.longEdge > 0) chosen << QStringLiteral("long-edge"), r.mode = smLongEdge, r.edge = x.longEdge;
-    if (x.shortEdge > 0) chosen << QStringLiteral("short-edge"), r.mode = smShortEdge, r.edge = x.shortEdge;
-    if (x.percent > 0) chosen << QStringLiteral("percent"), r.mode = smPercent, r.percent = x.percent;
+    if (x.longEdge > 0) chosen << QStringLiteral("long-edge"), r.kind = skLongEdge, r.edge = x.longEdge;
+    if (x.shortEdge > 0) chosen << QStringLiteral("short-edge"), r.kind = skShortEdge, r.edge = x.shortEdge;
+    if (x.percent > 0) chosen << QStringLiteral("percent"), r.kind = skPercent, r.percent = x.percent;
     if (!x.megapixels.isEmpty()) {
         chosen << QStringLiteral("megapixels");
-        r.mode = smMegapixels;
+        r.kind = skMegapixels;
         if (!ParseMegapixels(x.megapixels, r.pixels)) return TBatchMessages::BadMegapixels(x.megapixels);
     }
     if (chosen.size() > 1) return TBatchMessages::SizeOptionsTogether(chosen[0], chosen[1]);

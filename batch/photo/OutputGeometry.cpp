@@ -60,32 +60,32 @@ TOutputGeometry OutputGeometry(int32_t W, int32_t H, const TSizeRule& rule)
     if (W <= 0 || H <= 0) return Scaled(own);
     const int32_t TW = rule.width, TH = rule.height;
     const bool inBox = W <= TW && H <= TH;
-    switch (rule.mode) {
-    case smBox:
+    switch (rule.kind) {
+    case skBox:
         if (inBox && !rule.enlarge) return Scaled(own);
         return Scaled(FitIntoTarget(W, H, TW, TH));
-    case smCrop: return {own, CropToTarget(W, H, TW, TH), CropToTarget(W, H, TW, TH)};
-    case smFill: {
+    case skCrop: return {own, CropToTarget(W, H, TW, TH), CropToTarget(W, H, TW, TH)};
+    case skFill: {
         if (inBox && !rule.enlarge) return Scaled(own);
         const TSize scaled = FillScale(W, H, TW, TH, rule.enlarge);
         const TSize cut = CropToTarget(scaled.w, scaled.h, TW, TH);
         return {scaled, cut, cut};
     }
-    case smPad: {
+    case skPad: {
         const TSize scaled = inBox && !rule.enlarge ? own : AtLeastOne(FitIntoTarget(W, H, TW, TH));
         return {scaled, scaled, {TW, TH}};
     }
-    case smLongEdge:
+    case skLongEdge:
         if (std::max(W, H) <= rule.edge && !rule.enlarge) return Scaled(own);
         return Scaled(AtLeastOne(FitIntoTarget(W, H, rule.edge, rule.edge)));
-    case smShortEdge:
+    case skShortEdge:
         if (std::min(W, H) <= rule.edge && !rule.enlarge) return Scaled(own);
         if (H < W) return Scaled({Side(rule.edge, W, H), rule.edge});
         return Scaled({rule.edge, Side(rule.edge, H, W)});
-    case smPercent:
+    case skPercent:
         if (rule.percent >= 100 && !rule.enlarge) return Scaled(own);
         return Scaled({Side(W, rule.percent, 100), Side(H, rule.percent, 100)});
-    case smMegapixels:
+    case skMegapixels:
         if (static_cast<int64_t>(W) * H <= rule.pixels && !rule.enlarge) return Scaled(own);
         return Scaled(MegapixelScale(W, H, rule.pixels));
     }

@@ -6,20 +6,20 @@ using namespace velorin;
 
 namespace {
 
-TSizeRule Box(TSizeMode mode, int32_t w, int32_t h, bool enlarge = false)
+TSizeRule Box(TSizeKind kind, int32_t w, int32_t h, bool enlarge = false)
 {
     TSizeRule r;
-    r.mode = mode;
+    r.kind = kind;
     r.width = w;
     r.height = h;
     r.enlarge = enlarge;
     return r;
 }
 
-TSizeRule Edge(TSizeMode mode, int32_t edge, bool enlarge = false)
+TSizeRule Edge(TSizeKind kind, int32_t edge, bool enlarge = false)
 {
     TSizeRule r;
-    r.mode = mode;
+    r.kind = kind;
     r.edge = edge;
     r.enlarge = enlarge;
     return r;
@@ -28,7 +28,7 @@ TSizeRule Edge(TSizeMode mode, int32_t edge, bool enlarge = false)
 TSizeRule Percent(int32_t p, bool enlarge = false)
 {
     TSizeRule r;
-    r.mode = smPercent;
+    r.kind = skPercent;
     r.percent = p;
     r.enlarge = enlarge;
     return r;
@@ -37,7 +37,7 @@ TSizeRule Percent(int32_t p, bool enlarge = false)
 TSizeRule Megapixels(int64_t pixels, bool enlarge = false)
 {
     TSizeRule r;
-    r.mode = smMegapixels;
+    r.kind = skMegapixels;
     r.pixels = pixels;
     r.enlarge = enlarge;
     return r;
@@ -58,25 +58,25 @@ TEST(OutputGeometry, WorkedNumbersOfEveryMode)
 {
     const Case cases[] = {
         // The box keeps FitIntoTarget's numbers, the side of 0 included.
-        {"box", 4000, 3000, Box(smBox, 640, 480), Scaled(640, 480)},
-        {"box 0 side", 10000, 1, Box(smBox, 640, 480), Scaled(640, 0)},
-        {"box fits", 640, 480, Box(smBox, 640, 480), Scaled(640, 480)},
-        {"box enlarged", 320, 200, Box(smBox, 640, 480, true), Scaled(640, 400)},
-        {"crop", 4000, 3000, Box(smCrop, 640, 480), {{4000, 3000}, {640, 480}, {640, 480}}},
-        {"crop narrow", 500, 3000, Box(smCrop, 640, 480), {{500, 3000}, {500, 480}, {500, 480}}},
+        {"box", 4000, 3000, Box(skBox, 640, 480), Scaled(640, 480)},
+        {"box 0 side", 10000, 1, Box(skBox, 640, 480), Scaled(640, 0)},
+        {"box fits", 640, 480, Box(skBox, 640, 480), Scaled(640, 480)},
+        {"box enlarged", 320, 200, Box(skBox, 640, 480, true), Scaled(640, 400)},
+        {"crop", 4000, 3000, Box(skCrop, 640, 480), {{4000, 3000}, {640, 480}, {640, 480}}},
+        {"crop narrow", 500, 3000, Box(skCrop, 640, 480), {{500, 3000}, {500, 480}, {500, 480}}},
         // Long edge: 2048 * 2000 / 3000 = 1365.33.
-        {"long landscape", 4000, 3000, Edge(smLongEdge, 2048), Scaled(2048, 1536)},
-        {"long portrait", 3000, 4000, Edge(smLongEdge, 2048), Scaled(1536, 2048)},
-        {"long 3:2", 3000, 2000, Edge(smLongEdge, 2048), Scaled(2048, 1365)},
-        {"long fits", 2048, 1000, Edge(smLongEdge, 2048), Scaled(2048, 1000)},
-        {"long enlarged", 1000, 500, Edge(smLongEdge, 2048, true), Scaled(2048, 1024)},
-        {"long thin", 10000, 1, Edge(smLongEdge, 320), Scaled(320, 1)},
+        {"long landscape", 4000, 3000, Edge(skLongEdge, 2048), Scaled(2048, 1536)},
+        {"long portrait", 3000, 4000, Edge(skLongEdge, 2048), Scaled(1536, 2048)},
+        {"long 3:2", 3000, 2000, Edge(skLongEdge, 2048), Scaled(2048, 1365)},
+        {"long fits", 2048, 1000, Edge(skLongEdge, 2048), Scaled(2048, 1000)},
+        {"long enlarged", 1000, 500, Edge(skLongEdge, 2048, true), Scaled(2048, 1024)},
+        {"long thin", 10000, 1, Edge(skLongEdge, 320), Scaled(320, 1)},
         // Short edge: 1080 * 4000 / 3000 = 1440; 1080 * 6000 / 4000 = 1620.
-        {"short landscape", 4000, 3000, Edge(smShortEdge, 1080), Scaled(1440, 1080)},
-        {"short portrait", 3000, 4000, Edge(smShortEdge, 1080), Scaled(1080, 1440)},
-        {"short 3:2", 6000, 4000, Edge(smShortEdge, 1080), Scaled(1620, 1080)},
-        {"short square fits", 1000, 1000, Edge(smShortEdge, 1080), Scaled(1000, 1000)},
-        {"short enlarged", 500, 400, Edge(smShortEdge, 800, true), Scaled(1000, 800)},
+        {"short landscape", 4000, 3000, Edge(skShortEdge, 1080), Scaled(1440, 1080)},
+        {"short portrait", 3000, 4000, Edge(skShortEdge, 1080), Scaled(1080, 1440)},
+        {"short 3:2", 6000, 4000, Edge(skShortEdge, 1080), Scaled(1620, 1080)},
+        {"short square fits", 1000, 1000, Edge(skShortEdge, 1080), Scaled(1000, 1000)},
+        {"short enlarged", 500, 400, Edge(skShortEdge, 800, true), Scaled(1000, 800)},
         // Percent: 750 * 33 / 100 = 247.5; 3 * 25 / 100 = 0 is raised to 1.
         {"percent half", 4000, 3000, Percent(50), Scaled(2000, 1500)},
         {"percent 33", 1000, 750, Percent(33), Scaled(330, 247)},
@@ -92,39 +92,39 @@ TEST(OutputGeometry, WorkedNumbersOfEveryMode)
         {"MP fits", 2000, 1000, Megapixels(2000000), Scaled(2000, 1000)},
         {"MP enlarged", 1000, 1000, Megapixels(4000000, true), Scaled(2000, 2000)},
         // Fill: 1080 * 4000 / 3000 = 1440 wide, its centre 1080 kept; 1350 * 4000 / 3000 = 1800.
-        {"fill landscape", 4000, 3000, Box(smFill, 1080, 1080), {{1440, 1080}, {1080, 1080}, {1080, 1080}}},
-        {"fill portrait", 3000, 4000, Box(smFill, 1080, 1080), {{1080, 1440}, {1080, 1080}, {1080, 1080}}},
-        {"fill 4:5", 4000, 3000, Box(smFill, 1080, 1350), {{1800, 1350}, {1080, 1350}, {1080, 1350}}},
-        {"fill square", 2000, 2000, Box(smFill, 1080, 1080), {{1080, 1080}, {1080, 1080}, {1080, 1080}}},
-        {"fill 3:2 truncated", 3000, 2001, Box(smFill, 1000, 1000), {{1499, 1000}, {1000, 1000}, {1000, 1000}}},
-        {"fill fits", 1000, 1000, Box(smFill, 1080, 1080), Scaled(1000, 1000)},
+        {"fill landscape", 4000, 3000, Box(skFill, 1080, 1080), {{1440, 1080}, {1080, 1080}, {1080, 1080}}},
+        {"fill portrait", 3000, 4000, Box(skFill, 1080, 1080), {{1080, 1440}, {1080, 1080}, {1080, 1080}}},
+        {"fill 4:5", 4000, 3000, Box(skFill, 1080, 1350), {{1800, 1350}, {1080, 1350}, {1080, 1350}}},
+        {"fill square", 2000, 2000, Box(skFill, 1080, 1080), {{1080, 1080}, {1080, 1080}, {1080, 1080}}},
+        {"fill 3:2 truncated", 3000, 2001, Box(skFill, 1000, 1000), {{1499, 1000}, {1000, 1000}, {1000, 1000}}},
+        {"fill fits", 1000, 1000, Box(skFill, 1080, 1080), Scaled(1000, 1000)},
         // Covering would enlarge: without --enlarge only the centre is cut.
-        {"fill narrow", 800, 2000, Box(smFill, 1080, 1080), {{800, 2000}, {800, 1080}, {800, 1080}}},
-        {"fill low", 3000, 1000, Box(smFill, 1080, 1080), {{3000, 1000}, {1080, 1000}, {1080, 1000}}},
-        {"fill narrow enlarged", 800, 2000, Box(smFill, 1080, 1080, true), {{1080, 2700}, {1080, 1080}, {1080, 1080}}},
+        {"fill narrow", 800, 2000, Box(skFill, 1080, 1080), {{800, 2000}, {800, 1080}, {800, 1080}}},
+        {"fill low", 3000, 1000, Box(skFill, 1080, 1080), {{3000, 1000}, {1080, 1000}, {1080, 1000}}},
+        {"fill narrow enlarged", 800, 2000, Box(skFill, 1080, 1080, true), {{1080, 2700}, {1080, 1080}, {1080, 1080}}},
         // Pad: fitted, then the canvas of the box.
-        {"pad", 4000, 3000, Box(smPad, 1080, 1080), {{1080, 810}, {1080, 810}, {1080, 1080}}},
-        {"pad small", 500, 400, Box(smPad, 1080, 1080), {{500, 400}, {500, 400}, {1080, 1080}}},
-        {"pad small enlarged", 500, 400, Box(smPad, 1080, 1080, true), {{1080, 864}, {1080, 864}, {1080, 1080}}},
-        {"pad exact", 1080, 1080, Box(smPad, 1080, 1080), Scaled(1080, 1080)},
-        {"pad thin", 10000, 1, Box(smPad, 640, 480), {{640, 1}, {640, 1}, {640, 480}}},
+        {"pad", 4000, 3000, Box(skPad, 1080, 1080), {{1080, 810}, {1080, 810}, {1080, 1080}}},
+        {"pad small", 500, 400, Box(skPad, 1080, 1080), {{500, 400}, {500, 400}, {1080, 1080}}},
+        {"pad small enlarged", 500, 400, Box(skPad, 1080, 1080, true), {{1080, 864}, {1080, 864}, {1080, 1080}}},
+        {"pad exact", 1080, 1080, Box(skPad, 1080, 1080), Scaled(1080, 1080)},
+        {"pad thin", 10000, 1, Box(skPad, 640, 480), {{640, 1}, {640, 1}, {640, 480}}},
     };
     for (const Case& c : cases) EXPECT_EQ(OutputGeometry(c.W, c.H, c.rule), c.expected) << c.what;
 }
 
 TEST(OutputGeometry, PhotosKeptAreThoseNothingIsDoneTo)
 {
-    EXPECT_TRUE(OutputGeometry(640, 480, Box(smBox, 640, 480)).KeepsPhoto(640, 480));
-    EXPECT_FALSE(OutputGeometry(641, 480, Box(smBox, 640, 480)).KeepsPhoto(641, 480));
-    EXPECT_TRUE(OutputGeometry(2048, 1000, Edge(smLongEdge, 2048, true)).KeepsPhoto(2048, 1000));
-    EXPECT_FALSE(OutputGeometry(500, 400, Box(smPad, 1080, 1080)).KeepsPhoto(500, 400));
-    EXPECT_TRUE(OutputGeometry(1000, 1000, Box(smFill, 1080, 1080)).KeepsPhoto(1000, 1000));
-    EXPECT_FALSE(OutputGeometry(800, 2000, Box(smFill, 1080, 1080)).KeepsPhoto(800, 2000));
+    EXPECT_TRUE(OutputGeometry(640, 480, Box(skBox, 640, 480)).KeepsPhoto(640, 480));
+    EXPECT_FALSE(OutputGeometry(641, 480, Box(skBox, 640, 480)).KeepsPhoto(641, 480));
+    EXPECT_TRUE(OutputGeometry(2048, 1000, Edge(skLongEdge, 2048, true)).KeepsPhoto(2048, 1000));
+    EXPECT_FALSE(OutputGeometry(500, 400, Box(skPad, 1080, 1080)).KeepsPhoto(500, 400));
+    EXPECT_TRUE(OutputGeometry(1000, 1000, Box(skFill, 1080, 1080)).KeepsPhoto(1000, 1000));
+    EXPECT_FALSE(OutputGeometry(800, 2000, Box(skFill, 1080, 1080)).KeepsPhoto(800, 2000));
 }
 
 TEST(OutputGeometry, EnlargedSidesStopAtTheLargestInteger)
 {
-    EXPECT_EQ(OutputGeometry(100000, 1, Edge(smShortEdge, 100000, true)).scaled, (TSize{INT32_MAX, 100000}));
+    EXPECT_EQ(OutputGeometry(100000, 1, Edge(skShortEdge, 100000, true)).scaled, (TSize{INT32_MAX, 100000}));
     EXPECT_EQ(OutputGeometry(60000, 60000, Megapixels(1000000000)).scaled, (TSize{31622, 31622}));
 }
 

@@ -23,13 +23,13 @@ TEST(OutputSpec, TheExamplesOfTheHelp)
 {
     TOutputSpec web = Parsed("long-edge=2048,name={name}");
     EXPECT_TRUE(web.ownSize);
-    EXPECT_EQ(smLongEdge, web.size.mode);
+    EXPECT_EQ(skLongEdge, web.size.kind);
     EXPECT_EQ(2048, web.size.edge);
     EXPECT_EQ(QStringLiteral("{name}"), web.nameTemplate);
     EXPECT_EQ(QString(), web.format);
 
     TOutputSpec feed = Parsed("fill=1080x1080, name={name}_square ,format=PNG");
-    EXPECT_EQ(smFill, feed.size.mode);
+    EXPECT_EQ(skFill, feed.size.kind);
     EXPECT_EQ(1080, feed.size.width);
     EXPECT_EQ(1080, feed.size.height);
     EXPECT_EQ(QStringLiteral("{name}_square"), feed.nameTemplate);
@@ -45,7 +45,7 @@ TEST(OutputSpec, TheExamplesOfTheHelp)
 TEST(OutputSpec, EveryItem)
 {
     TOutputSpec s = Parsed("pad=1200x800,colour=#fa0,enlarge,sharpen=0,quality=90,max-size=300,dpi=300,dir=a/b");
-    EXPECT_EQ(smPad, s.size.mode);
+    EXPECT_EQ(skPad, s.size.kind);
     EXPECT_EQ(0xFFAA00u, s.size.padColour);
     EXPECT_TRUE(s.size.enlarge);
     EXPECT_EQ(0, s.sharpen);
@@ -56,11 +56,11 @@ TEST(OutputSpec, EveryItem)
 
     EXPECT_EQ(INT64_C(2500000), Parsed("megapixels=2,5").size.pixels);  // the comma ends no item here
     EXPECT_EQ(33, Parsed("percent=33").size.percent);
-    EXPECT_EQ(smShortEdge, Parsed("short-edge=1080").size.mode);
+    EXPECT_EQ(skShortEdge, Parsed("short-edge=1080").size.kind);
     const TOutputSpec crop = Parsed("crop");  // the run's box
-    EXPECT_EQ(smCrop, crop.size.mode);
+    EXPECT_EQ(skCrop, crop.size.kind);
     EXPECT_EQ(0, crop.size.width);
-    EXPECT_EQ(smBox, Parsed("box=800×600").size.mode);
+    EXPECT_EQ(skBox, Parsed("box=800×600").size.kind);
     // No size: the run's, in another format.
     const TOutputSpec same = Parsed("format=bmp,name={name}_kopie");
     EXPECT_FALSE(same.ownSize);
@@ -143,7 +143,7 @@ TEST(RunOutputs, OneOutputOfTheRunsOwnOptions)
     QList<TOutputSpec> outputs;
     ASSERT_EQ(QString(), RunOutputs(run, outputs));
     ASSERT_EQ(1, outputs.size());
-    EXPECT_EQ(smBox, outputs[0].size.mode);
+    EXPECT_EQ(skBox, outputs[0].size.kind);
     EXPECT_EQ(640, outputs[0].size.width);
     EXPECT_EQ(480, outputs[0].size.height);
     EXPECT_EQ(75, outputs[0].quality);
@@ -155,7 +155,7 @@ TEST(RunOutputs, OneOutputOfTheRunsOwnOptions)
     run.crop = true;
     run.dpi72 = true;
     ASSERT_EQ(QString(), RunOutputs(run, outputs));
-    EXPECT_EQ(smCrop, outputs[0].size.mode);
+    EXPECT_EQ(skCrop, outputs[0].size.kind);
     EXPECT_EQ(72, outputs[0].dpi);
     run.extra.dpi = 300;  // --dpi before the 72 DPI option
     ASSERT_EQ(QString(), RunOutputs(run, outputs));
@@ -165,7 +165,7 @@ TEST(RunOutputs, OneOutputOfTheRunsOwnOptions)
     run.extra.pad = QStringLiteral("#000");
     run.extra.enlarge = true;
     ASSERT_EQ(QString(), RunOutputs(run, outputs));
-    EXPECT_EQ(smPad, outputs[0].size.mode);
+    EXPECT_EQ(skPad, outputs[0].size.kind);
     EXPECT_EQ(0u, outputs[0].size.padColour);
     EXPECT_TRUE(outputs[0].size.enlarge);
 }
@@ -184,11 +184,11 @@ TEST(RunOutputs, SpecsTakeWhatTheyLeaveFromTheRun)
     QList<TOutputSpec> outputs;
     ASSERT_EQ(QString(), RunOutputs(run, outputs));
     ASSERT_EQ(3, outputs.size());
-    EXPECT_EQ(smLongEdge, outputs[0].size.mode);  // the run's size
+    EXPECT_EQ(skLongEdge, outputs[0].size.kind);  // the run's size
     EXPECT_EQ(2048, outputs[0].size.edge);
     EXPECT_EQ(QStringLiteral("web_{name}"), outputs[0].nameTemplate);
     EXPECT_EQ(1, outputs[0].sharpen);
-    EXPECT_EQ(smFill, outputs[1].size.mode);
+    EXPECT_EQ(skFill, outputs[1].size.kind);
     EXPECT_EQ(1000, outputs[1].size.width);  // the run's box
     EXPECT_EQ(800, outputs[1].size.height);
     EXPECT_EQ(0, outputs[1].sharpen);
