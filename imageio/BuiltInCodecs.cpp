@@ -96,11 +96,11 @@ void ProbePnm(TStream& stream, TImageProbe& probe)
 constexpr size_t kWholeFileReadAhead = 65536;
 
 const TBuiltInCodec kCodecs[] = {
-    {kTypeJpeg, 8192, LoadJpeg, SaveJpeg, ProbeJpeg},
-    {kTypeTiff, kWholeFileReadAhead, LoadOther<ReadTiffStream>, SaveOther<WriteTiffStream>, ProbeTiffStream},
-    {kTypePng, kWholeFileReadAhead, LoadOther<ReadPngStream>, SaveOther<WritePngStream>, ProbePng},
-    {kTypeBmp, kWholeFileReadAhead, LoadOther<ReadBmpStream>, SaveOther<WriteBmpStream>, ProbeBmp},
-    {kTypePnm, kWholeFileReadAhead, LoadOther<ReadPnmStream>, SaveOther<WritePnmStream>, ProbePnm},
+    {kTypeJpeg, 8192, LoadJpeg, SaveJpeg, ProbeJpeg, true},
+    {kTypeTiff, kWholeFileReadAhead, LoadOther<ReadTiffStream>, SaveOther<WriteTiffStream>, ProbeTiffStream, false},
+    {kTypePng, kWholeFileReadAhead, LoadOther<ReadPngStream>, SaveOther<WritePngStream>, ProbePng, false},
+    {kTypeBmp, kWholeFileReadAhead, LoadOther<ReadBmpStream>, SaveOther<WriteBmpStream>, ProbeBmp, false},
+    {kTypePnm, kWholeFileReadAhead, LoadOther<ReadPnmStream>, SaveOther<WritePnmStream>, ProbePnm, false},
 };
 
 }  // namespace
@@ -114,5 +114,18 @@ const TBuiltInCodec* FindBuiltInCodec(const TFileFormatInfo& entry)
 }
 
 const TBuiltInCodec& JpegCodec() { return kCodecs[0]; }
+
+const TBuiltInCodec* FindCodecByType(int32_t typeCode)
+{
+    for (const TFileFormatInfo& entry : FileFormatRegistry())
+        if (entry.TypeCode == typeCode) return FindBuiltInCodec(entry);
+    return nullptr;
+}
+
+int32_t TypeCodeOfName(const std::string& fileName)
+{
+    const TFileFormatInfo* entry = FindFormatByExtension(FileExtension(fileName));
+    return entry ? entry->TypeCode : 0;
+}
 
 }  // namespace velorin

@@ -4,6 +4,7 @@
 // code holds the extensions; loads, saves and probes all find their codec through it.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "imageio/FileFormatRegistry.h"
 #include "imageio/ImageProbe.h"
@@ -27,11 +28,16 @@ struct TBuiltInCodec {
     TCodecLoad Load;
     TCodecSave Save;
     TCodecProbe Probe;
+    bool HasQuality;  // a lossy writer: its quality trades the picture for the file's size
 };
 
 // The codec of a built-in registry entry; null for external formats and for built-in ones that
 // have no codec here (their loads and saves are refused).
 const TBuiltInCodec* FindBuiltInCodec(const TFileFormatInfo& entry);
 const TBuiltInCodec& JpegCodec();
+// The codec of a format by its type code; null as FindBuiltInCodec.
+const TBuiltInCodec* FindCodecByType(int32_t typeCode);
+// The format a file name's extension names: its type code, 0 for none.
+int32_t TypeCodeOfName(const std::string& fileName);
 
 }  // namespace velorin
