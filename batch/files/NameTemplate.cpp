@@ -98,6 +98,17 @@ QString ExpandNameTemplate(const QString& nameTemplate, const TNameFacts& facts)
     return PlainName(name) ? name : QString();
 }
 
+QString FreeName(const QString& fileName, const std::function<bool(const QString& name)>& taken)
+{
+    const QString base = NameWithoutExtension(fileName);
+    const QString ext = fileName.mid(base.size());  // with its dot
+    for (int n = 2; n <= 9999; ++n) {
+        const QString name = QStringLiteral("%1 (%2)%3").arg(base, QString::number(n), ext);
+        if (!taken(name)) return name;
+    }
+    return {};
+}
+
 QString NameWithoutExtension(const QString& fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(u'.');

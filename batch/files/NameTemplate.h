@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace velorin {
 
 enum TNameTemplateFault {
@@ -39,6 +41,10 @@ TNameTemplateCheck CheckNameTemplate(const QString& nameTemplate);
 // The file name (with ".ext" added when `facts.ext` is not empty) for a template that passed the
 // check; empty when the result is still no plain file name (for instance {folder} of the root).
 QString ExpandNameTemplate(const QString& nameTemplate, const TNameFacts& facts);
+
+// For --existing rename: the name with " (2)", " (3)", ... before its extension, the first one that
+// `taken` says is free; empty when all up to " (9999)" are taken.
+QString FreeName(const QString& fileName, const std::function<bool(const QString& name)>& taken);
 
 // The name without its extension and the extension without its dot, split at the last dot
 // (a leading dot starts no extension: ".profile" has none).

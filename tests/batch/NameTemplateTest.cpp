@@ -90,3 +90,13 @@ TEST(NameTemplate, NameAndExtensionSplitAtTheLastDot)
         EXPECT_EQ(QString::fromUtf8(c.ext), ExtensionOf(QString::fromUtf8(c.file))) << c.file;
     }
 }
+
+TEST(NameTemplate, FreeNamesCountFromTwoBeforeTheExtension)
+{
+    QStringList existing = {QStringLiteral("IMG_1 (2).JPG"), QStringLiteral("IMG_1 (3).JPG")};
+    const auto taken = [&](const QString& name) { return existing.contains(name); };
+    EXPECT_EQ(QStringLiteral("IMG_1 (4).JPG"), FreeName(QStringLiteral("IMG_1.JPG"), taken));
+    EXPECT_EQ(QStringLiteral("a.b (2).png"), FreeName(QStringLiteral("a.b.png"), taken));
+    EXPECT_EQ(QStringLiteral("noext (2)"), FreeName(QStringLiteral("noext"), taken));
+    EXPECT_EQ(QString(), FreeName(QStringLiteral("x.jpg"), [](const QString&) { return true; }));
+}
