@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -53,26 +54,51 @@ TExtraOptionsDialog::TExtraOptionsDialog(const TExtraOptions& options, QWidget* 
     buttons->setObjectName(QStringLiteral("DalsiVolbyTlacitka"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    problem_ = new QLabel(this);
+    problem_->setObjectName(QStringLiteral("DalsiVolbyChyba"));
+    problem_->setWordWrap(true);
+    problem_->setStyleSheet(QStringLiteral("color: #b00000"));
+    problem_->hide();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    layout->addWidget(problem_);
     layout->addWidget(buttons);
+}
+
+QString TExtraOptionsDialog::ValueOf(size_t i) const
+{
+    const TExtraOption& row = ExtraOptionTable()[i];
+    if (const auto* box = qobject_cast<const QCheckBox*>(controls_[i])) return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    if (const auto* list = qobject_cast<const QComboBox*>(controls_[i])) return row.choices.value(list->currentIndex());
+    if (const auto* text = qobject_cast<const QLineEdit*>(controls_[i])) return text->text();
+    if (const auto* number = qobject_cast<const QSpinBox*>(controls_[i]))
+        return QString::number(number->value() < row.low ? 0 : number->value());
+    return {};
 }
 
 TExtraOptions TExtraOptionsDialog::Options() const
 {
     TExtraOptions options = start_;
-    const auto& table = ExtraOptionTable();
-    for (size_t i = 0; i < table.size(); ++i) {
-        const TExtraOption& row = table[i];
-        QString value;
-        if (const auto* box = qobject_cast<const QCheckBox*>(controls_[i])) value = box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-        else if (const auto* list = qobject_cast<const QComboBox*>(controls_[i])) value = row.choices.value(list->currentIndex());
-        else if (const auto* text = qobject_cast<const QLineEdit*>(controls_[i])) value = text->text();
-        else if (const auto* number = qobject_cast<const QSpinBox*>(controls_[i]))
-            value = QString::number(number->value() < row.low ? 0 : number->value());
-        SetExtraOption(row, value, options);
-    }
+    for (size_t i = 0; i < ExtraOptionTable().size(); ++i) SetExtraOption(ExtraOptionTable()[i], ValueOf(i), options);
     return options;
+}
+
+QString TExtraOptionsDialog::Problem() const
+{
+    TExtraOptions options = start_;
+    for (size_t i = 0; i < ExtraOptionTable().size(); ++i) {
+        const QString error = SetExtraOption(ExtraOptionTable()[i], ValueOf(i), options);
+        if (!error.isEmpty()) return ExtraOptionTable()[i].label + QStringLiteral(": ") + error;
+    }
+    return {};
+}
+
+void TExtraOptionsDialog::accept()
+{
+    const QString problem = Problem();
+    problem_->setText(problem);
+    problem_->setVisible(!problem.isEmpty());
+    if (problem.isEmpty()) QDialog::accept();
 }
 
 }  // namespace velorin

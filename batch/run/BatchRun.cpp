@@ -10,6 +10,7 @@
 
 #include "batch/log/BatchMessages.h"
 #include "batch/files/FileNameBytes.h"
+#include "batch/options/RunOutputs.h"
 #include "batch/photo/ResizeFile.h"
 #include "batch/photo/TestFile.h"
 #include "batch/photo/MemoryBudget.h"
@@ -158,6 +159,16 @@ bool SourceReady(IBatchHost& host)
     return true;
 }
 
+// Two ways of giving the size, a bad name template or output, or two outputs of one file.
+bool OutputsReady(IBatchHost& host)
+{
+    QList<TOutputSpec> outputs;
+    const QString error = RunOutputs(host.RunOptions(), outputs);
+    if (error.isEmpty()) return true;
+    host.InfoBox(error);
+    return false;
+}
+
 }  // namespace
 
 void StartClick(IBatchHost& host, int jobs)
@@ -173,6 +184,7 @@ void StartClick(IBatchHost& host, int jobs)
         host.InfoBox(TBatchMessages::PrefixNotAName());
         return;
     }
+    if (!OutputsReady(host)) return;
     RunBatchResizeParallel(host, jobs);
 }
 
@@ -219,6 +231,7 @@ void TestClick(IBatchHost& host, int jobs)
 {
     if (host.StartCaption() == TBatchMessages::StopCaption()) return;
     if (!SourceReady(host)) return;
+    if (!OutputsReady(host)) return;
     RunBatchTestParallel(host, jobs);
 }
 

@@ -221,6 +221,23 @@ TEST_F(MainWindow, FurtherOptionsDialogShowsAndReturnsEveryOption)
     expected.maxSizeKB = 0;
     expected.chroma = cc444;
     EXPECT_EQ(dialog.Options(), expected);
+
+    // A text that is no colour keeps the dialog open and says why; mended, OK closes it.
+    dialog.show();
+    auto* pad = Child<QLineEdit>(dialog, "Volba_pad");
+    pad->setText(QStringLiteral("pink"));
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(Child<QLabel>(dialog, "DalsiVolbyChyba")->text(),
+              QStringLiteral("Doplnit na rámeček barvou: barva \"pink\" musí být #rrggbb, #rgb, white, black nebo gray"));
+    pad->setText(QStringLiteral("#fff"));
+    Child<QLineEdit>(dialog, "Volba_output")->setText(QStringLiteral("long-edge=2048; long-edge=320,dir=nahledy"));
+    dialog.accept();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    expected.pad = QStringLiteral("#fff");
+    expected.outputs = {QStringLiteral("long-edge=2048"), QStringLiteral("long-edge=320,dir=nahledy")};
+    EXPECT_EQ(dialog.Options(), expected);
 }
 
 TEST_F(MainWindow, SizeButtonsKeyFilterAndQuickSizes)
