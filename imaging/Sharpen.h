@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "imaging/ImageBuffer.h"
+#include "imaging/simd/RowKernels.h"
 
 namespace velorin {
 
@@ -16,7 +17,6 @@ int32_t SharpenAmount(int32_t sourceLong, int32_t targetLong);
 // 2 4 2, 1 2 1); with d = 16 * level - blur16 a level whose |d| is at most kSharpenThreshold16 is
 // kept, as noise and smooth skies are; otherwise it becomes level + (amount * d + 2048) >> 12
 // (the shift rounds towards minus infinity), clamped to 0..255.
-constexpr int32_t kSharpenThreshold16 = 32;
 uint8_t UnsharpLevel(int32_t level, int32_t blur16, int32_t amount);
 
 // Every channel of a pf24RGB picture through UnsharpLevel, its blur taken from the unsharpened

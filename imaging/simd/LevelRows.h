@@ -32,6 +32,8 @@ void BoxSums3Ssse3(const uint8_t* src, int32_t width, const TBoxSpan* boxes, int
 // Avx2Rows.cpp, compiled with -mavx2.
 void DenseRowAvx2(const TDenseRow& dense, const int16_t* b, const int16_t* g, const int16_t* r, uint8_t* dst);
 void AddRowPairAvx2(const uint8_t* p1, const uint8_t* p2, int32_t w1, int32_t w2, int32_t* acc, int32_t count);
+void SharpenRowAvx2(const uint8_t* up, const uint8_t* mid, const uint8_t* down, int32_t width, int32_t amount,
+                    uint8_t* dst);
 #endif
 
 }  // namespace velorin::simd

@@ -26,6 +26,7 @@ struct TRowKernelTables {
         avx2 = ssse3;
         avx2.denseRow = DenseRowAvx2;
         avx2.addRowPair = AddRowPairAvx2;
+        avx2.sharpenRow = SharpenRowAvx2;
 #endif
     }
 };

@@ -24,6 +24,9 @@ struct TBoxSpan {
     int32_t first, last;
 };
 
+// Differences from the blur up to this (in sixteenths of a level) are left unsharpened.
+constexpr int32_t kSharpenThreshold16 = 32;
+
 struct TRowKernels {
     // A row of blue, green, red bytes into three 16-bit planes.
     void (*splitPlanes16)(const uint8_t* src, int32_t width, int16_t* b, int16_t* g, int16_t* r);

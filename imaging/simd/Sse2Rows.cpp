@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "imaging/ExactMath.h"
-#include "imaging/Sharpen.h"
 #include "imaging/simd/LevelRows.h"
 
 namespace velorin::simd {
