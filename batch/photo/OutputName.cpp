@@ -1,0 +1,55 @@
+#include "batch/photo/OutputName.h"
+
+namespace velorin {
+
+namespace {
+
+// "yyyy:mm:dd" at the start of an EXIF date, as yyyy-mm-dd; empty when it is not one (the tag
+// may be blank, "    :  :  ", or zeros).
+QString ExifDay(const std::string& text)
+{
+    if (text.size() < 10) return {};
+    const QString day = QString::fromLatin1(text.data(), 10);
+    const QDate date = QDate::fromString(day, QStringLiteral("yyyy:MM:dd"));
+    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+}  // namespace
+
+QString NameDate(const std::string& exifOriginal, const std::string& exifDate, const QDateTime& fileChanged)
+{
+    if (QString day = ExifDay(exifOriginal); !day.isEmpty()) return day;
+    if (QString day = ExifDay(exifDate); !day.isEmpty()) return day;
+    return fileChanged.isValid() ? fileChanged.date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+TNameFacts OutputNameFacts(const QString& sourceName, const QString& folder, const TOutputSpec& output,
+                           TSize written, int number, const QString& date)
+{
+    TNameFacts facts;
+    facts.name = NameWithoutExtension(sourceName);
+    facts.ext = output.format.isEmpty() ? ExtensionOf(sourceName) : output.format;
+    facts.width = written.w;
+    facts.height = written.h;
+    facts.number = number;
+    facts.date = date;
+    facts.folder = folder;
+    return facts;
+}
+
+QString OutputRelativePath(const TOutputSpec& output, const TRunOptions& options, const QString& sourceName,
+                           const TNameFacts& facts)
+{
+    QString name;
+    if (!output.nameTemplate.isEmpty()) {
+        name = ExpandNameTemplate(output.nameTemplate, facts);
+    } else {
+        name = (options.usePrefix ? options.prefix : QString()) + sourceName;
+        if (!output.format.isEmpty() && ExtensionOf(sourceName).compare(output.format, Qt::CaseInsensitive) != 0)
+            name = NameWithoutExtension(name) + QLatin1Char('.') + output.format;
+    }
+    if (name.isEmpty()) return {};
+    return output.dir.isEmpty() ? name : output.dir + QLatin1Char('/') + name;
+}
+
+}  // namespace velorin

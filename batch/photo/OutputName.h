@@ -1,0 +1,31 @@
+#pragma once
+// Where one output of a photo is written, relative to the target folder: its subfolder, and its
+// name from the output's template or, without one, the window's naming.
+#include <QDateTime>
+#include <QString>
+
+#include <string>
+
+#include "batch/files/NameTemplate.h"
+#include "batch/options/OutputSpec.h"
+#include "batch/options/RunOptions.h"
+#include "batch/photo/SizeRules.h"
+
+namespace velorin {
+
+// The {date} of a photo: the day of its EXIF original date ("yyyy:mm:dd hh:mm:ss"), else of its
+// EXIF date, else the day its file was last changed; as yyyy-mm-dd.
+QString NameDate(const std::string& exifOriginal, const std::string& exifDate, const QDateTime& fileChanged);
+
+// The facts of a template for one output: `sourceName` is the photo's file name, `folder` the name
+// of the folder it lies in, `written` the output's size as written.
+TNameFacts OutputNameFacts(const QString& sourceName, const QString& folder, const TOutputSpec& output,
+                           TSize written, int number, const QString& date);
+
+// The output's path below the target: dir/name. Without a template the name is the source's,
+// with the prefix when the window's naming puts one before it, and with the output's format's
+// extension in place of its own when it has another format. Empty when the template gives no name.
+QString OutputRelativePath(const TOutputSpec& output, const TRunOptions& options, const QString& sourceName,
+                           const TNameFacts& facts);
+
+}  // namespace velorin
