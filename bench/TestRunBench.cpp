@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/photo/ResizeFile.h"
+#include "batch/photo/PhotoRun.h"
 #include "batch/photo/TestFile.h"
 #include "batch/photo/WorkImage.h"
 

@@ -35,13 +35,11 @@ TMetadataStrip CopyStrip(const TRunOptions& o)
     return {o.stripExif && o.extra.stripCopies, o.stripIptc && o.extra.stripCopies, o.extra.stripGps};
 }
 
+bool NameRefused(const TRunOptions& o) { return o.usePrefix && !IsNamePart(o.prefix); }
+
 TPhotoPlan PlanPhoto(const TPhotoFacts& facts, const TRunOptions& o)
 {
     TPhotoPlan plan;
-    if (o.usePrefix && !IsNamePart(o.prefix)) {
-        plan.action = paRefuse;
-        return plan;
-    }
     plan.turn = RunTurn(o, facts.orientation);
     plan.upright = TurnedSize(plan.turn, facts.stored);
     plan.fits = plan.upright.w <= o.targetWidth && plan.upright.h <= o.targetHeight;

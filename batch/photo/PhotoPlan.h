@@ -37,7 +37,6 @@ struct TMetadataStrip {
 };
 
 enum TPhotoAction : uint8_t {
-    paRefuse,        // the options' prefix names a path: the file would be written elsewhere
     paUnchanged,     // it fits, its target is the source and nothing is to be stripped: nothing written
     paCopy,          // it fits: copied byte for byte
     paCopyStripped,  // it fits, but holds metadata copies lose: a JPEG written around its unchanged
@@ -82,6 +81,10 @@ struct TPhotoPlan {
 };
 
 TPhotoPlan PlanPhoto(const TPhotoFacts& facts, const TRunOptions& options);
+
+// The run's targets are named with a prefix that names a path (changed while the run went): each
+// file would be written elsewhere, and is refused before anything of it is read.
+bool NameRefused(const TRunOptions& options);
 
 // The strip options as they reach copies (more than the location only with --strip-copies).
 TMetadataStrip CopyStrip(const TRunOptions& options);

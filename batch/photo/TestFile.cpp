@@ -5,8 +5,7 @@
 #include "batch/log/BatchMessages.h"
 #include "batch/files/FileNameBytes.h"
 #include "batch/photo/FileTurn.h"
-#include "batch/photo/ResizeLoadedImage.h"
-#include "batch/photo/SizeRules.h"
+#include "batch/photo/PhotoRun.h"
 #include "imageio/FileFormatRegistry.h"
 
 namespace velorin {
@@ -64,35 +63,33 @@ TFileResult TestBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink&
         log(TBatchMessages::FileDamaged(job.name), Error);
         return {foFailed, false};
     }
+    // Planned as the run plans it; the parameters are the test's own, so what the plan takes out
+    // of them foresees the copy. Whether the target is the source changes no line.
     TIOParams& params = work.IO().IOParams();
-    const int upturn = RunTurn(job.options, params.ExifOrientation);
-    const TSize upright = TurnedSize(upturn, params.ImageWidth, params.ImageHeight);
-    const int W = upright.w, H = upright.h, D = params.HorizontalDpi;
-    if (W <= job.options.targetWidth && H <= job.options.targetHeight && upturn != 1) {
+    TPhotoFacts facts = LoadedFacts(job, params, false);
+    TChangedSegments changed;
+    const TPhotoPlan plan = PlanLoadedPhoto(facts, params, job.options, changed);
+    const int W = plan.upright.w, H = plan.upright.h, D = params.HorizontalDpi;
+    const bool rewritten = !plan.outputs.empty() && plan.outputs[0].rewrittenForSize;
+    if (plan.fits && plan.turn != 1) {
         log(TBatchMessages::TestWillTurn(job.name, W, H, FormatAspectRatio(W, H), D), Info);
-        if (OverSizeLimit(job)) log(TBatchMessages::TestWillRewriteForSize(job.name, job.options.extra.maxSizeKB), Info);
+        if (rewritten) log(TBatchMessages::TestWillRewriteForSize(job.name, job.options.extra.maxSizeKB), Info);
         return {foResized, false};
     }
-    if (W <= job.options.targetWidth && H <= job.options.targetHeight) {
+    if (plan.fits) {
         log(TBatchMessages::TestFits(job.name, W, H, FormatAspectRatio(W, H), D), Warning);
-        if (OverSizeLimit(job)) {
+        if (rewritten) {
             log(TBatchMessages::TestWillRewriteForSize(job.name, job.options.extra.maxSizeKB), Info);
             return {foResized, true};
         }
-        // The parameters are the test's own: taking the metadata out of them foresees the copy.
-        const TChangedSegments changed = StripFromCopy(params, job.options);
-        if (!changed.Any()) return {foCopied, false};
-        if (params.LastFileType == kTypeJpeg && !CanCopyJpeg(work, job, changed, log)) return {foFailed, false};
+        if (plan.action != paCopyStripped) return {foCopied, false};
+        if (facts.typeCode == kTypeJpeg && !CanCopyJpeg(work, job, changed, log)) return {foFailed, false};
         log(TBatchMessages::TestWillCopyStripped(job.name, CopyLosesMetadata(job.options)), Info);
         return {foCopied, false};
     }
-    if (job.options.crop) {
-        const TSize s = CropToTarget(W, H, job.options.targetWidth, job.options.targetHeight);
-        log(TBatchMessages::TestWillCrop(job.name, s.w, s.h, FormatAspectRatio(s.w, s.h), D), Info);
-    } else {
-        const TSize s = FitIntoTarget(W, H, job.options.targetWidth, job.options.targetHeight);
-        log(TBatchMessages::TestWillShrink(job.name, s.w, s.h, FormatAspectRatio(W, H), D), Info);
-    }
+    const TSize s = plan.outputs[0].size;
+    if (plan.outputs[0].mode == smCrop) log(TBatchMessages::TestWillCrop(job.name, s.w, s.h, FormatAspectRatio(s.w, s.h), D), Info);
+    else log(TBatchMessages::TestWillShrink(job.name, s.w, s.h, FormatAspectRatio(W, H), D), Info);
     return {foResized, true};
 }
 

@@ -11,7 +11,7 @@
 #include "batch/log/BatchMessages.h"
 #include "batch/files/FileNameBytes.h"
 #include "batch/options/RunOutputs.h"
-#include "batch/photo/ResizeFile.h"
+#include "batch/photo/PhotoRun.h"
 #include "batch/photo/TestFile.h"
 #include "batch/photo/MemoryBudget.h"
 #include "batch/run/ParallelRun.h"

@@ -8,7 +8,7 @@
 #include <thread>
 #include <utility>
 
-#include "batch/photo/ResizeFile.h"
+#include "batch/photo/PhotoRun.h"
 #include "batch/files/FileIdentity.h"
 #include "batch/run/JobOrder.h"
 #include "imaging/CpuInfo.h"

@@ -5,7 +5,7 @@
 #include <exception>
 #include <vector>
 
-#include "batch/photo/ResizeFile.h"
+#include "batch/photo/PhotoRun.h"
 #include "batch/run/BatchHost.h"
 #include "batch/photo/FileJob.h"
 #include "batch/photo/WorkImage.h"

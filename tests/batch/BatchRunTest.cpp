@@ -13,7 +13,7 @@
 
 #include "FakeHost.h"
 #include "FolderRunTest.h"
-#include "batch/photo/ResizeFile.h"
+#include "batch/photo/PhotoRun.h"
 #include "batch/photo/TestFile.h"
 #include "batch/run/BatchRun.h"
 #include "batch/run/JobOrder.h"

@@ -190,13 +190,6 @@ const Case kCases[] = {
          p.outputs[0].typeCode = 0, p.outputs[0].targetPath = "/out/photo.xyz";
          return p;
      }},
-    {"a prefix that names a path: refused",
-     [](TPhotoFacts&, TRunOptions& o) { o.usePrefix = true, o.prefix = QStringLiteral("a/"); },
-     [] {
-         TPhotoPlan p;
-         p.action = paRefuse;
-         return p;
-     }},
 };
 
 }  // namespace
@@ -209,4 +202,20 @@ TEST(PhotoPlan, DecisionsForFactsAndOptions)
         c.given(facts, options);
         EXPECT_EQ(PlanPhoto(facts, options), c.plan()) << c.what;
     }
+}
+
+TEST(PhotoPlan, PrefixThatNamesAPathRefusesTheFile)
+{
+    struct Case { bool usePrefix; const char* prefix; bool refused; } cases[] = {
+        {true, "N_", false}, {true, "a/", true}, {false, "a/", false}, {true, "", false}};
+    for (const Case& c : cases) {
+        TRunOptions options;
+        options.usePrefix = c.usePrefix;
+        options.prefix = QString::fromUtf8(c.prefix);
+        EXPECT_EQ(NameRefused(options), c.refused) << c.prefix;
+    }
+    TRunOptions nul;
+    nul.usePrefix = true;
+    nul.prefix = QStringLiteral("a") + QChar(u'\0');
+    EXPECT_TRUE(NameRefused(nul));
 }

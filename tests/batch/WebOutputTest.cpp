@@ -17,7 +17,7 @@
 #include "FakeHost.h"
 #include "FolderRunTest.h"
 #include "batch/run/BatchRun.h"
-#include "batch/photo/ResizeFile.h"
+#include "batch/photo/PhotoRun.h"
 #include "imageio/ImageIO.h"
 #include "imageio/jpeg/SrgbColour.h"
 #include "support/FileBytes.h"
