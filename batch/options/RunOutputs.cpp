@@ -34,6 +34,12 @@ QString RunSizeRule(const TRunOptions& options, TSizeRule& rule)
     return {};
 }
 
+bool PlainBox(const TRunOptions& options)
+{
+    TSizeRule rule;
+    return RunSizeRule(options, rule).isEmpty() && rule.kind == skBox && !rule.enlarge && options.extra.outputs.isEmpty();
+}
+
 int RunDpi(const TRunOptions& options) { return options.extra.dpi > 0 ? options.extra.dpi : options.dpi72 ? 72 : 0; }
 
 QString RunOutputs(const TRunOptions& options, QList<TOutputSpec>& outputs)

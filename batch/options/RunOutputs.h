@@ -20,6 +20,9 @@ QString RunSizeRule(const TRunOptions& options, TSizeRule& rule);
 // outputs of one target.
 QString RunOutputs(const TRunOptions& options, QList<TOutputSpec>& outputs);
 
+// The size is the box, fitted into without enlarging: what the decoder's reduction is made for.
+bool PlainBox(const TRunOptions& options);
+
 // The resolution written: --dpi, else 72 with that option, else 0 (the source's).
 int RunDpi(const TRunOptions& options);
 

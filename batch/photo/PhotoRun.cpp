@@ -35,13 +35,14 @@ public:
             TPhotoFacts facts;
             facts.typeCode = kTypeJpeg;
             facts.stored = {io_.IOParams().ImageWidth, io_.IOParams().ImageHeight};
-            // Asked here, in the load: a file that is never loaded is never read for it either.
-            if (job.options.extra.autoOrient) orientation_ = job.SourceProbe().Orientation;
+            // Asked here, in the load: a file that is never loaded is never read for it either. The
+            // box applies to the photo as it is seen, so the orientation counts turned or not.
+            orientation_ = job.SourceProbe().Orientation;
             facts.orientation = orientation_;
             facts.targetPath = PathBytes(job.targetPath);
             const TPhotoPlan plan = PlanPhoto(facts, job.options);
             if (plan.action != paWrite || plan.outputs[0].mode != smFit) return false;
-            const TSize size = TurnedSize(plan.outputs[0].turn, plan.outputs[0].size);  // as stored
+            const TSize size = StoredWay(plan.outputs[0], plan.outputs[0].size);
             if (size.w <= 0 || size.h <= 0 || !result_.Allocate(size.w, size.h, pf24RGB)) return false;
             done_ = ResampleForward(w, h, rowAt, result_, job.filter);
             return done_;
