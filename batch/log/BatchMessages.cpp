@@ -201,6 +201,28 @@ QString TBatchMessages::CannotCreateFile(const QString& path, const QString& rea
 }
 QString TBatchMessages::CannotWriteTo(const QString& path) { return tr("Unable to write to %1").arg(path); }
 
+QString TBatchMessages::WrittenAs(const QString& relativeTarget) { return tr(" jako \"%1\"").arg(relativeTarget); }
+
+QString TBatchMessages::FileSkippedExisting(const QString& name, const QString& relativeTarget)
+{
+    return tr("Soubor \"%1\" byl přeskočen, cíl \"%2\" už existuje").arg(name, relativeTarget);
+}
+
+QString TBatchMessages::TestWillSkipExisting(const QString& name, const QString& relativeTarget)
+{
+    return tr("Soubor \"%1\" bude přeskočen, cíl \"%2\" už existuje").arg(name, relativeTarget);
+}
+
+QString TBatchMessages::FileNameTemplateFailed(const QString& name)
+{
+    return tr("Šablona jména nedává pro soubor \"%1\" platné jméno").arg(name);
+}
+
+QString TBatchMessages::FileNoFreeName(const QString& name)
+{
+    return tr("Pro soubor \"%1\" nezbylo volné jméno cíle").arg(name);
+}
+
 QString TBatchMessages::NameTemplateFault(const QString& nameTemplate, int fault, const QString& field)
 {
     // The faults of CheckNameTemplate (batch/files/NameTemplate.h), by number.

@@ -90,6 +90,15 @@ public:
     static QString LogErrorCount(int errors);
     static QString UnknownUser();
 
+    // A target named by a template or renamed because one of its name exists: what the file's
+    // line adds; a target that exists and is skipped; a template that gives this photo no name;
+    // a target for which no free name is left.
+    static QString WrittenAs(const QString& relativeTarget);
+    static QString FileSkippedExisting(const QString& name, const QString& relativeTarget);
+    static QString TestWillSkipExisting(const QString& name, const QString& relativeTarget);
+    static QString FileNameTemplateFailed(const QString& name);
+    static QString FileNoFreeName(const QString& name);
+
     // Name templates and --output specs that are refused before a run.
     static QString NameTemplateFault(const QString& nameTemplate, int fault, const QString& field);
     static QString OutputUnknownItem(const QString& spec, const QString& item);

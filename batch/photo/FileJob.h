@@ -21,6 +21,7 @@ struct TFileJob {
     QString targetPath;
     TRunOptions options;                 // as they stood when the file's turn came
     TResampleFilter filter = rfBicubic;  // the run's, taken when it started
+    int number = 1;                      // the file's place in the run's list, from 1: {n} of a name template
     // Set when an earlier file of the run has the same name and so the same target: this file
     // is refused with an error line rather than written over the earlier one.
     QString sameNameAs;  // that earlier file's source path

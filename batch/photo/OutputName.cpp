@@ -1,5 +1,11 @@
 #include "batch/photo/OutputName.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+#include "batch/files/FileNameBytes.h"
+#include "batch/files/SourceFiles.h"
+
 namespace velorin {
 
 namespace {
@@ -50,6 +56,36 @@ QString OutputRelativePath(const TOutputSpec& output, const TRunOptions& options
     }
     if (name.isEmpty()) return {};
     return output.dir.isEmpty() ? name : output.dir + QLatin1Char('/') + name;
+}
+
+TNamedTarget NamedTarget(const TFileJob& job, TSize written, const QString& date)
+{
+    const TExtraOptions& x = job.options.extra;
+    TNamedTarget named;
+    named.path = job.targetPath;
+    const qsizetype slash = job.targetPath.lastIndexOf(QLatin1Char('/'));
+    const QString folder = job.targetPath.left(slash + 1);
+    QString leaf = job.targetPath.mid(slash + 1);
+    if (!x.nameTemplate.isEmpty()) {
+        const QString source = job.name.mid(SubfolderOf(job.name).size());
+        TOutputSpec output;
+        const QString sourceFolder = QFileInfo(job.sourcePath).absoluteDir().dirName();
+        leaf = ExpandNameTemplate(x.nameTemplate, OutputNameFacts(source, sourceFolder, output, written, job.number, date));
+        if (leaf.isEmpty()) return {tcNoName, {}, true};
+        named.path = folder + leaf;
+        named.renamed = true;
+    }
+    const auto taken = [&](const QString& name) { return IsRegularFilePath(folder + name) || IsFolderPath(folder + name); };
+    if (x.existing == exOverwrite || !taken(leaf)) return named;
+    if (x.existing == exSkip) return {tcSkip, named.path, named.renamed};
+    const QString free = FreeName(leaf, taken);
+    if (free.isEmpty()) return {tcNoFreeName, {}, true};
+    return {tcWrite, folder + free, true};
+}
+
+QString RelativeTarget(const TFileJob& job, const QString& path)
+{
+    return SubfolderOf(job.name) + path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 }  // namespace velorin

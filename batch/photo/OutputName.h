@@ -9,6 +9,7 @@
 #include "batch/files/NameTemplate.h"
 #include "batch/options/OutputSpec.h"
 #include "batch/options/RunOptions.h"
+#include "batch/photo/FileJob.h"
 #include "batch/photo/SizeRules.h"
 
 namespace velorin {
@@ -27,5 +28,25 @@ TNameFacts OutputNameFacts(const QString& sourceName, const QString& folder, con
 // extension in place of its own when it has another format. Empty when the template gives no name.
 QString OutputRelativePath(const TOutputSpec& output, const TRunOptions& options, const QString& sourceName,
                            const TNameFacts& facts);
+
+// A job's target under the run's --name and --existing.
+enum TTargetChoice : uint8_t {
+    tcWrite,       // write `path`
+    tcSkip,        // it exists and --existing skip: nothing is written
+    tcNoName,      // the template gives this photo no plain file name
+    tcNoFreeName,  // it exists, and so do all its renamed names
+};
+struct TNamedTarget {
+    TTargetChoice choice = tcWrite;
+    QString path;
+    bool renamed = false;  // named otherwise than the window's naming: by the template, or " (2)"
+};
+
+// `written` is the size the file is written at (its own when it is copied), `date` the photo's
+// {date}. Without a template and with --existing overwrite the path is the job's target.
+TNamedTarget NamedTarget(const TFileJob& job, TSize written, const QString& date);
+
+// The target's name relative to the target folder, for the lines that name it.
+QString RelativeTarget(const TFileJob& job, const QString& path);
 
 }  // namespace velorin

@@ -13,6 +13,7 @@
 #include "batch/photo/FileCopy.h"
 #include "batch/photo/FileDates.h"
 #include "batch/photo/FileTurn.h"
+#include "batch/photo/OutputName.h"
 #include "imageio/FileFormatRegistry.h"
 #include "imageio/io/AtomicFile.h"
 #include "imaging/ForwardResample.h"
@@ -110,18 +111,37 @@ TResizeOutcome WriteOutput(TWorkImage& work, const TFileJob& job, const TPhotoPl
 
 }  // namespace
 
-TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log)
+TNamedTarget TargetOf(const TFileJob& job, const TIOParams& params)
 {
-    if (NameRefused(job.options)) {
-        log(TBatchMessages::FileSaveFailed(job.name), Error);
+    const TExtraOptions& x = job.options.extra;
+    if (x.nameTemplate.isEmpty() && x.existing == exOverwrite) return {tcWrite, job.targetPath, false};
+    // The size as written: planned as the run will plan it, from what the load read.
+    const TPhotoPlan plan = PlanPhoto(LoadedFacts(job, params, false), job.options);
+    const TSize written = plan.outputs.empty() ? plan.upright : plan.outputs[0].size;
+    const std::optional<TFileTimes> times = ReadFileTimes(job.sourcePath);
+    const QDateTime changed =
+        times ? QDateTime::fromSecsSinceEpoch(times->modification.tv_sec) : QDateTime();
+    return NamedTarget(job, written, NameDate(params.ExifDateTimeOriginal, params.ExifDateTime, changed));
+}
+
+TFileResult ProcessBatchFile(const TFileJob& given, TWorkImage& work, const TLogSink& log)
+{
+    if (NameRefused(given.options)) {
+        log(TBatchMessages::FileSaveFailed(given.name), Error);
         return {foFailed, false};
     }
-    const TFileTurn turn(job, work, log, false);
+    // A target that is there to be skipped is known before anything is read, unless a template
+    // names it from the photo.
+    if (given.options.extra.nameTemplate.isEmpty() && NamedTarget(given, {0, 0}, {}).choice == tcSkip) {
+        log(TBatchMessages::FileSkippedExisting(given.name, RelativeTarget(given, given.targetPath)), Info);
+        return {foUnchanged, false};
+    }
+    const TFileTurn turn(given, work, log, false);
     if (turn.Refused()) return {foFailed, false};
     if (turn.Interrupted()) return {foInterrupted, false};
 
-    TResampleWhileLoading streamed(job, work.IO());
-    switch (LoadSourceFile(job, work, log)) {
+    TResampleWhileLoading streamed(given, work.IO());
+    switch (LoadSourceFile(given, work, log)) {
     case TLoadResult::Missing: return {foFailed, true};
     case TLoadResult::OpenFailed: return {foFailed, false};
     case TLoadResult::Loaded: break;
@@ -129,9 +149,23 @@ TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSi
     if (work.IO().Aborted() && turn.Interrupted()) return {foInterrupted, true};
     if (work.IO().Aborted()) {
         // A damaged picture is never written out as if it were whole.
-        log(TBatchMessages::FileDamaged(job.name), Error);
+        log(TBatchMessages::FileDamaged(given.name), Error);
         return {foFailed, true};
     }
+
+    // Named by the template and --existing, from what the load read.
+    const TNamedTarget named = TargetOf(given, work.IO().IOParams());
+    switch (named.choice) {
+    case tcWrite: break;
+    case tcSkip:
+        log(TBatchMessages::FileSkippedExisting(given.name, RelativeTarget(given, named.path)), Info);
+        return {foUnchanged, true};
+    case tcNoName: log(TBatchMessages::FileNameTemplateFailed(given.name), Error); return {foFailed, true};
+    case tcNoFreeName: log(TBatchMessages::FileNoFreeName(given.name), Error); return {foFailed, true};
+    }
+    TFileJob job = given;
+    job.targetPath = named.path;
+    const QString writtenAs = named.renamed ? TBatchMessages::WrittenAs(RelativeTarget(job, job.targetPath)) : QString();
 
     const bool targetIsSource = SameFile(job.sourcePath, job.targetPath);
     TIOParams& params = work.IO().IOParams();
@@ -184,7 +218,7 @@ TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSi
         return {foFailed, true};
     case rrCopied:
         rename->outcome = foCopied;
-        rename->line = TBatchMessages::FileCopied(job.name);
+        rename->line = TBatchMessages::FileCopied(job.name) + writtenAs;
         rename->failedLine = TBatchMessages::FileCopyFailed(job.name);
         rename->warnings << SizeLimitWarning(job, outcome);
         break;
@@ -192,11 +226,12 @@ TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSi
         rename->outcome = foCopied;
         rename->line = CopyLosesMetadata(job.options) ? TBatchMessages::FileCopiedWithoutMetadata(job.name)
                                                       : TBatchMessages::FileCopiedWithoutLocation(job.name);
+        rename->line += writtenAs;
         rename->failedLine = TBatchMessages::FileCopyFailed(job.name);
         break;
     case rrSaved:
         rename->outcome = foResized;
-        rename->line = SavedLine(job, outcome) + SizeLimitNote(job, outcome);
+        rename->line = SavedLine(job, outcome) + SizeLimitNote(job, outcome) + writtenAs;
         rename->failedLine = TBatchMessages::FileSaveFailed(job.name);
         rename->warnings << TBatchMessages::FileExifNotAsBuilt(job.name, params.ExifSaveOutcome)
                          << SizeLimitWarning(job, outcome);

@@ -63,21 +63,30 @@ TFileResult TestBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink&
         log(TBatchMessages::FileDamaged(job.name), Error);
         return {foFailed, false};
     }
+    // Named as the run names it: a target that would be skipped, or that gets another name.
+    TIOParams& params = work.IO().IOParams();
+    const TNamedTarget named = TargetOf(job, params);
+    switch (named.choice) {
+    case tcWrite: break;
+    case tcSkip: log(TBatchMessages::TestWillSkipExisting(job.name, RelativeTarget(job, named.path)), Info); return {foUnchanged, false};
+    case tcNoName: log(TBatchMessages::FileNameTemplateFailed(job.name), Error); return {foFailed, false};
+    case tcNoFreeName: log(TBatchMessages::FileNoFreeName(job.name), Error); return {foFailed, false};
+    }
+    const QString as = named.renamed ? TBatchMessages::WrittenAs(RelativeTarget(job, named.path)) : QString();
     // Planned as the run plans it; the parameters are the test's own, so what the plan takes out
     // of them foresees the copy. Whether the target is the source changes no line.
-    TIOParams& params = work.IO().IOParams();
     TPhotoFacts facts = LoadedFacts(job, params, false);
     TChangedSegments changed;
     const TPhotoPlan plan = PlanLoadedPhoto(facts, params, job.options, changed);
     const int W = plan.upright.w, H = plan.upright.h, D = params.HorizontalDpi;
     const bool rewritten = !plan.outputs.empty() && plan.outputs[0].rewrittenForSize;
     if (plan.fits && plan.turn != 1) {
-        log(TBatchMessages::TestWillTurn(job.name, W, H, FormatAspectRatio(W, H), D), Info);
+        log(TBatchMessages::TestWillTurn(job.name, W, H, FormatAspectRatio(W, H), D) + as, Info);
         if (rewritten) log(TBatchMessages::TestWillRewriteForSize(job.name, job.options.extra.maxSizeKB), Info);
         return {foResized, false};
     }
     if (plan.fits) {
-        log(TBatchMessages::TestFits(job.name, W, H, FormatAspectRatio(W, H), D), Warning);
+        log(TBatchMessages::TestFits(job.name, W, H, FormatAspectRatio(W, H), D) + as, Warning);
         if (rewritten) {
             log(TBatchMessages::TestWillRewriteForSize(job.name, job.options.extra.maxSizeKB), Info);
             return {foResized, true};
@@ -88,8 +97,14 @@ TFileResult TestBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink&
         return {foCopied, false};
     }
     const TSize s = plan.outputs[0].size;
-    if (plan.outputs[0].mode == smCrop) log(TBatchMessages::TestWillCrop(job.name, s.w, s.h, FormatAspectRatio(s.w, s.h), D), Info);
-    else log(TBatchMessages::TestWillShrink(job.name, s.w, s.h, FormatAspectRatio(W, H), D), Info);
+    if (plan.outputs[0].mode == smCrop) log(TBatchMessages::TestWillCrop(job.name, s.w, s.h, FormatAspectRatio(s.w, s.h), D) + as, Info);
+    else {
+        // A fill or pad has the box's shape, a fit the photo's own.
+        const bool boxShaped = plan.outputs[0].mode == smFill || plan.outputs[0].mode == smPad;
+        const QString ratio = boxShaped ? FormatAspectRatio(s.w, s.h) : FormatAspectRatio(W, H);
+        const int dpi = job.options.extra.dpi > 0 ? job.options.extra.dpi : D;
+        log(TBatchMessages::TestWillShrink(job.name, s.w, s.h, ratio, dpi) + as, Info);
+    }
     return {foResized, true};
 }
 

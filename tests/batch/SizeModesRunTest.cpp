@@ -104,3 +104,47 @@ TEST_F(SizeModesRun, SharpenAndResolutionChangeOnlyWhatTheySay)
     EXPECT_EQ(written->IOParams().HorizontalDpi, 300);
     EXPECT_EQ(written->IOParams().VerticalDpi, 300);
 }
+
+TEST_F(SizeModesRun, NameTemplateNamesTheTargetAndTheLineSaysSo)
+{
+    MakeJpeg(S(QStringLiteral("b.jpg")), 300, 200);
+    host.ListFiles();
+    host.options.extra.longEdge = 120;
+    host.options.extra.nameTemplate = QStringLiteral("{n:2}_{name}_{w}x{h}");
+    StartClick(host);
+    EXPECT_TRUE(host.Texts().contains(QStringLiteral("Soubor \"a.jpg\" byl úpěšně zpracován (120x90) jako \"01_a_120x90.jpg\"")))
+        << host.Texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(host.Texts().contains(QStringLiteral("Soubor \"b.jpg\" byl úpěšně zpracován (120x80) jako \"02_b_120x80.jpg\"")));
+    EXPECT_TRUE(QFile::exists(D(QStringLiteral("01_a_120x90.jpg"))));
+    EXPECT_FALSE(QFile::exists(D(QStringLiteral("a.jpg"))));
+    TestClick(host);
+    EXPECT_TRUE(host.Texts().contains(
+        QStringLiteral("Soubor \"a.jpg\" bude zmenšený, nové rozměry: 120x90 bodů (1.33), 300 DPI jako \"01_a_120x90.jpg\"")))
+        << host.Texts().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(SizeModesRun, ExistingTargetsOverwrittenSkippedOrRenamed)
+{
+    QFile old(D(QStringLiteral("a.jpg")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    host.options.extra.longEdge = 120;
+    host.options.extra.existing = exSkip;
+    StartClick(host);
+    EXPECT_TRUE(host.Texts().contains(QStringLiteral("Soubor \"a.jpg\" byl přeskočen, cíl \"a.jpg\" už existuje")));
+    EXPECT_EQ(Bytes(D(QStringLiteral("a.jpg"))), QByteArray("old"));
+    TestClick(host);
+    EXPECT_TRUE(host.Texts().contains(QStringLiteral("Soubor \"a.jpg\" bude přeskočen, cíl \"a.jpg\" už existuje")));
+
+    host.options.extra.existing = exRename;
+    StartClick(host);
+    StartClick(host);
+    EXPECT_EQ(Bytes(D(QStringLiteral("a.jpg"))), QByteArray("old"));
+    EXPECT_TRUE(QFile::exists(D(QStringLiteral("a (2).jpg"))));
+    EXPECT_TRUE(host.Texts().contains(QStringLiteral("Soubor \"a.jpg\" byl úpěšně zpracován (120x90) jako \"a (3).jpg\"")));
+
+    host.options.extra.existing = exOverwrite;
+    StartClick(host);
+    EXPECT_NE(Bytes(D(QStringLiteral("a.jpg"))), QByteArray("old"));
+}
