@@ -34,6 +34,42 @@ QString RunSizeRule(const TRunOptions& options, TSizeRule& rule)
     return {};
 }
 
+TRunOptions OutputOptions(const TRunOptions& run, const TOutputSpec& output)
+{
+    TRunOptions o = run;
+    TExtraOptions& x = o.extra;
+    o.crop = x.fill = false;
+    x.pad.clear();
+    x.megapixels.clear();
+    x.longEdge = x.shortEdge = x.percent = 0;
+    x.outputs.clear();
+    const TSizeRule& r = output.size;
+    x.enlarge = r.enlarge;
+    if (r.kind == skBox || r.kind == skCrop || r.kind == skFill || r.kind == skPad) {
+        o.targetWidth = r.width;
+        o.targetHeight = r.height;
+    }
+    switch (r.kind) {
+    case skBox: break;
+    case skCrop: o.crop = true; break;
+    case skFill: x.fill = true; break;
+    case skPad: x.pad = QStringLiteral("#%1").arg(r.padColour, 6, 16, QLatin1Char('0')); break;
+    case skLongEdge: x.longEdge = r.edge; break;
+    case skShortEdge: x.shortEdge = r.edge; break;
+    case skPercent: x.percent = r.percent; break;
+    case skMegapixels:
+        x.megapixels = QStringLiteral("%1.%2").arg(r.pixels / 1000000).arg((r.pixels / 1000) % 1000, 3, 10, QLatin1Char('0'));
+        break;
+    }
+    o.quality = output.quality;
+    x.maxSizeKB = output.maxSizeKB;
+    x.sharpen = output.sharpen == 1;
+    o.dpi72 = false;  // RunOutputs gave the output the resolution the option means
+    x.dpi = output.dpi;
+    x.nameTemplate = output.nameTemplate;
+    return o;
+}
+
 bool PlainBox(const TRunOptions& options)
 {
     TSizeRule rule;

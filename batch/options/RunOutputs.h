@@ -20,6 +20,10 @@ QString RunSizeRule(const TRunOptions& options, TSizeRule& rule);
 // outputs of one target.
 QString RunOutputs(const TRunOptions& options, QList<TOutputSpec>& outputs);
 
+// The run's options as one output's: its size, quality, size limit, sharpening, resolution and
+// name template in place of the run's, no further outputs.
+TRunOptions OutputOptions(const TRunOptions& run, const TOutputSpec& output);
+
 // The size is the box, fitted into without enlarging: what the decoder's reduction is made for.
 bool PlainBox(const TRunOptions& options);
 

@@ -19,6 +19,7 @@ struct TFileJob {
     QString name;  // as listed: without folder, or relative to the source in a tree; every message quotes it
     QString sourcePath;
     QString targetPath;
+    QString targetFolder;  // the run's, for lines that name a target below it; empty outside a run
     TRunOptions options;                 // as they stood when the file's turn came
     TResampleFilter filter = rfBicubic;  // the run's, taken when it started
     int number = 1;                      // the file's place in the run's list, from 1: {n} of a name template

@@ -53,7 +53,8 @@ bool ResampledWhileDecoding(const TFileJob& job, const TImageProbe& probe)
 {
     const bool streamingFilter = job.filter == rfFastLinear || job.filter == rfBilinear || job.filter == rfBicubic ||
                                  job.filter == rfLanczos3;
-    if (probe.TypeCode != kTypeJpeg || !streamingFilter) return false;
+    // Several outputs are each made from the whole picture.
+    if (probe.TypeCode != kTypeJpeg || !streamingFilter || !job.options.extra.outputs.isEmpty()) return false;
     const TPhotoPlan plan = ProbedPlan(job, probe);
     return plan.action == paWrite && plan.outputs.size() == 1 && plan.outputs[0].mode == smFit;
 }
@@ -102,6 +103,8 @@ int64_t EstimateFileMemory(const TFileJob& job, const TImageProbe& probe, int64_
             else if (fits) bytes += std::max(W * H * 4, 2 * probe.Jpeg.Blocks * 128 + 2 * std::max<int64_t>(fileBytes, 0));
             else bytes += outBytes;
         }
+        // Several outputs keep the whole picture while each is made from a copy of it.
+        if (!job.options.extra.outputs.isEmpty()) bytes += W * H * 3;
         // Other formats are read whole before they fill the picture.
         if (probe.TypeCode != kTypeJpeg) bytes += W * H * 4;
     }

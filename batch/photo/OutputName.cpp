@@ -69,6 +69,7 @@ TNamedTarget NamedTarget(const TFileJob& job, TSize written, const QString& date
     if (!x.nameTemplate.isEmpty()) {
         const QString source = job.name.mid(SubfolderOf(job.name).size());
         TOutputSpec output;
+        output.format = ExtensionOf(leaf);  // the written format's, as the target has it
         const QString sourceFolder = QFileInfo(job.sourcePath).absoluteDir().dirName();
         leaf = ExpandNameTemplate(x.nameTemplate, OutputNameFacts(source, sourceFolder, output, written, job.number, date));
         if (leaf.isEmpty()) return {tcNoName, {}, true};
@@ -85,6 +86,7 @@ TNamedTarget NamedTarget(const TFileJob& job, TSize written, const QString& date
 
 QString RelativeTarget(const TFileJob& job, const QString& path)
 {
+    if (!job.targetFolder.isEmpty() && path.startsWith(job.targetFolder)) return path.mid(job.targetFolder.size());
     return SubfolderOf(job.name) + path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 

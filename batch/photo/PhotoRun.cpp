@@ -4,6 +4,8 @@
 // losslessly, or for each output shaped, prepared and saved; the file then waits for its rename.
 #include "batch/photo/PhotoRun.h"
 
+#include <optional>
+
 #include "batch/files/FileIdentity.h"
 #include "batch/files/FileNameBytes.h"
 #include "batch/files/SourceFiles.h"
@@ -13,6 +15,7 @@
 #include "batch/photo/FileCopy.h"
 #include "batch/photo/FileDates.h"
 #include "batch/photo/FileTurn.h"
+#include "batch/options/RunOutputs.h"
 #include "batch/photo/OutputName.h"
 #include "imageio/FileFormatRegistry.h"
 #include "imageio/io/AtomicFile.h"
@@ -124,6 +127,14 @@ TNamedTarget TargetOf(const TFileJob& job, const TIOParams& params)
     return NamedTarget(job, written, NameDate(params.ExifDateTimeOriginal, params.ExifDateTime, changed));
 }
 
+namespace {
+
+TFileResult CarryOutLoaded(const TFileJob& given, TWorkImage& work, const TLogSink& log, TImageBuffer* scaled,
+                           int32_t orientation, bool nameTarget = false);
+TFileResult WriteOutputs(const TFileJob& given, TWorkImage& work, const TLogSink& log);
+
+}  // namespace
+
 TFileResult ProcessBatchFile(const TFileJob& given, TWorkImage& work, const TLogSink& log)
 {
     if (NameRefused(given.options)) {
@@ -140,7 +151,10 @@ TFileResult ProcessBatchFile(const TFileJob& given, TWorkImage& work, const TLog
     if (turn.Refused()) return {foFailed, false};
     if (turn.Interrupted()) return {foInterrupted, false};
 
-    TResampleWhileLoading streamed(given, work.IO());
+    // Several outputs are each made from the whole picture.
+    const bool outputs = !given.options.extra.outputs.isEmpty();
+    std::optional<TResampleWhileLoading> streamed;
+    if (!outputs) streamed.emplace(given, work.IO());
     switch (LoadSourceFile(given, work, log)) {
     case TLoadResult::Missing: return {foFailed, true};
     case TLoadResult::OpenFailed: return {foFailed, false};
@@ -152,7 +166,18 @@ TFileResult ProcessBatchFile(const TFileJob& given, TWorkImage& work, const TLog
         log(TBatchMessages::FileDamaged(given.name), Error);
         return {foFailed, true};
     }
+    if (outputs) return WriteOutputs(given, work, log);
+    return CarryOutLoaded(given, work, log, streamed->Result(), streamed->Orientation());
+}
 
+namespace {
+
+// The rest of one photo's way once it is loaded: named, planned and carried out. `scaled` is the
+// picture resampled while it was loaded, planned for `orientation`; with `nameTarget` the line
+// names the target even when the window's naming gave it.
+TFileResult CarryOutLoaded(const TFileJob& given, TWorkImage& work, const TLogSink& log, TImageBuffer* scaled,
+                           int32_t orientation, bool nameTarget)
+{
     // Named by the template and --existing, from what the load read.
     const TNamedTarget named = TargetOf(given, work.IO().IOParams());
     switch (named.choice) {
@@ -165,12 +190,12 @@ TFileResult ProcessBatchFile(const TFileJob& given, TWorkImage& work, const TLog
     }
     TFileJob job = given;
     job.targetPath = named.path;
-    const QString writtenAs = named.renamed ? TBatchMessages::WrittenAs(RelativeTarget(job, job.targetPath)) : QString();
+    const QString writtenAs = named.renamed || nameTarget ? TBatchMessages::WrittenAs(RelativeTarget(job, job.targetPath)) : QString();
 
     const bool targetIsSource = SameFile(job.sourcePath, job.targetPath);
     TIOParams& params = work.IO().IOParams();
     TPhotoFacts facts = LoadedFacts(job, params, targetIsSource);
-    if (streamed.Result()) facts.orientation = streamed.Orientation();  // as its size was planned
+    if (scaled) facts.orientation = orientation;  // as its size was planned
     TChangedSegments changed;
     const TPhotoPlan plan = PlanLoadedPhoto(facts, params, job.options, changed);
 
@@ -188,7 +213,7 @@ TFileResult ProcessBatchFile(const TFileJob& given, TWorkImage& work, const TLog
     }
     TResizeOutcome outcome;
     try {
-        outcome = CarryOutPlan(work, job, plan, changed, streamed.Result(), &rename->file);
+        outcome = CarryOutPlan(work, job, plan, changed, scaled, &rename->file);
     } catch (const EFCreateError&) {
         // A target that cannot be created (a file the user may not replace, a read-only file
         // system) is this file's failure, logged and counted as a failed save is; the run then ends.
@@ -243,6 +268,77 @@ TFileResult ProcessBatchFile(const TFileJob& given, TWorkImage& work, const TLog
     else result.outcome = PutInPlace(*rename, log);
     return result;
 }
+
+
+// The photo's parameters read again as its load left them, its rows let go (a JPEG's at the
+// smallest scale): every output is prepared from what the file holds, not from what the steps of
+// the output before it made of them.
+bool ReloadParameters(const TFileJob& job, TWorkImage& work, const TLogSink& log)
+{
+    TImageIO& io = work.IO();
+    io.JpegRowConsumer = [](int32_t, int32_t, const TRowSource&) { return true; };
+    io.JpegScaleKeeps = [](int32_t, int32_t) { return true; };
+    bool loaded = true;
+    try {
+        io.LoadFile(PathBytes(job.sourcePath));
+    } catch (const EFOpenError&) {
+        loaded = false;
+    }
+    io.JpegRowConsumer = nullptr;
+    io.JpegScaleKeeps = nullptr;
+    if (!loaded || io.Aborted()) log(TBatchMessages::FileNotFound(job.name), Error);
+    return loaded && !io.Aborted();
+}
+
+// The job of one --output: its size and settings as the run's options, its target in its
+// subfolder with its format's extension; its template names it later.
+TFileJob OutputJob(const TFileJob& given, const TOutputSpec& spec)
+{
+    TFileJob job = given;
+    job.options = OutputOptions(given.options, spec);
+    job.renameLater = false;
+    const qsizetype slash = given.targetPath.lastIndexOf(QLatin1Char('/'));
+    QString leaf = given.targetPath.mid(slash + 1);
+    if (!spec.format.isEmpty() && ExtensionOf(leaf).compare(spec.format, Qt::CaseInsensitive) != 0)
+        leaf = NameWithoutExtension(leaf) + QLatin1Char('.') + spec.format;
+    job.targetPath = given.targetPath.left(slash + 1) + (spec.dir.isEmpty() ? QString() : spec.dir + QLatin1Char('/')) + leaf;
+    return job;
+}
+
+// Every output of a decoded photo, each from the whole picture as a run with that output alone
+// would make it, each put in place with its own line. The file's outcome is its worst output's.
+TFileResult WriteOutputs(const TFileJob& given, TWorkImage& work, const TLogSink& log)
+{
+    QList<TOutputSpec> specs;
+    if (!RunOutputs(given.options, specs).isEmpty()) {  // refused before the run; changed since
+        log(TBatchMessages::FileSaveFailed(given.name), Error);
+        return {foFailed, true};
+    }
+    TImageBuffer picture;
+    picture.Assign(work.Buffer());
+    TFileResult total(foUnchanged, true);
+    const auto rank = [](TFileOutcome o) { return o == foFailed ? 3 : o == foResized ? 2 : o == foCopied ? 1 : 0; };
+    TTargetFolders folders;
+    for (qsizetype k = 0; k < specs.size(); ++k) {
+        if (k > 0) {
+            if (!ReloadParameters(given, work, log)) return {foFailed, true};
+            work.Buffer().Assign(picture);
+        }
+        const TFileJob job = OutputJob(given, specs[k]);
+        TFileResult result;
+        if (!folders.Prepare(job.targetPath.left(job.targetPath.lastIndexOf(QLatin1Char('/')) + 1))) {
+            log(TBatchMessages::FolderNotMade(given.name, RelativeTarget(job, SubfolderOf(job.targetPath)).chopped(1)), Error);
+            result.outcome = foFailed;
+        } else {
+            result = CarryOutLoaded(job, work, log, nullptr, 0, true);
+        }
+        if (result.endsRun) return result;
+        if (rank(result.outcome) > rank(total.outcome)) total.outcome = result.outcome;
+    }
+    return total;
+}
+
+}  // namespace
 
 TPhotoFacts LoadedFacts(const TFileJob& job, const TIOParams& params, bool targetIsSource)
 {

@@ -67,6 +67,7 @@ TFileJob JobFor(IBatchHost& host, int index, TResampleFilter filter, const TFirs
     job.sourcePath = host.SourcePath(index);
     job.filter = filter;
     job.number = index + 1;
+    job.targetFolder = host.DestinationFolder();
     job.sameNameAs = names.EarlierThan(host, index, job.name);
     job.budget = &budget;
     job.interrupt = host.DecodeInterrupt();

@@ -1,9 +1,11 @@
 // The ways of giving the size, as a run writes them: the pixels, the line and the file's density.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include <functional>
+#include <map>
 
 #include "FolderRunTest.h"
 #include "batch/files/FileNameBytes.h"
@@ -147,4 +149,59 @@ TEST_F(SizeModesRun, ExistingTargetsOverwrittenSkippedOrRenamed)
     host.options.extra.existing = exOverwrite;
     StartClick(host);
     EXPECT_NE(Bytes(D(QStringLiteral("a.jpg"))), QByteArray("old"));
+}
+
+// Several outputs of one photo, decoded once: each file's bytes are those a run with that output
+// alone writes, with --output or with the options it stands for.
+TEST_F(SizeModesRun, SeveralOutputsEachAsItsOwnRunWritesIt)
+{
+    MakeJpeg(S(QStringLiteral("b.jpg")), 300, 400);
+    // Stored sideways with a thumbnail, turned upright: each output marks its own metadata so.
+    TImageBuffer upright;
+    velorin::test::MakeUprightPicture(upright, 240, 160);
+    velorin::test::MakeOrientedJpeg(S(QStringLiteral("c.jpg")), upright, 6, true);
+    host.ListFiles();
+    host.options.extra.autoOrient = true;
+    const QStringList specs = {QStringLiteral("long-edge=200,name={name}_web,sharpen,dpi=150"),
+                               QStringLiteral("fill=64x64,name={name}_square,format=png"),
+                               QStringLiteral("long-edge=32,dir=thumbs,quality=60"),
+                               QStringLiteral("pad=100x100,colour=#102030,dir=thumbs/pad")};
+    const QStringList files = {QStringLiteral("%1_web.jpg"), QStringLiteral("%1_square.png"),
+                               QStringLiteral("thumbs/%1.jpg"), QStringLiteral("thumbs/pad/%1.jpg")};
+    host.options.quality = 85;
+    host.options.extra.outputs = specs;
+    StartClick(host);
+    const QStringList texts = host.Texts();
+    std::map<QString, QByteArray> together;
+    for (const QString& name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})
+        for (const QString& f : files) together[f.arg(name)] = Bytes(D(f.arg(name)));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Soubor \"a.jpg\" byl úpěšně zpracován (200x150) jako \"a_web.jpg\"")))
+        << texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Soubor \"b.jpg\" byl úpěšně zpracován (64x64) jako \"b_square.png\"")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Soubor \"a.jpg\" byl úpěšně zpracován (32x24) jako \"thumbs/a.jpg\"")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Soubor \"b.jpg\" byl úpěšně zpracován (100x100) jako \"thumbs/pad/b.jpg\"")));
+    EXPECT_FALSE(QFile::exists(D(QStringLiteral("a.jpg"))));
+    for (qsizetype k = 0; k < specs.size(); ++k) {
+        QDir(dst.path()).removeRecursively();
+        QDir().mkpath(dst.path());
+        host.options.extra.outputs = {specs[k]};
+        StartClick(host);
+        for (const QString& name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) {
+            const QString f = files[k].arg(name);
+            EXPECT_FALSE(together[f].isEmpty()) << f.toStdString();
+            EXPECT_EQ(Bytes(D(f)), together[f]) << f.toStdString();
+        }
+    }
+    // The first output as plain options: the run that resamples while decoding writes it too.
+    QDir(dst.path()).removeRecursively();
+    QDir().mkpath(dst.path());
+    host.options.extra.outputs.clear();
+    host.options.extra.longEdge = 200;
+    host.options.extra.sharpen = true;
+    host.options.extra.dpi = 150;
+    host.options.extra.nameTemplate = QStringLiteral("{name}_web");
+    StartClick(host);
+    EXPECT_EQ(Bytes(D(QStringLiteral("a_web.jpg"))), together[QStringLiteral("a_web.jpg")]);
+    EXPECT_EQ(Bytes(D(QStringLiteral("b_web.jpg"))), together[QStringLiteral("b_web.jpg")]);
+    EXPECT_EQ(Bytes(D(QStringLiteral("c_web.jpg"))), together[QStringLiteral("c_web.jpg")]);
 }
