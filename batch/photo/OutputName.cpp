@@ -77,7 +77,8 @@ TNamedTarget NamedTarget(const TFileJob& job, TSize written, const QString& date
         named.renamed = true;
     }
     const auto taken = [&](const QString& name) { return IsRegularFilePath(folder + name) || IsFolderPath(folder + name); };
-    if (x.existing == exOverwrite || !taken(leaf)) return named;
+    // A test run without a target folder has no targets to find.
+    if (x.existing == exOverwrite || !QDir::isAbsolutePath(named.path) || !taken(leaf)) return named;
     if (x.existing == exSkip) return {tcSkip, named.path, named.renamed};
     const QString free = FreeName(leaf, taken);
     if (free.isEmpty()) return {tcNoFreeName, {}, true};

@@ -114,6 +114,21 @@ TResizeOutcome WriteOutput(TWorkImage& work, const TFileJob& job, const TPhotoPl
 
 }  // namespace
 
+// The job of one --output: its size and settings as the run's options, its target in its
+// subfolder with its format's extension; its template names it later.
+TFileJob OutputJob(const TFileJob& given, const TOutputSpec& spec)
+{
+    TFileJob job = given;
+    job.options = OutputOptions(given.options, spec);
+    job.renameLater = false;
+    const qsizetype slash = given.targetPath.lastIndexOf(QLatin1Char('/'));
+    QString leaf = given.targetPath.mid(slash + 1);
+    if (!spec.format.isEmpty() && ExtensionOf(leaf).compare(spec.format, Qt::CaseInsensitive) != 0)
+        leaf = NameWithoutExtension(leaf) + QLatin1Char('.') + spec.format;
+    job.targetPath = given.targetPath.left(slash + 1) + (spec.dir.isEmpty() ? QString() : spec.dir + QLatin1Char('/')) + leaf;
+    return job;
+}
+
 TNamedTarget TargetOf(const TFileJob& job, const TIOParams& params)
 {
     const TExtraOptions& x = job.options.extra;
@@ -288,21 +303,6 @@ bool ReloadParameters(const TFileJob& job, TWorkImage& work, const TLogSink& log
     io.JpegScaleKeeps = nullptr;
     if (!loaded || io.Aborted()) log(TBatchMessages::FileNotFound(job.name), Error);
     return loaded && !io.Aborted();
-}
-
-// The job of one --output: its size and settings as the run's options, its target in its
-// subfolder with its format's extension; its template names it later.
-TFileJob OutputJob(const TFileJob& given, const TOutputSpec& spec)
-{
-    TFileJob job = given;
-    job.options = OutputOptions(given.options, spec);
-    job.renameLater = false;
-    const qsizetype slash = given.targetPath.lastIndexOf(QLatin1Char('/'));
-    QString leaf = given.targetPath.mid(slash + 1);
-    if (!spec.format.isEmpty() && ExtensionOf(leaf).compare(spec.format, Qt::CaseInsensitive) != 0)
-        leaf = NameWithoutExtension(leaf) + QLatin1Char('.') + spec.format;
-    job.targetPath = given.targetPath.left(slash + 1) + (spec.dir.isEmpty() ? QString() : spec.dir + QLatin1Char('/')) + leaf;
-    return job;
 }
 
 // Every output of a decoded photo, each from the whole picture as a run with that output alone

@@ -20,6 +20,10 @@ TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSi
 // what became of the file.
 TFileOutcome PutInPlace(TPendingRename& rename, const TLogSink& log);
 
+// The job of one --output: its size and settings as the run's options, its target in its
+// subfolder with its format's extension; its template names it once the photo is loaded.
+TFileJob OutputJob(const TFileJob& given, const TOutputSpec& spec);
+
 // The job's target named by the run's --name and --existing, the photo loaded.
 TNamedTarget TargetOf(const TFileJob& job, const TIOParams& params);
 

@@ -205,3 +205,17 @@ TEST_F(SizeModesRun, SeveralOutputsEachAsItsOwnRunWritesIt)
     EXPECT_EQ(Bytes(D(QStringLiteral("b_web.jpg"))), together[QStringLiteral("b_web.jpg")]);
     EXPECT_EQ(Bytes(D(QStringLiteral("c_web.jpg"))), together[QStringLiteral("c_web.jpg")]);
 }
+
+TEST_F(SizeModesRun, TestRunReportsEachOutputsSizeAndName)
+{
+    host.options.extra.outputs = {QStringLiteral("long-edge=2048"), QStringLiteral("fill=64x64,name={name}_sq,format=png"),
+                                  QStringLiteral("percent=10,dir=thumbs")};
+    // 400 x 300 at 10 %: 40 x 30.
+    TestClick(host);
+    const QStringList texts = host.Texts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Soubor \"a.jpg\" má menší rozměry než jsou zadané, 400x300 bodů (1.33), 300 DPI jako \"a.jpg\"")))
+        << texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Soubor \"a.jpg\" bude zmenšený, nové rozměry: 64x64 bodů (1), 300 DPI jako \"a_sq.png\"")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Soubor \"a.jpg\" bude zmenšený, nové rozměry: 40x30 bodů (1.33), 300 DPI jako \"thumbs/a.jpg\"")));
+    EXPECT_FALSE(QFile::exists(D(QStringLiteral("a_sq.png"))));
+}
