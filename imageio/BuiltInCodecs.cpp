@@ -7,6 +7,7 @@
 #include "imageio/formats/TiffCodec.h"
 #include "imageio/jpeg/JpegMarkerUpdate.h"
 #include "imageio/jpeg/JpegReader.h"
+#include "imageio/jpeg/JpegSizeSearch.h"
 #include "imageio/jpeg/JpegWriter.h"
 #include "imageio/metadata/ExifOrientation.h"
 
@@ -38,6 +39,29 @@ void SaveJpeg(TImageIO& io, TStream& stream, TProgressContext& context)
     if (image.PixelFormat() != pf24RGB && image.PixelFormat() != pf1g) image.SetPixelFormat(pf24RGB);
     UpdateJpegMarkers(io.IOParams());
     WriteJpegStream(stream, image, io.IOParams(), context);
+}
+
+void JpegSettings(TIOParams& params, const TEncoderSettings& settings)
+{
+    params.JpegQuality = settings.quality;
+    if (settings.progressive) params.JpegProgressive = true;  // otherwise the source's mode is kept
+    params.JpegSubsampling = settings.jpegSubsampling;
+}
+
+void EncodeJpegAtQuality(TImageIO& io, int32_t quality, std::vector<uint8_t>& bytes, TProgressContext& context)
+{
+    TImageBuffer& image = *io.Buffer();
+    if (image.PixelFormat() != pf24RGB && image.PixelFormat() != pf1g) image.SetPixelFormat(pf24RGB);
+    UpdateJpegMarkers(io.IOParams());
+    io.IOParams().JpegQuality = quality;
+    EncodeJpegAt(bytes, image, io.IOParams(), context);
+}
+
+// The thumbnail goes before any quality does.
+TQualitySearchResult EncodeJpegWithinLimit(TImageIO& io, int64_t maxBytes, std::vector<uint8_t>& bytes,
+                                           TProgressContext& context)
+{
+    return EncodeJpegWithin(bytes, *io.Buffer(), io.IOParams(), maxBytes, context);
 }
 
 void ProbeJpeg(TStream& stream, TImageProbe& probe)
@@ -96,11 +120,11 @@ void ProbePnm(TStream& stream, TImageProbe& probe)
 constexpr size_t kWholeFileReadAhead = 65536;
 
 const TBuiltInCodec kCodecs[] = {
-    {kTypeJpeg, 8192, LoadJpeg, SaveJpeg, ProbeJpeg, true},
-    {kTypeTiff, kWholeFileReadAhead, LoadOther<ReadTiffStream>, SaveOther<WriteTiffStream>, ProbeTiffStream, false},
-    {kTypePng, kWholeFileReadAhead, LoadOther<ReadPngStream>, SaveOther<WritePngStream>, ProbePng, false},
-    {kTypeBmp, kWholeFileReadAhead, LoadOther<ReadBmpStream>, SaveOther<WriteBmpStream>, ProbeBmp, false},
-    {kTypePnm, kWholeFileReadAhead, LoadOther<ReadPnmStream>, SaveOther<WritePnmStream>, ProbePnm, false},
+    {kTypeJpeg, 8192, LoadJpeg, SaveJpeg, ProbeJpeg, JpegSettings, EncodeJpegAtQuality, EncodeJpegWithinLimit},
+    {kTypeTiff, kWholeFileReadAhead, LoadOther<ReadTiffStream>, SaveOther<WriteTiffStream>, ProbeTiffStream, nullptr, nullptr, nullptr},
+    {kTypePng, kWholeFileReadAhead, LoadOther<ReadPngStream>, SaveOther<WritePngStream>, ProbePng, nullptr, nullptr, nullptr},
+    {kTypeBmp, kWholeFileReadAhead, LoadOther<ReadBmpStream>, SaveOther<WriteBmpStream>, ProbeBmp, nullptr, nullptr, nullptr},
+    {kTypePnm, kWholeFileReadAhead, LoadOther<ReadPnmStream>, SaveOther<WritePnmStream>, ProbePnm, nullptr, nullptr, nullptr},
 };
 
 }  // namespace
@@ -117,9 +141,13 @@ const TBuiltInCodec& JpegCodec() { return kCodecs[0]; }
 
 const TBuiltInCodec* FindCodecByType(int32_t typeCode)
 {
-    for (const TFileFormatInfo& entry : FileFormatRegistry())
-        if (entry.TypeCode == typeCode) return FindBuiltInCodec(entry);
-    return nullptr;
+    const TFileFormatInfo* entry = FindFormatByType(typeCode);
+    return entry ? FindBuiltInCodec(*entry) : nullptr;
+}
+
+void ApplyEncoderSettings(TIOParams& params, int32_t typeCode, const TEncoderSettings& settings)
+{
+    if (const TBuiltInCodec* codec = FindCodecByType(typeCode); codec && codec->Settings) codec->Settings(params, settings);
 }
 
 int32_t TypeCodeOfName(const std::string& fileName)

@@ -101,6 +101,13 @@ const TFileFormatInfo* FindFormatByExtension(const std::string& extension)
     return nullptr;
 }
 
+const TFileFormatInfo* FindFormatByType(int32_t typeCode)
+{
+    for (const TFileFormatInfo& entry : Registry())
+        if (entry.TypeCode == typeCode) return &entry;
+    return nullptr;
+}
+
 bool IsReadableFile(const std::string& fileName)
 {
     const TFileFormatInfo* entry = FindFormatByExtension(FileExtension(fileName));

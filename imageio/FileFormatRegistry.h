@@ -35,6 +35,7 @@ const std::vector<TFileFormatInfo>& FileFormatRegistry();
 void RegisterFormat(const TFileFormatInfo& entry);
 void UnregisterFormat(int32_t typeCode);
 const TFileFormatInfo* FindFormatByExtension(const std::string& extension);
+const TFileFormatInfo* FindFormatByType(int32_t typeCode);  // null for an unknown code
 // The lower-cased extension with its dot, taken after the last "/", "\" or ":"; empty when none.
 std::string FileExtension(const std::string& fileName);
 bool IsReadableFile(const std::string& fileName);

@@ -65,8 +65,8 @@ void TSingleImageCommands::Resize()
     work->IO().LoadFile(PathBytes(sel));
     TFileJob job;
     job.name = name;
-    job.sourcePath = sel;
-    job.targetPath = target;
+    job.sourcePath = PathBytes(sel);
+    job.targetPath = PathBytes(target);
     job.options = host_.RunOptions();
     job.options.stripExif = job.options.stripIptc = false;  // the metadata read are written again
     job.options.extra.stripGps = false;

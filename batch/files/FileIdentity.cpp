@@ -38,11 +38,14 @@ QString EntryKey(const QString& path)
 
 }  // namespace
 
-bool SameFile(const QString& a, const QString& b)
+bool SameFile(const std::string& a, const std::string& b)
 {
     struct stat sa, sb;
-    return StatOf(a, sa) && StatOf(b, sb) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return !a.empty() && !b.empty() && stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
+
+bool SameFile(const QString& a, const QString& b) { return SameFile(PathBytes(a), PathBytes(b)); }
 
 QStringList ReadKeys(const QString& path)
 {

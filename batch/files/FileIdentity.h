@@ -4,9 +4,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 namespace velorin {
 
 // True when both paths exist and lead to the same file (device and inode, links followed).
+bool SameFile(const std::string& a, const std::string& b);
 bool SameFile(const QString& a, const QString& b);
 
 // What a file that is read is known by: its path with the folder resolved, the file it leads to when

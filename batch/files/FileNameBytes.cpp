@@ -143,16 +143,22 @@ bool IsFolderPath(const QString& path)
     return !path.isEmpty() && stat(PathBytes(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool IsRegularFilePath(const QString& path)
+bool IsRegularFilePath(const QString& path) { return IsRegularFilePath(PathBytes(path)); }
+
+bool IsRegularFilePath(const std::string& path)
 {
     struct stat st;
-    return !path.isEmpty() && stat(PathBytes(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-int64_t RegularFileSize(const QString& path)
+int64_t RegularFileSize(const QString& path) { return RegularFileSize(PathBytes(path)); }
+
+int64_t RegularFileSize(const std::string& path)
 {
     struct stat st;
-    return !path.isEmpty() && stat(PathBytes(path).c_str(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_size : 0;
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_size : 0;
 }
+
+std::string FolderOfPath(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
 
 }  // namespace velorin

@@ -12,6 +12,8 @@
 namespace velorin {
 
 QString FileNameFromBytes(const QByteArray& bytes);
+// A path of bytes back as the QString the run shows and compares.
+inline QString PathFromBytes(const std::string& bytes) { return FileNameFromBytes(QByteArray::fromStdString(bytes)); }
 // The bytes to hand the system for a path made of FileNameFromBytes pieces.
 std::string PathBytes(const QString& path);
 // The name as valid text, each byte that is not UTF-8 as U+FFFD: for matching a mask against it.
@@ -29,6 +31,10 @@ bool IsNamePart(const QString& text);
 // What the path names, asked by its bytes; a link is followed.
 bool IsFolderPath(const QString& path);
 bool IsRegularFilePath(const QString& path);
+bool IsRegularFilePath(const std::string& path);
 int64_t RegularFileSize(const QString& path);  // 0 for anything but a regular file
+int64_t RegularFileSize(const std::string& path);
+// The folder part of a path with its "/", as SubfolderOf takes it of a listed name; empty for none.
+std::string FolderOfPath(const std::string& path);
 
 }  // namespace velorin

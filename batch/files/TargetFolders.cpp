@@ -3,18 +3,16 @@
 #include <filesystem>
 #include <system_error>
 
-#include "batch/files/FileNameBytes.h"
 #include "imageio/io/AtomicFile.h"
 
 namespace velorin {
 
-bool TTargetFolders::Prepare(const QString& folder)
+bool TTargetFolders::Prepare(const std::string& folder)
 {
     // Held while the folder is made or cleared: no file of the run is written there meanwhile.
     const std::lock_guard<std::mutex> lock(mutex_);
-    if (ready_.contains(folder)) return true;
-    // By its bytes: a source folder's name need not be UTF-8.
-    const std::filesystem::path path = PathBytes(folder);
+    if (ready_.count(folder)) return true;
+    const std::filesystem::path path = folder;
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) TAtomicFile::RemoveLeftovers(path.string());
     else if (!std::filesystem::create_directories(path, error) || error) return false;

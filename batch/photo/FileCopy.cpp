@@ -8,11 +8,16 @@ namespace velorin {
 
 bool CopyFileChecked(const QString& source, const QString& target, std::unique_ptr<TAtomicFile>* renameLater)
 {
+    return CopyFileChecked(PathBytes(source), PathBytes(target), renameLater);
+}
+
+bool CopyFileChecked(const std::string& source, const std::string& target, std::unique_ptr<TAtomicFile>* renameLater)
+{
     if (SameFile(source, target)) return false;
     // Written through a temporary sibling: a failed copy leaves an existing target as it was.
     try {
-        TFileStream in(PathBytes(source), TFileStream::OpenRead);
-        auto out = std::make_unique<TAtomicFile>(PathBytes(target));
+        TFileStream in(source, TFileStream::OpenRead);
+        auto out = std::make_unique<TAtomicFile>(target);
         char buffer[1 << 16];
         for (;;) {
             const size_t n = in.Read(buffer, sizeof(buffer));

@@ -1,10 +1,9 @@
 #pragma once
 // A file's access and modification times, carried from a source to what a run writes of it.
-#include <QString>
-
 #include <sys/stat.h>
 
 #include <optional>
+#include <string>
 
 namespace velorin {
 
@@ -14,8 +13,8 @@ struct TFileTimes {
 };
 
 // The times of the file the path leads to, to the nanosecond where the file system keeps them.
-std::optional<TFileTimes> ReadFileTimes(const QString& path);
+std::optional<TFileTimes> ReadFileTimes(const std::string& path);
 // Gives the file (not a link's own entry) those times; false when the system refuses.
-bool SetFileTimes(const QString& path, const TFileTimes& times);
+bool SetFileTimes(const std::string& path, const TFileTimes& times);
 
 }  // namespace velorin

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <optional>
+#include <string>
 
 #include "batch/files/FileNameBytes.h"
 #include "batch/options/RunOptions.h"
@@ -17,9 +18,10 @@ class TTargetFolders;
 // One file's resize: where it comes from and goes to, and the settings it is done with.
 struct TFileJob {
     QString name;  // as listed: without folder, or relative to the source in a tree; every message quotes it
-    QString sourcePath;
-    QString targetPath;
-    QString targetFolder;  // the run's, for lines that name a target below it; empty outside a run
+    // The paths as the system takes them (FileNameBytes.h), made once when the job is.
+    std::string sourcePath;
+    std::string targetPath;
+    std::string targetFolder;  // the run's, for lines that name a target below it; empty outside a run
     TRunOptions options;                 // as they stood when the file's turn came
     TResampleFilter filter = rfBicubic;  // the run's, taken when it started
     int number = 1;                      // the file's place in the run's list, from 1: {n} of a name template
@@ -43,7 +45,7 @@ struct TFileJob {
     // at a time.
     const TImageProbe& SourceProbe() const
     {
-        if (!probe) probe = ProbeImageFile(PathBytes(sourcePath));
+        if (!probe) probe = ProbeImageFile(sourcePath);
         return *probe;
     }
     mutable std::optional<TImageProbe> probe;

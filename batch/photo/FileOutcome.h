@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "batch/photo/FileDates.h"
 #include "batch/log/ProcessLog.h"
@@ -34,7 +35,7 @@ struct TPendingRename {
     // --keep-dates: the source's times, given to `target` once in place, or `datesNotKeptLine`.
     bool keepDates = false;
     std::optional<TFileTimes> times;
-    QString target;
+    std::string target;  // as bytes
     QString datesNotKeptLine;
 };
 

@@ -54,15 +54,15 @@ TFileTurn::~TFileTurn()
 TLoadResult LoadSourceFile(const TFileJob& job, TWorkImage& work, const TLogSink& log)
 {
     if (!job.sameNameAs.isEmpty()) {
-        log(TBatchMessages::FileSameName(job.name, job.sourcePath, job.sameNameAs), Error);
+        log(TBatchMessages::FileSameName(job.name, PathFromBytes(job.sourcePath), job.sameNameAs), Error);
         return TLoadResult::Missing;
     }
-    if (!IsRegularFilePath(job.sourcePath) || !IsReadableFile(PathBytes(job.sourcePath))) {
+    if (!IsRegularFilePath(job.sourcePath) || !IsReadableFile(job.sourcePath)) {
         log(TBatchMessages::FileNotFound(job.name), Error);
         return TLoadResult::Missing;
     }
     try {
-        work.IO().LoadFile(PathBytes(job.sourcePath));
+        work.IO().LoadFile(job.sourcePath);
     } catch (const EFileError&) {
         log(TBatchMessages::FileDamaged(job.name), Error);
         return TLoadResult::OpenFailed;

@@ -22,7 +22,7 @@ TPhotoPlan ProbedPlan(const TFileJob& job, const TImageProbe& probe)
     facts.typeCode = probe.TypeCode;
     facts.stored = {probe.Width, probe.Height};
     facts.orientation = probe.Orientation;
-    facts.targetPath = PathBytes(job.targetPath);
+    facts.targetPath = job.targetPath;
     return PlanPhoto(facts, job.options);
 }
 

@@ -8,6 +8,8 @@
 
 namespace velorin {
 
+QString PathText(const std::string& path) { return FileNameFromBytes(QByteArray::fromStdString(path)); }
+
 namespace {
 
 // "yyyy:mm:dd" at the start of an EXIF date, as yyyy-mm-dd; empty when it is not one (the tag
@@ -62,15 +64,16 @@ TNamedTarget NamedTarget(const TFileJob& job, TSize written, const QString& date
 {
     const TExtraOptions& x = job.options.extra;
     TNamedTarget named;
-    named.path = job.targetPath;
-    const qsizetype slash = job.targetPath.lastIndexOf(QLatin1Char('/'));
-    const QString folder = job.targetPath.left(slash + 1);
-    QString leaf = job.targetPath.mid(slash + 1);
+    const QString target = PathText(job.targetPath);
+    named.path = target;
+    const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
+    const QString folder = target.left(slash + 1);
+    QString leaf = target.mid(slash + 1);
     if (!x.nameTemplate.isEmpty()) {
         const QString source = job.name.mid(SubfolderOf(job.name).size());
         TOutputSpec output;
         output.format = ExtensionOf(leaf);  // the written format's, as the target has it
-        const QString sourceFolder = QFileInfo(job.sourcePath).absoluteDir().dirName();
+        const QString sourceFolder = QFileInfo(PathText(job.sourcePath)).absoluteDir().dirName();
         leaf = ExpandNameTemplate(x.nameTemplate, OutputNameFacts(source, sourceFolder, output, written, job.number, date));
         if (leaf.isEmpty()) return {tcNoName, {}, true};
         named.path = folder + leaf;
@@ -87,7 +90,8 @@ TNamedTarget NamedTarget(const TFileJob& job, TSize written, const QString& date
 
 QString RelativeTarget(const TFileJob& job, const QString& path)
 {
-    if (!job.targetFolder.isEmpty() && path.startsWith(job.targetFolder)) return path.mid(job.targetFolder.size());
+    const QString folder = PathText(job.targetFolder);
+    if (!folder.isEmpty() && path.startsWith(folder)) return path.mid(folder.size());
     return SubfolderOf(job.name) + path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 

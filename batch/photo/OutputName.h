@@ -46,6 +46,9 @@ struct TNamedTarget {
 // {date}. Without a template and with --existing overwrite the path is the job's target.
 TNamedTarget NamedTarget(const TFileJob& job, TSize written, const QString& date);
 
+// A job's path as text, its bytes that are not UTF-8 kept (FileNameBytes.h).
+QString PathText(const std::string& path);
+
 // The target's name relative to the target folder, for the lines that name it.
 QString RelativeTarget(const TFileJob& job, const QString& path);
 

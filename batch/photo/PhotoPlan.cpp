@@ -28,7 +28,7 @@ TOutputPlan OutputFor(const TPhotoFacts& facts, const TRunOptions& o, int turn)
     out.strip = {o.stripExif, o.stripIptc, o.extra.stripGps};
     out.maxBytes = static_cast<int64_t>(o.extra.maxSizeKB) * 1000;
     const TBuiltInCodec* codec = FindCodecByType(out.typeCode);
-    out.searchQuality = out.maxBytes > 0 && codec && codec->HasQuality;
+    out.searchQuality = out.maxBytes > 0 && codec && codec->HasQuality();
     return out;
 }
 

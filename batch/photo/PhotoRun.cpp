@@ -43,7 +43,7 @@ public:
             // box applies to the photo as it is seen, so the orientation counts turned or not.
             orientation_ = job.SourceProbe().Orientation;
             facts.orientation = orientation_;
-            facts.targetPath = PathBytes(job.targetPath);
+            facts.targetPath = job.targetPath;
             const TPhotoPlan plan = PlanPhoto(facts, job.options);
             if (plan.action != paWrite || plan.outputs[0].mode != smFit) return false;
             const TSize size = StoredWay(plan.outputs[0], plan.outputs[0].size);
@@ -95,7 +95,7 @@ TResizeOutcome WriteOutput(TWorkImage& work, const TFileJob& job, const TPhotoPl
     outcome.fittingTurn = plan.fits && out.turn != 1 ? ftReencoded : ftNone;
     if (plan.action == paTurnLossless) {
         PrepareOutput(work, out);
-        const TResizeResult lossless = TurnLosslessly(work, PathBytes(job.sourcePath), out, renameLater);
+        const TResizeResult lossless = TurnLosslessly(work, job.sourcePath, out, renameLater);
         if (lossless != rrUnchanged) {
             outcome.fittingTurn = ftLossless;
             outcome.result = lossless;
@@ -121,18 +121,19 @@ TFileJob OutputJob(const TFileJob& given, const TOutputSpec& spec)
     TFileJob job = given;
     job.options = OutputOptions(given.options, spec);
     job.renameLater = false;
-    const qsizetype slash = given.targetPath.lastIndexOf(QLatin1Char('/'));
-    QString leaf = given.targetPath.mid(slash + 1);
+    const QString target = PathText(given.targetPath);
+    const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
+    QString leaf = target.mid(slash + 1);
     if (!spec.format.isEmpty() && ExtensionOf(leaf).compare(spec.format, Qt::CaseInsensitive) != 0)
         leaf = NameWithoutExtension(leaf) + QLatin1Char('.') + spec.format;
-    job.targetPath = given.targetPath.left(slash + 1) + (spec.dir.isEmpty() ? QString() : spec.dir + QLatin1Char('/')) + leaf;
+    job.targetPath = PathBytes(target.left(slash + 1) + (spec.dir.isEmpty() ? QString() : spec.dir + QLatin1Char('/')) + leaf);
     return job;
 }
 
 TNamedTarget TargetOf(const TFileJob& job, const TIOParams& params)
 {
     const TExtraOptions& x = job.options.extra;
-    if (x.nameTemplate.isEmpty() && x.existing == exOverwrite) return {tcWrite, job.targetPath, false};
+    if (x.nameTemplate.isEmpty() && x.existing == exOverwrite) return {tcWrite, PathText(job.targetPath), false};
     // The size as written: planned as the run will plan it, from what the load read.
     const TPhotoPlan plan = PlanPhoto(LoadedFacts(job, params, false), job.options);
     const TSize written = plan.outputs.empty() ? plan.upright : plan.outputs[0].size;
@@ -159,7 +160,7 @@ TFileResult ProcessBatchFile(const TFileJob& given, TWorkImage& work, const TLog
     // A target that is there to be skipped is known before anything is read, unless a template
     // names it from the photo.
     if (given.options.extra.nameTemplate.isEmpty() && NamedTarget(given, {0, 0}, {}).choice == tcSkip) {
-        log(TBatchMessages::FileSkippedExisting(given.name, RelativeTarget(given, given.targetPath)), Info);
+        log(TBatchMessages::FileSkippedExisting(given.name, RelativeTarget(given, PathText(given.targetPath))), Info);
         return {foUnchanged, false};
     }
     const TFileTurn turn(given, work, log, false);
@@ -204,8 +205,8 @@ TFileResult CarryOutLoaded(const TFileJob& given, TWorkImage& work, const TLogSi
     case tcNoFreeName: log(TBatchMessages::FileNoFreeName(given.name), Error); return {foFailed, true};
     }
     TFileJob job = given;
-    job.targetPath = named.path;
-    const QString writtenAs = named.renamed || nameTarget ? TBatchMessages::WrittenAs(RelativeTarget(job, job.targetPath)) : QString();
+    job.targetPath = PathBytes(named.path);
+    const QString writtenAs = named.renamed || nameTarget ? TBatchMessages::WrittenAs(RelativeTarget(job, named.path)) : QString();
 
     const bool targetIsSource = SameFile(job.sourcePath, job.targetPath);
     TIOParams& params = work.IO().IOParams();
@@ -214,7 +215,7 @@ TFileResult CarryOutLoaded(const TFileJob& given, TWorkImage& work, const TLogSi
     TChangedSegments changed;
     const TPhotoPlan plan = PlanLoadedPhoto(facts, params, job.options, changed);
 
-    if (job.folders && !targetIsSource && !job.folders->Prepare(SubfolderOf(job.targetPath))) {
+    if (job.folders && !targetIsSource && !job.folders->Prepare(FolderOfPath(job.targetPath))) {
         log(TBatchMessages::FolderNotMade(job.name, SubfolderOf(job.name).chopped(1)), Error);
         return {foFailed, true};
     }
@@ -295,7 +296,7 @@ bool ReloadParameters(const TFileJob& job, TWorkImage& work, const TLogSink& log
     io.JpegScaleKeeps = [](int32_t, int32_t) { return true; };
     bool loaded = true;
     try {
-        io.LoadFile(PathBytes(job.sourcePath));
+        io.LoadFile(job.sourcePath);
     } catch (const EFOpenError&) {
         loaded = false;
     }
@@ -326,8 +327,10 @@ TFileResult WriteOutputs(const TFileJob& given, TWorkImage& work, const TLogSink
         }
         const TFileJob job = OutputJob(given, specs[k]);
         TFileResult result;
-        if (!folders.Prepare(job.targetPath.left(job.targetPath.lastIndexOf(QLatin1Char('/')) + 1))) {
-            log(TBatchMessages::FolderNotMade(given.name, RelativeTarget(job, SubfolderOf(job.targetPath)).chopped(1)), Error);
+        const QString target = PathText(job.targetPath);
+        const QString folder = target.left(target.lastIndexOf(QLatin1Char('/')) + 1);
+        if (!folders.Prepare(PathBytes(folder))) {
+            log(TBatchMessages::FolderNotMade(given.name, RelativeTarget(job, folder).chopped(1)), Error);
             result.outcome = foFailed;
         } else {
             result = CarryOutLoaded(job, work, log, nullptr, 0, true);
@@ -346,9 +349,9 @@ TPhotoFacts LoadedFacts(const TFileJob& job, const TIOParams& params, bool targe
     facts.typeCode = params.LastFileType;
     facts.stored = {params.ImageWidth, params.ImageHeight};
     facts.orientation = params.ExifOrientation;
-    facts.sourceBytes = FileSize(PathBytes(job.sourcePath));
+    facts.sourceBytes = FileSize(job.sourcePath);
     facts.targetIsSource = targetIsSource;
-    facts.targetPath = PathBytes(job.targetPath);
+    facts.targetPath = job.targetPath;
     return facts;
 }
 
@@ -369,12 +372,12 @@ TResizeOutcome CarryOutPlan(TWorkImage& work, const TFileJob& job, const TPhotoP
     case paUnchanged:
     case paCopy:
         // The size of what stands at the target, for the warning of a copy over the limit.
-        outcome.fileSize = FileSize(PathBytes(job.sourcePath));
+        outcome.fileSize = FileSize(job.sourcePath);
         if (plan.action == paCopy)
             outcome.result = CopyFileChecked(job.sourcePath, job.targetPath, renameLater) ? rrCopied : rrCopyFailed;
         return outcome;
     case paCopyStripped:
-        outcome.result = CopyStripped(work, PathBytes(job.sourcePath), PathBytes(job.targetPath), changed, renameLater);
+        outcome.result = CopyStripped(work, job.sourcePath, job.targetPath, changed, renameLater);
         return outcome;
     case paTurnLossless:
     case paWrite: break;

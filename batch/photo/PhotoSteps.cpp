@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "batch/photo/AutoOrient.h"
+#include "imageio/BuiltInCodecs.h"
 #include "imageio/FileFormatRegistry.h"
 #include "imageio/io/AtomicFile.h"
 #include "imageio/jpeg/SrgbColour.h"
@@ -124,9 +125,6 @@ void PrepareOutput(TWorkImage& work, const TOutputPlan& out)
     TIOParams& params = work.IO().IOParams();
     if (out.turn != 1) MarkUpright(params, out.turn);
     if (out.srgb) ConvertToSrgb(work.Buffer(), params);
-    params.JpegQuality = out.encoder.quality;
-    if (out.encoder.progressive) params.JpegProgressive = true;
-    params.JpegSubsampling = out.encoder.jpegSubsampling;
     if (out.dpi > 0) params.SetResolution(out.dpi);
     StripMetadata(params, out.strip);
 }
@@ -135,8 +133,8 @@ TResizeResult SaveOutput(TWorkImage& work, const TOutputPlan& out, TRenameLater 
 {
     {
         const TKeepUnrenamed keep(work.IO(), renameLater);
-        if (out.maxBytes > 0) limit = work.IO().SaveFileWithin(out.targetPath, out.maxBytes);
-        else work.IO().SaveFile(out.targetPath);
+        if (out.searchQuality) limit = work.IO().SaveFileWithin(out.targetPath, out.typeCode, out.encoder, out.maxBytes);
+        else work.IO().SaveFileAs(out.targetPath, out.typeCode, out.encoder);
     }
     return Written(work.IO(), out.targetPath, renameLater) ? rrSaved : rrSaveFailed;
 }
@@ -145,6 +143,8 @@ TResizeResult TurnLosslessly(TWorkImage& work, const std::string& source, const 
 {
     {
         const TKeepUnrenamed keep(work.IO(), renameLater);
+        // Written with the settings a save would take (progressive when a save would be).
+        ApplyEncoderSettings(work.IO().IOParams(), out.typeCode, out.encoder);
         if (!work.IO().SaveJpegTurnedLosslessly(source, out.targetPath, out.turn)) return rrUnchanged;
     }
     return Written(work.IO(), out.targetPath, renameLater) ? rrSaved : rrSaveFailed;

@@ -27,11 +27,12 @@ TChangedSegments StripMetadata(TIOParams& params, const TMetadataStrip& strip);
 bool ShapePicture(TWorkImage& work, const TOutputPlan& out, TImageBuffer* scaled, TResampleFilter filter);
 // The output's parameters: marked upright, its colours converted to sRGB (after the resample: a
 // quarter of the pixels or fewer, and the same colours within the encoder's rounding; before the
-// strip options, which may then remove the new profile as they would the old one), the encoder's
-// settings, the resolution and the metadata left out.
+// strip options, which may then remove the new profile as they would the old one), the resolution
+// and the metadata left out. The encoder's settings go to the writer with the save.
 void PrepareOutput(TWorkImage& work, const TOutputPlan& out);
-// Encodes the picture and writes the output, within its size limit when the plan searches the
-// quality for it (`limit` says how). rrSaved or rrSaveFailed; an uncreatable target raises.
+// Encodes the picture by the writer of the output's format with its settings and writes the
+// output, within its size limit when the plan searches the quality for it (`limit` says how).
+// rrSaved or rrSaveFailed; an uncreatable target raises.
 TResizeResult SaveOutput(TWorkImage& work, const TOutputPlan& out, TRenameLater renameLater, TJpegSizeResult& limit);
 // The source's JPEG data turned upright without decoding, with the prepared parameters' metadata:
 // rrSaved or rrSaveFailed, or rrUnchanged with nothing written when it cannot be turned perfectly.

@@ -18,7 +18,7 @@ namespace {
 bool CanCopyJpeg(TWorkImage& work, const TFileJob& job, const TChangedSegments& changed, const TLogSink& log)
 {
     try {
-        if (work.IO().CheckJpegCopy(PathBytes(job.sourcePath), changed) == TJpegCopyResult::Written) return true;
+        if (work.IO().CheckJpegCopy(job.sourcePath, changed) == TJpegCopyResult::Written) return true;
         log(TBatchMessages::FileCopyUnsafe(job.name), Error);
     } catch (const EFOpenError&) {
         log(TBatchMessages::FileNotFound(job.name), Error);

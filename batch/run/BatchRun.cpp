@@ -65,12 +65,12 @@ TFileJob JobFor(IBatchHost& host, int index, TResampleFilter filter, const TFirs
     // The test run leaves the folder as typed; its targets are named too (templates, --existing).
     QString folder = host.DestinationFolder();
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-    job.targetPath = folder + subfolder + (job.options.usePrefix ? job.options.prefix : QString()) +
-                     job.name.mid(subfolder.size());
-    job.sourcePath = host.SourcePath(index);
+    job.targetPath = PathBytes(folder + subfolder + (job.options.usePrefix ? job.options.prefix : QString()) +
+                               job.name.mid(subfolder.size()));
+    job.sourcePath = PathBytes(host.SourcePath(index));
     job.filter = filter;
     job.number = index + 1;
-    job.targetFolder = folder;
+    job.targetFolder = PathBytes(folder);
     job.sameNameAs = names.EarlierThan(host, index, job.name);
     job.budget = &budget;
     job.interrupt = host.DecodeInterrupt();

@@ -8,6 +8,7 @@
 #include <thread>
 #include <utility>
 
+#include "batch/files/FileNameBytes.h"
 #include "batch/photo/PhotoRun.h"
 #include "batch/files/FileIdentity.h"
 #include "batch/run/JobOrder.h"
@@ -131,8 +132,8 @@ std::vector<std::vector<int>> DependenciesOf(const std::vector<TFileJob>& jobs)
 {
     std::vector<QStringList> reads, writes;
     for (const TFileJob& job : jobs) {
-        reads.push_back(ReadKeys(job.sourcePath));
-        writes.push_back(WriteKeys(job.targetPath));
+        reads.push_back(ReadKeys(PathFromBytes(job.sourcePath)));
+        writes.push_back(WriteKeys(PathFromBytes(job.targetPath)));
     }
     return FilesToWaitFor(reads, writes);
 }

@@ -39,8 +39,8 @@ protected:
     {
         TFileJob job;
         job.name = name;
-        job.sourcePath = S(name);
-        job.targetPath = D(name);
+        job.sourcePath = PathBytes(S(name));
+        job.targetPath = PathBytes(D(name));
         return job;
     }
 };
@@ -516,8 +516,8 @@ TEST_F(BatchRunFixture, ResamplingWhileLoadingWritesTheBytesOfTheWholePicture)
     for (const auto& c : cases) {
         TFileJob job;
         job.name = QFileInfo(c.path).fileName();
-        job.sourcePath = c.path;
-        job.targetPath = D(QStringLiteral("streamed.jpg"));
+        job.sourcePath = PathBytes(c.path);
+        job.targetPath = PathBytes(D(QStringLiteral("streamed.jpg")));
         job.options.targetWidth = c.tw;
         job.options.targetHeight = c.th;
         job.filter = c.f;
@@ -646,7 +646,7 @@ TEST_F(BatchRunFixture, TestRunSaysTheSameReducedAsWhole)
         for (bool crop : {false, true}) {
             TFileJob job;
             job.name = QFileInfo(path).fileName();
-            job.sourcePath = path;
+            job.sourcePath = PathBytes(path);
             job.options.crop = crop;
             job.options.targetWidth = 320;
             job.options.targetHeight = 240;
@@ -675,14 +675,14 @@ TEST_F(BatchRunFixture, FastDecodeGivesTheExactSizeAndAPictureCloseToTheExactOne
         for (TResampleFilter filter : {rfLanczos3, rfFastLinear}) {
             TFileJob job;
             job.name = name;
-            job.sourcePath = path;
+            job.sourcePath = PathBytes(path);
             job.filter = filter;
             job.options.quality = 100;
             QStringList exactLines, fastLines;
             TWorkImage work;
-            job.targetPath = D(QStringLiteral("exact.jpg"));
+            job.targetPath = PathBytes(D(QStringLiteral("exact.jpg")));
             ASSERT_EQ(ProcessBatchFile(job, work, [&](const QString& t, LogSeverity) { exactLines << t; }).outcome, foResized);
-            job.targetPath = D(QStringLiteral("fast.jpg"));
+            job.targetPath = PathBytes(D(QStringLiteral("fast.jpg")));
             job.options.fastDecode = true;
             ASSERT_EQ(ProcessBatchFile(job, work, [&](const QString& t, LogSeverity) { fastLines << t; }).outcome, foResized);
             EXPECT_EQ(fastLines, exactLines) << path.toStdString();

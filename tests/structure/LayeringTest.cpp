@@ -106,8 +106,9 @@ const std::vector<Room> kRooms = {
     {"formats", {"io", "formats", ""}},
 };
 
-// The top-level headers a room may include: the record and the helpers every codec shares.
-const std::set<std::string> kSharedTopHeaders = {"IOParams.h", "ProgressContext.h", "ImageToWrite.h"};
+// The top-level headers a room may include: the record and the helpers every codec shares (the
+// quality search is every lossy writer's).
+const std::set<std::string> kSharedTopHeaders = {"IOParams.h", "ProgressContext.h", "ImageToWrite.h", "QualitySearch.h"};
 
 std::vector<std::string> RoomViolations(const Room& room) {
     std::vector<std::string> found;
