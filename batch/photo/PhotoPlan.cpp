@@ -53,6 +53,8 @@ TSizeMode ModeOf(const TOutputGeometry& g, TSize upright)
 
 int32_t LongSide(TSize s) { return s.w > s.h ? s.w : s.h; }
 
+bool KeepsNoTag(const TPhotoFacts& facts) { return TypeCodeOfName(facts.targetPath) != kTypeJpeg; }
+
 }  // namespace
 
 TSize StoredWay(const TOutputPlan& out, TSize upright) { return TurnedSize(out.turn != 1 ? out.turn : out.view, upright); }
@@ -75,6 +77,8 @@ TPhotoPlan PlanPhoto(const TPhotoFacts& facts, const TRunOptions& o)
     plan.fits = geometry.KeepsPhoto(plan.upright.w, plan.upright.h);
     plan.copyStrip = CopyStrip(o);
 
+    // Written in another format, which keeps no orientation tag, the picture is turned upright.
+    if (facts.otherFormat && KeepsNoTag(facts)) plan.turn = view;
     TOutputPlan out = OutputFor(facts, o, plan.turn);
     if (plan.turn == 1) out.view = view;
     // A copy would stand at the target over the limit, where a writer with a quality can do better.
@@ -86,6 +90,8 @@ TPhotoPlan PlanPhoto(const TPhotoFacts& facts, const TRunOptions& o)
         out.srgb = false;
         const bool lossless = !overLimit && facts.typeCode == kTypeJpeg && out.typeCode == kTypeJpeg;
         plan.action = lossless ? paTurnLossless : paWrite;
+    } else if (plan.fits && facts.otherFormat) {
+        // Its own size, encoded in the other format.
     } else if (plan.fits && !overLimit) {
         plan.action = facts.copyStrips ? paCopyStripped : facts.targetIsSource ? paUnchanged : paCopy;
         return plan;

@@ -20,6 +20,7 @@ struct TPhotoFacts {
     int32_t orientation = 0;  // its EXIF orientation; 0 without EXIF
     int64_t sourceBytes = 0;  // the source file's size
     bool targetIsSource = false;  // the target names the source (the same file under any name)
+    bool otherFormat = false;     // the target's extension names another format than the source's
     std::string targetPath;       // the job's target, as bytes
     // Known only once the metadata are loaded, and asked only for a photo that fits upright and
     // within the size limit (planned paCopy or paUnchanged while it is false): whether taking the

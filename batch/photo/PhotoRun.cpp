@@ -17,6 +17,7 @@
 #include "batch/photo/FileTurn.h"
 #include "batch/options/RunOutputs.h"
 #include "batch/photo/OutputName.h"
+#include "imageio/BuiltInCodecs.h"
 #include "imageio/FileFormatRegistry.h"
 #include "imageio/io/AtomicFile.h"
 #include "imaging/ForwardResample.h"
@@ -351,6 +352,7 @@ TPhotoFacts LoadedFacts(const TFileJob& job, const TIOParams& params, bool targe
     facts.orientation = params.ExifOrientation;
     facts.sourceBytes = FileSize(job.sourcePath);
     facts.targetIsSource = targetIsSource;
+    facts.otherFormat = TypeCodeOfName(job.targetPath) != TypeCodeOfName(job.sourcePath);
     facts.targetPath = job.targetPath;
     return facts;
 }

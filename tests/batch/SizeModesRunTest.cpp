@@ -6,10 +6,12 @@
 
 #include <functional>
 #include <map>
+#include <tuple>
 
 #include "FolderRunTest.h"
 #include "batch/files/FileNameBytes.h"
 #include "batch/run/BatchRun.h"
+#include "imageio/FileFormatRegistry.h"
 #include "imageio/ImageIO.h"
 #include "support/FileBytes.h"
 #include "support/TestJpeg.h"
@@ -218,4 +220,22 @@ TEST_F(SizeModesRun, TestRunReportsEachOutputsSizeAndName)
     EXPECT_TRUE(texts.contains(QStringLiteral("Soubor \"a.jpg\" bude zmenšený, nové rozměry: 64x64 bodů (1), 300 DPI jako \"a_sq.png\"")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Soubor \"a.jpg\" bude zmenšený, nové rozměry: 40x30 bodů (1.33), 300 DPI jako \"thumbs/a.jpg\"")));
     EXPECT_FALSE(QFile::exists(D(QStringLiteral("a_sq.png"))));
+}
+
+TEST_F(SizeModesRun, AnotherFormatIsWrittenInItAndTurnedUpright)
+{
+    TImageBuffer upright;
+    velorin::test::MakeUprightPicture(upright, 240, 160);
+    velorin::test::MakeOrientedJpeg(S(QStringLiteral("c.jpg")), upright, 6, false);
+    host.ListFiles();
+    // Both fit: written as PNG all the same; the sideways one upright, as a PNG keeps no tag.
+    host.options.extra.outputs = {QStringLiteral("long-edge=2048,format=png")};
+    StartClick(host);
+    for (const auto& [name, w, h] : {std::tuple{"a.png", 400, 300}, std::tuple{"c.png", 240, 160}}) {
+        TImageIO png;
+        png.LoadFile(PathBytes(D(QString::fromLatin1(name))));
+        EXPECT_EQ(png.IOParams().LastFileType, kTypePng) << name;
+        EXPECT_EQ(png.IOParams().ImageWidth, w) << name;
+        EXPECT_EQ(png.IOParams().ImageHeight, h) << name;
+    }
 }
