@@ -58,6 +58,10 @@ QString TMainWindowTexts::HelpMissing(const QString& path) { return tr("Nebyl na
 QString TMainWindowTexts::ExtraOptionsButton() { return tr("Další volby…"); }
 QString TMainWindowTexts::ExtraOptionsTitle() { return tr("Další volby"); }
 QString TMainWindowTexts::NoLimit() { return tr("bez omezení"); }
+QString TMainWindowTexts::OutputsPlaceholder()
+{
+    return tr("jeden výstup na řádek, např.\nlong-edge=2048,name={name}\nlong-edge=320,dir=nahledy");
+}
 QString TMainWindowTexts::SettingsNotSaved(const QString& path) { return tr("Nastavení se nepodařilo uložit do souboru \"%1\".").arg(path); }
 
 QString TMainWindowTexts::NotInForce(int low, int high, int inForce)

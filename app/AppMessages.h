@@ -57,6 +57,8 @@ public:
     static QString ExtraOptionsButton();
     static QString ExtraOptionsTitle();
     static QString NoLimit();
+    // The further options' list of outputs when it is empty.
+    static QString OutputsPlaceholder();
     static QString SettingsNotSaved(const QString& path);
     // A size box holding what is not in force, and which value is.
     static QString NotInForce(int low, int high, int inForce);

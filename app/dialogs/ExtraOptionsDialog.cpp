@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -32,16 +33,24 @@ TExtraOptionsDialog::TExtraOptionsDialog(const TExtraOptions& options, QWidget* 
             list->setCurrentIndex(std::max(0, static_cast<int>(row.choices.indexOf(value))));
             form->addRow(row.label, list);
             control = list;
-        } else if (row.IsText() || row.IsList()) {
+        } else if (row.IsList()) {
+            // One value a line.
+            auto* lines = new QPlainTextEdit(this);
+            lines->setPlainText(value.split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char('\n')));
+            lines->setPlaceholderText(TMainWindowTexts::OutputsPlaceholder());
+            lines->setFixedHeight(lines->fontMetrics().lineSpacing() * 4 + 12);
+            lines->setMinimumWidth(lines->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 40);
+            form->addRow(row.label, lines);
+            control = lines;
+        } else if (row.IsText()) {
             auto* text = new QLineEdit(value, this);
-            if (row.IsList()) text->setPlaceholderText(row.valueName + QStringLiteral("; ") + row.valueName);
             form->addRow(row.label, text);
             control = text;
         } else {
             auto* number = new QSpinBox(this);
             // 0 is "off": the box shows it as words and steps from it straight into the range.
             number->setRange(row.low - 1, row.high);
-            number->setSpecialValueText(TMainWindowTexts::NoLimit());
+            number->setSpecialValueText(row.offLabel.isEmpty() ? TMainWindowTexts::NoLimit() : row.offLabel);
             number->setValue(value.toInt() == 0 ? row.low - 1 : value.toInt());
             form->addRow(row.label, number);
             control = number;
@@ -71,6 +80,8 @@ QString TExtraOptionsDialog::ValueOf(size_t i) const
     if (const auto* box = qobject_cast<const QCheckBox*>(controls_[i])) return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     if (const auto* list = qobject_cast<const QComboBox*>(controls_[i])) return row.choices.value(list->currentIndex());
     if (const auto* text = qobject_cast<const QLineEdit*>(controls_[i])) return text->text();
+    if (const auto* lines = qobject_cast<const QPlainTextEdit*>(controls_[i]))
+        return lines->toPlainText().split(QLatin1Char('\n')).join(QLatin1Char(';'));
     if (const auto* number = qobject_cast<const QSpinBox*>(controls_[i]))
         return QString::number(number->value() < row.low ? 0 : number->value());
     return {};

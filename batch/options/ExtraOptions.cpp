@@ -29,7 +29,7 @@ TExtraOption Switch(const char* key, const char* label, const char* help, bool O
 }
 
 TExtraOption Number(const char* key, const char* label, const char* help, const char* valueName, int O::*member,
-                    int low, int high)
+                    int low, int high, const char* offLabel = nullptr)
 {
     TExtraOption o;
     o.key = QString::fromUtf8(key);
@@ -39,6 +39,7 @@ TExtraOption Number(const char* key, const char* label, const char* help, const 
     o.member = member;
     o.low = low;
     o.high = high;
+    if (offLabel) o.offLabel = Tr(offLabel);
     return o;
 }
 
@@ -119,11 +120,11 @@ const std::vector<TExtraOption>& ExtraOptionTable()
                &O::chroma, {QString(), QStringLiteral("444"), QStringLiteral("420")},
                {Tr("jako dosud"), Tr("plné (4:4:4)"), Tr("poloviční (4:2:0)")}),
         Number("long-edge", "Delší strana (px)", "delší strana výsledku v pixelech, místo šířky a výšky", "N",
-               &O::longEdge, 1, 65535),
+               &O::longEdge, 1, 65535, "nezadáno"),
         Number("short-edge", "Kratší strana (px)", "kratší strana výsledku v pixelech, místo šířky a výšky", "N",
-               &O::shortEdge, 1, 65535),
+               &O::shortEdge, 1, 65535, "nezadáno"),
         Number("percent", "Velikost v procentech", "obě strany na P % (nad 100 jen se zvětšováním)", "P", &O::percent,
-               1, 1000),
+               1, 1000, "nezadáno"),
         Text("megapixels", "Nejvýše megapixelů", "nejvýše M milionů pixelů, např. 2 nebo 0,5", "M", &O::megapixels,
              CheckMegapixels),
         Switch("fill", "Vyplnit rámeček", "zmenšit tak, aby obraz zakryl šířku i výšku, a oříznout přesah kolem středu",
@@ -133,7 +134,8 @@ const std::vector<TExtraOption>& ExtraOptionTable()
              CheckColour),
         Switch("enlarge", "Zvětšovat i menší fotografie", "menší fotografie zvětšit na zadanou velikost (jinak se nezvětšují)",
                &O::enlarge),
-        Number("dpi", "Rozlišení (DPI)", "zapsat rozlišení N DPI (přednost před volbou 72 DPI)", "N", &O::dpi, 1, 65535),
+        Number("dpi", "Rozlišení (DPI)", "zapsat rozlišení N DPI (přednost před volbou 72 DPI)", "N", &O::dpi, 1, 65535,
+               "jako zdroj"),
         Switch("sharpen", "Doostřit po zmenšení", "doostřit zmenšený obraz, tím víc, čím víc byl zmenšen", &O::sharpen),
         Text("name", "Šablona jména",
              "jméno cíle ze šablony: {name} {ext} {w} {h} {n} {date} {folder}; přípona se přidá", "ŠABLONA",

@@ -52,6 +52,7 @@ struct TExtraOption {
     std::variant<bool TExtraOptions::*, int TExtraOptions::*, QString TExtraOptions::*, QStringList TExtraOptions::*>
         member;
     int low = 0, high = 0;     // a number's range; 0 (off) is always taken
+    QString offLabel;          // how the dialog shows a number's 0; empty: as no limit
     QStringList choices;       // a choice's values as typed; index 0 is the default
     QStringList choiceLabels;  // the same as the dialog shows them
     // What is wrong with a text's value (one of a list's), empty when nothing is; an empty text

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -231,7 +232,7 @@ TEST_F(MainWindow, FurtherOptionsDialogShowsAndReturnsEveryOption)
     EXPECT_EQ(Child<QLabel>(dialog, "DalsiVolbyChyba")->text(),
               QStringLiteral("Doplnit na rámeček barvou: barva \"pink\" musí být #rrggbb, #rgb, white, black nebo gray"));
     pad->setText(QStringLiteral("#fff"));
-    Child<QLineEdit>(dialog, "Volba_output")->setText(QStringLiteral("long-edge=2048; long-edge=320,dir=nahledy"));
+    Child<QPlainTextEdit>(dialog, "Volba_output")->setPlainText(QStringLiteral("long-edge=2048\n\nlong-edge=320,dir=nahledy\n"));
     dialog.accept();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
