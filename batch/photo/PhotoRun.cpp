@@ -287,22 +287,20 @@ TFileResult CarryOutLoaded(const TFileJob& given, TWorkImage& work, const TLogSi
 }
 
 
-// The photo's parameters read again as its load left them, its rows let go (a JPEG's at the
-// smallest scale): every output is prepared from what the file holds, not from what the steps of
-// the output before it made of them.
+// The photo's parameters read again as its load left them (a JPEG's header and metadata alone,
+// another format whole): every output is prepared from what the file holds, not from what the
+// steps of the output before it made of them.
 bool ReloadParameters(const TFileJob& job, TWorkImage& work, const TLogSink& log)
 {
     TImageIO& io = work.IO();
-    io.JpegRowConsumer = [](int32_t, int32_t, const TRowSource&) { return true; };
-    io.JpegScaleKeeps = [](int32_t, int32_t) { return true; };
+    io.JpegHeaderOnly = true;
     bool loaded = true;
     try {
         io.LoadFile(job.sourcePath);
     } catch (const EFOpenError&) {
         loaded = false;
     }
-    io.JpegRowConsumer = nullptr;
-    io.JpegScaleKeeps = nullptr;
+    io.JpegHeaderOnly = false;
     if (!loaded || io.Aborted()) log(TBatchMessages::FileNotFound(job.name), Error);
     return loaded && !io.Aborted();
 }
@@ -316,15 +314,17 @@ TFileResult WriteOutputs(const TFileJob& given, TWorkImage& work, const TLogSink
         log(TBatchMessages::FileSaveFailed(given.name), Error);
         return {foFailed, true};
     }
-    TImageBuffer picture;
-    picture.Assign(work.Buffer());
+    TImageBuffer picture;  // the whole picture, kept for the outputs after the first
+    if (specs.size() > 1) picture.Assign(work.Buffer());
     TFileResult total(foUnchanged, true);
     const auto rank = [](TFileOutcome o) { return o == foFailed ? 3 : o == foResized ? 2 : o == foCopied ? 1 : 0; };
     TTargetFolders folders;
     for (qsizetype k = 0; k < specs.size(); ++k) {
         if (k > 0) {
             if (!ReloadParameters(given, work, log)) return {foFailed, true};
-            work.Buffer().Assign(picture);
+            // The last output takes the kept picture itself.
+            if (k + 1 == specs.size()) work.Buffer().ExchangePixels(picture);
+            else work.Buffer().Assign(picture);
         }
         const TFileJob job = OutputJob(given, specs[k]);
         TFileResult result;
