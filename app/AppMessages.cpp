@@ -73,6 +73,13 @@ QString TMainWindowTexts::NotInForce(int low, int high, int inForce)
 QString TMainWindowTexts::PathMissing(const QString& path) { return tr("Adresář ani soubor \"%1\" neexistuje ...").arg(path); }
 QString TMainWindowTexts::OverwriteCaption() { return tr("Varování"); }
 
+QString TMainWindowTexts::ReplaceQuestion(const QString& folder, int count)
+{
+    return tr("V cílovém adresáři \"%1\" už jsou soubory se jmény, pod kterými se budou fotografie "
+              "zapisovat, a zápis je nahradí.\r\nSouborů, které se mohou nahradit: %2.\r\n\r\nChcete pokračovat?")
+        .arg(folder, QString::number(count));
+}
+
 QString TMainWindowTexts::OverwriteQuestion(const QString& folder, int count)
 {
     return tr("Cílový adresář je stejný jako zdrojový \"%1\": zmenšené fotografie se zapíší přes původní "

@@ -67,6 +67,8 @@ public:
     // Asked before a run whose photos would replace those of its source folder.
     static QString OverwriteCaption();
     static QString OverwriteQuestion(const QString& folder, int count);
+    // A run into another folder that holds files of the names it writes.
+    static QString ReplaceQuestion(const QString& folder, int count);
     // The help shown in a window of the program's own.
     static QString HelpWindowTitle();
     static QString CloseButton();
