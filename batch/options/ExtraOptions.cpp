@@ -146,7 +146,7 @@ const std::vector<TExtraOption>& ExtraOptionTable()
                {QStringLiteral("overwrite"), QStringLiteral("skip"), QStringLiteral("rename")},
                {Tr("přepsat"), Tr("přeskočit"), Tr("přejmenovat")}),
         List("output", "Výstup",
-             "další výstup z každé fotografie, lze opakovat; např. long-edge=320,dir=nahledy",
+             "výstup z každé fotografie (místo jediného), lze opakovat; např. long-edge=320,dir=nahledy",
              "SPEC", &O::outputs, CheckOutput),
     };
     return table;
