@@ -213,6 +213,11 @@ QString TBatchMessages::TestWillSkipExisting(const QString& name, const QString&
     return tr("Soubor \"%1\" bude přeskočen, cíl \"%2\" už existuje").arg(name, relativeTarget);
 }
 
+QString TBatchMessages::TestWillWriteFormat(const QString& name, const QString& format)
+{
+    return tr("Soubor \"%1\" bude uložen znovu ve formátu %2").arg(name, format);
+}
+
 QString TBatchMessages::FileNameTemplateFailed(const QString& name)
 {
     return tr("Šablona jména nedává pro soubor \"%1\" platné jméno").arg(name);

@@ -96,6 +96,8 @@ public:
     static QString WrittenAs(const QString& relativeTarget);
     static QString FileSkippedExisting(const QString& name, const QString& relativeTarget);
     static QString TestWillSkipExisting(const QString& name, const QString& relativeTarget);
+    // A photo that fits, written all the same in the output's other format.
+    static QString TestWillWriteFormat(const QString& name, const QString& format);
     static QString FileNameTemplateFailed(const QString& name);
     static QString FileNoFreeName(const QString& name);
 

@@ -58,6 +58,10 @@ TFileResult TestLoaded(const TFileJob& job, TWorkImage& work, const TLogSink& lo
             log(TBatchMessages::TestWillRewriteForSize(job.name, job.options.extra.maxSizeKB), Info);
             return {foResized, true};
         }
+        if (facts.otherFormat) {
+            log(TBatchMessages::TestWillWriteFormat(job.name, ExtensionOf(PathText(job.targetPath))), Info);
+            return {foResized, true};
+        }
         if (plan.action != paCopyStripped) return {foCopied, false};
         if (facts.typeCode == kTypeJpeg && !CanCopyJpeg(work, job, changed, log)) return {foFailed, false};
         log(TBatchMessages::TestWillCopyStripped(job.name, CopyLosesMetadata(job.options)), Info);

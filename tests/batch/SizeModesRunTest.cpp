@@ -238,4 +238,7 @@ TEST_F(SizeModesRun, AnotherFormatIsWrittenInItAndTurnedUpright)
         EXPECT_EQ(png.IOParams().ImageWidth, w) << name;
         EXPECT_EQ(png.IOParams().ImageHeight, h) << name;
     }
+    TestClick(host);
+    EXPECT_TRUE(host.Texts().contains(QStringLiteral("Soubor \"a.jpg\" bude uložen znovu ve formátu png")))
+        << host.Texts().join(QLatin1Char('\n')).toStdString();
 }
