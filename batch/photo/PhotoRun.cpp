@@ -147,7 +147,7 @@ TNamedTarget TargetOf(const TFileJob& job, const TIOParams& params)
 namespace {
 
 TFileResult CarryOutLoaded(const TFileJob& given, TWorkImage& work, const TLogSink& log, TImageBuffer* scaled,
-                           int32_t orientation, bool nameTarget = false);
+                           int32_t orientation, bool nameTarget = false, TImageBuffer* whole = nullptr);
 TFileResult WriteOutputs(const TFileJob& given, TWorkImage& work, const TLogSink& log);
 
 }  // namespace
@@ -189,11 +189,25 @@ TFileResult ProcessBatchFile(const TFileJob& given, TWorkImage& work, const TLog
 
 namespace {
 
+// The size the output's picture is resampled to, as stored; nothing when it is not resampled.
+std::optional<TSize> ResampledSize(const TPhotoPlan& plan)
+{
+    if (plan.action != paWrite || plan.outputs.empty()) return std::nullopt;
+    const TOutputPlan& out = plan.outputs[0];
+    const bool resampled = out.mode == smFit || ((out.mode == smFill || out.mode == smPad) && !(out.scaled == plan.upright));
+    if (!resampled) return std::nullopt;
+    const TSize size = StoredWay(out, out.mode == smFit ? out.size : out.scaled);
+    if (size.w <= 0 || size.h <= 0) return std::nullopt;
+    return size;
+}
+
 // The rest of one photo's way once it is loaded: named, planned and carried out. `scaled` is the
 // picture resampled while it was loaded, planned for `orientation`; with `nameTarget` the line
-// names the target even when the window's naming gave it.
+// names the target even when the window's naming gave it. With `whole` the work image holds the
+// photo's parameters and that buffer its picture: resampled from it when the plan resamples (the
+// bytes of the picture's own resample), else first put into the work image.
 TFileResult CarryOutLoaded(const TFileJob& given, TWorkImage& work, const TLogSink& log, TImageBuffer* scaled,
-                           int32_t orientation, bool nameTarget)
+                           int32_t orientation, bool nameTarget, TImageBuffer* whole)
 {
     // Named by the template and --existing, from what the load read.
     const TNamedTarget named = TargetOf(given, work.IO().IOParams());
@@ -215,6 +229,17 @@ TFileResult CarryOutLoaded(const TFileJob& given, TWorkImage& work, const TLogSi
     if (scaled) facts.orientation = orientation;  // as its size was planned
     TChangedSegments changed;
     const TPhotoPlan plan = PlanLoadedPhoto(facts, params, job.options, changed);
+    TImageBuffer fromWhole;
+    if (whole) {
+        if (const std::optional<TSize> size = ResampledSize(plan)) {
+            TImageProc proc(whole);
+            proc.WorkerCount = work.Proc().WorkerCount;
+            proc.ResampleTo(fromWhole, size->w, size->h, job.filter);
+            scaled = &fromWhole;
+        } else if (plan.action != paCopy && plan.action != paUnchanged) {
+            work.Buffer().Assign(*whole);
+        }
+    }
 
     if (job.folders && !targetIsSource && !job.folders->Prepare(FolderOfPath(job.targetPath))) {
         log(TBatchMessages::FolderNotMade(job.name, SubfolderOf(job.name).chopped(1)), Error);
@@ -314,18 +339,16 @@ TFileResult WriteOutputs(const TFileJob& given, TWorkImage& work, const TLogSink
         log(TBatchMessages::FileSaveFailed(given.name), Error);
         return {foFailed, true};
     }
-    TImageBuffer picture;  // the whole picture, kept for the outputs after the first
-    if (specs.size() > 1) picture.Assign(work.Buffer());
+    // The whole picture, kept for every output: taken over, or copied with its alpha channel, which
+    // an exchange leaves behind.
+    TImageBuffer picture;
+    if (work.Buffer().HasAlphaChannel()) picture.Assign(work.Buffer());
+    else picture.ExchangePixels(work.Buffer());
     TFileResult total(foUnchanged, true);
     const auto rank = [](TFileOutcome o) { return o == foFailed ? 3 : o == foResized ? 2 : o == foCopied ? 1 : 0; };
     TTargetFolders folders;
     for (qsizetype k = 0; k < specs.size(); ++k) {
-        if (k > 0) {
-            if (!ReloadParameters(given, work, log)) return {foFailed, true};
-            // The last output takes the kept picture itself.
-            if (k + 1 == specs.size()) work.Buffer().ExchangePixels(picture);
-            else work.Buffer().Assign(picture);
-        }
+        if (k > 0 && !ReloadParameters(given, work, log)) return {foFailed, true};
         const TFileJob job = OutputJob(given, specs[k]);
         TFileResult result;
         const QString target = PathText(job.targetPath);
@@ -334,7 +357,7 @@ TFileResult WriteOutputs(const TFileJob& given, TWorkImage& work, const TLogSink
             log(TBatchMessages::FolderNotMade(given.name, RelativeTarget(job, folder).chopped(1)), Error);
             result.outcome = foFailed;
         } else {
-            result = CarryOutLoaded(job, work, log, nullptr, 0, true);
+            result = CarryOutLoaded(job, work, log, nullptr, 0, true, &picture);
         }
         if (result.endsRun) return result;
         if (rank(result.outcome) > rank(total.outcome)) total.outcome = result.outcome;
