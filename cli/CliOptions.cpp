@@ -251,7 +251,7 @@ bool ParseCliOptions(const QStringList& arguments, TCliOptions& o, QString& erro
     }
     if (o.help || o.version) return true;
     // The sizes, names and outputs together, as a run would take them.
-    QList<TOutputSpec> outputs;
+    QList<TOutputRecipe> outputs;
     if (!(error = RunOutputs(o.run, outputs)).isEmpty()) return false;
     const QStringList positional = parser.positionalArguments();
     if (!o.filesFrom.isEmpty()) {

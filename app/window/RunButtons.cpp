@@ -60,13 +60,13 @@ bool THlavni::ConfirmOverwrite()
     if (ui_->Tl_Test->text() == TBatchMessages::StopCaption() || !QFileInfo(source).isDir() || !QFileInfo(target).isDir())
         return true;
     const TRunOptions o = host_->RunOptions();
-    QList<TOutputSpec> outputs;
+    QList<TOutputRecipe> outputs;
     // Skipped or renamed, nothing is replaced; wrong outputs the engine refuses itself.
     if (o.extra.existing != exOverwrite || !RunOutputs(o, outputs).isEmpty()) return true;
     int count = 0;
     for (int i = 0; i < host_->FileCount(); ++i) {
         const QFileInfo listed(host_->FileName(i));
-        for (const TOutputSpec& output : outputs) {
+        for (const TOutputRecipe& output : outputs) {
             // A template names its targets only once each photo is read.
             if (!output.nameTemplate.isEmpty()) continue;
             const QString name = OutputRelativePath(output, o, listed.fileName(), TNameFacts{});

@@ -3,7 +3,7 @@
 // written file's extension, without its dot), {w} and {h} (the written size), {n} (the photo's number
 // in the run, {n:3} with at least three digits), {date} (the photo's EXIF date, else its file's,
 // as yyyy-mm-dd) and {folder} (the name of the source's folder). The extension is always added
-// after the expanded name; the specified prefix is the template PREFIX{name}.
+// after the expanded name; the window's prefix is the template PREFIX{name}.
 #include <QString>
 #include <QStringList>
 

@@ -243,60 +243,60 @@ QString TBatchMessages::NameTemplateFault(const QString& nameTemplate, int fault
     }
 }
 
-QString TBatchMessages::OutputUnknownItem(const QString& spec, const QString& item)
+QString TBatchMessages::OutputUnknownItem(const QString& recipe, const QString& item)
 {
-    return tr("výstup \"%1\": neznámá položka \"%2\"").arg(spec, item);
+    return tr("výstup \"%1\": neznámá položka \"%2\"").arg(recipe, item);
 }
 
-QString TBatchMessages::OutputMissingValue(const QString& spec, const QString& item)
+QString TBatchMessages::OutputMissingValue(const QString& recipe, const QString& item)
 {
-    return tr("výstup \"%1\": položka \"%2\" potřebuje hodnotu").arg(spec, item);
+    return tr("výstup \"%1\": položka \"%2\" potřebuje hodnotu").arg(recipe, item);
 }
 
-QString TBatchMessages::OutputTwice(const QString& spec, const QString& item)
+QString TBatchMessages::OutputTwice(const QString& recipe, const QString& item)
 {
-    return tr("výstup \"%1\": položka \"%2\" je zadána dvakrát").arg(spec, item);
+    return tr("výstup \"%1\": položka \"%2\" je zadána dvakrát").arg(recipe, item);
 }
 
-QString TBatchMessages::OutputTwoSizes(const QString& spec, const QString& first, const QString& second)
+QString TBatchMessages::OutputTwoSizes(const QString& recipe, const QString& first, const QString& second)
 {
-    return tr("výstup \"%1\": velikost je zadána dvakrát (%2 a %3)").arg(spec, first, second);
+    return tr("výstup \"%1\": velikost je zadána dvakrát (%2 a %3)").arg(recipe, first, second);
 }
 
-QString TBatchMessages::OutputBadNumber(const QString& spec, const QString& item, const QString& value, int low, int high)
+QString TBatchMessages::OutputBadNumber(const QString& recipe, const QString& item, const QString& value, int low, int high)
 {
     return tr("výstup \"%1\": hodnota %2 u položky %3 musí být celé číslo od %4 do %5")
-        .arg(spec, value, item, Number(low), Number(high));
+        .arg(recipe, value, item, Number(low), Number(high));
 }
 
-QString TBatchMessages::OutputBadBox(const QString& spec, const QString& item, const QString& value)
+QString TBatchMessages::OutputBadBox(const QString& recipe, const QString& item, const QString& value)
 {
-    return tr("výstup \"%1\": hodnota %2 u položky %3 musí být ŠÍŘKAxVÝŠKA, strany od 1 do 65535").arg(spec, value, item);
+    return tr("výstup \"%1\": hodnota %2 u položky %3 musí být ŠÍŘKAxVÝŠKA, strany od 1 do 65535").arg(recipe, value, item);
 }
 
-QString TBatchMessages::OutputBadMegapixels(const QString& spec, const QString& value)
+QString TBatchMessages::OutputBadMegapixels(const QString& recipe, const QString& value)
 {
-    return tr("výstup \"%1\": %2").arg(spec, BadMegapixels(value));
+    return tr("výstup \"%1\": %2").arg(recipe, BadMegapixels(value));
 }
 
-QString TBatchMessages::OutputBadColour(const QString& spec, const QString& value)
+QString TBatchMessages::OutputBadColour(const QString& recipe, const QString& value)
 {
-    return tr("výstup \"%1\": %2").arg(spec, BadColour(value));
+    return tr("výstup \"%1\": %2").arg(recipe, BadColour(value));
 }
 
-QString TBatchMessages::OutputBadFormat(const QString& spec, const QString& value)
+QString TBatchMessages::OutputBadFormat(const QString& recipe, const QString& value)
 {
-    return tr("výstup \"%1\": formát \"%2\" nelze zapsat").arg(spec, value);
+    return tr("výstup \"%1\": formát \"%2\" nelze zapsat").arg(recipe, value);
 }
 
-QString TBatchMessages::OutputBadFolder(const QString& spec, const QString& value)
+QString TBatchMessages::OutputBadFolder(const QString& recipe, const QString& value)
 {
-    return tr("výstup \"%1\": podsložka \"%2\" musí ležet v cílovém adresáři").arg(spec, value);
+    return tr("výstup \"%1\": podsložka \"%2\" musí ležet v cílovém adresáři").arg(recipe, value);
 }
 
-QString TBatchMessages::OutputBadName(const QString& spec, const QString& fault)
+QString TBatchMessages::OutputBadName(const QString& recipe, const QString& fault)
 {
-    return tr("výstup \"%1\": %2").arg(spec, fault);
+    return tr("výstup \"%1\": %2").arg(recipe, fault);
 }
 
 QString TBatchMessages::OutputsSameTarget(int first, int second)

@@ -101,19 +101,19 @@ public:
     static QString FileNameTemplateFailed(const QString& name);
     static QString FileNoFreeName(const QString& name);
 
-    // Name templates and --output specs that are refused before a run.
+    // Name templates and --output recipes that are refused before a run.
     static QString NameTemplateFault(const QString& nameTemplate, int fault, const QString& field);
-    static QString OutputUnknownItem(const QString& spec, const QString& item);
-    static QString OutputMissingValue(const QString& spec, const QString& item);
-    static QString OutputTwice(const QString& spec, const QString& item);
-    static QString OutputTwoSizes(const QString& spec, const QString& first, const QString& second);
-    static QString OutputBadNumber(const QString& spec, const QString& item, const QString& value, int low, int high);
-    static QString OutputBadBox(const QString& spec, const QString& item, const QString& value);
-    static QString OutputBadMegapixels(const QString& spec, const QString& value);
-    static QString OutputBadColour(const QString& spec, const QString& value);
-    static QString OutputBadFormat(const QString& spec, const QString& value);
-    static QString OutputBadFolder(const QString& spec, const QString& value);
-    static QString OutputBadName(const QString& spec, const QString& fault);
+    static QString OutputUnknownItem(const QString& recipe, const QString& item);
+    static QString OutputMissingValue(const QString& recipe, const QString& item);
+    static QString OutputTwice(const QString& recipe, const QString& item);
+    static QString OutputTwoSizes(const QString& recipe, const QString& first, const QString& second);
+    static QString OutputBadNumber(const QString& recipe, const QString& item, const QString& value, int low, int high);
+    static QString OutputBadBox(const QString& recipe, const QString& item, const QString& value);
+    static QString OutputBadMegapixels(const QString& recipe, const QString& value);
+    static QString OutputBadColour(const QString& recipe, const QString& value);
+    static QString OutputBadFormat(const QString& recipe, const QString& value);
+    static QString OutputBadFolder(const QString& recipe, const QString& value);
+    static QString OutputBadName(const QString& recipe, const QString& fault);
     static QString OutputsSameTarget(int first, int second);
     static QString SizeOptionsTogether(const QString& first, const QString& second);
     static QString BadMegapixels(const QString& value);

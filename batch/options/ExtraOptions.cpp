@@ -5,7 +5,7 @@
 #include "batch/files/NameTemplate.h"
 #include "batch/log/BatchMessages.h"
 #include "batch/options/IniFile.h"
-#include "batch/options/OutputSpec.h"
+#include "batch/options/OutputRecipe.h"
 
 namespace velorin {
 
@@ -93,8 +93,8 @@ QString CheckTemplate(const QString& value)
 
 QString CheckOutput(const QString& value)
 {
-    TOutputSpec spec;
-    return ParseOutputSpec(value, spec);
+    TOutputRecipe recipe;
+    return ParseOutputRecipe(value, recipe);
 }
 
 const QChar kListSeparator = u';';
@@ -147,7 +147,7 @@ const std::vector<TExtraOption>& ExtraOptionTable()
                {Tr("přepsat"), Tr("přeskočit"), Tr("přejmenovat")}),
         List("output", "Výstup",
              "výstup z každé fotografie (místo jediného), lze opakovat; např. long-edge=320,dir=nahledy",
-             "SPEC", &O::outputs, CheckOutput),
+             "POPIS", &O::outputs, CheckOutput),
     };
     return table;
 }

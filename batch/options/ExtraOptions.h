@@ -39,7 +39,7 @@ struct TExtraOptions {
     bool sharpen = false;
     QString nameTemplate;  // --name; empty: the window's naming
     int existing = exOverwrite;  // TExistingTarget
-    QStringList outputs;         // --output specs: several outputs of each photo in place of one
+    QStringList outputs;         // --output recipes: several outputs of each photo in place of one
 
     bool operator==(const TExtraOptions&) const = default;
 };

@@ -34,7 +34,7 @@ QString RunSizeRule(const TRunOptions& options, TSizeRule& rule)
     return {};
 }
 
-TRunOptions OutputOptions(const TRunOptions& run, const TOutputSpec& output)
+TRunOptions OutputOptions(const TRunOptions& run, const TOutputRecipe& output)
 {
     TRunOptions o = run;
     TExtraOptions& x = o.extra;
@@ -78,34 +78,34 @@ bool PlainBox(const TRunOptions& options)
 
 int RunDpi(const TRunOptions& options) { return options.extra.dpi > 0 ? options.extra.dpi : options.dpi72 ? 72 : 0; }
 
-QString RunOutputs(const TRunOptions& options, QList<TOutputSpec>& outputs)
+QString RunOutputs(const TRunOptions& options, QList<TOutputRecipe>& outputs)
 {
     TSizeRule runSize;
     if (const QString error = RunSizeRule(options, runSize); !error.isEmpty()) return error;
-    QList<TOutputSpec> specs;
+    QList<TOutputRecipe> recipes;
     for (const QString& text : options.extra.outputs) {
-        TOutputSpec spec;
-        if (const QString error = ParseOutputSpec(text, spec); !error.isEmpty()) return error;
-        specs << spec;
+        TOutputRecipe recipe;
+        if (const QString error = ParseOutputRecipe(text, recipe); !error.isEmpty()) return error;
+        recipes << recipe;
     }
-    if (specs.isEmpty()) specs << TOutputSpec{};
-    for (TOutputSpec& spec : specs) {
-        if (!spec.ownSize) {
-            spec.size = runSize;
-            spec.ownSize = true;
+    if (recipes.isEmpty()) recipes << TOutputRecipe{};
+    for (TOutputRecipe& recipe : recipes) {
+        if (!recipe.ownSize) {
+            recipe.size = runSize;
+            recipe.ownSize = true;
         }
-        if (spec.size.width == 0) spec.size.width = options.targetWidth;
-        if (spec.size.height == 0) spec.size.height = options.targetHeight;
-        spec.size.enlarge = spec.size.enlarge || options.extra.enlarge;
-        if (spec.quality == 0) spec.quality = options.quality;
-        if (spec.maxSizeKB < 0) spec.maxSizeKB = options.extra.maxSizeKB;
-        if (spec.sharpen < 0) spec.sharpen = options.extra.sharpen ? 1 : 0;
-        if (spec.dpi == 0) spec.dpi = RunDpi(options);
-        if (spec.nameTemplate.isEmpty()) spec.nameTemplate = options.extra.nameTemplate;
+        if (recipe.size.width == 0) recipe.size.width = options.targetWidth;
+        if (recipe.size.height == 0) recipe.size.height = options.targetHeight;
+        recipe.size.enlarge = recipe.size.enlarge || options.extra.enlarge;
+        if (recipe.quality == 0) recipe.quality = options.quality;
+        if (recipe.maxSizeKB < 0) recipe.maxSizeKB = options.extra.maxSizeKB;
+        if (recipe.sharpen < 0) recipe.sharpen = options.extra.sharpen ? 1 : 0;
+        if (recipe.dpi == 0) recipe.dpi = RunDpi(options);
+        if (recipe.nameTemplate.isEmpty()) recipe.nameTemplate = options.extra.nameTemplate;
     }
     int first = 0, second = 0;
-    if (SameTarget(specs, first, second)) return TBatchMessages::OutputsSameTarget(first + 1, second + 1);
-    outputs = specs;
+    if (SameTarget(recipes, first, second)) return TBatchMessages::OutputsSameTarget(first + 1, second + 1);
+    outputs = recipes;
     return {};
 }
 

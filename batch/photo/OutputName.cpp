@@ -31,7 +31,7 @@ QString NameDate(const std::string& exifOriginal, const std::string& exifDate, c
     return fileChanged.isValid() ? fileChanged.date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
-TNameFacts OutputNameFacts(const QString& sourceName, const QString& folder, const TOutputSpec& output,
+TNameFacts OutputNameFacts(const QString& sourceName, const QString& folder, const TOutputRecipe& output,
                            TSize written, int number, const QString& date)
 {
     TNameFacts facts;
@@ -45,7 +45,7 @@ TNameFacts OutputNameFacts(const QString& sourceName, const QString& folder, con
     return facts;
 }
 
-QString OutputRelativePath(const TOutputSpec& output, const TRunOptions& options, const QString& sourceName,
+QString OutputRelativePath(const TOutputRecipe& output, const TRunOptions& options, const QString& sourceName,
                            const TNameFacts& facts)
 {
     QString name;
@@ -71,7 +71,7 @@ TNamedTarget NamedTarget(const TFileJob& job, TSize written, const QString& date
     QString leaf = target.mid(slash + 1);
     if (!x.nameTemplate.isEmpty()) {
         const QString source = job.name.mid(SubfolderOf(job.name).size());
-        TOutputSpec output;
+        TOutputRecipe output;
         output.format = ExtensionOf(leaf);  // the written format's, as the target has it
         const QString sourceFolder = QFileInfo(PathText(job.sourcePath)).absoluteDir().dirName();
         leaf = ExpandNameTemplate(x.nameTemplate, OutputNameFacts(source, sourceFolder, output, written, job.number, date));

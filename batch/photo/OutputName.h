@@ -7,7 +7,7 @@
 #include <string>
 
 #include "batch/files/NameTemplate.h"
-#include "batch/options/OutputSpec.h"
+#include "batch/options/OutputRecipe.h"
 #include "batch/options/RunOptions.h"
 #include "batch/photo/FileJob.h"
 #include "batch/photo/SizeRules.h"
@@ -20,13 +20,13 @@ QString NameDate(const std::string& exifOriginal, const std::string& exifDate, c
 
 // The facts of a template for one output: `sourceName` is the photo's file name, `folder` the name
 // of the folder it lies in, `written` the output's size as written.
-TNameFacts OutputNameFacts(const QString& sourceName, const QString& folder, const TOutputSpec& output,
+TNameFacts OutputNameFacts(const QString& sourceName, const QString& folder, const TOutputRecipe& output,
                            TSize written, int number, const QString& date);
 
 // The output's path below the target: dir/name. Without a template the name is the source's,
 // with the prefix when the window's naming puts one before it, and with the output's format's
 // extension in place of its own when it has another format. Empty when the template gives no name.
-QString OutputRelativePath(const TOutputSpec& output, const TRunOptions& options, const QString& sourceName,
+QString OutputRelativePath(const TOutputRecipe& output, const TRunOptions& options, const QString& sourceName,
                            const TNameFacts& facts);
 
 // A job's target under the run's --name and --existing.

@@ -117,17 +117,17 @@ TResizeOutcome WriteOutput(TWorkImage& work, const TFileJob& job, const TPhotoPl
 
 // The job of one --output: its size and settings as the run's options, its target in its
 // subfolder with its format's extension; its template names it later.
-TFileJob OutputJob(const TFileJob& given, const TOutputSpec& spec)
+TFileJob OutputJob(const TFileJob& given, const TOutputRecipe& recipe)
 {
     TFileJob job = given;
-    job.options = OutputOptions(given.options, spec);
+    job.options = OutputOptions(given.options, recipe);
     job.renameLater = false;
     const QString target = PathText(given.targetPath);
     const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
     QString leaf = target.mid(slash + 1);
-    if (!spec.format.isEmpty() && ExtensionOf(leaf).compare(spec.format, Qt::CaseInsensitive) != 0)
-        leaf = NameWithoutExtension(leaf) + QLatin1Char('.') + spec.format;
-    job.targetPath = PathBytes(target.left(slash + 1) + (spec.dir.isEmpty() ? QString() : spec.dir + QLatin1Char('/')) + leaf);
+    if (!recipe.format.isEmpty() && ExtensionOf(leaf).compare(recipe.format, Qt::CaseInsensitive) != 0)
+        leaf = NameWithoutExtension(leaf) + QLatin1Char('.') + recipe.format;
+    job.targetPath = PathBytes(target.left(slash + 1) + (recipe.dir.isEmpty() ? QString() : recipe.dir + QLatin1Char('/')) + leaf);
     return job;
 }
 
@@ -334,8 +334,8 @@ bool ReloadParameters(const TFileJob& job, TWorkImage& work, const TLogSink& log
 // would make it, each put in place with its own line. The file's outcome is its worst output's.
 TFileResult WriteOutputs(const TFileJob& given, TWorkImage& work, const TLogSink& log)
 {
-    QList<TOutputSpec> specs;
-    if (!RunOutputs(given.options, specs).isEmpty()) {  // refused before the run; changed since
+    QList<TOutputRecipe> recipes;
+    if (!RunOutputs(given.options, recipes).isEmpty()) {  // refused before the run; changed since
         log(TBatchMessages::FileSaveFailed(given.name), Error);
         return {foFailed, true};
     }
@@ -347,9 +347,9 @@ TFileResult WriteOutputs(const TFileJob& given, TWorkImage& work, const TLogSink
     TFileResult total(foUnchanged, true);
     const auto rank = [](TFileOutcome o) { return o == foFailed ? 3 : o == foResized ? 2 : o == foCopied ? 1 : 0; };
     TTargetFolders folders;
-    for (qsizetype k = 0; k < specs.size(); ++k) {
+    for (qsizetype k = 0; k < recipes.size(); ++k) {
         if (k > 0 && !ReloadParameters(given, work, log)) return {foFailed, true};
-        const TFileJob job = OutputJob(given, specs[k]);
+        const TFileJob job = OutputJob(given, recipes[k]);
         TFileResult result;
         const QString target = PathText(job.targetPath);
         const QString folder = target.left(target.lastIndexOf(QLatin1Char('/')) + 1);

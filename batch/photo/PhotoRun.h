@@ -22,7 +22,7 @@ TFileOutcome PutInPlace(TPendingRename& rename, const TLogSink& log);
 
 // The job of one --output: its size and settings as the run's options, its target in its
 // subfolder with its format's extension; its template names it once the photo is loaded.
-TFileJob OutputJob(const TFileJob& given, const TOutputSpec& spec);
+TFileJob OutputJob(const TFileJob& given, const TOutputRecipe& recipe);
 
 // The job's target named by the run's --name and --existing, the photo loaded.
 TNamedTarget TargetOf(const TFileJob& job, const TIOParams& params);

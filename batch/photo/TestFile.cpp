@@ -119,12 +119,12 @@ TFileResult TestBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink&
     }
     if (job.options.extra.outputs.isEmpty()) return TestLoaded(job, work, log, false);
     // Each output as the run writes it, named.
-    QList<TOutputSpec> specs;
-    RunOutputs(job.options, specs);
+    QList<TOutputRecipe> recipes;
+    RunOutputs(job.options, recipes);
     TFileResult total(foUnchanged, false);
     const auto rank = [](TFileOutcome o) { return o == foFailed ? 3 : o == foResized ? 2 : o == foCopied ? 1 : 0; };
-    for (const TOutputSpec& spec : specs) {
-        const TFileResult result = TestLoaded(OutputJob(job, spec), work, log, true);
+    for (const TOutputRecipe& recipe : recipes) {
+        const TFileResult result = TestLoaded(OutputJob(job, recipe), work, log, true);
         if (rank(result.outcome) > rank(total.outcome)) total.outcome = result.outcome;
         total.clearWork = total.clearWork || result.clearWork;
     }

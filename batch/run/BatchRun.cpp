@@ -167,7 +167,7 @@ bool SourceReady(IBatchHost& host)
 // Two ways of giving the size, a bad name template or output, or two outputs of one file.
 bool OutputsReady(IBatchHost& host)
 {
-    QList<TOutputSpec> outputs;
+    QList<TOutputRecipe> outputs;
     const QString error = RunOutputs(host.RunOptions(), outputs);
     if (error.isEmpty()) return true;
     host.InfoBox(error);

@@ -6,16 +6,16 @@ using namespace velorin;
 
 namespace {
 
-TOutputSpec Spec(const char* text)
+TOutputRecipe Recipe(const char* text)
 {
-    TOutputSpec spec;
-    EXPECT_EQ(QString(), ParseOutputSpec(QString::fromUtf8(text), spec)) << text;
-    return spec;
+    TOutputRecipe recipe;
+    EXPECT_EQ(QString(), ParseOutputRecipe(QString::fromUtf8(text), recipe)) << text;
+    return recipe;
 }
 
-QString PathOf(const char* spec, const TRunOptions& run, const char* source = "IMG_7.JPG")
+QString PathOf(const char* recipe, const TRunOptions& run, const char* source = "IMG_7.JPG")
 {
-    const TOutputSpec output = Spec(spec);
+    const TOutputRecipe output = Recipe(recipe);
     const QString name = QString::fromUtf8(source);
     return OutputRelativePath(output, run, name,
                               OutputNameFacts(name, QStringLiteral("Léto"), output, {2048, 1536}, 12, QStringLiteral("2026-07-01")));
@@ -35,7 +35,7 @@ TEST(OutputName, DateFromTheExifElseTheFile)
 TEST(OutputName, TemplatesWindowNamingFormatsAndFolders)
 {
     TRunOptions run;
-    struct Case { const char* spec; bool prefix; const char* path; } cases[] = {
+    struct Case { const char* recipe; bool prefix; const char* path; } cases[] = {
         {"long-edge=2048", false, "IMG_7.JPG"},
         {"long-edge=2048", true, "N_IMG_7.JPG"},  // the window's prefix
         {"long-edge=2048,format=png", true, "N_IMG_7.png"},
@@ -47,7 +47,7 @@ TEST(OutputName, TemplatesWindowNamingFormatsAndFolders)
     };
     for (auto c : cases) {
         run.usePrefix = c.prefix;
-        EXPECT_EQ(QString::fromUtf8(c.path), PathOf(c.spec, run)) << c.spec;
+        EXPECT_EQ(QString::fromUtf8(c.path), PathOf(c.recipe, run)) << c.recipe;
     }
     run.usePrefix = false;
     EXPECT_EQ(QStringLiteral("noext.png"), PathOf("box=10x10,format=png", run, "noext"));

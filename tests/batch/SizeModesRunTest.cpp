@@ -164,14 +164,14 @@ TEST_F(SizeModesRun, SeveralOutputsEachAsItsOwnRunWritesIt)
     velorin::test::MakeOrientedJpeg(S(QStringLiteral("c.jpg")), upright, 6, true);
     host.ListFiles();
     host.options.extra.autoOrient = true;
-    const QStringList specs = {QStringLiteral("long-edge=200,name={name}_web,sharpen,dpi=150"),
+    const QStringList recipes = {QStringLiteral("long-edge=200,name={name}_web,sharpen,dpi=150"),
                                QStringLiteral("fill=64x64,name={name}_square,format=png"),
                                QStringLiteral("long-edge=32,dir=thumbs,quality=60"),
                                QStringLiteral("pad=100x100,colour=#102030,dir=thumbs/pad")};
     const QStringList files = {QStringLiteral("%1_web.jpg"), QStringLiteral("%1_square.png"),
                                QStringLiteral("thumbs/%1.jpg"), QStringLiteral("thumbs/pad/%1.jpg")};
     host.options.quality = 85;
-    host.options.extra.outputs = specs;
+    host.options.extra.outputs = recipes;
     StartClick(host);
     const QStringList texts = host.Texts();
     std::map<QString, QByteArray> together;
@@ -183,10 +183,10 @@ TEST_F(SizeModesRun, SeveralOutputsEachAsItsOwnRunWritesIt)
     EXPECT_TRUE(texts.contains(QStringLiteral("Soubor \"a.jpg\" byl úpěšně zpracován (32x24) jako \"thumbs/a.jpg\"")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Soubor \"b.jpg\" byl úpěšně zpracován (100x100) jako \"thumbs/pad/b.jpg\"")));
     EXPECT_FALSE(QFile::exists(D(QStringLiteral("a.jpg"))));
-    for (qsizetype k = 0; k < specs.size(); ++k) {
+    for (qsizetype k = 0; k < recipes.size(); ++k) {
         QDir(dst.path()).removeRecursively();
         QDir().mkpath(dst.path());
-        host.options.extra.outputs = {specs[k]};
+        host.options.extra.outputs = {recipes[k]};
         StartClick(host);
         for (const QString& name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) {
             const QString f = files[k].arg(name);

@@ -9,7 +9,7 @@
 
 namespace velorin {
 
-struct TOutputSpec {
+struct TOutputRecipe {
     bool ownSize = false;  // false: the run's size (its box, or the size options)
     TSizeRule size;        // a box side of 0: the run's width or height
     QString format;        // a written extension ("jpg", "png", ...); empty: the source's own
@@ -20,12 +20,12 @@ struct TOutputSpec {
     QString nameTemplate;  // empty: the run's naming
     QString dir;           // a subfolder of the target, one or more plain names joined by "/"
 
-    bool operator==(const TOutputSpec&) const = default;
+    bool operator==(const TOutputRecipe&) const = default;
 };
 
-// The spec parsed, or what is wrong with it (one line naming the spec). "fill", "pad" and "crop"
+// The recipe parsed, or what is wrong with it (one line naming the recipe). "fill", "pad" and "crop"
 // without a size take the run's box.
-QString ParseOutputSpec(const QString& text, TOutputSpec& spec);
+QString ParseOutputRecipe(const QString& text, TOutputRecipe& recipe);
 
 // The values of --megapixels (a decimal number of millions of pixels, "2", "0.5" or "12,3", up to
 // 1000 with three decimals) and of --pad ("#rrggbb", "#rgb", or white, black, grey / gray).
@@ -34,8 +34,8 @@ bool ParseColour(const QString& text, uint32_t& rgb);
 // A subfolder as dir= gives it: plain names joined by "/", none of them "." or "..".
 bool IsPlainSubfolder(const QString& dir);
 
-// Two specs of a run that would write two outputs of one photo to one file: the same folder, name
+// Two recipes of a run that would write two outputs of one photo to one file: the same folder, name
 // template and format. Gives the first such pair by index, earlier first.
-bool SameTarget(const QList<TOutputSpec>& specs, int& first, int& second);
+bool SameTarget(const QList<TOutputRecipe>& recipes, int& first, int& second);
 
 }  // namespace velorin

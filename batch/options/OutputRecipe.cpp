@@ -1,4 +1,4 @@
-#include "batch/options/OutputSpec.h"
+#include "batch/options/OutputRecipe.h"
 
 #include <QRegularExpression>
 
@@ -56,26 +56,26 @@ std::optional<TSizeKind> SizeKey(const QString& key)
     return std::nullopt;
 }
 
-// One item of a spec; returns what is wrong with it.
-QString ParseItem(const QString& spec, const QString& key, const QString& value, bool hasValue, TOutputSpec& out,
+// One item of a recipe; returns what is wrong with it.
+QString ParseItem(const QString& recipe, const QString& key, const QString& value, bool hasValue, TOutputRecipe& out,
                   QString& sizeKey)
 {
     using M = TBatchMessages;
     const auto number = [&](int low, int high, int& into) {
-        if (!hasValue) return M::OutputMissingValue(spec, key);
+        if (!hasValue) return M::OutputMissingValue(recipe, key);
         const auto v = WholeNumber(value, low, high);
-        if (!v) return M::OutputBadNumber(spec, key, value, low, high);
+        if (!v) return M::OutputBadNumber(recipe, key, value, low, high);
         into = *v;
         return QString();
     };
     const auto flag = [&](int& into) {
         if (!hasValue || value == QLatin1String("1")) into = 1;
         else if (value == QLatin1String("0")) into = 0;
-        else return M::OutputBadNumber(spec, key, value, 0, 1);
+        else return M::OutputBadNumber(recipe, key, value, 0, 1);
         return QString();
     };
     if (const auto mode = SizeKey(key)) {
-        if (!sizeKey.isEmpty()) return M::OutputTwoSizes(spec, sizeKey, key);
+        if (!sizeKey.isEmpty()) return M::OutputTwoSizes(recipe, sizeKey, key);
         sizeKey = key;
         out.ownSize = true;
         out.size.kind = *mode;
@@ -86,21 +86,21 @@ QString ParseItem(const QString& spec, const QString& key, const QString& value,
         case skPad:
             out.size.width = out.size.height = 0;  // the run's box, unless given
             if (!hasValue && *mode != skBox) return {};
-            if (!hasValue) return M::OutputMissingValue(spec, key);
-            if (!ParseBox(value, out.size.width, out.size.height)) return M::OutputBadBox(spec, key, value);
+            if (!hasValue) return M::OutputMissingValue(recipe, key);
+            if (!ParseBox(value, out.size.width, out.size.height)) return M::OutputBadBox(recipe, key, value);
             return {};
         case skLongEdge:
         case skShortEdge: return number(1, kLargestSide, out.size.edge);
         case skPercent: return number(1, 1000, out.size.percent);
         case skMegapixels:
-            if (!hasValue) return M::OutputMissingValue(spec, key);
-            if (!ParseMegapixels(value, out.size.pixels)) return M::OutputBadMegapixels(spec, value);
+            if (!hasValue) return M::OutputMissingValue(recipe, key);
+            if (!ParseMegapixels(value, out.size.pixels)) return M::OutputBadMegapixels(recipe, value);
             return {};
         }
     }
     if (key == QLatin1String("colour") || key == QLatin1String("color")) {
-        if (!hasValue) return M::OutputMissingValue(spec, key);
-        if (!ParseColour(value, out.size.padColour)) return M::OutputBadColour(spec, value);
+        if (!hasValue) return M::OutputMissingValue(recipe, key);
+        if (!ParseColour(value, out.size.padColour)) return M::OutputBadColour(recipe, value);
         return {};
     }
     if (key == QLatin1String("enlarge")) {
@@ -114,33 +114,33 @@ QString ParseItem(const QString& spec, const QString& key, const QString& value,
     if (key == QLatin1String("max-size")) return number(0, 1000000, out.maxSizeKB);
     if (key == QLatin1String("dpi")) return number(1, kLargestSide, out.dpi);
     if (key == QLatin1String("format")) {
-        if (!hasValue) return M::OutputMissingValue(spec, key);
-        if (!WritableFormat(value)) return M::OutputBadFormat(spec, value);
+        if (!hasValue) return M::OutputMissingValue(recipe, key);
+        if (!WritableFormat(value)) return M::OutputBadFormat(recipe, value);
         out.format = value.toLower();
         return {};
     }
     if (key == QLatin1String("name")) {
-        if (!hasValue) return M::OutputMissingValue(spec, key);
+        if (!hasValue) return M::OutputMissingValue(recipe, key);
         const TNameTemplateCheck check = CheckNameTemplate(value);
-        if (check.fault != ntOk) return M::OutputBadName(spec, M::NameTemplateFault(value, check.fault, check.field));
+        if (check.fault != ntOk) return M::OutputBadName(recipe, M::NameTemplateFault(value, check.fault, check.field));
         out.nameTemplate = value;
         return {};
     }
     if (key == QLatin1String("dir")) {
-        if (!hasValue) return M::OutputMissingValue(spec, key);
-        if (!IsPlainSubfolder(value)) return M::OutputBadFolder(spec, value);
+        if (!hasValue) return M::OutputMissingValue(recipe, key);
+        if (!IsPlainSubfolder(value)) return M::OutputBadFolder(recipe, value);
         out.dir = value;
         return {};
     }
-    return M::OutputUnknownItem(spec, key);
+    return M::OutputUnknownItem(recipe, key);
 }
 
 // The items between commas; a comma not followed by a word (as in "megapixels=2,5") stays in its item.
-QStringList Items(const QString& spec)
+QStringList Items(const QString& recipe)
 {
     static const QRegularExpression itemStart(QStringLiteral("^\\s*[A-Za-z]"));
     QStringList items;
-    for (const QString& part : spec.split(QLatin1Char(','))) {
+    for (const QString& part : recipe.split(QLatin1Char(','))) {
         if (!items.isEmpty() && !itemStart.match(part).hasMatch() && !part.trimmed().isEmpty() &&
             items.last().contains(QLatin1Char('=')))
             items.last() += QLatin1Char(',') + part;
@@ -151,10 +151,10 @@ QStringList Items(const QString& spec)
 
 }  // namespace
 
-QString ParseOutputSpec(const QString& text, TOutputSpec& spec)
+QString ParseOutputRecipe(const QString& text, TOutputRecipe& recipe)
 {
     const QString whole = text.trimmed();
-    TOutputSpec out;
+    TOutputRecipe out;
     QString sizeKey;
     QStringList seen;
     for (const QString& raw : Items(whole)) {
@@ -168,7 +168,7 @@ QString ParseOutputSpec(const QString& text, TOutputSpec& spec)
         const QString error = ParseItem(whole, key, value, eq >= 0, out, sizeKey);
         if (!error.isEmpty()) return error;
     }
-    spec = out;
+    recipe = out;
     return {};
 }
 
@@ -208,12 +208,12 @@ bool IsPlainSubfolder(const QString& dir)
     return true;
 }
 
-bool SameTarget(const QList<TOutputSpec>& specs, int& first, int& second)
+bool SameTarget(const QList<TOutputRecipe>& recipes, int& first, int& second)
 {
-    for (qsizetype i = 1; i < specs.size(); ++i)
+    for (qsizetype i = 1; i < recipes.size(); ++i)
         for (qsizetype j = 0; j < i; ++j)
-            if (specs[i].dir == specs[j].dir && specs[i].nameTemplate == specs[j].nameTemplate &&
-                specs[i].format == specs[j].format) {
+            if (recipes[i].dir == recipes[j].dir && recipes[i].nameTemplate == recipes[j].nameTemplate &&
+                recipes[i].format == recipes[j].format) {
                 first = static_cast<int>(j);
                 second = static_cast<int>(i);
                 return true;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "batch/options/OutputSpec.h"
+#include "batch/options/OutputRecipe.h"
 #include "batch/options/RunOutputs.h"
 
 #include <vector>
@@ -9,42 +9,42 @@ using namespace velorin;
 
 namespace {
 
-TOutputSpec Parsed(const char* text)
+TOutputRecipe Parsed(const char* text)
 {
-    TOutputSpec spec;
-    const QString error = ParseOutputSpec(QString::fromUtf8(text), spec);
+    TOutputRecipe recipe;
+    const QString error = ParseOutputRecipe(QString::fromUtf8(text), recipe);
     EXPECT_TRUE(error.isEmpty()) << text << ": " << error.toStdString();
-    return spec;
+    return recipe;
 }
 
 }  // namespace
 
-TEST(OutputSpec, TheExamplesOfTheHelp)
+TEST(OutputRecipe, TheExamplesOfTheHelp)
 {
-    TOutputSpec web = Parsed("long-edge=2048,name={name}");
+    TOutputRecipe web = Parsed("long-edge=2048,name={name}");
     EXPECT_TRUE(web.ownSize);
     EXPECT_EQ(skLongEdge, web.size.kind);
     EXPECT_EQ(2048, web.size.edge);
     EXPECT_EQ(QStringLiteral("{name}"), web.nameTemplate);
     EXPECT_EQ(QString(), web.format);
 
-    TOutputSpec feed = Parsed("fill=1080x1080, name={name}_square ,format=PNG");
+    TOutputRecipe feed = Parsed("fill=1080x1080, name={name}_square ,format=PNG");
     EXPECT_EQ(skFill, feed.size.kind);
     EXPECT_EQ(1080, feed.size.width);
     EXPECT_EQ(1080, feed.size.height);
     EXPECT_EQ(QStringLiteral("{name}_square"), feed.nameTemplate);
     EXPECT_EQ(QStringLiteral("png"), feed.format);
 
-    TOutputSpec thumbs = Parsed("long-edge=320,dir=thumbs");
+    TOutputRecipe thumbs = Parsed("long-edge=320,dir=thumbs");
     EXPECT_EQ(320, thumbs.size.edge);
     EXPECT_EQ(QStringLiteral("thumbs"), thumbs.dir);
     EXPECT_EQ(-1, thumbs.sharpen);
     EXPECT_EQ(-1, thumbs.maxSizeKB);
 }
 
-TEST(OutputSpec, EveryItem)
+TEST(OutputRecipe, EveryItem)
 {
-    TOutputSpec s = Parsed("pad=1200x800,colour=#fa0,enlarge,sharpen=0,quality=90,max-size=300,dpi=300,dir=a/b");
+    TOutputRecipe s = Parsed("pad=1200x800,colour=#fa0,enlarge,sharpen=0,quality=90,max-size=300,dpi=300,dir=a/b");
     EXPECT_EQ(skPad, s.size.kind);
     EXPECT_EQ(0xFFAA00u, s.size.padColour);
     EXPECT_TRUE(s.size.enlarge);
@@ -57,19 +57,19 @@ TEST(OutputSpec, EveryItem)
     EXPECT_EQ(INT64_C(2500000), Parsed("megapixels=2,5").size.pixels);  // the comma ends no item here
     EXPECT_EQ(33, Parsed("percent=33").size.percent);
     EXPECT_EQ(skShortEdge, Parsed("short-edge=1080").size.kind);
-    const TOutputSpec crop = Parsed("crop");  // the run's box
+    const TOutputRecipe crop = Parsed("crop");  // the run's box
     EXPECT_EQ(skCrop, crop.size.kind);
     EXPECT_EQ(0, crop.size.width);
     EXPECT_EQ(skBox, Parsed("box=800×600").size.kind);
     // No size: the run's, in another format.
-    const TOutputSpec same = Parsed("format=bmp,name={name}_kopie");
+    const TOutputRecipe same = Parsed("format=bmp,name={name}_kopie");
     EXPECT_FALSE(same.ownSize);
     EXPECT_EQ(1, Parsed("sharpen").sharpen);
 }
 
-TEST(OutputSpec, EachBadSpecGetsItsOwnLine)
+TEST(OutputRecipe, EachBadRecipeGetsItsOwnLine)
 {
-    struct Case { const char* spec; const char* error; } cases[] = {
+    struct Case { const char* recipe; const char* error; } cases[] = {
         {"size=100", "výstup \"size=100\": neznámá položka \"size\""},
         {"long-edge", "výstup \"long-edge\": položka \"long-edge\" potřebuje hodnotu"},
         {"long-edge=0", "výstup \"long-edge=0\": hodnota 0 u položky long-edge musí být celé číslo od 1 do 65535"},
@@ -90,14 +90,14 @@ TEST(OutputSpec, EachBadSpecGetsItsOwnLine)
         {"long-edge=100,,", "výstup \"long-edge=100,,\": neznámá položka \"\""},
     };
     for (auto c : cases) {
-        TOutputSpec spec;
-        spec.quality = 55;
-        EXPECT_EQ(QString::fromUtf8(c.error), ParseOutputSpec(QString::fromUtf8(c.spec), spec)) << c.spec;
-        EXPECT_EQ(55, spec.quality) << c.spec << ": a refused spec changes nothing";
+        TOutputRecipe recipe;
+        recipe.quality = 55;
+        EXPECT_EQ(QString::fromUtf8(c.error), ParseOutputRecipe(QString::fromUtf8(c.recipe), recipe)) << c.recipe;
+        EXPECT_EQ(55, recipe.quality) << c.recipe << ": a refused recipe changes nothing";
     }
 }
 
-TEST(OutputSpec, ValuesOfTheirOwn)
+TEST(OutputRecipe, ValuesOfTheirOwn)
 {
     struct Mp { const char* text; int64_t pixels; } mps[] = {{"2", 2000000}, {"0.5", 500000}, {"12,3", 12300000},
                                                            {"0,001", 1000}, {"1000", 1000000000}};
@@ -123,13 +123,13 @@ TEST(OutputSpec, ValuesOfTheirOwn)
     }
 }
 
-TEST(OutputSpec, TwoOutputsOfOneTargetAreFound)
+TEST(OutputRecipe, TwoOutputsOfOneTargetAreFound)
 {
-    const QList<TOutputSpec> distinct = {Parsed("long-edge=2048,name={name}"), Parsed("fill=1080x1080,name={name}_square"),
+    const QList<TOutputRecipe> distinct = {Parsed("long-edge=2048,name={name}"), Parsed("fill=1080x1080,name={name}_square"),
                                          Parsed("long-edge=320,dir=thumbs")};
     int first = -1, second = -1;
     EXPECT_FALSE(SameTarget(distinct, first, second));
-    const QList<TOutputSpec> clash = {Parsed("long-edge=2048"), Parsed("long-edge=320,dir=thumbs"), Parsed("percent=50")};
+    const QList<TOutputRecipe> clash = {Parsed("long-edge=2048"), Parsed("long-edge=320,dir=thumbs"), Parsed("percent=50")};
     ASSERT_TRUE(SameTarget(clash, first, second));
     EXPECT_EQ(0, first);
     EXPECT_EQ(2, second);
@@ -140,7 +140,7 @@ TEST(OutputSpec, TwoOutputsOfOneTargetAreFound)
 TEST(RunOutputs, OneOutputOfTheRunsOwnOptions)
 {
     TRunOptions run;
-    QList<TOutputSpec> outputs;
+    QList<TOutputRecipe> outputs;
     ASSERT_EQ(QString(), RunOutputs(run, outputs));
     ASSERT_EQ(1, outputs.size());
     EXPECT_EQ(skBox, outputs[0].size.kind);
@@ -170,7 +170,7 @@ TEST(RunOutputs, OneOutputOfTheRunsOwnOptions)
     EXPECT_TRUE(outputs[0].size.enlarge);
 }
 
-TEST(RunOutputs, SpecsTakeWhatTheyLeaveFromTheRun)
+TEST(RunOutputs, RecipesTakeWhatTheyLeaveFromTheRun)
 {
     TRunOptions run;
     run.quality = 88;
@@ -181,7 +181,7 @@ TEST(RunOutputs, SpecsTakeWhatTheyLeaveFromTheRun)
     run.extra.nameTemplate = QStringLiteral("web_{name}");
     run.extra.outputs = {QStringLiteral("format=png"), QStringLiteral("fill,name={name}_sq,sharpen=0"),
                          QStringLiteral("long-edge=320,dir=thumbs,quality=60")};
-    QList<TOutputSpec> outputs;
+    QList<TOutputRecipe> outputs;
     ASSERT_EQ(QString(), RunOutputs(run, outputs));
     ASSERT_EQ(3, outputs.size());
     EXPECT_EQ(skLongEdge, outputs[0].size.kind);  // the run's size
@@ -209,10 +209,10 @@ TEST(RunOutputs, RefusedBeforeTheRun)
     cases[1].run.extra.fill = true;
     cases[2] = {"one target", {}, "výstupy 1 a 2 by zapsaly stejné soubory (stejná složka, šablona jména i formát)"};
     cases[2].run.extra.outputs = {QStringLiteral("long-edge=2048"), QStringLiteral("long-edge=1024")};
-    cases[3] = {"bad spec", {}, "výstup \"long-edge=x\": hodnota x u položky long-edge musí být celé číslo od 1 do 65535"};
+    cases[3] = {"bad recipe", {}, "výstup \"long-edge=x\": hodnota x u položky long-edge musí být celé číslo od 1 do 65535"};
     cases[3].run.extra.outputs = {QStringLiteral("long-edge=x")};
     for (const Case& c : cases) {
-        QList<TOutputSpec> outputs;
+        QList<TOutputRecipe> outputs;
         EXPECT_EQ(QString::fromUtf8(c.error), RunOutputs(c.run, outputs)) << c.what;
     }
 }
