@@ -4,7 +4,9 @@
 // losslessly, or for each output shaped, prepared and saved; the file then waits for its rename.
 #include "batch/photo/PhotoRun.h"
 
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "batch/files/FileIdentity.h"
 #include "batch/files/FileNameBytes.h"
@@ -330,6 +332,15 @@ bool ReloadParameters(const TFileJob& job, TWorkImage& work, const TLogSink& log
     return loaded && !io.Aborted();
 }
 
+// An output's subfolder, made when it is missing (also by another job at the same moment).
+bool MakeFolder(const std::string& folder)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error)) return true;
+    std::filesystem::create_directories(folder, error);
+    return std::filesystem::is_directory(folder, error);
+}
+
 // Every output of a decoded photo, each from the whole picture as a run with that output alone
 // would make it, each put in place with its own line. The file's outcome is its worst output's.
 TFileResult WriteOutputs(const TFileJob& given, TWorkImage& work, const TLogSink& log)
@@ -346,15 +357,12 @@ TFileResult WriteOutputs(const TFileJob& given, TWorkImage& work, const TLogSink
     else picture.ExchangePixels(work.Buffer());
     TFileResult total(foUnchanged, true);
     const auto rank = [](TFileOutcome o) { return o == foFailed ? 3 : o == foResized ? 2 : o == foCopied ? 1 : 0; };
-    TTargetFolders folders;
     for (qsizetype k = 0; k < recipes.size(); ++k) {
         if (k > 0 && !ReloadParameters(given, work, log)) return {foFailed, true};
         const TFileJob job = OutputJob(given, recipes[k]);
         TFileResult result;
-        const QString target = PathText(job.targetPath);
-        const QString folder = target.left(target.lastIndexOf(QLatin1Char('/')) + 1);
-        if (!folders.Prepare(PathBytes(folder))) {
-            log(TBatchMessages::FolderNotMade(given.name, RelativeTarget(job, folder).chopped(1)), Error);
+        if (!recipes[k].dir.isEmpty() && !MakeFolder(FolderOfPath(job.targetPath))) {
+            log(TBatchMessages::FolderNotMade(given.name, recipes[k].dir), Error);
             result.outcome = foFailed;
         } else {
             result = CarryOutLoaded(job, work, log, nullptr, 0, true, &picture);
