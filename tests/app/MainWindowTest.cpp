@@ -177,6 +177,7 @@ TEST_F(MainWindow, FurtherOptionsReachTheRunAndTheSettings)
     TExtraOptions chosen;
     chosen.keepDates = true;
     chosen.chroma = cc444;
+    chosen.outputs = {QStringLiteral("long-edge=300,name={name}_web"), QStringLiteral("fill=64x64,dir=nahledy")};
     {
         THlavni w(ini);
         dialogs.extraAnswer.reset();  // cancelled: nothing changes
@@ -193,6 +194,9 @@ TEST_F(MainWindow, FurtherOptionsReachTheRunAndTheSettings)
         const QStringList log = LogTexts(w);
         EXPECT_TRUE(log.contains(QStringLiteral("Vybraná volba Zachovat datum souboru")));
         EXPECT_TRUE(log.contains(QStringLiteral("Rozlišení barev - plné (4:4:4)")));
+        EXPECT_TRUE(log.contains(QStringLiteral("Soubor \"a.jpg\" byl úpěšně zpracován (300x225) jako \"a_web.jpg\"")));
+        EXPECT_TRUE(log.contains(QStringLiteral("Soubor \"a.jpg\" byl úpěšně zpracován (64x64) jako \"nahledy/a.jpg\"")));
+        EXPECT_TRUE(QFileInfo::exists(dst + QStringLiteral("/nahledy/a.jpg")));
     }
     THlavni again(ini);
     dialogs.extraAnswer.reset();
