@@ -75,6 +75,10 @@ QString TMainWindowTexts::NoLimit() { return tr("bez omezení"); }
 QString TMainWindowTexts::LanguageLabel() { return tr("Jazyk"); }
 QString TMainWindowTexts::LanguageHelp() { return tr("jazyk okna a výpisu procesu; změna platí po novém spuštění programu"); }
 QString TMainWindowTexts::SystemLanguage() { return tr("podle systému"); }
+QString TMainWindowTexts::OutputsPlaceholder()
+{
+    return tr("jeden výstup na řádek, např.\nlong-edge=2048,name={name}\nlong-edge=320,dir=nahledy");
+}
 QString TMainWindowTexts::SettingsNotSaved(const QString& path) { return tr("Nastavení se nepodařilo uložit do souboru \"%1\".").arg(path); }
 
 QString TMainWindowTexts::NotInForce(int low, int high, int inForce)
@@ -85,6 +89,13 @@ QString TMainWindowTexts::NotInForce(int low, int high, int inForce)
 
 QString TMainWindowTexts::PathMissing(const QString& path) { return tr("Adresář ani soubor \"%1\" neexistuje ...").arg(path); }
 QString TMainWindowTexts::OverwriteCaption() { return tr("Varování"); }
+
+QString TMainWindowTexts::ReplaceQuestion(const QString& folder, int count)
+{
+    return tr("V cílovém adresáři \"%1\" už jsou soubory se jmény, pod kterými se budou fotografie "
+              "zapisovat, a zápis je nahradí.\r\nSouborů, které se mohou nahradit: %2.\r\n\r\nChcete pokračovat?")
+        .arg(folder, QString::number(count));
+}
 
 QString TMainWindowTexts::OverwriteQuestion(const QString& folder, int count)
 {

@@ -65,6 +65,8 @@ public:
     static QString ExtraOptionValue(const QString& label, const QString& value);
     static QString ExtraOptionsTitle();
     static QString NoLimit();
+    // The further options' list of outputs when it is empty.
+    static QString OutputsPlaceholder();
     static QString SettingsNotSaved(const QString& path);
     // The dialog's choice of the interface's language, which takes effect at the next start.
     static QString LanguageLabel();
@@ -77,6 +79,8 @@ public:
     // Asked before a run whose photos would replace those of its source folder.
     static QString OverwriteCaption();
     static QString OverwriteQuestion(const QString& folder, int count);
+    // A run into another folder that holds files of the names it writes.
+    static QString ReplaceQuestion(const QString& folder, int count);
     // The help shown in a window of the program's own.
     static QString HelpWindowTitle();
     static QString CloseButton();

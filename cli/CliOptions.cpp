@@ -11,6 +11,7 @@
 #include "batch/options/ExtraOptions.h"
 #include "batch/options/IniFile.h"
 #include "batch/files/FileNameBytes.h"
+#include "batch/options/RunOutputs.h"
 #include "batch/options/Settings.h"
 #include "batch/log/SystemInfo.h"
 #include "cli/CliMessages.h"
@@ -144,9 +145,9 @@ const std::vector<TCliOption>& CliOptionTable()
     static const std::vector<TCliOption> all = [] {
         std::vector<TCliOption> rows = table;
         for (const TExtraOption& extra : ExtraOptionTable())
-            rows.push_back({{extra.key}, extra.valueName, extra.help, [&extra](const QString& v, O& o) {
-                                return SetExtraOption(extra, v, o.run.extra);
-                            }});
+            rows.push_back({{extra.key}, extra.valueName, extra.help,
+                            [&extra](const QString& v, O& o) { return SetExtraOption(extra, v, o.run.extra); },
+                            extra.IsList()});
         rows.insert(rows.end(), tail.begin(), tail.end());
         return rows;
     }();
@@ -221,7 +222,8 @@ QList<QStringList> SplitAtPresets(const QStringList& arguments, QStringList& pre
     return parts;
 }
 
-// Sets the options given in `arguments`, in the table's order; the last of one name counts.
+// Sets the options given in `arguments`, in the table's order; the last of one name counts, or
+// all of a repeatable one in their order.
 bool ApplyOptions(const QStringList& arguments, TCliOptions& o, QString& error)
 {
     QCommandLineParser parser;
@@ -233,7 +235,11 @@ bool ApplyOptions(const QStringList& arguments, TCliOptions& o, QString& error)
     for (const TCliOption& option : CliOptionTable()) {
         const QString& name = option.names.first();
         if (!parser.isSet(name)) continue;
-        error = option.apply(option.valueName.isEmpty() ? QString() : parser.values(name).last(), o);
+        const QStringList values = parser.values(name);
+        error = option.apply(option.valueName.isEmpty() ? QString()
+                             : option.repeatable    ? values.join(QLatin1Char(';'))
+                                                    : values.last(),
+                             o);
         if (!error.isEmpty()) return false;
     }
     return true;
@@ -275,6 +281,9 @@ bool ParseCliOptions(const QStringList& arguments, TCliOptions& o, QString& erro
         if (i < presets.size() && !(error = presetRow->apply(presets[i], o)).isEmpty()) return false;
     }
     if (o.help || o.version) return true;
+    // The sizes, names and outputs together, as a run would take them.
+    QList<TOutputRecipe> outputs;
+    if (!(error = RunOutputs(o.run, outputs)).isEmpty()) return false;
     const QStringList positional = parser.positionalArguments();
     if (!o.filesFrom.isEmpty()) {
         // The list stands for the source folder: only the target is left, and a test needs none.

@@ -37,6 +37,7 @@ struct TCliOption {
     QString valueName;
     QString description;
     std::function<QString(const QString& value, TCliOptions& options)> apply;
+    bool repeatable = false;  // each time given adds a value: `apply` gets them joined by ";"
 };
 
 const std::vector<TCliOption>& CliOptionTable();

@@ -34,6 +34,7 @@ void LoadJpeg(TImageIO& io, TStream& stream, TProgressContext& context)
     options.Limits = io.JpegLimits;
     options.Cancel = io.JpegCancel;
     options.CmykThroughProfile = io.JpegCmykThroughProfile;
+    options.HeaderOnly = io.JpegHeaderOnly;
     ReadJpegStream(stream, nullptr, *io.Buffer(), io.IOParams(), context, options);
 }
 

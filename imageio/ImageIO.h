@@ -77,6 +77,9 @@ public:
     std::function<bool(int32_t width, int32_t height)> JpegScaleKeeps;
     // See TJpegReadOptions::CmykThroughProfile.
     bool JpegCmykThroughProfile = false;
+    // A JPEG load reads the header and the metadata and leaves the buffer as it was: the parameters
+    // of a picture already decoded, read again.
+    bool JpegHeaderOnly = false;
     // Stops a JPEG load between rows and scans once it becomes true.
     const std::atomic<bool>* JpegCancel = nullptr;
     // When set, a save that succeeds leaves its file finished under its temporary name and hands it

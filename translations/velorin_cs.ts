@@ -260,6 +260,19 @@ Chcete pokračovat?</source>
         <source>%1: %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>jeden výstup na řádek, např.
+long-edge=2048,name={name}
+long-edge=320,dir=nahledy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>V cílovém adresáři &quot;%1&quot; už jsou soubory se jmény, pod kterými se budou fotografie zapisovat, a zápis je nahradí.<byte value="xd"/>
+Souborů, které se mohou nahradit: %2.<byte value="xd"/>
+<byte value="xd"/>
+Chcete pokračovat?</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Presets</name>
@@ -782,6 +795,102 @@ Chcete adresář s těmito zpracovanými soubory napojit na seznam k prohlížen
         <source>Hodnotu %1 u %2 v nastavení nelze použít, použije se %3</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source> jako &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Soubor &quot;%1&quot; byl přeskočen, cíl &quot;%2&quot; už existuje</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Soubor &quot;%1&quot; bude přeskočen, cíl &quot;%2&quot; už existuje</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Soubor &quot;%1&quot; bude uložen znovu ve formátu %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Šablona jména nedává pro soubor &quot;%1&quot; platné jméno</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pro soubor &quot;%1&quot; nezbylo volné jméno cíle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>šablona jména &quot;%1&quot; nedává žádné jméno</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>šablona jména &quot;%1&quot; obsahuje neznámé pole %2 (známá pole: {name} {ext} {w} {h} {n} {date} {folder})</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>šablona jména &quot;%1&quot; má nespárovanou složenou závorku</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>šablona jména &quot;%1&quot; by zapisovala mimo cílový adresář</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>šablona jména &quot;%1&quot; by dala všem fotografiím stejné jméno (chybí {name} nebo {n})</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>výstup &quot;%1&quot;: neznámá položka &quot;%2&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>výstup &quot;%1&quot;: položka &quot;%2&quot; potřebuje hodnotu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>výstup &quot;%1&quot;: položka &quot;%2&quot; je zadána dvakrát</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>výstup &quot;%1&quot;: velikost je zadána dvakrát (%2 a %3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>výstup &quot;%1&quot;: hodnota %2 u položky %3 musí být celé číslo od %4 do %5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>výstup &quot;%1&quot;: hodnota %2 u položky %3 musí být ŠÍŘKAxVÝŠKA, strany od 1 do 65535</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>výstup &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>výstup &quot;%1&quot;: formát &quot;%2&quot; nelze zapsat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>výstup &quot;%1&quot;: podsložka &quot;%2&quot; musí ležet v cílovém adresáři</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>výstupy %1 a %2 by zapsaly stejné soubory (stejná složka, šablona jména i formát)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>volby --%1 a --%2 nelze použít zároveň</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hodnota %1 u volby --megapixels musí být číslo od 0,001 do 1000</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>barva &quot;%1&quot; musí být #rrggbb, #rgb, white, black nebo gray</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TCliMessages</name>
@@ -1145,6 +1254,134 @@ jen první; každý další je chyba a nic nepřepíše.
     </message>
     <message>
         <source>výchozí (JPEG, jiné formáty svým)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delší strana (px)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>delší strana výsledku v pixelech, místo šířky a výšky</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>nezadáno</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kratší strana (px)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kratší strana výsledku v pixelech, místo šířky a výšky</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Velikost v procentech</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>obě strany na P % (nad 100 jen se zvětšováním)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nejvýše megapixelů</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>nejvýše M milionů pixelů, např. 2 nebo 0,5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vyplnit rámeček</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>zmenšit tak, aby obraz zakryl šířku i výšku, a oříznout přesah kolem středu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Doplnit na rámeček barvou</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vložit do šířky a výšky a doplnit okraje barvou (#rrggbb, #rgb, white, black, gray)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zvětšovat i menší fotografie</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>menší fotografie zvětšit na zadanou velikost (jinak se nezvětšují)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rozlišení (DPI)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>zapsat rozlišení N DPI (přednost před volbou 72 DPI)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Doostřit po zmenšení</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>doostřit zmenšený obraz, tím víc, čím víc byl zmenšen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Šablona jména</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>jméno cíle ze šablony: {name} {ext} {w} {h} {n} {date} {folder}; přípona se přidá</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Existující cíl</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>existující cíl: overwrite přepsat (jako dosud), skip přeskočit, rename uložit jako &quot;jméno (2)&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>přepsat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>přeskočit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>přejmenovat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Výstup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>výstup z každé fotografie (místo jediného), lze opakovat; např. long-edge=320,dir=nahledy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BARVA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ŠABLONA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>JAK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>POPIS</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -263,6 +263,24 @@ Do you want to continue?</translation>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>jeden výstup na řádek, např.
+long-edge=2048,name={name}
+long-edge=320,dir=nahledy</source>
+        <translation>one output a line, e.g.
+long-edge=2048,name={name}
+long-edge=320,dir=thumbnails</translation>
+    </message>
+    <message>
+        <source>V cílovém adresáři &quot;%1&quot; už jsou soubory se jmény, pod kterými se budou fotografie zapisovat, a zápis je nahradí.<byte value="xd"/>
+Souborů, které se mohou nahradit: %2.<byte value="xd"/>
+<byte value="xd"/>
+Chcete pokračovat?</source>
+        <translation>The destination folder &quot;%1&quot; already holds files with the names the photos will be written under, and writing will replace them.<byte value="xd"/>
+Files that may be replaced: %2.<byte value="xd"/>
+<byte value="xd"/>
+Do you want to continue?</translation>
+    </message>
 </context>
 <context>
     <name>Presets</name>
@@ -801,6 +819,102 @@ Do you want to show the folder with these files in the list?</translation>
         <source>Hodnotu %1 u %2 v nastavení nelze použít, použije se %3</source>
         <translation>Value %1 of %2 in the settings cannot be used; %3 is used</translation>
     </message>
+    <message>
+        <source> jako &quot;%1&quot;</source>
+        <translation> as &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Soubor &quot;%1&quot; byl přeskočen, cíl &quot;%2&quot; už existuje</source>
+        <translation>File &quot;%1&quot; was skipped: the target &quot;%2&quot; already exists</translation>
+    </message>
+    <message>
+        <source>Soubor &quot;%1&quot; bude přeskočen, cíl &quot;%2&quot; už existuje</source>
+        <translation>File &quot;%1&quot; will be skipped: the target &quot;%2&quot; already exists</translation>
+    </message>
+    <message>
+        <source>Soubor &quot;%1&quot; bude uložen znovu ve formátu %2</source>
+        <translation>File &quot;%1&quot; will be saved again as %2</translation>
+    </message>
+    <message>
+        <source>Šablona jména nedává pro soubor &quot;%1&quot; platné jméno</source>
+        <translation>The name template gives no valid name for file &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Pro soubor &quot;%1&quot; nezbylo volné jméno cíle</source>
+        <translation>No free target name is left for file &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>šablona jména &quot;%1&quot; nedává žádné jméno</source>
+        <translation>name template &quot;%1&quot; gives no name</translation>
+    </message>
+    <message>
+        <source>šablona jména &quot;%1&quot; obsahuje neznámé pole %2 (známá pole: {name} {ext} {w} {h} {n} {date} {folder})</source>
+        <translation>name template &quot;%1&quot; has an unknown field %2 (known fields: {name} {ext} {w} {h} {n} {date} {folder})</translation>
+    </message>
+    <message>
+        <source>šablona jména &quot;%1&quot; má nespárovanou složenou závorku</source>
+        <translation>name template &quot;%1&quot; has an unmatched brace</translation>
+    </message>
+    <message>
+        <source>šablona jména &quot;%1&quot; by zapisovala mimo cílový adresář</source>
+        <translation>name template &quot;%1&quot; would write outside the destination folder</translation>
+    </message>
+    <message>
+        <source>šablona jména &quot;%1&quot; by dala všem fotografiím stejné jméno (chybí {name} nebo {n})</source>
+        <translation>name template &quot;%1&quot; would give every photo the same name ({name} or {n} is missing)</translation>
+    </message>
+    <message>
+        <source>výstup &quot;%1&quot;: neznámá položka &quot;%2&quot;</source>
+        <translation>output &quot;%1&quot;: unknown item &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>výstup &quot;%1&quot;: položka &quot;%2&quot; potřebuje hodnotu</source>
+        <translation>output &quot;%1&quot;: item &quot;%2&quot; needs a value</translation>
+    </message>
+    <message>
+        <source>výstup &quot;%1&quot;: položka &quot;%2&quot; je zadána dvakrát</source>
+        <translation>output &quot;%1&quot;: item &quot;%2&quot; is given twice</translation>
+    </message>
+    <message>
+        <source>výstup &quot;%1&quot;: velikost je zadána dvakrát (%2 a %3)</source>
+        <translation>output &quot;%1&quot;: the size is given twice (%2 and %3)</translation>
+    </message>
+    <message>
+        <source>výstup &quot;%1&quot;: hodnota %2 u položky %3 musí být celé číslo od %4 do %5</source>
+        <translation>output &quot;%1&quot;: value %2 of item %3 must be a whole number from %4 to %5</translation>
+    </message>
+    <message>
+        <source>výstup &quot;%1&quot;: hodnota %2 u položky %3 musí být ŠÍŘKAxVÝŠKA, strany od 1 do 65535</source>
+        <translation>output &quot;%1&quot;: value %2 of item %3 must be WIDTHxHEIGHT, sides from 1 to 65535</translation>
+    </message>
+    <message>
+        <source>výstup &quot;%1&quot;: %2</source>
+        <translation>output &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>výstup &quot;%1&quot;: formát &quot;%2&quot; nelze zapsat</source>
+        <translation>output &quot;%1&quot;: format &quot;%2&quot; cannot be written</translation>
+    </message>
+    <message>
+        <source>výstup &quot;%1&quot;: podsložka &quot;%2&quot; musí ležet v cílovém adresáři</source>
+        <translation>output &quot;%1&quot;: subfolder &quot;%2&quot; must lie inside the destination folder</translation>
+    </message>
+    <message>
+        <source>výstupy %1 a %2 by zapsaly stejné soubory (stejná složka, šablona jména i formát)</source>
+        <translation>outputs %1 and %2 would write the same files (same folder, name template and format)</translation>
+    </message>
+    <message>
+        <source>volby --%1 a --%2 nelze použít zároveň</source>
+        <translation>options --%1 and --%2 cannot be used together</translation>
+    </message>
+    <message>
+        <source>hodnota %1 u volby --megapixels musí být číslo od 0,001 do 1000</source>
+        <translation>value %1 of option --megapixels must be a number from 0.001 to 1000</translation>
+    </message>
+    <message>
+        <source>barva &quot;%1&quot; musí být #rrggbb, #rgb, white, black nebo gray</source>
+        <translation>colour &quot;%1&quot; must be #rrggbb, #rgb, white, black or gray</translation>
+    </message>
 </context>
 <context>
     <name>TCliMessages</name>
@@ -1181,6 +1295,134 @@ overwrites nothing.
     <message>
         <source>výchozí (JPEG, jiné formáty svým)</source>
         <translation>Default (JPEG; other formats their own)</translation>
+    </message>
+    <message>
+        <source>Delší strana (px)</source>
+        <translation>Long edge (px)</translation>
+    </message>
+    <message>
+        <source>delší strana výsledku v pixelech, místo šířky a výšky</source>
+        <translation>long edge of the result in pixels, instead of width and height</translation>
+    </message>
+    <message>
+        <source>nezadáno</source>
+        <translation>not set</translation>
+    </message>
+    <message>
+        <source>Kratší strana (px)</source>
+        <translation>Short edge (px)</translation>
+    </message>
+    <message>
+        <source>kratší strana výsledku v pixelech, místo šířky a výšky</source>
+        <translation>short edge of the result in pixels, instead of width and height</translation>
+    </message>
+    <message>
+        <source>Velikost v procentech</source>
+        <translation>Size in percent</translation>
+    </message>
+    <message>
+        <source>obě strany na P % (nad 100 jen se zvětšováním)</source>
+        <translation>both sides to P % (above 100 only with enlarging)</translation>
+    </message>
+    <message>
+        <source>Nejvýše megapixelů</source>
+        <translation>At most megapixels</translation>
+    </message>
+    <message>
+        <source>nejvýše M milionů pixelů, např. 2 nebo 0,5</source>
+        <translation>at most M million pixels, e.g. 2 or 0.5</translation>
+    </message>
+    <message>
+        <source>Vyplnit rámeček</source>
+        <translation>Fill the box</translation>
+    </message>
+    <message>
+        <source>zmenšit tak, aby obraz zakryl šířku i výšku, a oříznout přesah kolem středu</source>
+        <translation>scale so the picture covers both width and height, and cut what is left over around the centre</translation>
+    </message>
+    <message>
+        <source>Doplnit na rámeček barvou</source>
+        <translation>Pad to the box with a colour</translation>
+    </message>
+    <message>
+        <source>vložit do šířky a výšky a doplnit okraje barvou (#rrggbb, #rgb, white, black, gray)</source>
+        <translation>fit into width and height and fill the borders with a colour (#rrggbb, #rgb, white, black, gray)</translation>
+    </message>
+    <message>
+        <source>Zvětšovat i menší fotografie</source>
+        <translation>Enlarge smaller photos too</translation>
+    </message>
+    <message>
+        <source>menší fotografie zvětšit na zadanou velikost (jinak se nezvětšují)</source>
+        <translation>enlarge smaller photos to the given size (otherwise they are never enlarged)</translation>
+    </message>
+    <message>
+        <source>Rozlišení (DPI)</source>
+        <translation>Resolution (DPI)</translation>
+    </message>
+    <message>
+        <source>zapsat rozlišení N DPI (přednost před volbou 72 DPI)</source>
+        <translation>write a resolution of N DPI (takes precedence over the 72 DPI option)</translation>
+    </message>
+    <message>
+        <source>Doostřit po zmenšení</source>
+        <translation>Sharpen after resizing</translation>
+    </message>
+    <message>
+        <source>doostřit zmenšený obraz, tím víc, čím víc byl zmenšen</source>
+        <translation>sharpen the resized picture, the more the more it was reduced</translation>
+    </message>
+    <message>
+        <source>Šablona jména</source>
+        <translation>Name template</translation>
+    </message>
+    <message>
+        <source>jméno cíle ze šablony: {name} {ext} {w} {h} {n} {date} {folder}; přípona se přidá</source>
+        <translation>target name from a template: {name} {ext} {w} {h} {n} {date} {folder}; the extension is added</translation>
+    </message>
+    <message>
+        <source>Existující cíl</source>
+        <translation>Existing target</translation>
+    </message>
+    <message>
+        <source>existující cíl: overwrite přepsat (jako dosud), skip přeskočit, rename uložit jako &quot;jméno (2)&quot;</source>
+        <translation>existing target: overwrite (the default), skip, or rename to save as &quot;name (2)&quot;</translation>
+    </message>
+    <message>
+        <source>přepsat</source>
+        <translation>Overwrite</translation>
+    </message>
+    <message>
+        <source>přeskočit</source>
+        <translation>Skip</translation>
+    </message>
+    <message>
+        <source>přejmenovat</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Výstup</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>výstup z každé fotografie (místo jediného), lze opakovat; např. long-edge=320,dir=nahledy</source>
+        <translation>an output of each photo (instead of the one), may be repeated; e.g. long-edge=320,dir=thumbnails</translation>
+    </message>
+    <message>
+        <source>BARVA</source>
+        <translation>COLOUR</translation>
+    </message>
+    <message>
+        <source>ŠABLONA</source>
+        <translation>TEMPLATE</translation>
+    </message>
+    <message>
+        <source>JAK</source>
+        <translation>HOW</translation>
+    </message>
+    <message>
+        <source>POPIS</source>
+        <translation>RECIPE</translation>
     </message>
 </context>
 </TS>

@@ -26,6 +26,8 @@
 #include "batch/files/FileNameBytes.h"
 #include "batch/options/Settings.h"
 #include "batch/files/SourceFiles.h"
+#include "imageio/ImageProbe.h"
+#include "imaging/ImageTurn.h"
 
 namespace velorin {
 
@@ -236,9 +238,12 @@ void THlavni::FLBox1Click()
         return;
     }
     const TIOParams& p = io.IOParams();
-    const QString ratio = FormatAspectRatio(p.ImageWidth, p.ImageHeight);
-    ui_->La_Rozmery->setText(TMainWindowTexts::ImageSummary(ui_->FLBox1->currentRow() + 1, ui_->FLBox1->count(),
-                                                           p.ImageWidth, p.ImageHeight, ratio, p.HorizontalDpi));
+    // The size as the photo is seen, the one the box applies to; the view has already turned its
+    // picture upright and marked it so, and the header still says how it is stored.
+    const bool sideways = TurnSwapsSides(ProbeImageFile(PathBytes(ListFileName())).Orientation);
+    const int w = sideways ? p.ImageHeight : p.ImageWidth, h = sideways ? p.ImageWidth : p.ImageHeight;
+    ui_->La_Rozmery->setText(TMainWindowTexts::ImageSummary(ui_->FLBox1->currentRow() + 1, ui_->FLBox1->count(), w, h,
+                                                           FormatAspectRatio(w, h), p.HorizontalDpi));
 }
 
 }  // namespace velorin

@@ -14,6 +14,8 @@
 #include "app/window/RunThread.h"
 #include "app/window/WindowHost.h"
 #include "batch/log/BatchMessages.h"
+#include "batch/options/RunOutputs.h"
+#include "batch/photo/OutputName.h"
 #include "batch/run/BatchRun.h"
 #include "batch/files/FileIdentity.h"
 
@@ -55,19 +57,27 @@ bool THlavni::ConfirmOverwrite()
 {
     const QString source = ui_->Ed_AdresarZdroj->text(), target = ui_->Ed_AdresarCil->text();
     // A press while a test run goes does nothing, and the engine answers missing folders itself.
-    if (ui_->Tl_Test->text() == TBatchMessages::StopCaption() || !QFileInfo(source).isDir() || !QFileInfo(target).isDir() ||
-        !SameFile(source, target))
+    if (ui_->Tl_Test->text() == TBatchMessages::StopCaption() || !QFileInfo(source).isDir() || !QFileInfo(target).isDir())
         return true;
     const TRunOptions o = host_->RunOptions();
+    QList<TOutputRecipe> outputs;
+    // Skipped or renamed, nothing is replaced; wrong outputs the engine refuses itself.
+    if (o.extra.existing != exOverwrite || !RunOutputs(o, outputs).isEmpty()) return true;
     int count = 0;
     for (int i = 0; i < host_->FileCount(); ++i) {
         const QFileInfo listed(host_->FileName(i));
-        const QString name = o.usePrefix ? listed.dir().filePath(o.prefix + listed.fileName()) : listed.filePath();
-        if (QFileInfo(QDir(target).filePath(name)).isFile()) ++count;
+        for (const TOutputRecipe& output : outputs) {
+            // A template names its targets only once each photo is read.
+            if (!output.nameTemplate.isEmpty()) continue;
+            const QString name = OutputRelativePath(output, o, listed.fileName(), TNameFacts{});
+            if (QFileInfo(QDir(target).filePath(listed.dir().filePath(name))).isFile()) ++count;
+        }
     }
     if (count == 0) return true;
-    return AskBox(TMainWindowTexts::OverwriteCaption(), TMainWindowTexts::OverwriteQuestion(QDir::toNativeSeparators(source), count),
-                  YesNoWarning) == AskYes;
+    const QString question = SameFile(source, target)
+                                 ? TMainWindowTexts::OverwriteQuestion(QDir::toNativeSeparators(source), count)
+                                 : TMainWindowTexts::ReplaceQuestion(QDir::toNativeSeparators(target), count);
+    return AskBox(TMainWindowTexts::OverwriteCaption(), question, YesNoWarning) == AskYes;
 }
 
 // Stops the run as soon as it goes (hiding its progress, without a line); asked again at the

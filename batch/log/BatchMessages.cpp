@@ -230,4 +230,122 @@ QString TBatchMessages::CannotCreateFile(const QString& path, const QString& rea
 }
 QString TBatchMessages::CannotWriteTo(const QString& path) { return tr("Unable to write to %1").arg(path); }
 
+QString TBatchMessages::WrittenAs(const QString& relativeTarget) { return tr(" jako \"%1\"").arg(relativeTarget); }
+
+QString TBatchMessages::FileSkippedExisting(const QString& name, const QString& relativeTarget)
+{
+    return tr("Soubor \"%1\" byl přeskočen, cíl \"%2\" už existuje").arg(name, relativeTarget);
+}
+
+QString TBatchMessages::TestWillSkipExisting(const QString& name, const QString& relativeTarget)
+{
+    return tr("Soubor \"%1\" bude přeskočen, cíl \"%2\" už existuje").arg(name, relativeTarget);
+}
+
+QString TBatchMessages::TestWillWriteFormat(const QString& name, const QString& format)
+{
+    return tr("Soubor \"%1\" bude uložen znovu ve formátu %2").arg(name, format);
+}
+
+QString TBatchMessages::FileNameTemplateFailed(const QString& name)
+{
+    return tr("Šablona jména nedává pro soubor \"%1\" platné jméno").arg(name);
+}
+
+QString TBatchMessages::FileNoFreeName(const QString& name)
+{
+    return tr("Pro soubor \"%1\" nezbylo volné jméno cíle").arg(name);
+}
+
+QString TBatchMessages::NameTemplateFault(const QString& nameTemplate, int fault, const QString& field)
+{
+    // The faults of CheckNameTemplate (batch/files/NameTemplate.h), by number.
+    switch (fault) {
+    case 1: return tr("šablona jména \"%1\" nedává žádné jméno").arg(nameTemplate);
+    case 2:
+        return tr("šablona jména \"%1\" obsahuje neznámé pole %2 (známá pole: {name} {ext} {w} {h} {n} {date} {folder})")
+            .arg(nameTemplate, field);
+    case 3: return tr("šablona jména \"%1\" má nespárovanou složenou závorku").arg(nameTemplate);
+    case 4: return tr("šablona jména \"%1\" by zapisovala mimo cílový adresář").arg(nameTemplate);
+    case 5: return tr("šablona jména \"%1\" by dala všem fotografiím stejné jméno (chybí {name} nebo {n})").arg(nameTemplate);
+    default: return {};
+    }
+}
+
+QString TBatchMessages::OutputUnknownItem(const QString& recipe, const QString& item)
+{
+    return tr("výstup \"%1\": neznámá položka \"%2\"").arg(recipe, item);
+}
+
+QString TBatchMessages::OutputMissingValue(const QString& recipe, const QString& item)
+{
+    return tr("výstup \"%1\": položka \"%2\" potřebuje hodnotu").arg(recipe, item);
+}
+
+QString TBatchMessages::OutputTwice(const QString& recipe, const QString& item)
+{
+    return tr("výstup \"%1\": položka \"%2\" je zadána dvakrát").arg(recipe, item);
+}
+
+QString TBatchMessages::OutputTwoSizes(const QString& recipe, const QString& first, const QString& second)
+{
+    return tr("výstup \"%1\": velikost je zadána dvakrát (%2 a %3)").arg(recipe, first, second);
+}
+
+QString TBatchMessages::OutputBadNumber(const QString& recipe, const QString& item, const QString& value, int low, int high)
+{
+    return tr("výstup \"%1\": hodnota %2 u položky %3 musí být celé číslo od %4 do %5")
+        .arg(recipe, value, item, Number(low), Number(high));
+}
+
+QString TBatchMessages::OutputBadBox(const QString& recipe, const QString& item, const QString& value)
+{
+    return tr("výstup \"%1\": hodnota %2 u položky %3 musí být ŠÍŘKAxVÝŠKA, strany od 1 do 65535").arg(recipe, value, item);
+}
+
+QString TBatchMessages::OutputBadMegapixels(const QString& recipe, const QString& value)
+{
+    return tr("výstup \"%1\": %2").arg(recipe, BadMegapixels(value));
+}
+
+QString TBatchMessages::OutputBadColour(const QString& recipe, const QString& value)
+{
+    return tr("výstup \"%1\": %2").arg(recipe, BadColour(value));
+}
+
+QString TBatchMessages::OutputBadFormat(const QString& recipe, const QString& value)
+{
+    return tr("výstup \"%1\": formát \"%2\" nelze zapsat").arg(recipe, value);
+}
+
+QString TBatchMessages::OutputBadFolder(const QString& recipe, const QString& value)
+{
+    return tr("výstup \"%1\": podsložka \"%2\" musí ležet v cílovém adresáři").arg(recipe, value);
+}
+
+QString TBatchMessages::OutputBadName(const QString& recipe, const QString& fault)
+{
+    return tr("výstup \"%1\": %2").arg(recipe, fault);
+}
+
+QString TBatchMessages::OutputsSameTarget(int first, int second)
+{
+    return tr("výstupy %1 a %2 by zapsaly stejné soubory (stejná složka, šablona jména i formát)").arg(Number(first), Number(second));
+}
+
+QString TBatchMessages::SizeOptionsTogether(const QString& first, const QString& second)
+{
+    return tr("volby --%1 a --%2 nelze použít zároveň").arg(first, second);
+}
+
+QString TBatchMessages::BadMegapixels(const QString& value)
+{
+    return tr("hodnota %1 u volby --megapixels musí být číslo od 0,001 do 1000").arg(value);
+}
+
+QString TBatchMessages::BadColour(const QString& value)
+{
+    return tr("barva \"%1\" musí být #rrggbb, #rgb, white, black nebo gray").arg(value);
+}
+
 }  // namespace velorin

@@ -101,6 +101,35 @@ public:
     static QString LogErrorCount(int errors);
     static QString UnknownUser();
 
+    // A target named by a template or renamed because one of its name exists: what the file's
+    // line adds; a target that exists and is skipped; a template that gives this photo no name;
+    // a target for which no free name is left.
+    static QString WrittenAs(const QString& relativeTarget);
+    static QString FileSkippedExisting(const QString& name, const QString& relativeTarget);
+    static QString TestWillSkipExisting(const QString& name, const QString& relativeTarget);
+    // A photo that fits, written all the same in the output's other format.
+    static QString TestWillWriteFormat(const QString& name, const QString& format);
+    static QString FileNameTemplateFailed(const QString& name);
+    static QString FileNoFreeName(const QString& name);
+
+    // Name templates and --output recipes that are refused before a run.
+    static QString NameTemplateFault(const QString& nameTemplate, int fault, const QString& field);
+    static QString OutputUnknownItem(const QString& recipe, const QString& item);
+    static QString OutputMissingValue(const QString& recipe, const QString& item);
+    static QString OutputTwice(const QString& recipe, const QString& item);
+    static QString OutputTwoSizes(const QString& recipe, const QString& first, const QString& second);
+    static QString OutputBadNumber(const QString& recipe, const QString& item, const QString& value, int low, int high);
+    static QString OutputBadBox(const QString& recipe, const QString& item, const QString& value);
+    static QString OutputBadMegapixels(const QString& recipe, const QString& value);
+    static QString OutputBadColour(const QString& recipe, const QString& value);
+    static QString OutputBadFormat(const QString& recipe, const QString& value);
+    static QString OutputBadFolder(const QString& recipe, const QString& value);
+    static QString OutputBadName(const QString& recipe, const QString& fault);
+    static QString OutputsSameTarget(int first, int second);
+    static QString SizeOptionsTogether(const QString& first, const QString& second);
+    static QString BadMegapixels(const QString& value);
+    static QString BadColour(const QString& value);
+
     // Files that cannot be written.
     static QString CannotCreateFile(const QString& path, const QString& reason);
     static QString CannotWriteTo(const QString& path);

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 
+#include "batch/files/NameTemplate.h"
 #include "batch/log/BatchMessages.h"
 #include "batch/log/Language.h"
 #include "batch/options/IniFile.h"
+#include "batch/options/OutputRecipe.h"
 
 namespace velorin {
 
@@ -30,16 +32,17 @@ TExtraOption Switch(const char* key, const char* label, const char* help, bool O
 }
 
 TExtraOption Number(const char* key, const char* label, const char* help, const char* valueName, int O::*member,
-                    int low, int high)
+                    int low, int high, const char* offLabel = nullptr)
 {
     TExtraOption o;
     o.key = QString::fromUtf8(key);
     o.label = Tr(label);
     o.help = Tr(help);
-    o.valueName = QString::fromUtf8(valueName);
+    o.valueName = Tr(valueName);
     o.member = member;
     o.low = low;
     o.high = high;
+    if (offLabel) o.offLabel = Tr(offLabel);
     return o;
 }
 
@@ -51,6 +54,53 @@ TExtraOption Choice(const char* key, const char* label, const char* help, const 
     o.choiceLabels = std::move(labels);
     return o;
 }
+
+TExtraOption Text(const char* key, const char* label, const char* help, const char* valueName, QString O::*member,
+                  QString (*check)(const QString&))
+{
+    TExtraOption o;
+    o.key = QString::fromUtf8(key);
+    o.label = Tr(label);
+    o.help = Tr(help);
+    o.valueName = Tr(valueName);
+    o.member = member;
+    o.check = check;
+    return o;
+}
+
+TExtraOption List(const char* key, const char* label, const char* help, const char* valueName, QStringList O::*member,
+                  QString (*check)(const QString&))
+{
+    TExtraOption o = Text(key, label, help, valueName, nullptr, check);
+    o.member = member;
+    return o;
+}
+
+QString CheckMegapixels(const QString& value)
+{
+    int64_t pixels = 0;
+    return ParseMegapixels(value, pixels) ? QString() : TBatchMessages::BadMegapixels(value);
+}
+
+QString CheckColour(const QString& value)
+{
+    uint32_t rgb = 0;
+    return ParseColour(value, rgb) ? QString() : TBatchMessages::BadColour(value);
+}
+
+QString CheckTemplate(const QString& value)
+{
+    const TNameTemplateCheck check = CheckNameTemplate(value);
+    return check.fault == ntOk ? QString() : TBatchMessages::NameTemplateFault(value, check.fault, check.field);
+}
+
+QString CheckOutput(const QString& value)
+{
+    TOutputRecipe recipe;
+    return ParseOutputRecipe(value, recipe);
+}
+
+const QChar kListSeparator = u';';
 
 }  // namespace
 
@@ -109,6 +159,59 @@ std::vector<TExtraOption> MakeTable()
                 QStringLiteral("keep")},
                {Tr(QT_TRANSLATE_NOOP("TExtraOptions", "výchozí (JPEG, jiné formáty svým)")), QStringLiteral("JPEG"), QStringLiteral("WebP"),
                 QStringLiteral("AVIF"), QStringLiteral("PNG"), Tr(QT_TRANSLATE_NOOP("TExtraOptions", "jako zdroj"))}),
+        Number("long-edge",
+               QT_TRANSLATE_NOOP("TExtraOptions", "Delší strana (px)"),
+               QT_TRANSLATE_NOOP("TExtraOptions", "delší strana výsledku v pixelech, místo šířky a výšky"), "N",
+               &O::longEdge, 1, 65535, QT_TRANSLATE_NOOP("TExtraOptions", "nezadáno")),
+        Number("short-edge",
+               QT_TRANSLATE_NOOP("TExtraOptions", "Kratší strana (px)"),
+               QT_TRANSLATE_NOOP("TExtraOptions", "kratší strana výsledku v pixelech, místo šířky a výšky"), "N",
+               &O::shortEdge, 1, 65535, QT_TRANSLATE_NOOP("TExtraOptions", "nezadáno")),
+        Number("percent",
+               QT_TRANSLATE_NOOP("TExtraOptions", "Velikost v procentech"),
+               QT_TRANSLATE_NOOP("TExtraOptions", "obě strany na P % (nad 100 jen se zvětšováním)"), "P", &O::percent,
+               1, 1000, QT_TRANSLATE_NOOP("TExtraOptions", "nezadáno")),
+        Text("megapixels",
+             QT_TRANSLATE_NOOP("TExtraOptions", "Nejvýše megapixelů"),
+             QT_TRANSLATE_NOOP("TExtraOptions", "nejvýše M milionů pixelů, např. 2 nebo 0,5"), "M", &O::megapixels,
+             CheckMegapixels),
+        Switch("fill",
+               QT_TRANSLATE_NOOP("TExtraOptions", "Vyplnit rámeček"),
+               QT_TRANSLATE_NOOP("TExtraOptions", "zmenšit tak, aby obraz zakryl šířku i výšku, a oříznout přesah kolem středu"),
+               &O::fill),
+        Text("pad",
+             QT_TRANSLATE_NOOP("TExtraOptions", "Doplnit na rámeček barvou"),
+             QT_TRANSLATE_NOOP("TExtraOptions",
+                               "vložit do šířky a výšky a doplnit okraje barvou (#rrggbb, #rgb, white, black, gray)"),
+             QT_TRANSLATE_NOOP("TExtraOptions", "BARVA"), &O::pad, CheckColour),
+        Switch("enlarge",
+               QT_TRANSLATE_NOOP("TExtraOptions", "Zvětšovat i menší fotografie"),
+               QT_TRANSLATE_NOOP("TExtraOptions", "menší fotografie zvětšit na zadanou velikost (jinak se nezvětšují)"),
+               &O::enlarge),
+        Number("dpi",
+               QT_TRANSLATE_NOOP("TExtraOptions", "Rozlišení (DPI)"),
+               QT_TRANSLATE_NOOP("TExtraOptions", "zapsat rozlišení N DPI (přednost před volbou 72 DPI)"), "N", &O::dpi,
+               1, 65535, QT_TRANSLATE_NOOP("TExtraOptions", "jako zdroj")),
+        Switch("sharpen",
+               QT_TRANSLATE_NOOP("TExtraOptions", "Doostřit po zmenšení"),
+               QT_TRANSLATE_NOOP("TExtraOptions", "doostřit zmenšený obraz, tím víc, čím víc byl zmenšen"), &O::sharpen),
+        Text("name",
+             QT_TRANSLATE_NOOP("TExtraOptions", "Šablona jména"),
+             QT_TRANSLATE_NOOP("TExtraOptions",
+                               "jméno cíle ze šablony: {name} {ext} {w} {h} {n} {date} {folder}; přípona se přidá"),
+             QT_TRANSLATE_NOOP("TExtraOptions", "ŠABLONA"), &O::nameTemplate, CheckTemplate),
+        Choice("existing",
+               QT_TRANSLATE_NOOP("TExtraOptions", "Existující cíl"),
+               QT_TRANSLATE_NOOP("TExtraOptions",
+                                 "existující cíl: overwrite přepsat (jako dosud), skip přeskočit, rename uložit jako \"jméno (2)\""),
+               QT_TRANSLATE_NOOP("TExtraOptions", "JAK"), &O::existing, {QStringLiteral("overwrite"), QStringLiteral("skip"), QStringLiteral("rename")},
+               {Tr(QT_TRANSLATE_NOOP("TExtraOptions", "přepsat")), Tr(QT_TRANSLATE_NOOP("TExtraOptions", "přeskočit")),
+                Tr(QT_TRANSLATE_NOOP("TExtraOptions", "přejmenovat"))}),
+        List("output",
+             QT_TRANSLATE_NOOP("TExtraOptions", "Výstup"),
+             QT_TRANSLATE_NOOP("TExtraOptions",
+                               "výstup z každé fotografie (místo jediného), lze opakovat; např. long-edge=320,dir=nahledy"),
+             QT_TRANSLATE_NOOP("TExtraOptions", "POPIS"), &O::outputs, CheckOutput),
     };
 }
 
@@ -130,6 +233,29 @@ const std::vector<TExtraOption>& ExtraOptionTable()
 
 QString SetExtraOption(const TExtraOption& option, const QString& value, TExtraOptions& options)
 {
+    if (const auto* text = std::get_if<QString O::*>(&option.member)) {
+        const QString v = value.trimmed();
+        if (!v.isEmpty() && option.check) {
+            const QString error = option.check(v);
+            if (!error.isEmpty()) return error;
+        }
+        options.*(*text) = v;
+        return {};
+    }
+    if (const auto* list = std::get_if<QStringList O::*>(&option.member)) {
+        QStringList values;
+        for (const QString& part : value.split(kListSeparator)) {
+            const QString v = part.trimmed();
+            if (v.isEmpty()) continue;
+            if (option.check) {
+                const QString error = option.check(v);
+                if (!error.isEmpty()) return error;
+            }
+            values << v;
+        }
+        options.*(*list) = values;
+        return {};
+    }
     if (const auto* flag = std::get_if<bool O::*>(&option.member)) {
         const QString v = value.trimmed().toLower();
         if (v.isEmpty() || v == QLatin1String("1") || v == QLatin1String("true")) options.*(*flag) = true;
@@ -140,9 +266,12 @@ QString SetExtraOption(const TExtraOption& option, const QString& value, TExtraO
     int O::*number = std::get<int O::*>(option.member);
     if (option.IsChoice()) {
         const int index = static_cast<int>(option.choices.indexOf(value.trimmed()));
-        if (index <= 0 && !value.trimmed().isEmpty())
+        if (index < 0 && !value.trimmed().isEmpty()) {
+            QStringList typed = option.choices;
+            typed.removeAll(QString());
             return Tr(QT_TRANSLATE_NOOP("TExtraOptions", "hodnota %1 u volby --%2 musí být %3"))
-                .arg(value, option.key, option.choices.mid(1).join(QLatin1Char('|')));
+                .arg(value, option.key, typed.join(QLatin1Char('|')));
+        }
         options.*number = index < 0 ? 0 : index;
         return {};
     }
@@ -158,6 +287,8 @@ QString SetExtraOption(const TExtraOption& option, const QString& value, TExtraO
 QString ExtraOptionValue(const TExtraOption& option, const TExtraOptions& options)
 {
     if (const auto* flag = std::get_if<bool O::*>(&option.member)) return options.*(*flag) ? QStringLiteral("1") : QStringLiteral("0");
+    if (const auto* text = std::get_if<QString O::*>(&option.member)) return options.*(*text);
+    if (const auto* list = std::get_if<QStringList O::*>(&option.member)) return (options.*(*list)).join(kListSeparator);
     const int v = options.*std::get<int O::*>(option.member);
     if (option.IsChoice()) return v > 0 && v < option.choices.size() ? option.choices[v] : QString();
     return QString::number(v);
@@ -171,6 +302,11 @@ QStringList ExtraOpeningLines(const TExtraOptions& options)
         if (ExtraOptionValue(option, options) == ExtraOptionValue(option, defaults)) continue;
         if (option.IsSwitch()) {
             lines << Tr(QT_TRANSLATE_NOOP("TExtraOptions", "Vybraná volba %1")).arg(option.label);
+        } else if (option.IsList()) {
+            for (const QString& value : options.*std::get<QStringList O::*>(option.member))
+                lines << Tr(QT_TRANSLATE_NOOP("TExtraOptions", "%1 - %2")).arg(option.label, value);
+        } else if (option.IsText()) {
+            lines << Tr(QT_TRANSLATE_NOOP("TExtraOptions", "%1 - %2")).arg(option.label, ExtraOptionValue(option, options));
         } else if (option.IsChoice()) {
             lines << Tr(QT_TRANSLATE_NOOP("TExtraOptions", "%1 - %2")).arg(option.label, option.choiceLabels.value(options.*std::get<int O::*>(option.member)));
         } else {

@@ -13,6 +13,8 @@
 namespace velorin {
 
 enum TChromaChoice : int { ccAsWriter = 0, cc444 = 1, cc420 = 2 };
+// What a run does with a target that already exists.
+enum TExistingTarget : int { exOverwrite = 0, exSkip = 1, exRename = 2 };
 
 struct TExtraOptions {
     bool autoOrient = false;   // turn the pixels upright by the EXIF orientation
@@ -25,6 +27,20 @@ struct TExtraOptions {
     bool progressive = false;  // write progressive JPEG
     int chroma = ccAsWriter;   // TChromaChoice
     int format = 0;            // TOutputChoice (batch/photo/OutputFormat.h): the written files' format
+    // The size as photographers give it, in place of the window's box (at most one of the four);
+    // --fill and --pad change what is done with the box.
+    int longEdge = 0;
+    int shortEdge = 0;
+    int percent = 0;
+    QString megapixels;  // as typed, "2" or "0,5"; empty: none
+    bool fill = false;   // scale to cover the box, then cut its centre
+    QString pad;         // fit, then extend to the box with this colour; empty: no padding
+    bool enlarge = false;
+    int dpi = 0;         // the written resolution; 0: the source's (or 72 with that option)
+    bool sharpen = false;
+    QString nameTemplate;  // --name; empty: the window's naming
+    int existing = exOverwrite;  // TExistingTarget
+    QStringList outputs;         // --output recipes: several outputs of each photo in place of one
 
     bool operator==(const TExtraOptions&) const = default;
 };
@@ -33,14 +49,22 @@ struct TExtraOption {
     QString key;          // --key on the command line and the key in the settings section
     QString label;        // the dialog's text; the run's opening line is made from it
     QString help;         // the line of --help
-    QString valueName;    // a number's or a choice's placeholder in --help; empty for a switch
-    std::variant<bool TExtraOptions::*, int TExtraOptions::*> member;
+    QString valueName;    // a value's placeholder in --help; empty for a switch
+    std::variant<bool TExtraOptions::*, int TExtraOptions::*, QString TExtraOptions::*, QStringList TExtraOptions::*>
+        member;
     int low = 0, high = 0;     // a number's range; 0 (off) is always taken
-    QStringList choices;       // a choice's values as typed; index 0 is the default, ""
+    QString offLabel;          // how the dialog shows a number's 0; empty: as no limit
+    QStringList choices;       // a choice's values as typed; index 0 is the default
     QStringList choiceLabels;  // the same as the dialog shows them
+    // What is wrong with a text's value (one of a list's), empty when nothing is; an empty text
+    // is always taken (off).
+    QString (*check)(const QString& value) = nullptr;
 
     bool IsSwitch() const { return std::holds_alternative<bool TExtraOptions::*>(member); }
     bool IsChoice() const { return !choices.isEmpty(); }
+    bool IsText() const { return std::holds_alternative<QString TExtraOptions::*>(member); }
+    // Given again on the command line it adds a value; the settings keep the values joined by ";".
+    bool IsList() const { return std::holds_alternative<QStringList TExtraOptions::*>(member); }
 };
 
 const std::vector<TExtraOption>& ExtraOptionTable();

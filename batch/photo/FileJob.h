@@ -22,8 +22,10 @@ struct TFileJob {
     // The paths as the system takes them (FileNameBytes.h), made once when the job is.
     std::string sourcePath;
     std::string targetPath;
+    std::string targetFolder;  // the run's, for lines that name a target below it; empty outside a run
     TRunOptions options;                 // as they stood when the file's turn came
     TResampleFilter filter = rfBicubic;  // the run's, taken when it started
+    int number = 1;                      // the file's place in the run's list, from 1: {n} of a name template
     // Set when an earlier file of the run has the same name and so the same target: this file
     // is refused with an error line rather than written over the earlier one.
     QString sameNameAs;  // that earlier file's source path

@@ -10,6 +10,7 @@
 #include "batch/files/FileNameBytes.h"
 #include "batch/files/SourceFiles.h"
 #include "batch/files/TargetFolders.h"
+#include "batch/options/RunOutputs.h"
 #include "batch/photo/MemoryBudget.h"
 #include "batch/photo/MemoryNeed.h"
 #include "imageio/FileFormatRegistry.h"
@@ -37,7 +38,7 @@ TFileTurn::TFileTurn(const TFileJob& job, TWorkImage& work, const TLogSink& log,
     // A file refused for its name is never read: it neither waits for room nor takes any.
     if (!job.sameNameAs.isEmpty() || !job.replacesSource.isEmpty() || (!job.budget && !job.options.fastDecode)) return;
     const TImageProbe& probe = job.SourceProbe();
-    if (job.options.fastDecode && !testRun && ResampledWhileDecoding(job, probe))
+    if (job.options.fastDecode && !testRun && ResampledWhileDecoding(job, probe) && PlainBox(job.options))
         io_.JpegScaleKeeps = FastDecodeKeeps(job.options.targetWidth, job.options.targetHeight);
     if (!job.budget) return;
     const int64_t need = EstimateFileMemory(job, probe, RegularFileSize(job.sourcePath));

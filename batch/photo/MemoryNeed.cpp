@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "batch/options/RunOutputs.h"
 #include "batch/photo/AutoOrient.h"
 #include "batch/photo/PhotoPlan.h"
 #include "batch/photo/SizeRules.h"
@@ -13,6 +14,27 @@ namespace {
 
 constexpr int64_t kCodecShare = int64_t(16) << 20;       // libjpeg's and libpng's tables and strips
 constexpr int64_t kMaxSegmentBytes = int64_t(24) << 20;  // what the JPEG reader keeps at most
+
+// The plan the header allows: sizes and modes as the run will decide them.
+TPhotoPlan ProbedPlan(const TFileJob& job, const TImageProbe& probe)
+{
+    TPhotoFacts facts;
+    facts.typeCode = probe.TypeCode;
+    facts.stored = {probe.Width, probe.Height};
+    facts.orientation = probe.Orientation;
+    facts.targetPath = job.targetPath;
+    return PlanPhoto(facts, job.options);
+}
+
+// The largest picture one of the plan's outputs holds as it is resampled, cut or extended.
+TSize LargestOutput(const TPhotoPlan& plan)
+{
+    TSize largest{0, 0};
+    for (const TOutputPlan& out : plan.outputs)
+        for (const TSize s : {out.size, out.scaled})
+            if (static_cast<int64_t>(s.w) * s.h > static_cast<int64_t>(largest.w) * largest.h) largest = StoredWay(out, s);
+    return largest;
+}
 
 }  // namespace
 
@@ -31,13 +53,10 @@ bool ResampledWhileDecoding(const TFileJob& job, const TImageProbe& probe)
 {
     const bool streamingFilter = job.filter == rfFastLinear || job.filter == rfBilinear || job.filter == rfBicubic ||
                                  job.filter == rfLanczos3;
-    // The plan the row consumer makes from the same header.
-    TPhotoFacts facts;
-    facts.typeCode = probe.TypeCode;
-    facts.stored = {probe.Width, probe.Height};
-    facts.orientation = probe.Orientation;
-    const TPhotoPlan plan = PlanPhoto(facts, job.options);
-    return probe.TypeCode == kTypeJpeg && streamingFilter && plan.action == paWrite && plan.outputs[0].mode == smFit;
+    // Several outputs are each made from the whole picture.
+    if (probe.TypeCode != kTypeJpeg || !streamingFilter || !job.options.extra.outputs.isEmpty()) return false;
+    const TPhotoPlan plan = ProbedPlan(job, probe);
+    return plan.action == paWrite && plan.outputs.size() == 1 && plan.outputs[0].mode == smFit;
 }
 
 int64_t EstimateFileMemory(const TFileJob& job, const TImageProbe& probe, int64_t fileBytes)
@@ -51,7 +70,7 @@ int64_t EstimateFileMemory(const TFileJob& job, const TImageProbe& probe, int64_
     bytes += probe.Jpeg.CoefficientBytes();
     if (ResampledWhileDecoding(job, probe)) {
         int64_t w = W, h = H;
-        if (job.options.fastDecode) {
+        if (job.options.fastDecode && PlainBox(job.options)) {
             const auto keeps = FastDecodeKeeps(TW, TH);
             for (int64_t d = 8; d > 1; d /= 2)
                 if (keeps(static_cast<int32_t>((W + d - 1) / d), static_cast<int32_t>((H + d - 1) / d))) {
@@ -60,8 +79,7 @@ int64_t EstimateFileMemory(const TFileJob& job, const TImageProbe& probe, int64_
                     break;
                 }
         }
-        const TSize turned = TurnedSize(turn, static_cast<int32_t>(w), static_cast<int32_t>(h));
-        const TSize out = TurnedSize(turn, FitIntoTarget(turned.w, turned.h, TW, TH));  // as stored
+        const TSize out = LargestOutput(ProbedPlan(job, probe));  // as stored
         // The decoder's rows, and a window of resampled rows: the filter's reach (three source
         // rows each way for Lanczos3) times the reduction, in 16-bit channels.
         const int64_t reduction = out.h > 0 ? (h + out.h - 1) / out.h : 1;
@@ -72,7 +90,7 @@ int64_t EstimateFileMemory(const TFileJob& job, const TImageProbe& probe, int64_
     } else {
         // The whole picture with an alpha channel, and what a resample or crop makes of it.
         bytes += W * H * 4;
-        const TSize out = job.options.crop ? CropToTarget(upright.w, upright.h, TW, TH) : FitIntoTarget(upright.w, upright.h, TW, TH);
+        const TSize out = TurnedSize(turn, LargestOutput(ProbedPlan(job, probe)));  // upright
         const int64_t outBytes = static_cast<int64_t>(std::max(out.w, 0)) * std::max(out.h, 0) * 3;
         if (turn == 1 || !job.options.crop)
             bytes += static_cast<int64_t>(std::max(TurnedSize(turn, out).w, 0)) * H * 3 + outBytes;
@@ -85,6 +103,8 @@ int64_t EstimateFileMemory(const TFileJob& job, const TImageProbe& probe, int64_
             else if (fits) bytes += std::max(W * H * 4, 2 * probe.Jpeg.Blocks * 128 + 2 * std::max<int64_t>(fileBytes, 0));
             else bytes += outBytes;
         }
+        // Several outputs keep the whole picture while each is made from a copy of it.
+        if (!job.options.extra.outputs.isEmpty()) bytes += W * H * 3;
         // Other formats are read whole before they fill the picture; HEIF, AVIF and WebP through
         // their decoders' own planes, which their readers hold within this estimate.
         if (probe.TypeCode != kTypeJpeg) bytes += std::max(W * H * 4, probe.DecodeBytes);

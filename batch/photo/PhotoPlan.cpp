@@ -1,8 +1,12 @@
 #include "batch/photo/PhotoPlan.h"
 
 #include "batch/files/FileNameBytes.h"
+#include "batch/options/RunOutputs.h"
 #include "batch/photo/AutoOrient.h"
+#include "batch/photo/OutputGeometry.h"
 #include "imageio/BuiltInCodecs.h"
+#include "imaging/ImageTurn.h"
+#include "imaging/Sharpen.h"
 
 namespace velorin {
 
@@ -20,7 +24,7 @@ TOutputPlan OutputFor(const TPhotoFacts& facts, const TRunOptions& o, int turn)
     out.encoder.quality = o.quality;
     out.encoder.progressive = o.extra.progressive;
     out.encoder.jpegSubsampling = o.extra.chroma == cc444 ? 2 : 1;
-    out.dpi = o.dpi72 ? 72 : 0;
+    out.dpi = RunDpi(o);
     out.strip = {o.stripExif, o.stripIptc, o.extra.stripGps};
     out.maxBytes = static_cast<int64_t>(o.extra.maxSizeKB) * 1000;
     const TBuiltInCodec* codec = FindCodecByType(out.typeCode);
@@ -28,7 +32,32 @@ TOutputPlan OutputFor(const TPhotoFacts& facts, const TRunOptions& o, int turn)
     return out;
 }
 
+// The run's size; options that give it twice are refused before a run starts, and leave the box.
+TSizeRule PlanRule(const TRunOptions& o)
+{
+    TSizeRule rule;
+    if (RunSizeRule(o, rule).isEmpty()) return rule;
+    rule = TSizeRule{};
+    rule.kind = o.crop ? skCrop : skBox;
+    rule.width = o.targetWidth;
+    rule.height = o.targetHeight;
+    return rule;
+}
+
+TSizeMode ModeOf(const TOutputGeometry& g, TSize upright)
+{
+    if (!(g.canvas == g.cut)) return smPad;
+    if (g.cut == g.scaled) return smFit;
+    return g.scaled == upright ? smCrop : smFill;
+}
+
+int32_t LongSide(TSize s) { return s.w > s.h ? s.w : s.h; }
+
+bool KeepsNoTag(const TPhotoFacts& facts) { return TypeCodeOfName(facts.targetPath) != kTypeJpeg; }
+
 }  // namespace
+
+TSize StoredWay(const TOutputPlan& out, TSize upright) { return TurnedSize(out.turn != 1 ? out.turn : out.view, upright); }
 
 TMetadataStrip CopyStrip(const TRunOptions& o)
 {
@@ -41,11 +70,17 @@ TPhotoPlan PlanPhoto(const TPhotoFacts& facts, const TRunOptions& o)
 {
     TPhotoPlan plan;
     plan.turn = RunTurn(o, facts.orientation);
-    plan.upright = TurnedSize(plan.turn, facts.stored);
-    plan.fits = plan.upright.w <= o.targetWidth && plan.upright.h <= o.targetHeight;
+    // The box applies to the photo as it is seen, turned or not.
+    const int view = UprightTurn(facts.orientation);
+    plan.upright = TurnedSize(view, facts.stored);
+    const TOutputGeometry geometry = OutputGeometry(plan.upright.w, plan.upright.h, PlanRule(o));
+    plan.fits = geometry.KeepsPhoto(plan.upright.w, plan.upright.h);
     plan.copyStrip = CopyStrip(o);
 
+    // Written in another format, which keeps no orientation tag, the picture is turned upright.
+    if (facts.otherFormat && KeepsNoTag(facts)) plan.turn = view;
     TOutputPlan out = OutputFor(facts, o, plan.turn);
+    if (plan.turn == 1) out.view = view;
     // A copy would stand at the target over the limit, where a writer with a quality can do better.
     const bool overLimit = out.searchQuality && facts.sourceBytes > out.maxBytes;
     if (plan.fits && plan.turn != 1) {
@@ -55,21 +90,22 @@ TPhotoPlan PlanPhoto(const TPhotoFacts& facts, const TRunOptions& o)
         out.srgb = false;
         const bool lossless = !overLimit && facts.typeCode == kTypeJpeg && out.typeCode == kTypeJpeg;
         plan.action = lossless ? paTurnLossless : paWrite;
+    } else if (plan.fits && facts.otherFormat) {
+        // Its own size, encoded in the other format.
     } else if (plan.fits && !overLimit) {
         plan.action = facts.copyStrips ? paCopyStripped : facts.targetIsSource ? paUnchanged : paCopy;
         return plan;
     } else if (plan.fits) {
         out.rewrittenForSize = true;
-    } else if (o.crop) {
-        out.mode = smCrop;
     } else {
-        out.mode = smFit;
+        out.mode = ModeOf(geometry, plan.upright);
     }
-    switch (out.mode) {
-    case smKeep: out.size = plan.upright; break;
-    case smFit: out.size = FitIntoTarget(plan.upright.w, plan.upright.h, out.box.w, out.box.h); break;
-    case smCrop: out.size = CropToTarget(plan.upright.w, plan.upright.h, out.box.w, out.box.h); break;
-    }
+    out.size = out.mode == smKeep ? plan.upright : geometry.canvas;
+    if (out.mode == smFill || out.mode == smPad) out.scaled = geometry.scaled;
+    if (out.mode == smPad) out.padColour = PlanRule(o).padColour;
+    const TSize resampled = out.mode == smFit ? out.size : out.scaled;
+    if (o.extra.sharpen && (out.mode == smFit || out.mode == smFill || out.mode == smPad) && !(resampled == plan.upright))
+        out.sharpen = SharpenAmount(LongSide(plan.upright), LongSide(resampled));
     plan.outputs.push_back(std::move(out));
     return plan;
 }

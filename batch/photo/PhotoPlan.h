@@ -20,6 +20,7 @@ struct TPhotoFacts {
     int32_t orientation = 0;  // its EXIF orientation; 0 without EXIF
     int64_t sourceBytes = 0;  // the source file's size
     bool targetIsSource = false;  // the target names the source (the same file under any name)
+    bool otherFormat = false;     // the target's extension names another format than the source's
     std::string targetPath;       // the job's target, as bytes
     // Known only once the metadata are loaded, and asked only for a photo that fits upright and
     // within the size limit (planned paCopy or paUnchanged while it is false): whether taking the
@@ -50,6 +51,8 @@ enum TSizeMode : uint8_t {
     smKeep,  // its own size: it fits, and is turned or written again within the size limit
     smFit,   // scaled into the box, the aspect ratio kept
     smCrop,  // the centre cut of the box
+    smFill,  // scaled to `scaled`, covering the box, then its centre cut to `size`
+    smPad,   // scaled to `scaled` (when that is smaller), then extended to `size` with padColour
 };
 
 // One file written from the decoded photo.
@@ -57,7 +60,13 @@ struct TOutputPlan {
     TSize box{0, 0};
     TSizeMode mode = smKeep;
     TSize size{0, 0};  // upright, as written; a side of 0 makes the write fail
+    TSize scaled{0, 0};  // smFill and smPad: the picture resampled to this, upright, before the cut or the pad
+    uint32_t padColour = 0xFFFFFF;  // smPad, 0xRRGGBB
+    int32_t sharpen = 0;  // the amount of Sharpen after the resample; 0 for none
     int turn = 1;      // the EXIF orientation value the picture is turned upright from (1: none)
+    // Not turned: the orientation under which the stored picture is seen; its sides are swapped
+    // from the sizes above for 5 to 8, and the written file keeps the tag.
+    int view = 1;
     bool srgb = false;           // colours with another ICC profile converted to sRGB
     int32_t typeCode = 0;        // the written format; 0 for none, which no writer takes
     TEncoderSettings encoder;
@@ -73,7 +82,7 @@ struct TOutputPlan {
 struct TPhotoPlan {
     TPhotoAction action = paWrite;
     int turn = 1;         // the photo's turn upright (1 without --auto-orient)
-    TSize upright{0, 0};  // its size once upright
+    TSize upright{0, 0};  // its size once upright, as it is seen: the box applies to this
     bool fits = false;    // upright, it fits the box
     TMetadataStrip copyStrip;         // what a copy of it leaves out
     std::vector<TOutputPlan> outputs;  // for paWrite and paTurnLossless; one today
@@ -81,6 +90,9 @@ struct TPhotoPlan {
 };
 
 TPhotoPlan PlanPhoto(const TPhotoFacts& facts, const TRunOptions& options);
+
+// The output's upright size as the stored picture has it: turned back, or seen under its tag.
+TSize StoredWay(const TOutputPlan& out, TSize upright);
 
 // The run's targets are named with a prefix that names a path (changed while the run went): each
 // file would be written elsewhere, and is refused before anything of it is read.

@@ -4,6 +4,10 @@
 // losslessly, or for each output shaped, prepared and saved; the file then waits for its rename.
 #include "batch/photo/PhotoRun.h"
 
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
 #include "batch/files/FileIdentity.h"
 #include "batch/files/FileNameBytes.h"
 #include "batch/files/SourceFiles.h"
@@ -13,6 +17,9 @@
 #include "batch/photo/FileCopy.h"
 #include "batch/photo/FileDates.h"
 #include "batch/photo/FileTurn.h"
+#include "batch/options/RunOutputs.h"
+#include "batch/photo/OutputName.h"
+#include "imageio/BuiltInCodecs.h"
 #include "imageio/FileFormatRegistry.h"
 #include "imageio/io/AtomicFile.h"
 #include "imaging/ForwardResample.h"
@@ -35,13 +42,14 @@ public:
             TPhotoFacts facts;
             facts.typeCode = kTypeJpeg;
             facts.stored = {io_.IOParams().ImageWidth, io_.IOParams().ImageHeight};
-            // Asked here, in the load: a file that is never loaded is never read for it either.
-            if (job.options.extra.autoOrient) orientation_ = job.SourceProbe().Orientation;
+            // Asked here, in the load: a file that is never loaded is never read for it either. The
+            // box applies to the photo as it is seen, so the orientation counts turned or not.
+            orientation_ = job.SourceProbe().Orientation;
             facts.orientation = orientation_;
             facts.targetPath = job.targetPath;
             const TPhotoPlan plan = PlanPhoto(facts, job.options);
             if (plan.action != paWrite || plan.outputs[0].mode != smFit) return false;
-            const TSize size = TurnedSize(plan.outputs[0].turn, plan.outputs[0].size);  // as stored
+            const TSize size = StoredWay(plan.outputs[0], plan.outputs[0].size);
             if (size.w <= 0 || size.h <= 0 || !result_.Allocate(size.w, size.h, pf24RGB)) return false;
             done_ = ResampleForward(w, h, rowAt, result_, job.filter);
             return done_;
@@ -109,18 +117,64 @@ TResizeOutcome WriteOutput(TWorkImage& work, const TFileJob& job, const TPhotoPl
 
 }  // namespace
 
-TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log)
+// The job of one --output: its size and settings as the run's options, its target in its
+// subfolder with its format's extension; its template names it later.
+TFileJob OutputJob(const TFileJob& given, const TOutputRecipe& recipe)
 {
-    if (NameRefused(job.options)) {
-        log(TBatchMessages::FileSaveFailed(job.name), Error);
+    TFileJob job = given;
+    job.options = OutputOptions(given.options, recipe);
+    job.renameLater = false;
+    const QString target = PathText(given.targetPath);
+    const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
+    QString leaf = target.mid(slash + 1);
+    if (!recipe.format.isEmpty() && ExtensionOf(leaf).compare(recipe.format, Qt::CaseInsensitive) != 0)
+        leaf = NameWithoutExtension(leaf) + QLatin1Char('.') + recipe.format;
+    job.targetPath = PathBytes(target.left(slash + 1) + (recipe.dir.isEmpty() ? QString() : recipe.dir + QLatin1Char('/')) + leaf);
+    return job;
+}
+
+TNamedTarget TargetOf(const TFileJob& job, const TIOParams& params)
+{
+    const TExtraOptions& x = job.options.extra;
+    if (x.nameTemplate.isEmpty() && x.existing == exOverwrite) return {tcWrite, PathText(job.targetPath), false};
+    // The size as written: planned as the run will plan it, from what the load read.
+    const TPhotoPlan plan = PlanPhoto(LoadedFacts(job, params, false), job.options);
+    const TSize written = plan.outputs.empty() ? plan.upright : plan.outputs[0].size;
+    const std::optional<TFileTimes> times = ReadFileTimes(job.sourcePath);
+    const QDateTime changed =
+        times ? QDateTime::fromSecsSinceEpoch(times->modification.tv_sec) : QDateTime();
+    return NamedTarget(job, written, NameDate(params.ExifDateTimeOriginal, params.ExifDateTime, changed));
+}
+
+namespace {
+
+TFileResult CarryOutLoaded(const TFileJob& given, TWorkImage& work, const TLogSink& log, TImageBuffer* scaled,
+                           int32_t orientation, bool nameTarget = false, TImageBuffer* whole = nullptr);
+TFileResult WriteOutputs(const TFileJob& given, TWorkImage& work, const TLogSink& log);
+
+}  // namespace
+
+TFileResult ProcessBatchFile(const TFileJob& given, TWorkImage& work, const TLogSink& log)
+{
+    if (NameRefused(given.options)) {
+        log(TBatchMessages::FileSaveFailed(given.name), Error);
         return {foFailed, false};
     }
-    const TFileTurn turn(job, work, log, false);
+    // A target that is there to be skipped is known before anything is read, unless a template
+    // names it from the photo.
+    if (given.options.extra.nameTemplate.isEmpty() && NamedTarget(given, {0, 0}, {}).choice == tcSkip) {
+        log(TBatchMessages::FileSkippedExisting(given.name, RelativeTarget(given, PathText(given.targetPath))), Info);
+        return {foUnchanged, false};
+    }
+    const TFileTurn turn(given, work, log, false);
     if (turn.Refused()) return {foFailed, false};
     if (turn.Interrupted()) return {foInterrupted, false};
 
-    TResampleWhileLoading streamed(job, work.IO());
-    switch (LoadSourceFile(job, work, log)) {
+    // Several outputs are each made from the whole picture.
+    const bool outputs = !given.options.extra.outputs.isEmpty();
+    std::optional<TResampleWhileLoading> streamed;
+    if (!outputs) streamed.emplace(given, work.IO());
+    switch (LoadSourceFile(given, work, log)) {
     case TLoadResult::Missing: return {foFailed, true};
     case TLoadResult::OpenFailed: return {foFailed, false};
     case TLoadResult::Loaded: break;
@@ -128,16 +182,66 @@ TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSi
     if (work.IO().Aborted() && turn.Interrupted()) return {foInterrupted, true};
     if (work.IO().Aborted()) {
         // A damaged picture is never written out as if it were whole.
-        log(TBatchMessages::FileDamaged(job.name), Error);
+        log(TBatchMessages::FileDamaged(given.name), Error);
         return {foFailed, true};
     }
+    if (outputs) return WriteOutputs(given, work, log);
+    return CarryOutLoaded(given, work, log, streamed->Result(), streamed->Orientation());
+}
+
+namespace {
+
+// The size the output's picture is resampled to, as stored; nothing when it is not resampled.
+std::optional<TSize> ResampledSize(const TPhotoPlan& plan)
+{
+    if (plan.action != paWrite || plan.outputs.empty()) return std::nullopt;
+    const TOutputPlan& out = plan.outputs[0];
+    const bool resampled = out.mode == smFit || ((out.mode == smFill || out.mode == smPad) && !(out.scaled == plan.upright));
+    if (!resampled) return std::nullopt;
+    const TSize size = StoredWay(out, out.mode == smFit ? out.size : out.scaled);
+    if (size.w <= 0 || size.h <= 0) return std::nullopt;
+    return size;
+}
+
+// The rest of one photo's way once it is loaded: named, planned and carried out. `scaled` is the
+// picture resampled while it was loaded, planned for `orientation`; with `nameTarget` the line
+// names the target even when the window's naming gave it. With `whole` the work image holds the
+// photo's parameters and that buffer its picture: resampled from it when the plan resamples (the
+// bytes of the picture's own resample), else first put into the work image.
+TFileResult CarryOutLoaded(const TFileJob& given, TWorkImage& work, const TLogSink& log, TImageBuffer* scaled,
+                           int32_t orientation, bool nameTarget, TImageBuffer* whole)
+{
+    // Named by the template and --existing, from what the load read.
+    const TNamedTarget named = TargetOf(given, work.IO().IOParams());
+    switch (named.choice) {
+    case tcWrite: break;
+    case tcSkip:
+        log(TBatchMessages::FileSkippedExisting(given.name, RelativeTarget(given, named.path)), Info);
+        return {foUnchanged, true};
+    case tcNoName: log(TBatchMessages::FileNameTemplateFailed(given.name), Error); return {foFailed, true};
+    case tcNoFreeName: log(TBatchMessages::FileNoFreeName(given.name), Error); return {foFailed, true};
+    }
+    TFileJob job = given;
+    job.targetPath = PathBytes(named.path);
+    const QString writtenAs = named.renamed || nameTarget ? TBatchMessages::WrittenAs(RelativeTarget(job, named.path)) : QString();
 
     const bool targetIsSource = SameFile(job.sourcePath, job.targetPath);
     TIOParams& params = work.IO().IOParams();
     TPhotoFacts facts = LoadedFacts(job, params, targetIsSource);
-    if (streamed.Result()) facts.orientation = streamed.Orientation();  // as its size was planned
+    if (scaled) facts.orientation = orientation;  // as its size was planned
     TChangedSegments changed;
     const TPhotoPlan plan = PlanLoadedPhoto(facts, params, job.options, changed);
+    TImageBuffer fromWhole;
+    if (whole) {
+        if (const std::optional<TSize> size = ResampledSize(plan)) {
+            TImageProc proc(whole);
+            proc.WorkerCount = work.Proc().WorkerCount;
+            proc.ResampleTo(fromWhole, size->w, size->h, job.filter);
+            scaled = &fromWhole;
+        } else if (plan.action != paCopy && plan.action != paUnchanged) {
+            work.Buffer().Assign(*whole);
+        }
+    }
 
     if (const QString refused = targetIsSource ? QString() : PrepareTargetFolder(job); !refused.isEmpty()) {
         log(refused, Error);
@@ -153,7 +257,7 @@ TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSi
     }
     TResizeOutcome outcome;
     try {
-        outcome = CarryOutPlan(work, job, plan, changed, streamed.Result(), &rename->file);
+        outcome = CarryOutPlan(work, job, plan, changed, scaled, &rename->file);
     } catch (const EFCreateError&) {
         // A target that cannot be created (a file the user may not replace, a read-only file
         // system) is this file's failure, logged and counted as a failed save is; the run then ends.
@@ -183,7 +287,7 @@ TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSi
         return {foFailed, true};
     case rrCopied:
         rename->outcome = foCopied;
-        rename->line = TBatchMessages::FileCopied(job.name);
+        rename->line = TBatchMessages::FileCopied(job.name) + writtenAs;
         rename->failedLine = TBatchMessages::FileCopyFailed(job.name);
         rename->warnings << SizeLimitWarning(job, outcome);
         break;
@@ -191,11 +295,12 @@ TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSi
         rename->outcome = foCopied;
         rename->line = CopyLosesMetadata(job.options) ? TBatchMessages::FileCopiedWithoutMetadata(job.name)
                                                       : TBatchMessages::FileCopiedWithoutLocation(job.name);
+        rename->line += writtenAs;
         rename->failedLine = TBatchMessages::FileCopyFailed(job.name);
         break;
     case rrSaved:
         rename->outcome = foResized;
-        rename->line = SavedLine(job, outcome) + SizeLimitNote(job, outcome);
+        rename->line = SavedLine(job, outcome) + SizeLimitNote(job, outcome) + writtenAs;
         rename->failedLine = TBatchMessages::FileSaveFailed(job.name);
         rename->warnings << TBatchMessages::FileExifNotAsBuilt(job.name, params.ExifSaveOutcome)
                          << SizeLimitWarning(job, outcome);
@@ -208,6 +313,68 @@ TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSi
     return result;
 }
 
+
+// The photo's parameters read again as its load left them (a JPEG's header and metadata alone,
+// another format whole): every output is prepared from what the file holds, not from what the
+// steps of the output before it made of them.
+bool ReloadParameters(const TFileJob& job, TWorkImage& work, const TLogSink& log)
+{
+    TImageIO& io = work.IO();
+    io.JpegHeaderOnly = true;
+    bool loaded = true;
+    try {
+        io.LoadFile(job.sourcePath);
+    } catch (const EFOpenError&) {
+        loaded = false;
+    }
+    io.JpegHeaderOnly = false;
+    if (!loaded || io.Aborted()) log(TBatchMessages::FileNotFound(job.name), Error);
+    return loaded && !io.Aborted();
+}
+
+// An output's subfolder, made when it is missing (also by another job at the same moment).
+bool MakeFolder(const std::string& folder)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error)) return true;
+    std::filesystem::create_directories(folder, error);
+    return std::filesystem::is_directory(folder, error);
+}
+
+// Every output of a decoded photo, each from the whole picture as a run with that output alone
+// would make it, each put in place with its own line. The file's outcome is its worst output's.
+TFileResult WriteOutputs(const TFileJob& given, TWorkImage& work, const TLogSink& log)
+{
+    QList<TOutputRecipe> recipes;
+    if (!RunOutputs(given.options, recipes).isEmpty()) {  // refused before the run; changed since
+        log(TBatchMessages::FileSaveFailed(given.name), Error);
+        return {foFailed, true};
+    }
+    // The whole picture, kept for every output: taken over, or copied with its alpha channel, which
+    // an exchange leaves behind.
+    TImageBuffer picture;
+    if (work.Buffer().HasAlphaChannel()) picture.Assign(work.Buffer());
+    else picture.ExchangePixels(work.Buffer());
+    TFileResult total(foUnchanged, true);
+    const auto rank = [](TFileOutcome o) { return o == foFailed ? 3 : o == foResized ? 2 : o == foCopied ? 1 : 0; };
+    for (qsizetype k = 0; k < recipes.size(); ++k) {
+        if (k > 0 && !ReloadParameters(given, work, log)) return {foFailed, true};
+        const TFileJob job = OutputJob(given, recipes[k]);
+        TFileResult result;
+        if (!recipes[k].dir.isEmpty() && !MakeFolder(FolderOfPath(job.targetPath))) {
+            log(TBatchMessages::FolderNotMade(given.name, recipes[k].dir), Error);
+            result.outcome = foFailed;
+        } else {
+            result = CarryOutLoaded(job, work, log, nullptr, 0, true, &picture);
+        }
+        if (result.endsRun) return result;
+        if (rank(result.outcome) > rank(total.outcome)) total.outcome = result.outcome;
+    }
+    return total;
+}
+
+}  // namespace
+
 TPhotoFacts LoadedFacts(const TFileJob& job, const TIOParams& params, bool targetIsSource)
 {
     TPhotoFacts facts;
@@ -216,6 +383,7 @@ TPhotoFacts LoadedFacts(const TFileJob& job, const TIOParams& params, bool targe
     facts.orientation = params.ExifOrientation;
     facts.sourceBytes = FileSize(job.sourcePath);
     facts.targetIsSource = targetIsSource;
+    facts.otherFormat = TypeCodeOfName(job.targetPath) != TypeCodeOfName(job.sourcePath);
     facts.targetPath = job.targetPath;
     return facts;
 }

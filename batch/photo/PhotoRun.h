@@ -2,6 +2,7 @@
 // One photo of a run from its plan (PhotoPlan.h) to its written file: decide, load, carry out.
 #include "batch/photo/FileJob.h"
 #include "batch/photo/FileOutcome.h"
+#include "batch/photo/OutputName.h"
 #include "batch/photo/PhotoOutcome.h"
 #include "batch/photo/PhotoPlan.h"
 #include "batch/photo/PhotoSteps.h"
@@ -18,6 +19,13 @@ TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSi
 // Renames a waiting file over its target and logs its line, or its error line when that fails;
 // what became of the file.
 TFileOutcome PutInPlace(TPendingRename& rename, const TLogSink& log);
+
+// The job of one --output: its size and settings as the run's options, its target in its
+// subfolder with its format's extension; its template names it once the photo is loaded.
+TFileJob OutputJob(const TFileJob& given, const TOutputRecipe& recipe);
+
+// The job's target named by the run's --name and --existing, the photo loaded.
+TNamedTarget TargetOf(const TFileJob& job, const TIOParams& params);
 
 // What the load found of the job's photo, with what the job knows of it.
 TPhotoFacts LoadedFacts(const TFileJob& job, const TIOParams& params, bool targetIsSource);

@@ -11,7 +11,9 @@
 #include "imageio/io/AtomicFile.h"
 #include "imageio/jpeg/SrgbColour.h"
 #include "imageio/metadata/ExifOrientation.h"
+#include "imaging/CentredCanvas.h"
 #include "imaging/ImageTurn.h"
+#include "imaging/Sharpen.h"
 
 namespace velorin {
 
@@ -68,21 +70,51 @@ TChangedSegments StripMetadata(TIOParams& params, const TMetadataStrip& strip)
     return changed;
 }
 
+namespace {
+
+// Resampled as stored to the upright size turned back (or replaced by `scaled`), and sharpened
+// when the plan says so; a side of 0 leaves the picture as it is.
+void ResampleStoredWay(TWorkImage& work, const TOutputPlan& out, TSize upright, TImageBuffer* scaled, TResampleFilter filter)
+{
+    const TSize stored = StoredWay(out, upright);
+    if (scaled) work.Buffer().Assign(*scaled);
+    else if (stored.w > 0 && stored.h > 0) work.Proc().Resample(stored.w, stored.h, filter);
+    else return;
+    if (out.sharpen > 0) Sharpen(work.Buffer(), out.sharpen);
+}
+
+// The centre cut of the upright picture: cut out of the stored one before the small part is turned.
+bool CutCentre(TWorkImage& work, const TOutputPlan& out)
+{
+    if (out.turn != 1) return CutUprightCentre(work.Buffer(), out.size, out.turn);
+    const TSize stored = StoredWay(out, out.size);
+    work.Proc().ImageResize(stored.w, stored.h, haCenter, vaCenter, 255);
+    return true;
+}
+
+}  // namespace
+
 bool ShapePicture(TWorkImage& work, const TOutputPlan& out, TImageBuffer* scaled, TResampleFilter filter)
 {
     switch (out.mode) {
     case smKeep: break;
-    case smCrop:
-        // The upright picture's centre cut, cut out of the stored one before the small part is turned.
-        if (out.turn != 1) return CutUprightCentre(work.Buffer(), out.size, out.turn);
-        work.Proc().ImageResize(out.size.w, out.size.h, haCenter, vaCenter, 255);
-        return true;
-    case smFit: {
+    case smCrop: return CutCentre(work, out);
+    case smFit:
         // Resampled as stored to the turned box, then turned: the small picture is the one turned.
-        const TSize stored = TurnedSize(out.turn, out.size);
-        if (scaled) work.Buffer().Assign(*scaled);
-        else if (stored.w > 0 && stored.h > 0) work.Proc().Resample(stored.w, stored.h, filter);
+        ResampleStoredWay(work, out, out.size, scaled, filter);
         break;
+    case smFill:
+        ResampleStoredWay(work, out, out.scaled, scaled, filter);
+        return CutCentre(work, out);
+    case smPad: {
+        // A photo smaller than the box keeps its pixels and is only extended.
+        if (scaled || !(StoredWay(out, out.scaled) == TSize{work.Buffer().Width(), work.Buffer().Height()}))
+            ResampleStoredWay(work, out, out.scaled, scaled, filter);
+        // Turned before the canvas grows: fewer pixels to turn.
+        if (out.turn != 1 && !TurnUpright(work.Buffer(), out.turn)) return false;
+        const TSize canvas = out.turn != 1 ? out.size : StoredWay(out, out.size);
+        CentredCanvas(work.Buffer(), canvas.w, canvas.h, out.padColour);
+        return true;
     }
     }
     return out.turn == 1 || TurnUpright(work.Buffer(), out.turn);

@@ -5,6 +5,7 @@
 #include "batch/log/BatchMessages.h"
 #include "batch/files/FileNameBytes.h"
 #include "batch/photo/FileTurn.h"
+#include "batch/options/RunOutputs.h"
 #include "batch/photo/PhotoRun.h"
 #include "imageio/FileFormatRegistry.h"
 
@@ -23,6 +24,59 @@ bool CanCopyJpeg(TWorkImage& work, const TFileJob& job, const TChangedSegments& 
         log(SourceNotReopened(job), Error);
     }
     return false;
+}
+
+// The test's lines for the loaded photo and one job's target; with `nameTarget` they name the
+// target even when the window's naming gives it.
+TFileResult TestLoaded(const TFileJob& job, TWorkImage& work, const TLogSink& log, bool nameTarget)
+{
+    // Named as the run names it: a target that would be skipped, or that gets another name.
+    TIOParams& params = work.IO().IOParams();
+    const TNamedTarget named = TargetOf(job, params);
+    switch (named.choice) {
+    case tcWrite: break;
+    case tcSkip: log(TBatchMessages::TestWillSkipExisting(job.name, RelativeTarget(job, named.path)), Info); return {foUnchanged, false};
+    case tcNoName: log(TBatchMessages::FileNameTemplateFailed(job.name), Error); return {foFailed, false};
+    case tcNoFreeName: log(TBatchMessages::FileNoFreeName(job.name), Error); return {foFailed, false};
+    }
+    const QString as = named.renamed || nameTarget ? TBatchMessages::WrittenAs(RelativeTarget(job, named.path)) : QString();
+    // Planned as the run plans it; the parameters are the test's own, so what the plan takes out
+    // of them foresees the copy. Whether the target is the source changes no line.
+    TPhotoFacts facts = LoadedFacts(job, params, false);
+    TChangedSegments changed;
+    const TPhotoPlan plan = PlanLoadedPhoto(facts, params, job.options, changed);
+    const int W = plan.upright.w, H = plan.upright.h, D = params.HorizontalDpi;
+    const bool rewritten = !plan.outputs.empty() && plan.outputs[0].rewrittenForSize;
+    if (plan.fits && plan.turn != 1) {
+        log(TBatchMessages::TestWillTurn(job.name, W, H, FormatAspectRatio(W, H), D) + as, Info);
+        if (rewritten) log(TBatchMessages::TestWillRewriteForSize(job.name, job.options.extra.maxSizeKB), Info);
+        return {foResized, false};
+    }
+    if (plan.fits) {
+        log(TBatchMessages::TestFits(job.name, W, H, FormatAspectRatio(W, H), D) + as, Warning);
+        if (rewritten) {
+            log(TBatchMessages::TestWillRewriteForSize(job.name, job.options.extra.maxSizeKB), Info);
+            return {foResized, true};
+        }
+        if (facts.otherFormat) {
+            log(TBatchMessages::TestWillWriteFormat(job.name, ExtensionOf(PathText(job.targetPath))), Info);
+            return {foResized, true};
+        }
+        if (plan.action != paCopyStripped) return {foCopied, false};
+        if (facts.typeCode == kTypeJpeg && !CanCopyJpeg(work, job, changed, log)) return {foFailed, false};
+        log(TBatchMessages::TestWillCopyStripped(job.name, CopyLosesMetadata(job.options)), Info);
+        return {foCopied, false};
+    }
+    const TSize s = plan.outputs[0].size;
+    if (plan.outputs[0].mode == smCrop) log(TBatchMessages::TestWillCrop(job.name, s.w, s.h, FormatAspectRatio(s.w, s.h), D) + as, Info);
+    else {
+        // A fill or pad has the box's shape, a fit the photo's own.
+        const bool boxShaped = plan.outputs[0].mode == smFill || plan.outputs[0].mode == smPad;
+        const QString ratio = boxShaped ? FormatAspectRatio(s.w, s.h) : FormatAspectRatio(W, H);
+        const int dpi = job.options.extra.dpi > 0 ? job.options.extra.dpi : D;
+        log(TBatchMessages::TestWillShrink(job.name, s.w, s.h, ratio, dpi) + as, Info);
+    }
+    return {foResized, true};
 }
 
 }  // namespace
@@ -63,34 +117,18 @@ TFileResult TestBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink&
         log(TBatchMessages::FileDamaged(job.name), Error);
         return {foFailed, false};
     }
-    // Planned as the run plans it; the parameters are the test's own, so what the plan takes out
-    // of them foresees the copy. Whether the target is the source changes no line.
-    TIOParams& params = work.IO().IOParams();
-    TPhotoFacts facts = LoadedFacts(job, params, false);
-    TChangedSegments changed;
-    const TPhotoPlan plan = PlanLoadedPhoto(facts, params, job.options, changed);
-    const int W = plan.upright.w, H = plan.upright.h, D = params.HorizontalDpi;
-    const bool rewritten = !plan.outputs.empty() && plan.outputs[0].rewrittenForSize;
-    if (plan.fits && plan.turn != 1) {
-        log(TBatchMessages::TestWillTurn(job.name, W, H, FormatAspectRatio(W, H), D), Info);
-        if (rewritten) log(TBatchMessages::TestWillRewriteForSize(job.name, job.options.extra.maxSizeKB), Info);
-        return {foResized, false};
+    if (job.options.extra.outputs.isEmpty()) return TestLoaded(job, work, log, false);
+    // Each output as the run writes it, named.
+    QList<TOutputRecipe> recipes;
+    RunOutputs(job.options, recipes);
+    TFileResult total(foUnchanged, false);
+    const auto rank = [](TFileOutcome o) { return o == foFailed ? 3 : o == foResized ? 2 : o == foCopied ? 1 : 0; };
+    for (const TOutputRecipe& recipe : recipes) {
+        const TFileResult result = TestLoaded(OutputJob(job, recipe), work, log, true);
+        if (rank(result.outcome) > rank(total.outcome)) total.outcome = result.outcome;
+        total.clearWork = total.clearWork || result.clearWork;
     }
-    if (plan.fits) {
-        log(TBatchMessages::TestFits(job.name, W, H, FormatAspectRatio(W, H), D), Warning);
-        if (rewritten) {
-            log(TBatchMessages::TestWillRewriteForSize(job.name, job.options.extra.maxSizeKB), Info);
-            return {foResized, true};
-        }
-        if (plan.action != paCopyStripped) return {foCopied, false};
-        if (facts.typeCode == kTypeJpeg && !CanCopyJpeg(work, job, changed, log)) return {foFailed, false};
-        log(TBatchMessages::TestWillCopyStripped(job.name, CopyLosesMetadata(job.options)), Info);
-        return {foCopied, false};
-    }
-    const TSize s = plan.outputs[0].size;
-    if (plan.outputs[0].mode == smCrop) log(TBatchMessages::TestWillCrop(job.name, s.w, s.h, FormatAspectRatio(s.w, s.h), D), Info);
-    else log(TBatchMessages::TestWillShrink(job.name, s.w, s.h, FormatAspectRatio(W, H), D), Info);
-    return {foResized, true};
+    return total;
 }
 
 }  // namespace velorin

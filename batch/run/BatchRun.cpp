@@ -11,6 +11,7 @@
 
 #include "batch/log/BatchMessages.h"
 #include "batch/files/FileNameBytes.h"
+#include "batch/options/RunOutputs.h"
 #include "batch/photo/PhotoRun.h"
 #include "batch/photo/TestFile.h"
 #include "batch/photo/MemoryBudget.h"
@@ -80,10 +81,15 @@ TFileJob JobFor(IBatchHost& host, int index, TResampleFilter filter, const TFirs
     job.name = host.FileName(index);
     job.options = host.RunOptions();
     const QString subfolder = SubfolderOf(job.name);
-    const QString target = TargetPathFor(host.DestinationFolder(), job.name, job.options);
+    // The test run leaves the folder as typed; its targets are named too (templates, --existing).
+    QString folder = host.DestinationFolder();
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    const QString target = TargetPathFor(folder, job.name, job.options);
     job.targetPath = PathBytes(target);
     job.sourcePath = PathBytes(host.SourcePath(index));
     job.filter = filter;
+    job.number = index + 1;
+    job.targetFolder = PathBytes(folder);
     job.sameNameAs = names.EarlierThan(host, index, job.name);
     if (const int other = sources && job.sameNameAs.isEmpty() ? sources->ReplacedBy(index, target) : -1; other >= 0)
         job.replacesSource = host.FileName(other);
@@ -189,6 +195,16 @@ bool SourceReady(IBatchHost& host)
     return true;
 }
 
+// Two ways of giving the size, a bad name template or output, or two outputs of one file.
+bool OutputsReady(IBatchHost& host)
+{
+    QList<TOutputRecipe> outputs;
+    const QString error = RunOutputs(host.RunOptions(), outputs);
+    if (error.isEmpty()) return true;
+    host.InfoBox(error);
+    return false;
+}
+
 }  // namespace
 
 void StartClick(IBatchHost& host, int jobs)
@@ -204,6 +220,7 @@ void StartClick(IBatchHost& host, int jobs)
         host.InfoBox(TBatchMessages::PrefixNotAName());
         return;
     }
+    if (!OutputsReady(host)) return;
     RunBatchResizeParallel(host, jobs);
 }
 
@@ -251,6 +268,7 @@ void TestClick(IBatchHost& host, int jobs)
 {
     if (host.StartCaption() == TBatchMessages::StopCaption()) return;
     if (!SourceReady(host)) return;
+    if (!OutputsReady(host)) return;
     RunBatchTestParallel(host, jobs);
 }
 

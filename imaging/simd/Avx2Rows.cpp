@@ -213,4 +213,50 @@ void AddRowPairAvx2(const uint8_t* p1, const uint8_t* p2, int32_t w1, int32_t w2
     AddRowPairSse2(p1 + i, p2 + i, w1, w2, acc + i, count - i);
 }
 
+namespace {
+
+// up + 2 mid + down of sixteen bytes, as 16-bit lanes.
+__m256i ColumnSum16(const uint8_t* up, const uint8_t* mid, const uint8_t* down, int32_t at)
+{
+    const auto load = [&](const uint8_t* p) {
+        return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)));
+    };
+    const __m256i m = load(mid);
+    return _mm256_add_epi16(_mm256_add_epi16(load(up), load(down)), _mm256_add_epi16(m, m));
+}
+
+}  // namespace
+
+// The SSE2 kernel's steps sixteen bytes wide. Unpacking and packing stay within each 128-bit lane,
+// so the products come back in their order; only the final bytes are gathered across the lanes.
+void SharpenRowAvx2(const uint8_t* up, const uint8_t* mid, const uint8_t* down, int32_t width, int32_t amount,
+                    uint8_t* dst)
+{
+    const int32_t end = 3 * width - 3;
+    const __m256i amountV = _mm256_set1_epi16(static_cast<int16_t>(amount));
+    const __m256i threshold = _mm256_set1_epi16(kSharpenThreshold16);
+    const __m256i minusThreshold = _mm256_set1_epi16(-kSharpenThreshold16);
+    const __m256i half = _mm256_set1_epi32(2048);
+    int32_t i = 3;
+    for (; i + 16 <= end; i += 16) {
+        const __m256i left = ColumnSum16(up, mid, down, i - 3);
+        const __m256i centre = ColumnSum16(up, mid, down, i);
+        const __m256i right = ColumnSum16(up, mid, down, i + 3);
+        const __m256i blur16 = _mm256_add_epi16(_mm256_add_epi16(left, right), _mm256_add_epi16(centre, centre));
+        const __m256i level = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(mid + i)));
+        const __m256i d = _mm256_sub_epi16(_mm256_slli_epi16(level, 4), blur16);
+        const __m256i beyond =
+            _mm256_or_si256(_mm256_cmpgt_epi16(d, threshold), _mm256_cmpgt_epi16(minusThreshold, d));
+        const __m256i lo = _mm256_mullo_epi16(d, amountV), hi = _mm256_mulhi_epi16(d, amountV);
+        const __m256i p0 = _mm256_srai_epi32(_mm256_add_epi32(_mm256_unpacklo_epi16(lo, hi), half), 12);
+        const __m256i p1 = _mm256_srai_epi32(_mm256_add_epi32(_mm256_unpackhi_epi16(lo, hi), half), 12);
+        const __m256i delta = _mm256_and_si256(_mm256_packs_epi32(p0, p1), beyond);
+        const __m256i bytes = _mm256_packus_epi16(_mm256_add_epi16(level, delta), _mm256_setzero_si256());
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                         _mm256_castsi256_si128(_mm256_permute4x64_epi64(bytes, _MM_SHUFFLE(3, 1, 2, 0))));
+    }
+    SharpenBytesScalar(up, mid, down, width, amount, 0, 3, dst);  // Sharpen passes rows of a pixel or more
+    SharpenBytesScalar(up, mid, down, width, amount, i, 3 * width, dst);
+}
+
 }  // namespace velorin::simd

@@ -14,17 +14,20 @@ struct TRowKernelTables {
     TRowKernelTables()
     {
         using namespace simd;
-        scalar = {SplitPlanes16Scalar, DenseRowScalar, AddRowPairScalar, nullptr, 0, nullptr, AreaRow3Scalar, BoxSums3Scalar};
+        scalar = {SplitPlanes16Scalar, DenseRowScalar, AddRowPairScalar, nullptr, 0, nullptr, AreaRow3Scalar, BoxSums3Scalar,
+                  SharpenRowScalar};
         baseline = ssse3 = avx2 = avx512 = scalar;
 #if defined(VELORIN_SIMD_X86)
         baseline.denseRow = DenseRowSse2;
         baseline.addRowPair = AddRowPairSse2;
+        baseline.sharpenRow = SharpenRowSse2;
         ssse3 = baseline;
         ssse3.splitPlanes16 = SplitPlanes16Ssse3;
         ssse3.boxSums3 = BoxSums3Ssse3;
         avx2 = ssse3;
         avx2.denseRow = DenseRowAvx2;
         avx2.addRowPair = AddRowPairAvx2;
+        avx2.sharpenRow = SharpenRowAvx2;
         avx2.byteRow = PairRowAvx2;
         avx2.byteGroup = 2;
         avx2.areaRow3 = AreaRow3Avx2;

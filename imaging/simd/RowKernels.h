@@ -48,6 +48,9 @@ struct TAreaSegment {
     int32_t col;
 };
 
+// Differences from the blur up to this (in sixteenths of a level) are left unsharpened.
+constexpr int32_t kSharpenThreshold16 = 32;
+
 struct TRowKernels {
     // A row of blue, green, red bytes into three 16-bit planes.
     void (*splitPlanes16)(const uint8_t* src, int32_t width, int16_t* b, int16_t* g, int16_t* r);
@@ -76,6 +79,10 @@ struct TRowKernels {
     // `planes` is scratch of 3 x (width + 16) bytes.
     void (*boxSums3)(const uint8_t* src, int32_t width, const TBoxSpan* boxes, int32_t count, uint32_t* sums,
                      uint8_t* planes);
+    // A row of blue, green, red bytes through UnsharpLevel (Sharpen.h) into dst, its blur from the
+    // rows up, mid and down (mid is the row itself), the edge pixels repeated sideways.
+    void (*sharpenRow)(const uint8_t* up, const uint8_t* mid, const uint8_t* down, int32_t width, int32_t amount,
+                       uint8_t* dst);
 };
 
 // The rows for `level`, or for the highest level below it that this build has.

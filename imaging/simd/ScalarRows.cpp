@@ -1,6 +1,7 @@
 // The plain C++ rows: what every vector kernel must equal byte for byte, and the rows of a build
 // without one.
 #include "imaging/ExactMath.h"
+#include "imaging/Sharpen.h"
 #include "imaging/simd/LevelRows.h"
 
 namespace velorin::simd {
@@ -66,6 +67,25 @@ void BoxSums3Scalar(const uint8_t* src, int32_t, const TBoxSpan* boxes, int32_t 
             for (int c = 0; c < 3; ++c) sum[c] += src[3 * x + c];
         for (int c = 0; c < 3; ++c) sums[3 * i + c] = sum[c];
     }
+}
+
+void SharpenBytesScalar(const uint8_t* up, const uint8_t* mid, const uint8_t* down, int32_t width, int32_t amount,
+                        int32_t from, int32_t to, uint8_t* dst)
+{
+    const int32_t last = 3 * width - 3;
+    for (int32_t i = from; i < to; ++i) {
+        const int32_t l = i >= 3 ? i - 3 : i, r = i < last ? i + 3 : i;
+        const int32_t left = up[l] + 2 * mid[l] + down[l];
+        const int32_t centre = up[i] + 2 * mid[i] + down[i];
+        const int32_t right = up[r] + 2 * mid[r] + down[r];
+        dst[i] = UnsharpLevel(mid[i], left + 2 * centre + right, amount);
+    }
+}
+
+void SharpenRowScalar(const uint8_t* up, const uint8_t* mid, const uint8_t* down, int32_t width, int32_t amount,
+                      uint8_t* dst)
+{
+    SharpenBytesScalar(up, mid, down, width, amount, 0, 3 * width, dst);
 }
 
 }  // namespace velorin::simd

@@ -315,6 +315,20 @@ TEST_F(EverydayUse, OverwritingTheSourcesPhotosIsAskedFirst)
     Tl_Start->click();
     ASSERT_TRUE(WaitForRun(w));
     EXPECT_EQ(dialogs.questions.size(), 5u);
+
+    // Into another folder that now holds every name the run writes: asked too, naming that folder.
+    const qsizetype written = QDir(dst).entryList(QDir::Files).size();
+    Child<QLineEdit>(w, "Ed_AdresarZdroj")->setText(src);
+    Child<QLineEdit>(w, "Ed_AdresarCil")->setText(dst);
+    w.ShowFolder(src);
+    Tl_Start->click();
+    ASSERT_EQ(dialogs.questions.size(), 6u);
+    EXPECT_EQ(dialogs.questions[5].text,
+              QStringLiteral("V cílovém adresáři \"") + dst +
+                  QStringLiteral("\" už jsou soubory se jmény, pod kterými se budou fotografie zapisovat, a zápis je "
+                                 "nahradí.\r\nSouborů, které se mohou nahradit: ") +
+                  QString::number(written) + QStringLiteral(".\r\n\r\nChcete pokračovat?"));
+    EXPECT_FALSE(w.RunGoing());
 }
 
 // After a run the focus stays where the keyboard can go on: never on "Konec", which the next

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -177,6 +178,7 @@ TEST_F(MainWindow, FurtherOptionsReachTheRunAndTheSettings)
     TExtraOptions chosen;
     chosen.keepDates = true;
     chosen.chroma = cc444;
+    chosen.outputs = {QStringLiteral("long-edge=300,name={name}_web"), QStringLiteral("fill=64x64,dir=nahledy")};
     {
         THlavni w(ini);
         dialogs.extraAnswer.reset();  // cancelled: nothing changes
@@ -193,6 +195,9 @@ TEST_F(MainWindow, FurtherOptionsReachTheRunAndTheSettings)
         const QStringList log = LogTexts(w);
         EXPECT_TRUE(log.contains(QStringLiteral("Vybraná volba Zachovat datum souboru")));
         EXPECT_TRUE(log.contains(QStringLiteral("Rozlišení barev - plné (4:4:4)")));
+        EXPECT_TRUE(log.contains(QStringLiteral("Soubor \"a.jpg\" byl úpěšně zpracován (300x225) jako \"a_web.jpg\"")));
+        EXPECT_TRUE(log.contains(QStringLiteral("Soubor \"a.jpg\" byl úpěšně zpracován (64x64) jako \"nahledy/a.jpg\"")));
+        EXPECT_TRUE(QFileInfo::exists(dst + QStringLiteral("/nahledy/a.jpg")));
     }
     THlavni again(ini);
     dialogs.extraAnswer.reset();
@@ -259,6 +264,23 @@ TEST_F(MainWindow, FurtherOptionsDialogShowsAndReturnsEveryOption)
     expected.stripGps = false;
     expected.maxSizeKB = 0;
     expected.chroma = cc444;
+    EXPECT_EQ(dialog.Options(), expected);
+
+    // A text that is no colour keeps the dialog open and says why; mended, OK closes it.
+    dialog.show();
+    auto* pad = Child<QLineEdit>(dialog, "Volba_pad");
+    pad->setText(QStringLiteral("pink"));
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(Child<QLabel>(dialog, "DalsiVolbyChyba")->text(),
+              QStringLiteral("Doplnit na rámeček barvou: barva \"pink\" musí být #rrggbb, #rgb, white, black nebo gray"));
+    pad->setText(QStringLiteral("#fff"));
+    Child<QPlainTextEdit>(dialog, "Volba_output")->setPlainText(QStringLiteral("long-edge=2048\n\nlong-edge=320,dir=nahledy\n"));
+    dialog.accept();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    expected.pad = QStringLiteral("#fff");
+    expected.outputs = {QStringLiteral("long-edge=2048"), QStringLiteral("long-edge=320,dir=nahledy")};
     EXPECT_EQ(dialog.Options(), expected);
 }
 

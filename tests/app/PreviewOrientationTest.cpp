@@ -75,8 +75,8 @@ TEST(PreviewOrientation, EveryPhotoShowsUprightFromItsThumbnailItsPictureAndOnAP
                     const QImage image = shown(QString::fromLatin1(kind) + QStringLiteral("%1.jpg").arg(o), pressed);
                     ASSERT_EQ(image.size(), reference.size()) << what << " orientation " << o;
                     EXPECT_LT(MeanDifference(image, reference), 3.0) << what << " orientation " << o;
-                    const QString stored = o >= 5 ? QStringLiteral(", 320x480 bodů") : QStringLiteral(", 480x320 bodů");
-                    EXPECT_TRUE(description->text().contains(stored)) << description->text().toStdString();
+                    // The size as it is seen, however it is stored.
+                    EXPECT_TRUE(description->text().contains(QStringLiteral(", 480x320 bodů"))) << description->text().toStdString();
                 }
             }
     }

@@ -247,11 +247,18 @@ TEST_F(AutoOrientRun, WithoutTheOptionThePictureKeepsItsStoredSideAndTag)
 {
     MakeOriented(96, 64);
     host.options.extra.autoOrient = false;
+    // The box applies to the photo as it is seen, 96 x 64: 48 x 32 as seen, written as stored,
+    // 32 x 48 under its tag (fitted as stored, 64 x 96 into 48 x 40, it would stand 40 high).
     host.options.targetWidth = 48;
-    host.options.targetHeight = 48;
+    host.options.targetHeight = 40;
     StartClick(host);
-    EXPECT_EQ(LineOf(Name(6)), QStringLiteral("Soubor \"o6.jpg\" byl úpěšně zpracován (32x48)"));
-    EXPECT_EQ(Load(dst.filePath(Name(6)))->IO().IOParams().ExifOrientation, 6);
+    EXPECT_EQ(LineOf(Name(6)), QStringLiteral("Soubor \"o6.jpg\" byl úpěšně zpracován (48x32)"));
+    const auto written = Load(dst.filePath(Name(6)));
+    EXPECT_EQ(written->IO().IOParams().ExifOrientation, 6);
+    EXPECT_EQ(written->Buffer().Width(), 32);
+    EXPECT_EQ(written->Buffer().Height(), 48);
+    TestClick(host);
+    EXPECT_EQ(LineOf(Name(6)).toStdString(), "Soubor \"o6.jpg\" bude zmenšený, nové rozměry: 48x32 bodů (1.5), 72 DPI");
     host.options.targetWidth = 200;
     host.options.targetHeight = 200;
     StartClick(host);
@@ -279,11 +286,12 @@ TEST(AutoOrientMemory, TheEstimateFollowsTheUprightPicture)
         j.filter = rfLanczos3;
         return j;
     };
-    // Stored 3000 x 4000 under orientation 6: upright it fits 4000 x 3000 and is held whole and
-    // turned; as stored it does not, and is resampled while decoded.
+    // Stored 3000 x 4000 under orientation 6: as it is seen it fits 4000 x 3000, and is held whole
+    // and turned with the option, copied without it.
     const TImageProbe sideways = probe(3000, 4000, 6);
-    EXPECT_TRUE(ResampledWhileDecoding(job(false, false), sideways));
+    EXPECT_FALSE(ResampledWhileDecoding(job(false, false), sideways));
     EXPECT_FALSE(ResampledWhileDecoding(job(true, false), sideways));
+    EXPECT_TRUE(ResampledWhileDecoding(job(false, false), probe(4000, 3000, 6)));
     const int64_t picture = int64_t(3000) * 4000 * 4;
     EXPECT_GE(EstimateFileMemory(job(true, false), sideways, 0), 2 * picture);
     EXPECT_LT(EstimateFileMemory(job(true, false), sideways, 0), 2 * picture + 160 * MiB);

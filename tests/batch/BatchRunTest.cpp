@@ -71,6 +71,23 @@ TEST_F(BatchRunFixture, StartChecksTheListAndBothFolders)
     EXPECT_TRUE(host.lines.isEmpty());
 }
 
+TEST_F(BatchRunFixture, StartAndTestRefuseSizesGivenTwiceAndOutputsOfOneFile)
+{
+    host.files << QStringLiteral("a.jpg");
+    host.options.extra.longEdge = 2048;
+    host.options.extra.megapixels = QStringLiteral("2");
+    StartClick(host);
+    TestClick(host);
+    host.options.extra.megapixels.clear();
+    host.options.extra.outputs = {QStringLiteral("long-edge=320"), QStringLiteral("percent=10")};
+    StartClick(host);
+    EXPECT_EQ(host.infoBoxes, (QStringList{QStringLiteral("volby --long-edge a --megapixels nelze použít zároveň"),
+                                           QStringLiteral("volby --long-edge a --megapixels nelze použít zároveň"),
+                                           QStringLiteral("výstupy 1 a 2 by zapsaly stejné soubory (stejná složka, "
+                                                          "šablona jména i formát)")}));
+    EXPECT_TRUE(host.lines.isEmpty());
+}
+
 TEST_F(BatchRunFixture, EveryOutcomeOfTheResizeRunIsLogged)
 {
     MakeJpeg(S(QStringLiteral("a_big.jpg")), 1000, 750);

@@ -131,9 +131,75 @@ const Case kCases[] = {
          p.outputs[0].typeCode = kTypePng, p.outputs[0].targetPath = "/out/a.png", p.outputs[0].maxBytes = 200'000;
          return p;
      }},
-    {"stored turned, without auto-orient: as stored",
+    {"stored turned, without auto-orient: fitted as seen, resampled to the turned box, the tag kept",
      [](TPhotoFacts& f, TRunOptions&) { f.orientation = 6; },
-     Resized},
+     [] {
+         TPhotoPlan p = Resized();
+         p.upright = {3000, 4000};
+         p.outputs[0].view = 6, p.outputs[0].size = {360, 480};
+         return p;
+     }},
+    {"stored turned, without auto-orient, seen fitting: copied",
+     [](TPhotoFacts& f, TRunOptions&) { f.stored = {480, 640}, f.orientation = 8; },
+     [] { return Kept(paCopy, {640, 480}); }},
+    {"stored upside down, without auto-orient: its sides stay",
+     [](TPhotoFacts& f, TRunOptions&) { f.orientation = 3; },
+     [] {
+         TPhotoPlan p = Resized();
+         p.outputs[0].view = 3;
+         return p;
+     }},
+    {"long edge, sharpened by the reduction (4000 / 2048 is 1: 64)",
+     [](TPhotoFacts&, TRunOptions& o) { o.extra.longEdge = 2048, o.extra.sharpen = true, o.extra.dpi = 300; },
+     [] {
+         TPhotoPlan p = Resized();
+         p.outputs[0].size = {2048, 1536}, p.outputs[0].sharpen = 64, p.outputs[0].dpi = 300;
+         return p;
+     }},
+    {"long edge the photo already has: copied",
+     [](TPhotoFacts&, TRunOptions& o) { o.extra.longEdge = 4000; },
+     [] { return Kept(paCopy, {4000, 3000}); }},
+    {"fill: scaled to cover, its centre cut",
+     [](TPhotoFacts&, TRunOptions& o) { o.targetWidth = o.targetHeight = 1080, o.extra.fill = true; },
+     [] {
+         TPhotoPlan p = Resized();
+         p.outputs[0].box = {1080, 1080}, p.outputs[0].mode = smFill;
+         p.outputs[0].scaled = {1440, 1080}, p.outputs[0].size = {1080, 1080};
+         return p;
+     }},
+    {"fill of a photo narrower than the box: only its centre cut",
+     [](TPhotoFacts& f, TRunOptions& o) { f.stored = {800, 2000}, o.targetWidth = o.targetHeight = 1080, o.extra.fill = true; },
+     [] {
+         TPhotoPlan p = Resized();
+         p.upright = {800, 2000};
+         p.outputs[0].box = {1080, 1080}, p.outputs[0].mode = smCrop, p.outputs[0].size = {800, 1080};
+         return p;
+     }},
+    {"pad: fitted, then the box in its colour",
+     [](TPhotoFacts&, TRunOptions& o) { o.targetWidth = o.targetHeight = 1080, o.extra.pad = QStringLiteral("#000"); },
+     [] {
+         TPhotoPlan p = Resized();
+         TOutputPlan& out = p.outputs[0];
+         out.box = {1080, 1080}, out.mode = smPad, out.scaled = {1080, 810}, out.size = {1080, 1080}, out.padColour = 0;
+         return p;
+     }},
+    {"pad of a photo inside the box: only extended, nothing to sharpen",
+     [](TPhotoFacts& f, TRunOptions& o) { f.stored = {500, 400}, o.extra.pad = QStringLiteral("white"), o.extra.sharpen = true; },
+     [] {
+         TPhotoPlan p = Resized();
+         p.upright = {500, 400};
+         TOutputPlan& out = p.outputs[0];
+         out.mode = smPad, out.scaled = {500, 400}, out.size = {640, 480};
+         return p;
+     }},
+    {"enlarged by percent",
+     [](TPhotoFacts& f, TRunOptions& o) { f.stored = {400, 300}, o.extra.percent = 150, o.extra.enlarge = true; },
+     [] {
+         TPhotoPlan p = Resized();
+         p.upright = {400, 300};
+         p.outputs[0].size = {600, 450};
+         return p;
+     }},
     {"stored turned: fitted upright, resampled to the turned box",
      [](TPhotoFacts& f, TRunOptions& o) { f.orientation = 6, o.extra.autoOrient = true; },
      [] {

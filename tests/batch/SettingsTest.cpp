@@ -394,6 +394,9 @@ TEST(Settings, PresetsAreNamedSetupsOfTheirOwn)
     web.prefix = QStringLiteral("web_");
     web.extra.stripGps = true;
     web.extra.maxSizeKB = 300;
+    web.extra.fill = web.extra.sharpen = true;
+    web.extra.nameTemplate = QStringLiteral("{date}_{name}");
+    web.extra.outputs = {QStringLiteral("long-edge=2048,name={name}"), QStringLiteral("fill=1080x1080,name={name}_sq")};
     TRunOptions print;
     print.quality = 95;
     print.methodIndex = 0;

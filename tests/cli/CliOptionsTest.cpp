@@ -76,6 +76,20 @@ TEST(CliOptions, ValuesInEitherFormAndTheEndOfOptions)
     EXPECT_FALSE(ParseCliOptions(Split("--chroma 422 a b"), o, error));
     EXPECT_EQ(error, QStringLiteral("hodnota 422 u volby --chroma musí být 444|420"));
 
+    // --output is given once for each output, in their order; the others take their last value.
+    ASSERT_TRUE(ParseCliOptions(QStringList{QStringLiteral("--output"), QStringLiteral("long-edge=2048,name={name}"),
+                                            QStringLiteral("--output=fill=1080x1080,name={name}_square"),
+                                            QStringLiteral("--output"), QStringLiteral("long-edge=320,dir=thumbs"),
+                                            QStringLiteral("--existing=rename"), QStringLiteral("--megapixels"),
+                                            QStringLiteral("2,5"), QStringLiteral("a"), QStringLiteral("b")},
+                                o, error))
+        << error.toStdString();
+    EXPECT_EQ(o.run.extra.outputs, (QStringList{QStringLiteral("long-edge=2048,name={name}"),
+                                                QStringLiteral("fill=1080x1080,name={name}_square"),
+                                                QStringLiteral("long-edge=320,dir=thumbs")}));
+    EXPECT_EQ(o.run.extra.existing, exRename);
+    EXPECT_EQ(o.run.extra.megapixels, QStringLiteral("2,5"));
+
     // A list stands for the source folder; a test run needs no target.
     for (const char* args : {"--files-from - out", "--test --files-from list.txt"}) {
         TCliOptions l;
@@ -106,6 +120,14 @@ TEST(CliOptions, EachMistakeIsNamedInOneLine)
         {"--files-from list src dst", "nadbytečný argument dst (se seznamem souborů se zadává jen cílová složka)"},
         {"--files-from", "volba --files-from potřebuje hodnotu"},
         {"--lang de a b", "neznámý jazyk de (cs, en)"},
+        {"--long-edge 2048 --short-edge 1080 a b", "volby --long-edge a --short-edge nelze použít zároveň"},
+        {"--pad pink a b", "barva \"pink\" musí být #rrggbb, #rgb, white, black nebo gray"},
+        {"--megapixels 0 a b", "hodnota 0 u volby --megapixels musí být číslo od 0,001 do 1000"},
+        {"--name ../{name} a b", "šablona jména \"../{name}\" by zapisovala mimo cílový adresář"},
+        {"--existing keep a b", "hodnota keep u volby --existing musí být overwrite|skip|rename"},
+        {"--output long-edge=2048 --output size=5 a b", "výstup \"size=5\": neznámá položka \"size\""},
+        {"--output long-edge=2048 --output percent=50 a b",
+         "výstupy 1 a 2 by zapsaly stejné soubory (stejná složka, šablona jména i formát)"},
     };
     for (const Case& c : cases) {
         TCliOptions o;

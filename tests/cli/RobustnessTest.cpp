@@ -219,8 +219,9 @@ TEST_F(Robustness, BombsGetOneClearLineEachAndHarmNothingElse)
         {"bomb-baseline-cut-19999.jpg", "Chyba při zpracování souboru \"bomb-baseline-cut-19999.jpg\""},
         {"bomb-progressive-999-scans.jpg", "Chyba při zpracování souboru \"bomb-progressive-999-scans.jpg\""},
         {"bomb-thumbnail-20000.jpg", "Soubor \"bomb-thumbnail-20000.jpg\" byl zkopírován bez změny rozměrů"},
+        // 640 x 480 stored, seen 480 x 640: the box applies to it as it is seen.
         {"bomb-thumbnail-20000-orientation-6.jpg",
-         "Soubor \"bomb-thumbnail-20000-orientation-6.jpg\" byl zkopírován bez změny rozměrů"},
+         "Soubor \"bomb-thumbnail-20000-orientation-6.jpg\" byl úpěšně zpracován (360x480)"},
         {"bomb-thumbnail-progressive-20000.jpg",
          "Soubor \"bomb-thumbnail-progressive-20000.jpg\" byl zkopírován bez změny rozměrů"},
         {"bomb-com-40000.jpg", "Soubor \"bomb-com-40000.jpg\" byl zkopírován bez změny rozměrů"},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "imaging/CentredCanvas.h"
 #include "imaging/ImageProc.h"
 
 using namespace velorin;
@@ -82,4 +83,40 @@ TEST(CanvasResize, SameSizeDoesNothingAndTinyImageIsClearedFirst)
     ASSERT_EQ(p2.UndoCount(), 2);
     EXPECT_EQ(p2.UndoCaption(0), "ImageResize 3,1");
     EXPECT_EQ(p2.UndoCaption(1), "Clear");
+}
+
+TEST(CentredCanvas, PadsWithTheColourAroundTheCentre)
+{
+    // 2 x 2 onto 5 x 3: one column left of it ((5 - 2) div 2), two right, no row above, one below.
+    TImageBuffer img(2, 2, pf24RGB);
+    for (int y = 0; y < 2; ++y)
+        for (int i = 0; i < 6; ++i) img.Row(y)[i] = static_cast<uint8_t>(200 + 10 * y + i);
+    CentredCanvas(img, 5, 3, 0x102030);
+    ASSERT_EQ(5, img.Width());
+    ASSERT_EQ(3, img.Height());
+    const uint8_t pad[3] = {0x30, 0x20, 0x10};  // blue, green, red bytes
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const bool inside = y < 2 && x >= 1 && x <= 2;
+                const int expected = inside ? 200 + 10 * y + 3 * (x - 1) + c : pad[c];
+                EXPECT_EQ(expected, img.Row(y)[3 * x + c]) << x << "," << y << " channel " << c;
+            }
+}
+
+TEST(CentredCanvas, CutsTheCentreAndKeepsASinglePixel)
+{
+    TImageBuffer img;
+    MakeCoordinateImage(img, 103, 100);
+    CentredCanvas(img, 100, 98, 0);
+    EXPECT_EQ(1, X(img, 0, 0));
+    EXPECT_EQ(1, Y(img, 0, 0));
+
+    TImageBuffer dot(1, 1, pf24RGB);
+    dot.Row(0)[0] = 7, dot.Row(0)[1] = 8, dot.Row(0)[2] = 9;
+    CentredCanvas(dot, 3, 3, 0xFFFFFF);
+    EXPECT_EQ(7, dot.Row(1)[3]);
+    EXPECT_EQ(9, dot.Row(1)[5]);
+    EXPECT_EQ(255, dot.Row(0)[0]);
+    EXPECT_EQ(255, dot.Row(2)[8]);
 }
