@@ -32,7 +32,7 @@ public:
     // What needs no answer is handed over without waiting for the window's thread, in order with the rest.
     void LogEvent(const QString& text, LogSeverity severity) override
     {
-        Post([this, text, severity, time = LogTimeText()] { owner_.window_.AddLine(text, severity, time); });
+        Post([&window = owner_.window_, text, severity, time = LogTimeText()] { window.AddLine(text, severity, time); });
     }
     void ClearLog() override { Ask([&] { Window().ClearLog(); }); }
     void InfoBox(const QString& text) override { Ask([&] { Window().InfoBox(text); }); }
@@ -50,15 +50,15 @@ public:
     }
     void SetProgressPosition(int percent) override
     {
-        Post([this, percent] { owner_.window_.SetProgressPosition(percent); });
+        Post([&window = owner_.window_, percent] { window.SetProgressPosition(percent); });
     }
     void FileStarted(int index, int count) override
     {
-        Post([this, index, count] { owner_.window_.FileStarted(index, count); });
+        Post([&window = owner_.window_, index, count] { window.FileStarted(index, count); });
     }
     void FileFinished(int done, int count, TFileOutcome outcome) override
     {
-        Post([this, done, count, outcome] { owner_.window_.FileFinished(done, count, outcome); });
+        Post([&window = owner_.window_, done, count, outcome] { window.FileFinished(done, count, outcome); });
     }
     void SetBusyCursor(bool busy) override { Ask([&] { Window().SetBusyCursor(busy); }); }
     void DisableStart() override { Ask([&] { Window().DisableStart(); }); }
@@ -167,12 +167,13 @@ private:
         if (owner_.abandoned_) return;
         QMetaObject::invokeMethod(
             &owner_,
-            [this, call = std::move(call)] {
-                if (owner_.abandoned_ || owner_.posted_) return;
+            // The host is the run's and may be gone by the time this runs; the owner is not.
+            [&owner = owner_, call = std::move(call)] {
+                if (owner.abandoned_ || owner.posted_) return;
                 try {
                     call();
                 } catch (...) {
-                    owner_.posted_ = std::current_exception();
+                    owner.posted_ = std::current_exception();
                 }
             },
             Qt::QueuedConnection);
