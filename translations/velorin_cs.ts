@@ -891,6 +891,18 @@ Chcete adresář s těmito zpracovanými soubory napojit na seznam k prohlížen
         <source>barva &quot;%1&quot; musí být #rrggbb, #rgb, white, black nebo gray</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Soubor &quot;%1&quot; má obraz HDR (PQ nebo HLG): převeden na běžný obraz, jas a barvy se mohou lišit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Soubor &quot;%1&quot; obsahuje další obrázky (hloubková mapa, pomocné obrázky nebo další snímky: %2), zapíše se jen hlavní obrázek</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Soubor &quot;%1&quot;: data IPTC nelze do formátu %2 uložit, nebyla zachována</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TCliMessages</name>

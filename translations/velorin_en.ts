@@ -915,6 +915,18 @@ Do you want to show the folder with these files in the list?</translation>
         <source>barva &quot;%1&quot; musí být #rrggbb, #rgb, white, black nebo gray</source>
         <translation>colour &quot;%1&quot; must be #rrggbb, #rgb, white, black or gray</translation>
     </message>
+    <message>
+        <source>Soubor &quot;%1&quot; má obraz HDR (PQ nebo HLG): převeden na běžný obraz, jas a barvy se mohou lišit</source>
+        <translation>File &quot;%1&quot; has an HDR picture (PQ or HLG): it was mapped to an ordinary picture, so brightness and colours may differ</translation>
+    </message>
+    <message>
+        <source>Soubor &quot;%1&quot; obsahuje další obrázky (hloubková mapa, pomocné obrázky nebo další snímky: %2), zapíše se jen hlavní obrázek</source>
+        <translation>File &quot;%1&quot; holds further pictures (depth map, auxiliary pictures or further frames: %2); only the main picture is written</translation>
+    </message>
+    <message>
+        <source>Soubor &quot;%1&quot;: data IPTC nelze do formátu %2 uložit, nebyla zachována</source>
+        <translation>File &quot;%1&quot;: IPTC data cannot be stored in %2 and were not kept</translation>
+    </message>
 </context>
 <context>
     <name>TCliMessages</name>

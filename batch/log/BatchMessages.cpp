@@ -81,6 +81,21 @@ QString TBatchMessages::FilePictureDamaged(const QString& name)
 {
     return tr("Soubor \"%1\" je poškozený nebo neúplný: chybějící část obrázku je doplněna šedou").arg(name);
 }
+QString TBatchMessages::FileHdrToneMapped(const QString& name)
+{
+    return tr("Soubor \"%1\" má obraz HDR (PQ nebo HLG): převeden na běžný obraz, jas a barvy se mohou lišit").arg(name);
+}
+QString TBatchMessages::FilePicturesLeftOut(const QString& name, int count)
+{
+    return tr("Soubor \"%1\" obsahuje další obrázky (hloubková mapa, pomocné obrázky nebo další snímky: %2), zapíše se "
+              "jen hlavní obrázek")
+        .arg(name)
+        .arg(count);
+}
+QString TBatchMessages::FileIptcNotKept(const QString& name, const QString& format)
+{
+    return tr("Soubor \"%1\": data IPTC nelze do formátu %2 uložit, nebyla zachována").arg(name, format);
+}
 QString TBatchMessages::FileUnchanged(const QString& name)
 {
     return tr("Soubor \"%1\", zůstává bez změny rozměrů (zdroj i cíl jsou totožné)").arg(name);

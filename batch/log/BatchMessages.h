@@ -51,6 +51,12 @@ public:
     static QString FolderNotListed(const QString& folder);
     static QString FileDamaged(const QString& name);
     static QString FilePictureDamaged(const QString& name);
+    // Of a HEIF, AVIF or WebP photo: its HDR picture mapped to an ordinary one; the further pictures
+    // (depth maps, auxiliary pictures, frames) left out; its IPTC data, which the written format
+    // cannot hold.
+    static QString FileHdrToneMapped(const QString& name);
+    static QString FilePicturesLeftOut(const QString& name, int count);
+    static QString FileIptcNotKept(const QString& name, const QString& format);
     static QString FileUnchanged(const QString& name);
     static QString FileCopied(const QString& name);
     static QString FileCopyFailed(const QString& name);

@@ -100,7 +100,11 @@ TLoadResult LoadSourceFile(const TFileJob& job, TWorkImage& work, const TLogSink
     params.TrailerHoldsLocation = job.options.extra.stripGps && params.LastFileType == kTypeJpeg && mayBeCopied &&
                                   JpegTrailerHoldsLocation(job.sourcePath);
     // Decoded all the same, with gray where data were missing: written, but never in silence.
-    if (!work.IO().Aborted() && work.IO().IOParams().JpegPictureDamaged) log(TBatchMessages::FilePictureDamaged(job.name), Warning);
+    if (!work.IO().Aborted() && params.JpegPictureDamaged) log(TBatchMessages::FilePictureDamaged(job.name), Warning);
+    // What of a phone's or the web's photo the written file will not hold, once for the file.
+    if (!work.IO().Aborted() && params.HdrToneMapped) log(TBatchMessages::FileHdrToneMapped(job.name), Warning);
+    if (!work.IO().Aborted() && params.PicturesLeftOut > 0)
+        log(TBatchMessages::FilePicturesLeftOut(job.name, params.PicturesLeftOut), Warning);
     return TLoadResult::Loaded;
 }
 

@@ -28,6 +28,16 @@ namespace velorin {
 
 namespace {
 
+// A format as the log names it: WebP, AVIF.
+QString FormatNameOf(const std::string& path)
+{
+    switch (TypeCodeOfName(path)) {
+    case kTypeWebp: return QStringLiteral("WebP");
+    case kTypeAvif: return QStringLiteral("AVIF");
+    default: return QString::fromStdString(FileExtension(path)).mid(1).toUpper();
+    }
+}
+
 // A JPEG is resampled while it is decoded, so the whole photo never sits in memory, when the plan
 // made from its header fits it into the box; crops, other formats and the engines that need the
 // whole picture take the decoded picture. The consumer stays with the work image only for the
@@ -304,6 +314,7 @@ TFileResult CarryOutLoaded(const TFileJob& given, TWorkImage& work, const TLogSi
         rename->failedLine = TBatchMessages::FileSaveFailed(job.name);
         rename->warnings << TBatchMessages::FileExifNotAsBuilt(job.name, params.ExifSaveOutcome)
                          << SizeLimitWarning(job, outcome);
+        if (params.IptcNotKept) rename->warnings << TBatchMessages::FileIptcNotKept(job.name, FormatNameOf(job.targetPath));
         result.clearWork = true;
         break;
     }

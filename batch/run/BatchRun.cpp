@@ -15,6 +15,7 @@
 #include "batch/photo/PhotoRun.h"
 #include "batch/photo/TestFile.h"
 #include "batch/photo/MemoryBudget.h"
+#include "batch/photo/OutputFormat.h"
 #include "batch/run/ParallelRun.h"
 #include "batch/run/TargetPath.h"
 #include "batch/files/SourceFiles.h"
@@ -39,19 +40,21 @@ void EnsureTrailingSeparators(IBatchHost& host, bool destinationToo)
 // name, nor do those of a tree, named by their paths in it; files of a list may, and a later one must not overwrite the earlier one's target.
 class TFirstOfName {
 public:
-    explicit TFirstOfName(IBatchHost& host)
+    // Two files are of one name when they are written under one name: a.heic and a.jpg both as a.jpg.
+    explicit TFirstOfName(IBatchHost& host) : format_(host.RunOptions().extra.format)
     {
         const int N = host.FileCount();
-        for (int i = 0; i < N; ++i) first_.try_emplace(host.FileName(i), i);
+        for (int i = 0; i < N; ++i) first_.try_emplace(TargetNameFor(host.FileName(i), format_), i);
     }
     // The earlier file's path when `index` is not the first of its name, else empty.
     QString EarlierThan(IBatchHost& host, int index, const QString& name) const
     {
-        const auto it = first_.find(name);
+        const auto it = first_.find(TargetNameFor(name, format_));
         return it == first_.end() || it->second >= index ? QString() : host.SourcePath(it->second);
     }
 
 private:
+    int format_;
     std::map<QString, int> first_;
 };
 

@@ -7,7 +7,8 @@ namespace velorin {
 
 // Where a run writes the listed file `name` (without folder, or relative to the source in a tree):
 // a file of a subfolder of the source goes to the same subfolder of `destination` (which ends with
-// a separator), the prefix before its own name.
+// a separator), the prefix before its own name, and its extension that of the format it is
+// written in.
 QString TargetPathFor(const QString& destination, const QString& name, const TRunOptions& options);
 
 }  // namespace velorin

@@ -265,3 +265,36 @@ TEST_F(CommandLine, SignalStopsTheRunLikeTheStopButton)
         EXPECT_NE(Slurp(root_ / "run.log").find(c.stopLine), std::string::npos);
     }
 }
+
+// A phone's HEIC and a web WebP in a folder are written as JPEG under a .jpg name, turned once
+// (the rotation box and the EXIF orientation say the same turn), with their metadata; a JPEG
+// whose target name a HEIC already takes is refused like any file of the same name, and
+// `--format keep` writes a WebP as WebP.
+TEST_F(CommandLine, PhonePhotosAreWrittenAsJpegUnderTheirOwnNames)
+{
+    const fs::path phones = fs::path(VELORIN_FIXTURES).parent_path() / "heic";
+    if (!fs::exists(phones / "SOURCES.md")) GTEST_SKIP() << "no phone photos";
+    fs::remove_all(root_ / "src");
+    fs::create_directories(root_ / "src");
+    fs::create_directories(root_ / "out");
+    fs::create_directories(root_ / "kept");
+    fs::copy_file(phones / "samsung-sm-g975f-rotated.heic", root_ / "src" / "a.heic");
+    fs::copy_file(phones / "htc-desire-exif-icc-gps.webp", root_ / "src" / "b.WEBP");
+    fs::copy_file(fs::path(VELORIN_TEST_DATA) / "iptc-rich.jpg", root_ / "src" / "a.jpg");
+
+    const BatchResult r = Batch(P("src") + " " + P("out") + " --width 1024 --height 768");
+    EXPECT_EQ(r.status, 1) << r.out;  // a.jpg would be written over a.heic's target
+    EXPECT_NE(r.out.find("Info\tSoubor \"a.heic\" byl úpěšně zpracován (576x768)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Info\tSoubor \"b.WEBP\" byl úpěšně zpracován (655x768)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Chyba\tSoubor \"a.jpg\""), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(root_ / "out" / "a.heic"));
+    ASSERT_EQ(std::system(("exiftool -q -s -s -s -FileType -ImageSize -Orientation -n -Model " + P("out/a.jpg") + " " +
+                           P("out/b.jpg") + " > " + P("tags.txt"))
+                              .c_str()),
+              0);
+    EXPECT_EQ(Slurp(root_ / "tags.txt"), "JPEG\n576 768\n1\nSM-G975F\nJPEG\n655 768\n1\nHTC Desire\n");
+
+    const BatchResult k = Batch("--format keep --width 320 --height 240 " + P("src") + " " + P("kept"));
+    EXPECT_TRUE(fs::exists(root_ / "kept" / "b.WEBP")) << k.out;
+    EXPECT_TRUE(fs::exists(root_ / "kept" / "a.jpg")) << k.out;  // HEIC has no writer: JPEG still
+}
