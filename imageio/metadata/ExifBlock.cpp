@@ -39,6 +39,17 @@ uint32_t WriteSubIfd(TIfdWriter& w, const std::vector<TIfdEntry>& entries)
     return at;
 }
 
+// Both axes of IFD0's resolution. A damaged block that gives one axis only gives it for both: the
+// defaults stand only for a block that gives neither.
+void ReadResolution(const TIfdReader& r, const std::vector<TIfdEntry>& ifd0, double& x, double& y)
+{
+    const TIfdEntry* ex = FindTag(ifd0, 282);
+    const TIfdEntry* ey = FindTag(ifd0, 283);
+    const bool hasX = ex && ReadExifRational(r, *ex, 0, x), hasY = ey && ReadExifRational(r, *ey, 0, y);
+    if (!hasX) x = hasY ? y : DefaultHorizontalDpi;
+    if (!hasY) y = hasX ? x : DefaultVerticalDpi;
+}
+
 }  // namespace
 
 bool ParseExifBlock(const uint8_t* payload, size_t size, TIOParams& params, const IExifThumbnailCodec& thumbnails)
@@ -59,10 +70,7 @@ bool ParseExifBlock(const uint8_t* payload, size_t size, TIOParams& params, cons
         unit = 2;
         if (const TIfdEntry* e = FindTag(main, 296)) ReadExifInteger(r, *e, unit);
         const double factor = unit == 3 ? 2.54 : 1.0;
-        xres = DefaultHorizontalDpi;
-        yres = DefaultVerticalDpi;
-        if (const TIfdEntry* e = FindTag(main, 282)) ReadExifRational(r, *e, 0, xres);
-        if (const TIfdEntry* e = FindTag(main, 283)) ReadExifRational(r, *e, 0, yres);
+        ReadResolution(r, main, xres, yres);
         xres *= factor;
         yres *= factor;
 
@@ -81,12 +89,12 @@ bool ParseExifBlock(const uint8_t* payload, size_t size, TIOParams& params, cons
         source.hasInterop = !interop.empty();
         source.hasIfd1 = !ifd1.empty();
         source.thumbnailChunks = ThumbnailChunks(r, ifd1);
-        source.ifd0 = KeepEntries(r, main, budget);
-        source.exif = KeepEntries(r, exif, budget);
-        source.gps = KeepEntries(r, gps, budget);
-        source.interop = KeepEntries(r, interop, budget);
+        source.ifd0 = KeepEntries(r, main, budget, source.unreadableEntries);
+        source.exif = KeepEntries(r, exif, budget, source.unreadableEntries);
+        source.gps = KeepEntries(r, gps, budget, source.unreadableEntries);
+        source.interop = KeepEntries(r, interop, budget, source.unreadableEntries);
         std::vector<TIfdEntry> keptIfd1 = ifd1;
-        source.ifd1 = KeepEntries(r, keptIfd1, budget);
+        source.ifd1 = KeepEntries(r, keptIfd1, budget, source.unreadableEntries);
         for (const TExifTagDef& d : ExifTagTable()) {
             const std::vector<TIfdEntry>& ifd = d.group == TExifGroup::Ifd0 ? main : (d.group == TExifGroup::Exif ? exif : gps);
             if (const TIfdEntry* e = FindTag(ifd, d.tag)) ReadExifTag(r, *e, d, tags);
@@ -115,7 +123,7 @@ bool ParseExifBlock(const uint8_t* payload, size_t size, TIOParams& params, cons
 }
 
 std::vector<uint8_t> BuildExifBlock(TIOParams& params, const IExifThumbnailCodec& thumbnails,
-                                    const TExifBuildOptions& options)
+                                    const TExifBuildOptions& options, TExifBuildLosses* losses)
 {
     const TExifTags& tags = params;
     const TExifSourceIfds& source = tags.ExifSourceIfds;
@@ -128,7 +136,8 @@ std::vector<uint8_t> BuildExifBlock(TIOParams& params, const IExifThumbnailCodec
     // The maker note and the comment first: a second entry of their tags, which the source may
     // hold, stays second.
     std::vector<TIfdEntry> exif;
-    if (options.makerNote) AddMakerNote(w, exif, tags.ExifMakerNote);
+    const bool noteKept = !options.makerNote || AddMakerNote(w, exif, tags.ExifMakerNote);
+    if (losses) *losses = {source.unreadableEntries > 0, !noteKept};
     AddUserComment(w, exif, tags);
     AddTagGroup(w, exif, TExifGroup::Exif, source.exif, tags, {37500, 37510});
     AddInterop(w, exif, source);

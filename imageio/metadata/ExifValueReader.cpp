@@ -12,9 +12,11 @@ namespace {
 
 constexpr uint32_t kMaxTextCount = 1048575;
 
+// Only a value that its type puts in the entry: the field of a longer one is its position, which
+// the entry kept for writing back does not hold.
 bool ReadInEntry(const TIfdEntry& e, std::string& out)
 {
-    if (e.count < 1 || e.count > 4) return false;
+    if (e.count < 1 || e.count > 4 || e.Length() > 4) return false;
     out.assign(reinterpret_cast<const char*>(e.field), e.count);
     return true;
 }

@@ -125,6 +125,7 @@ void TTagsHandler::Clear()
     order_ = ByteOrder::Little;
     offsetFields_.clear();
     entries_.clear();
+    values_.clear();
     ifdAt_ = -1;
     valueBase_ = 0;
     countsFromBlock_ = false;
@@ -416,6 +417,14 @@ void TTagsHandler::ParseMakerNote(ByteView tiff, uint32_t at, uint32_t size, Byt
     ifdAt_ = static_cast<int64_t>(ifd);
     valueBase_ = valueBase - static_cast<int64_t>(at);
     countsFromBlock_ = base.fromExifTiff;
+    values_ = ReadMakerNoteValues(tiff, order, at, at + static_cast<size_t>(size), at + ifd, valueBase, layout_);
+}
+
+bool TTagsHandler::ReadsBackAt(ByteView tiff, uint32_t at, ByteOrder blockOrder) const
+{
+    TTagsHandler back;
+    back.ParseMakerNote(tiff, at, size_, blockOrder);
+    return back.bytes_.size() >= size_ && SameMakerNoteValues(values_, back.values_);
 }
 
 bool TTagsHandler::RemoveLocationTags()
@@ -479,6 +488,7 @@ bool TTagsHandler::RemoveLocationTags()
     }
     offsetFields_ = std::move(fields);
     std::erase_if(entries_, [&](const Entry& e) { return isLocation(e.tag); });
+    std::erase_if(values_, [&](const TMakerNoteValue& v) { return v.depth == 0 && isLocation(v.tag); });
     if (countsFromBlock_) CloseGap(tableEnd, static_cast<uint32_t>(12 * removed));
     return true;
 }

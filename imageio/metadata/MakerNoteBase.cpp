@@ -78,9 +78,10 @@ TMakerNoteBase FindMakerNoteBase(const TIfdReader& note, const std::vector<TIfdE
         return {true, at - written};
     const int asTiff = landing.Inside(0), asNote = landing.Inside(at), total = landing.Total();
     const int declared = declaredFromExifTiff ? asTiff : asNote, other = declaredFromExifTiff ? asNote : asTiff;
-    // Both fit: copied as it is, the note reads the same wherever it goes.
-    if (declared == total && other == total) return {false, 0};
-    if (declared == total) return {declaredFromExifTiff, 0};
+    // A layout of the table is read from the base it declares wherever that base holds its values.
+    // Both fitting a note of no known layout: copied as it is, it reads the same wherever it goes.
+    if (declared == total && (other < total || !guessed)) return {declaredFromExifTiff, 0};
+    if (declared == total) return {false, 0};
     if (other == total) return {!declaredFromExifTiff, 0};  // cameras of one make differ
     if (declaredFromExifTiff)
         for (int64_t base : landing.AfterIfd(note.Bytes()))
