@@ -753,3 +753,80 @@ TEST(Exif, ABlockFillingItsSegmentIsRebuiltWhole)
     EXPECT_FALSE(back.IOParams().ExifThumbnail->IsEmpty());
     fs::remove(out);
 }
+
+// Damaged and unusual entries of crafted blocks, each rebuilt and read back: what no reader could
+// read is left out (and reported), every other entry stays with its value.
+TEST(Exif, CraftedEntriesAreKeptOrLeftOutAsReadersCanReadThem)
+{
+    const TiffBlockBuilder ii(true);
+    const std::vector<uint8_t> iptc = {0x1C, 0x02, 0x00, 0x00, 0x02, 0x00, 0x04, 0x1C, 0x02, 0x05, 0x00, 0x04, 'T', 'i', 't', 'l'};
+    struct Case {
+        const char* what;
+        TiffBlockBuilder::Ifd ifd0, exif;
+        std::vector<uint16_t> gone0, goneExif;   // tags that must not be written
+        std::vector<uint16_t> kept0, keptExif;   // tags written with the source's type, count and value
+        bool unreadable;
+    };
+    const Case cases[] = {
+        {"an entry of type 0 sorted first, one of type 14",
+         {ii.Bytes(0x0001, 0, {1, 2, 3, 4}), ii.Ascii(271, "Maker")},
+         {ii.Bytes(0x8001, 14, {9, 9}), ii.Rational(33434, 1, 250)},
+         {0x0001}, {0x8001}, {271}, {33434}, true},
+        {"a value past the block's end",
+         {ii.Ascii(271, "Maker"), {0xC001, 7, 4000, ii.U32(60000)}},
+         {},
+         {0xC001}, {}, {271}, {}, true},
+        {"IPTC-NAA of IFD0 as LONG and as UNDEFINED",
+         {ii.Bytes(0x83BB, 4, iptc), ii.Ascii(271, "Maker")},
+         {ii.Bytes(0x83BB, 7, iptc)},
+         {}, {}, {0x83BB, 271}, {0x83BB}, false},
+        {"an ExifVersion of the wrong type, its value out of the entry",
+         {ii.Ascii(271, "Maker")},
+         {{36864, 4, 4, {'0', '2', '3', '0', '0', '2', '2', '0', 0, 0, 0, 0, 0, 0, 0, 0}}, {40960, 3, 2, {'0', '1', '0', '0'}}},
+         {}, {}, {271}, {36864, 40960}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TiffBlockBuilder::Ifd ifd0 = c.ifd0, exif = c.exif;
+        for (TiffBlockBuilder::Tag& t : ifd0)
+            if (t.tag == 0x83BB) t.count = static_cast<uint32_t>(t.value.size() / 4);
+        const auto block = ii.Build(ifd0, exif);
+        TIOParams p;
+        ASSERT_TRUE(ParseExifBlock(block.data(), block.size(), p, kThumbnails));
+        const ReadBack source = Walk(block);
+        TExifBuildLosses losses;
+        const ReadBack r = Walk(BuildExifBlock(p, kThumbnails, {}, &losses));
+        EXPECT_EQ(losses.unreadableEntries, c.unreadable);
+        for (uint16_t tag : c.gone0) EXPECT_EQ(r.ifd0.count(tag), 0u) << tag;
+        for (uint16_t tag : c.goneExif) EXPECT_EQ(r.exif.count(tag), 0u) << tag;
+        for (uint16_t tag : c.kept0) EXPECT_EQ(r.ifd0.at(tag), source.ifd0.at(tag)) << tag;
+        for (uint16_t tag : c.keptExif) EXPECT_EQ(r.exif.at(tag), source.exif.at(tag)) << tag;
+        for (const auto* ifd : {&r.ifd0, &r.exif})
+            for (const auto& [tag, entry] : *ifd) EXPECT_TRUE(std::get<0>(entry) >= 1 && std::get<0>(entry) <= 12) << tag;
+    }
+}
+
+// One resolution axis of a damaged block stands for both; the default only for a block with neither.
+TEST(Exif, OneResolutionAxisStandsForBoth)
+{
+    const TiffBlockBuilder mm(false);
+    struct Case {
+        const char* what;
+        TiffBlockBuilder::Ifd ifd0;
+        double x, y;
+    } cases[] = {
+        {"Y only", {mm.Rational(283, 72, 1)}, 72, 72},
+        {"X only", {mm.Rational(282, 180, 1)}, 180, 180},
+        {"X only, in centimetres", {mm.Rational(282, 2835, 100), mm.Short(296, 3)}, 72.009, 72.009},
+        {"neither", {mm.Short(274, 1)}, 300, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto block = mm.Build(c.ifd0);
+        TIOParams p;
+        ASSERT_TRUE(ParseExifBlock(block.data(), block.size(), p, kThumbnails));
+        EXPECT_NEAR(p.ExifXResolution, c.x, 1e-9);
+        EXPECT_NEAR(p.ExifYResolution, c.y, 1e-9);
+        EXPECT_EQ(p.HorizontalDpi, p.VerticalDpi);
+    }
+}
