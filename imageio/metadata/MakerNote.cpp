@@ -183,7 +183,9 @@ public:
             }
             for (const TMakerNoteOffsetTag& o : h_.layout_.offsetTags) {
                 if (o.tag != tag || count != 1 || (type != ttLong && type != ttSLong)) continue;
-                if (!Value(fieldAt, field, LengthOf(ifd, o.lengthTag))) return false;
+                const uint64_t previewLength = LengthOf(ifd, o.lengthTag);
+                if (!Carried(field, previewLength)) DropPreview(fieldAt, ifd, o.lengthTag);
+                else if (!Value(fieldAt, field, previewLength)) return false;
             }
         }
         return true;
@@ -261,6 +263,25 @@ private:
     {
         const TIfdEntry* e = tag ? FindTag(ifd, tag) : nullptr;
         return e ? reader_.U32(*e) : 1;
+    }
+
+    // Whether a preview of `length` bytes at `field` lies in the note, or where the note can take it
+    // along.
+    bool Carried(uint32_t field, uint64_t length) const
+    {
+        const int64_t start = base_ + field, inNote = start - static_cast<int64_t>(h_.sourceAt_);
+        if (inNote >= 0 && note_.Has(static_cast<size_t>(inNote), static_cast<size_t>(std::min<uint64_t>(length, kMaxBytes + 1))))
+            return true;
+        return start >= 0 && length <= kMaxBytes && tiff_.Has(static_cast<size_t>(start), static_cast<size_t>(length));
+    }
+
+    // A preview the note cannot carry (it lies past the EXIF block, in the source file's later
+    // bytes) loses its start and length: left as they were, they would point past the new file's end.
+    void DropPreview(size_t fieldAt, const std::vector<TIfdEntry>& ifd, uint16_t lengthTag)
+    {
+        std::fill_n(h_.bytes_.begin() + static_cast<std::ptrdiff_t>(fieldAt), 4, uint8_t{0});
+        if (const TIfdEntry* l = lengthTag ? FindTag(ifd, lengthTag) : nullptr)
+            std::fill_n(h_.bytes_.begin() + static_cast<std::ptrdiff_t>(l->at + 8), 4, uint8_t{0});
     }
 
     void Shifts(size_t fieldAt)

@@ -48,6 +48,8 @@ public:
             if (const TMakerNoteOffsetTag* o = OffsetTag(e)) {
                 const TIfdEntry* l = o->lengthTag ? FindTag(ifd, o->lengthTag) : nullptr;
                 Bytes(position, l ? reader_.U32(*l) : 0, v);
+            } else if (IsLengthTag(e.tag)) {
+                // Read with its preview: the bytes it measures are the value.
             } else if (length <= 4) {
                 v.readable = true;
                 v.bytes.assign(e.field, e.field + length);
@@ -71,6 +73,12 @@ private:
         for (const TMakerNoteOffsetTag& o : layout_.offsetTags)
             if (o.tag == e.tag) return &o;
         return nullptr;
+    }
+
+    bool IsLengthTag(uint16_t tag) const
+    {
+        return std::any_of(layout_.offsetTags.begin(), layout_.offsetTags.end(),
+                           [&](const TMakerNoteOffsetTag& o) { return o.lengthTag != 0 && o.lengthTag == tag; });
     }
 
     void Bytes(int64_t position, uint64_t length, TMakerNoteValue& v) const

@@ -830,3 +830,44 @@ TEST(Exif, OneResolutionAxisStandsForBoth)
         EXPECT_EQ(p.HorizontalDpi, p.VerticalDpi);
     }
 }
+
+// Maker notes moved into a rebuilt block read back the values of their source, or are left out.
+TEST(MakerNote, AMovedNoteReadsBackItsSourcesValuesAndNoPreviewPointsPastTheEnd)
+{
+    // A Casio note (big-endian, positions from the TIFF start) whose preview lies past the EXIF
+    // block, in the source file's later bytes: its start and length go, the other values stay.
+    const uint32_t at = 40;
+    auto be32 = [](uint32_t v) { return std::vector<uint8_t>{uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)}; };
+    auto entry = [&](uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
+        std::vector<uint8_t> e = {uint8_t(tag >> 8), uint8_t(tag), uint8_t(type >> 8), uint8_t(type)};
+        for (auto b : {be32(count), type == 3 && count == 1 ? std::vector<uint8_t>{uint8_t(value >> 8), uint8_t(value), 0, 0} : be32(value)})
+            e.insert(e.end(), b.begin(), b.end());
+        return e;
+    };
+    const std::vector<uint8_t> casio = Join({{'Q', 'V', 'C', 0, 0, 0, 0, 3}, entry(0x0001, 3, 1, 5), entry(0x0003, 4, 1, 5000),
+                                             entry(0x0004, 4, 1, 90000), {0, 0, 0, 0}});
+    const auto tiff = TiffWith(casio, at);
+    TTagsHandler h;
+    h.ParseMakerNote(ByteView(tiff.data(), tiff.size()), at, static_cast<uint32_t>(casio.size()), ByteOrder::Big);
+    ASSERT_EQ(h.Entries().size(), 3u);
+    const uint32_t to = 300;
+    std::vector<uint8_t> out(to, 0xEE);
+    const auto bytes = h.BytesAt(to);
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    EXPECT_EQ(Get32(bytes.data() + 8 + 12 + 8, false), 0u);  // length
+    EXPECT_EQ(Get32(bytes.data() + 8 + 24 + 8, false), 0u);  // start
+    EXPECT_EQ(Get16(bytes.data() + 8 + 8, false), 5u);       // the setting stays
+    EXPECT_TRUE(h.ReadsBackAt(ByteView(out.data(), out.size()), to, ByteOrder::Big));
+
+    // A Panasonic note reads back only where its value reads as in the source.
+    const std::vector<uint8_t> panasonic = Join({{'P', 'a', 'n', 'a', 's', 'o', 'n', 'i', 'c', 0, 0, 0, 1, 0},
+                                                 EntryLe(0x0051, 2, 6, at + 30), {0, 0, 0, 0}, {'L', 'e', 'n', 's', '!', 0}});
+    const auto source = TiffWith(panasonic, at);
+    h.ParseMakerNote(ByteView(source.data(), source.size()), at, static_cast<uint32_t>(panasonic.size()), ByteOrder::Little);
+    std::vector<uint8_t> moved(to, 0xEE);
+    const auto right = h.BytesAt(to);
+    moved.insert(moved.end(), right.begin(), right.end());
+    EXPECT_TRUE(h.ReadsBackAt(ByteView(moved.data(), moved.size()), to, ByteOrder::Little));
+    moved[to + 30] = 'S';
+    EXPECT_FALSE(h.ReadsBackAt(ByteView(moved.data(), moved.size()), to, ByteOrder::Little));
+}
