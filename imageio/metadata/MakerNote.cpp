@@ -67,6 +67,7 @@ const std::vector<TExifMakerNoteDeviceInfo>& KnownMakerNoteLayouts()
     static const std::vector<TMakerNoteOffsetTag> kPreview3_4 = {{0x0004, 0x0003}};  // Casio, Pentax
     static const std::vector<TMakerNoteOffsetTag> kPreview88 = {{0x0081, 0}, {0x0088, 0x0089}};  // Olympus, Minolta
     static const std::vector<uint16_t> kNikonIfds = {0x0011, 0x0E10};  // preview, scan
+    static const std::vector<TMakerNoteOffsetTag> kNikonPreview = {{0x0201, 0x0202}};  // in the preview IFD
     static const std::vector<uint16_t> kOlympusIfds = {0x2010, 0x2020, 0x2030, 0x2031, 0x2040, 0x2050, 0x3000};
     // Where the photo was taken: Nikon's location record (country, place name) of its GPS models;
     // Panasonic's location, country, state, city and landmark texts (two city entries).
@@ -76,7 +77,7 @@ const std::vector<TExifMakerNoteDeviceInfo>& KnownMakerNoteLayouts()
         // The layouts every release has read, first, in their order.
         Layout("Sony", "SONY CAM \0\0\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder),
         Layout("Sony", "SONY DSC \0\0\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder),
-        WithLocationTags(Layout("Nikon type 3", "Nikon\0\x02"sv, kFromInside, kOwnTiffHeader, kTiffHeaderOrder, 10, 0, kNikonIfds),
+        WithLocationTags(Layout("Nikon type 3", "Nikon\0\x02"sv, kFromInside, kOwnTiffHeader, kTiffHeaderOrder, 10, 0, kNikonIfds, kNikonPreview),
                          kNikonLocation),
         Layout("Casio type 2", "QVC\0\0\0"sv, kFromExifTiff, kIfdFollows, kBig, 0, 0, {}, kPreview3_4),
         Layout("Epson", "EPSON\0\x01\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 0, 0, {}, kPreview88),
@@ -85,7 +86,7 @@ const std::vector<TExifMakerNoteDeviceInfo>& KnownMakerNoteLayouts()
                          kPanasonicLocation),
         Layout("Fujifilm", "FUJIFILM"sv, kFromInside, kIfdPosition, kLittle),
         // Further makers.
-        WithLocationTags(Layout("Nikon type 3", "Nikon\0"sv, kFromInside, kOwnTiffHeader, kTiffHeaderOrder, 10, 0, kNikonIfds),
+        WithLocationTags(Layout("Nikon type 3", "Nikon\0"sv, kFromInside, kOwnTiffHeader, kTiffHeaderOrder, 10, 0, kNikonIfds, kNikonPreview),
                          kNikonLocation),
         Layout("Olympus", "OLYMPUS\0"sv, kFromInside, kIfdFollows, kOrderMark, 12, 8, kOlympusIfds),
         Layout("OM System", "OM SYSTEM\0\0\0"sv, kFromInside, kIfdFollows, kOrderMark, 16, 12, kOlympusIfds),
@@ -184,8 +185,10 @@ public:
             for (const TMakerNoteOffsetTag& o : h_.layout_.offsetTags) {
                 if (o.tag != tag || count != 1 || (type != ttLong && type != ttSLong)) continue;
                 const uint64_t previewLength = LengthOf(ifd, o.lengthTag);
-                if (!Carried(field, previewLength)) DropPreview(fieldAt, ifd, o.lengthTag);
-                else if (!Value(fieldAt, field, previewLength)) return false;
+                const TIfdEntry* lengthEntry = o.lengthTag ? FindTag(ifd, o.lengthTag) : nullptr;
+                if (!Carried(field, previewLength)) DropPreview(fieldAt, lengthEntry);
+                else if (!Value(fieldAt, field, previewLength, lengthEntry ? static_cast<int64_t>(lengthEntry->at + 8) : -1))
+                    return false;
             }
         }
         return true;
@@ -203,8 +206,32 @@ public:
         // Only a whole table travels, like any value: a cut one's length would be whatever the
         // structure holds after it, and grow each time the note is saved with more behind it.
         uint16_t n = 0;
-        if (start < 0 || !TIfdReader(tiff_, order_).Count(static_cast<size_t>(start), n)) return true;
-        return Value(fieldAt, field, 2 + 12ull * n + 4);
+        const TIfdReader block(tiff_, order_);
+        if (start < 0 || !block.Count(static_cast<size_t>(start), n)) return true;
+        const uint64_t table = 2 + 12ull * n + 4;
+        // With the values its entries point to after it (a preview IFD's settings and picture), the
+        // whole stretch travels and the positions in its copy are made right; else the table alone.
+        const std::vector<TIfdEntry> entries = block.Entries(static_cast<size_t>(start), kMaxEntries);
+        uint64_t end = static_cast<uint64_t>(start) + table;
+        std::vector<uint32_t> positions;
+        bool follows = entries.size() == n && tiff_.Has(static_cast<size_t>(start), static_cast<size_t>(table));
+        for (const TIfdEntry& e : entries) {
+            if (!follows) break;
+            const TMakerNoteOffsetTag* o = OffsetTag(e);
+            const uint64_t length = o ? LengthOf(entries, o->lengthTag) : e.Length();
+            if (length <= 4 && !o) continue;
+            const int64_t at = base_ + block.U32(e);
+            follows = at >= start + static_cast<int64_t>(table) && length <= kMaxBytes &&
+                      tiff_.Has(static_cast<size_t>(at), static_cast<size_t>(length));
+            end = std::max<uint64_t>(end, static_cast<uint64_t>(at) + length);
+            positions.push_back(static_cast<uint32_t>(e.at + 8 - static_cast<size_t>(start)));
+        }
+        if (!follows || end - static_cast<uint64_t>(start) > kMaxBytes || positions.empty())
+            return Value(fieldAt, field, table);
+        Shifts(fieldAt);
+        outside_.push_back({static_cast<uint32_t>(fieldAt), start, static_cast<uint32_t>(end - static_cast<uint64_t>(start)),
+                            std::move(positions)});
+        return true;
     }
 
     // A position field that overlaps an IFD's own numbers, or another position field, is left as it
@@ -277,11 +304,19 @@ private:
 
     // A preview the note cannot carry (it lies past the EXIF block, in the source file's later
     // bytes) loses its start and length: left as they were, they would point past the new file's end.
-    void DropPreview(size_t fieldAt, const std::vector<TIfdEntry>& ifd, uint16_t lengthTag)
+    void DropPreview(size_t fieldAt, const TIfdEntry* length) { DropPreview(fieldAt, length ? static_cast<int64_t>(length->at + 8) : -1); }
+    void DropPreview(size_t fieldAt, int64_t lengthFieldAt)
     {
         std::fill_n(h_.bytes_.begin() + static_cast<std::ptrdiff_t>(fieldAt), 4, uint8_t{0});
-        if (const TIfdEntry* l = lengthTag ? FindTag(ifd, lengthTag) : nullptr)
-            std::fill_n(h_.bytes_.begin() + static_cast<std::ptrdiff_t>(l->at + 8), 4, uint8_t{0});
+        if (lengthFieldAt >= 0) std::fill_n(h_.bytes_.begin() + lengthFieldAt, 4, uint8_t{0});
+    }
+
+    const TMakerNoteOffsetTag* OffsetTag(const TIfdEntry& e) const
+    {
+        if (e.count != 1 || (e.type != ttLong && e.type != ttSLong)) return nullptr;
+        for (const TMakerNoteOffsetTag& o : h_.layout_.offsetTags)
+            if (o.tag == e.tag) return &o;
+        return nullptr;
     }
 
     void Shifts(size_t fieldAt)
@@ -296,14 +331,16 @@ private:
 
     // A value of `length` bytes at `field` (counted from the base). One that does not lie wholly
     // inside the note is remembered: the note takes it along.
-    bool Value(size_t fieldAt, uint32_t field, uint64_t length)
+    // A preview (`previewLengthAt`: its length's field, or -1 without one) that the note has no room
+    // left to take along loses its start and length rather than the note being lost.
+    bool Value(size_t fieldAt, uint32_t field, uint64_t length, int64_t previewLengthAt = -2)
     {
         const int64_t start = base_ + field;  // in the TIFF structure
         if (start < 0 || length > kMaxBytes || !tiff_.Has(static_cast<size_t>(start), static_cast<size_t>(length))) return true;
         Shifts(fieldAt);
         const int64_t noteStart = h_.sourceAt_, noteEnd = noteStart + static_cast<int64_t>(note_.Size());
         if (start < noteStart || start + static_cast<int64_t>(length) > noteEnd)
-            outside_.push_back({static_cast<uint32_t>(fieldAt), start, static_cast<uint32_t>(length)});
+            outside_.push_back({static_cast<uint32_t>(fieldAt), start, static_cast<uint32_t>(length), {}, previewLengthAt});
         return true;
     }
 
@@ -325,11 +362,23 @@ public:
             if (same != copied.end()) {
                 copyAt = same->second;
             } else {
+                const size_t copyEnd = h_.bytes_.size() + (h_.bytes_.size() % 2) + o.length;
+                if (copyEnd > kMaxBytes && o.previewLengthAt != -2) {
+                    DropPreview(o.fieldAt, o.previewLengthAt);
+                    continue;
+                }
                 if (h_.bytes_.size() % 2) h_.bytes_.push_back(0);
                 copyAt = h_.bytes_.size();
-                if (copyAt + o.length > kMaxBytes) return false;
+                if (copyEnd > kMaxBytes) return false;
                 h_.bytes_.insert(h_.bytes_.end(), tiff_.Data() + o.start, tiff_.Data() + o.start + o.length);
                 copied.emplace_back(&o, copyAt);
+                // The positions in a nested IFD's copy: to its values' copies, counted from the base.
+                const int64_t moved = noteStart + static_cast<int64_t>(copyAt) - o.start;
+                for (uint32_t at : o.positions) {
+                    uint8_t* p = h_.bytes_.data() + copyAt + at;
+                    Store32(p, static_cast<uint32_t>(int64_t{Load32(p, order_)} + moved), order_);
+                    if (moves_) h_.offsetFields_.push_back({static_cast<uint32_t>(copyAt + at), order_});
+                }
             }
             // Counted from the same base, as if the note had always held it.
             Store32(h_.bytes_.data() + o.fieldAt, static_cast<uint32_t>(noteStart + static_cast<int64_t>(copyAt) - base_),
@@ -343,6 +392,8 @@ private:
         uint32_t fieldAt;
         int64_t start;
         uint32_t length;
+        std::vector<uint32_t> positions = {};  // of a nested IFD's values, from its start
+        int64_t previewLengthAt = -2;          // a preview's length field (-1: none); -2: no preview
     };
     std::vector<Outside> outside_;
     std::vector<std::pair<size_t, size_t>> structure_;  // counts, entry heads and links of the IFDs walked

@@ -26,9 +26,15 @@ public:
         if (std::count(visited_.begin(), visited_.end(), at)) return;
         visited_.push_back(at);
         const std::vector<TIfdEntry> ifd = reader_.Entries(static_cast<size_t>(at), TTagsHandler::kMaxEntries);
+        // A nested IFD in the note counts from the base when its values lie in the note; one outside
+        // it (which the note carries along) when they lie in the structure.
+        const bool outside = at < noteAt_ || at >= noteEnd_;
         const bool counted = depth == 0 || std::all_of(ifd.begin(), ifd.end(), [&](const TIfdEntry& e) {
             const int64_t position = base_ + reader_.U32(e);
-            return e.Length() <= 4 || (position >= noteAt_ && position + static_cast<int64_t>(e.Length()) <= noteEnd_);
+            const auto length = static_cast<int64_t>(std::min<uint64_t>(e.Length(), TTagsHandler::kMaxBytes + 1));
+            if (length <= 4) return true;
+            if (outside) return position >= 0 && reader_.Bytes().Has(static_cast<size_t>(position), static_cast<size_t>(length));
+            return position >= noteAt_ && position + length <= noteEnd_;
         });
         for (const TIfdEntry& e : ifd) {
             if (values_.size() >= kMaxValues) return;

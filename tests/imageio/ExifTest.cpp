@@ -871,3 +871,32 @@ TEST(MakerNote, AMovedNoteReadsBackItsSourcesValuesAndNoPreviewPointsPastTheEnd)
     moved[to + 30] = 'S';
     EXPECT_FALSE(h.ReadsBackAt(ByteView(moved.data(), moved.size()), to, ByteOrder::Little));
 }
+
+TEST(MakerNote, APreviewIfdOutsideTheNoteComesAlongWithItsValues)
+{
+    // A Nikon note (positions from its own TIFF header) whose preview IFD stands after it in the
+    // block, with its resolution and its picture after the IFD: all of it travels, its positions
+    // made right for the copy, so the moved note reads back the same preview.
+    const uint32_t at = 40, inner = at + 10, previewAt = 100, xresAt = previewAt + 2 + 4 * 12 + 4, pictureAt = xresAt + 8;
+    const std::vector<uint8_t> note = Join({{'N', 'i', 'k', 'o', 'n', 0, 2, 0x11, 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 2, 0},
+                                            EntryLe(0x0001, 7, 4, 0x31313230), EntryLe(0x0011, 4, 1, previewAt - inner), {0, 0, 0, 0}});
+    auto tiff = TiffWith(note, at);
+    const std::vector<uint8_t> preview = Join({{4, 0}, EntryLe(0x0103, 3, 1, 6), EntryLe(0x011A, 5, 1, xresAt - inner),
+                                               EntryLe(0x0201, 4, 1, pictureAt - inner), EntryLe(0x0202, 4, 1, 8), {0, 0, 0, 0},
+                                               {44, 1, 0, 0, 1, 0, 0, 0}, {'P', 'R', 'E', 'V', 'I', 'E', 'W', '!'}});
+    std::copy(preview.begin(), preview.end(), tiff.begin() + previewAt);
+    TTagsHandler h;
+    h.ParseMakerNote(ByteView(tiff.data(), tiff.size()), at, static_cast<uint32_t>(note.size()), ByteOrder::Little);
+    ASSERT_EQ(h.Entries().size(), 2u);
+    for (const uint32_t to : {300u, 20u}) {
+        SCOPED_TRACE(to);
+        std::vector<uint8_t> out(to, 0xEE);
+        const auto bytes = h.BytesAt(to);
+        ASSERT_EQ(bytes.size(), note.size() + preview.size());
+        out.insert(out.end(), bytes.begin(), bytes.end());
+        const uint32_t copy = Le32(bytes.data() + 20 + 12 + 8) + to + 10;
+        ASSERT_EQ(copy, to + note.size());
+        EXPECT_EQ(Le32(out.data() + copy + 2 + 24 + 8) + to + 10, copy + (pictureAt - previewAt));
+        EXPECT_TRUE(h.ReadsBackAt(ByteView(out.data(), out.size()), to, ByteOrder::Little));
+    }
+}
