@@ -34,6 +34,15 @@ public:
         }));
     }
     bool AllInside(int64_t base) const { return Inside(base) == Total(); }
+    // Whether the first value starts right after the IFD, or after its next-IFD link, as cameras
+    // write them.
+    bool FirstRightAfterIfd(int64_t base) const
+    {
+        if (values_.empty()) return false;
+        int64_t first = INT64_MAX;
+        for (const TValue& v : values_) first = std::min(first, base + v.position - at_);
+        return first == dataStart_ || first == dataStart_ + 4;
+    }
     // The bases that put the first value right after the IFD: after its next-IFD link, or where
     // that link would stand, the likelier first (four zero bytes there are a link of 0).
     std::vector<int64_t> AfterIfd(ByteView note) const
@@ -81,7 +90,12 @@ TMakerNoteBase FindMakerNoteBase(const TIfdReader& note, const std::vector<TIfdE
     // A layout of the table is read from the base it declares wherever that base holds its values.
     // Both fitting a note of no known layout: copied as it is, it reads the same wherever it goes.
     if (declared == total && (other < total || !guessed)) return {declaredFromExifTiff, 0};
-    if (declared == total) return {false, 0};
+    // Both fitting a note of no known layout: the base that puts its first value right after the
+    // IFD; with neither, or both, copied as it is, it reads the same wherever it goes.
+    if (declared == total) {
+        const bool afterAsTiff = landing.FirstRightAfterIfd(0), afterAsNote = landing.FirstRightAfterIfd(at);
+        return {afterAsTiff && !afterAsNote, 0};
+    }
     if (other == total) return {!declaredFromExifTiff, 0};  // cameras of one make differ
     if (declaredFromExifTiff)
         for (int64_t base : landing.AfterIfd(note.Bytes()))

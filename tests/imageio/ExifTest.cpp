@@ -900,3 +900,27 @@ TEST(MakerNote, APreviewIfdOutsideTheNoteComesAlongWithItsValues)
         EXPECT_TRUE(h.ReadsBackAt(ByteView(out.data(), out.size()), to, ByteOrder::Little));
     }
 }
+
+TEST(MakerNote, ANoteOfNoKnownLayoutThatBothBasesFitCountsFromTheOneItsValuesFollowTheIfdBy)
+{
+    // Plain IFDs (one maker's phones count from the TIFF start, its compact cameras from the note),
+    // long enough behind their values that either base lands every value inside: the base that puts
+    // the first value right after the IFD is the one they count from.
+    const uint32_t at = 40;
+    for (const bool fromTiff : {true, false}) {
+        SCOPED_TRACE(fromTiff ? "from the TIFF start" : "from the note");
+        TShiftedNote note = NoteCountedFrom("", {"Some text", "Another"}, fromTiff ? at : 0, true, false);
+        note.bytes.resize(note.bytes.size() + 200, 0);
+        const auto tiff = TiffWith(note.bytes, at);
+        TTagsHandler h;
+        h.ParseMakerNote(ByteView(tiff.data(), tiff.size()), at, static_cast<uint32_t>(note.bytes.size()), ByteOrder::Little);
+        ASSERT_EQ(h.Entries().size(), 2u);
+        EXPECT_EQ(h.Relocates(), fromTiff);
+        const uint32_t to = at + 600;
+        std::vector<uint8_t> out(to, 0xEE);
+        const auto bytes = h.BytesAt(to);
+        out.insert(out.end(), bytes.begin(), bytes.end());
+        EXPECT_EQ(Le32(bytes.data() + 2 + 8), (fromTiff ? to : 0) + note.values[0]);
+        EXPECT_TRUE(h.ReadsBackAt(ByteView(out.data(), out.size()), to, ByteOrder::Little));
+    }
+}
