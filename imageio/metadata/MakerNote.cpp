@@ -479,7 +479,7 @@ void TTagsHandler::ParseMakerNote(ByteView tiff, uint32_t at, uint32_t size, Byt
 
     TMakerNoteBase base{layout_.offsetBase == kFromExifTiff, 0};
     if (layout_.extraHeader == kIfdFollows)
-        base = FindMakerNoteBase(reader, entries, ifd, at, layout_.offsetBase == kFromExifTiff, guessBase);
+        base = FindMakerNoteBase(reader, entries, ifd, at, tiff.Size(), layout_.offsetBase == kFromExifTiff, guessBase);
     shift_ = base.shift;
     const int64_t valueBase = base.fromExifTiff ? base.shift : inside;
     Walker walker(*this, tiff, note, order, valueBase, base.fromExifTiff);

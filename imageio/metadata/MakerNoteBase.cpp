@@ -34,6 +34,15 @@ public:
         }));
     }
     bool AllInside(int64_t base) const { return Inside(base) == Total(); }
+    // Whether every value lies in a TIFF structure of `size` bytes and wholly outside the note when
+    // positions count from `base`.
+    bool AllOutside(int64_t base, size_t size) const
+    {
+        return std::all_of(values_.begin(), values_.end(), [&](const TValue& v) {
+            const int64_t start = base + v.position, inNote = start - at_;
+            return start >= 0 && start + v.length <= static_cast<int64_t>(size) && (inNote >= size_ || inNote + v.length <= 0);
+        });
+    }
     // Whether the first value starts right after the IFD, or after its next-IFD link, as cameras
     // write them.
     bool FirstRightAfterIfd(int64_t base) const
@@ -77,7 +86,7 @@ bool FooterPosition(ByteView note, int64_t& position)
 }  // namespace
 
 TMakerNoteBase FindMakerNoteBase(const TIfdReader& note, const std::vector<TIfdEntry>& ifd, size_t ifdAt, uint32_t at,
-                                 bool declaredFromExifTiff, bool guessed)
+                                 size_t tiffSize, bool declaredFromExifTiff, bool guessed)
 {
     const TLanding landing(note, ifd, ifdAt, at);
     if (landing.Total() == 0) return {declaredFromExifTiff && !guessed, 0};  // nothing to move
@@ -97,7 +106,10 @@ TMakerNoteBase FindMakerNoteBase(const TIfdReader& note, const std::vector<TIfdE
         return {afterAsTiff && !afterAsNote, 0};
     }
     if (other == total) return {!declaredFromExifTiff, 0};  // cameras of one make differ
-    if (declaredFromExifTiff)
+    // A note of no known layout whose values all stand in the structure, wholly outside the note,
+    // is one whose maker puts them there: they travel with it. Positions left unfixed land values
+    // across the note's bounds, on its own entries, or out of the structure.
+    if (declaredFromExifTiff && !(guessed && landing.AllOutside(0, tiffSize)))
         for (int64_t base : landing.AfterIfd(note.Bytes()))
             if (base != 0 && landing.AllInside(base)) return {true, base};
     return {other > declared ? !declaredFromExifTiff : declaredFromExifTiff, 0};

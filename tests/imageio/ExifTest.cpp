@@ -497,7 +497,7 @@ TEST(MakerNote, PositionsSoftwareLeftUnfixedAreFoundAndWrittenRight)
 {
     // Notes moved by software that left their positions counting from where the note stood
     // before: the Canon footer names that place; without it the values are found right after the
-    // IFD, with or without its next-IFD link. Moved again, every position is right for the new
+    // IFD, with or without its next-IFD link, where the positions as they stand cannot be right. Moved again, every position is right for the new
     // place, the footer's too.
     const uint32_t at = 200;
     struct Case {
@@ -508,7 +508,7 @@ TEST(MakerNote, PositionsSoftwareLeftUnfixedAreFoundAndWrittenRight)
     } cases[] = {
         {"Canon footer, 128 bytes later", "", 128, true, true},
         {"Canon footer, 96 bytes earlier", "", -96, true, true},
-        {"no layout, no footer, 100 bytes earlier", "", -100, true, false},
+        {"no layout, no footer, 20 bytes earlier: values on its own entries", "", -20, true, false},
         {"Panasonic without link, 64 bytes earlier", std::string("Panasonic\0\0\0", 12), -64, false, false},
         {"Panasonic in place", std::string("Panasonic\0\0\0", 12), 0, false, false},
     };
@@ -923,4 +923,29 @@ TEST(MakerNote, ANoteOfNoKnownLayoutThatBothBasesFitCountsFromTheOneItsValuesFol
         EXPECT_EQ(Le32(bytes.data() + 2 + 8), (fromTiff ? to : 0) + note.values[0]);
         EXPECT_TRUE(h.ReadsBackAt(ByteView(out.data(), out.size()), to, ByteOrder::Little));
     }
+}
+
+TEST(MakerNote, ANoteOfNoKnownLayoutWhoseValuesStandOutsideItKeepsItsPositions)
+{
+    // A plain IFD whose values its maker put in the block before the note, and a note with room
+    // after its IFD where a shifted base would land them too: the values stay what they are and
+    // travel with the note, its positions made right for them.
+    const uint32_t at = 200, valuesAt = 120;
+    const std::vector<uint8_t> note = Join({{2, 0}, EntryLe(0x0002, 2, 12, valuesAt), EntryLe(0x0003, 5, 1, valuesAt + 12),
+                                            {0, 0, 0, 0}, std::vector<uint8_t>(40, 0)});
+    auto tiff = TiffWith(note, at);
+    const std::vector<uint8_t> values = Join({{'S', 'o', 'm', 'e', 'T', 'e', 'x', 't', '1', '2', '3', 0}, {58, 1, 0, 0, 100, 0, 0, 0}});
+    std::copy(values.begin(), values.end(), tiff.begin() + valuesAt);
+    TTagsHandler h;
+    h.ParseMakerNote(ByteView(tiff.data(), tiff.size()), at, static_cast<uint32_t>(note.size()), ByteOrder::Little);
+    ASSERT_EQ(h.Entries().size(), 2u);
+    EXPECT_TRUE(h.Relocates());
+    const uint32_t to = 700;
+    std::vector<uint8_t> out(to, 0xEE);
+    const auto bytes = h.BytesAt(to);
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    const uint32_t text = Le32(bytes.data() + 2 + 8);
+    ASSERT_LE(text + 12, out.size());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.data() + text)), "SomeText123");
+    EXPECT_TRUE(h.ReadsBackAt(ByteView(out.data(), out.size()), to, ByteOrder::Little));
 }
