@@ -793,14 +793,19 @@ TEST(Exif, CraftedEntriesAreKeptOrLeftOutAsReadersCanReadThem)
         const auto block = ii.Build(ifd0, exif);
         TIOParams p;
         ASSERT_TRUE(ParseExifBlock(block.data(), block.size(), p, kThumbnails));
-        const ReadBack source = Walk(block);
         TExifBuildLosses losses;
         const ReadBack r = Walk(BuildExifBlock(p, kThumbnails, {}, &losses));
         EXPECT_EQ(losses.unreadableEntries, c.unreadable);
         for (uint16_t tag : c.gone0) EXPECT_EQ(r.ifd0.count(tag), 0u) << tag;
         for (uint16_t tag : c.goneExif) EXPECT_EQ(r.exif.count(tag), 0u) << tag;
-        for (uint16_t tag : c.kept0) EXPECT_EQ(r.ifd0.at(tag), source.ifd0.at(tag)) << tag;
-        for (uint16_t tag : c.keptExif) EXPECT_EQ(r.exif.at(tag), source.exif.at(tag)) << tag;
+        // The source's entry, as the block holds it (its value is not read from the block: some
+        // stand past its end).
+        auto source = [](const TiffBlockBuilder::Ifd& ifd, uint16_t tag) {
+            const auto t = std::find_if(ifd.begin(), ifd.end(), [&](const TiffBlockBuilder::Tag& x) { return x.tag == tag; });
+            return std::make_tuple(t->type, t->count, t->value);
+        };
+        for (uint16_t tag : c.kept0) EXPECT_EQ(r.ifd0.at(tag), source(ifd0, tag)) << tag;
+        for (uint16_t tag : c.keptExif) EXPECT_EQ(r.exif.at(tag), source(exif, tag)) << tag;
         for (const auto* ifd : {&r.ifd0, &r.exif})
             for (const auto& [tag, entry] : *ifd) EXPECT_TRUE(std::get<0>(entry) >= 1 && std::get<0>(entry) <= 12) << tag;
     }
