@@ -90,9 +90,17 @@ void Read(const TExifGpsAltitudeRef& k, const TIfdReader& r, const TIfdEntry& e,
 
 bool ReadExifInteger(const TIfdReader& r, const TIfdEntry& e, int32_t& out)
 {
-    if (e.type == ttByte || (e.type == ttUndefined && e.count == 1)) out = e.field[0];
-    else if (e.type == ttShort) out = r.U16(e);
-    else out = static_cast<int32_t>(r.U32(e));
+    // The first number where the entry's type puts it: the field of a value too long for it is its
+    // position, which a copy of the entry written elsewhere does not keep.
+    const uint8_t* p = e.field;
+    ByteView value;
+    if (e.Length() > 4) {
+        if (!r.Value(e, value) || value.Size() < 4) return false;
+        p = value.Data();
+    }
+    if (e.type == ttByte || (e.type == ttUndefined && e.count == 1)) out = p[0];
+    else if (e.type == ttShort) out = Load16(p, r.Order());
+    else out = static_cast<int32_t>(Load32(p, r.Order()));
     return true;
 }
 

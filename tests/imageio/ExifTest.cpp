@@ -954,3 +954,19 @@ TEST(MakerNote, ANoteOfNoKnownLayoutWhoseValuesStandOutsideItKeepsItsPositions)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.data() + text)), "SomeText123");
     EXPECT_TRUE(h.ReadsBackAt(ByteView(out.data(), out.size()), to, ByteOrder::Little));
 }
+
+// Numbers whose type puts them out of the entry are read there, as their copy written elsewhere
+// holds them: not the position in the field.
+TEST(Exif, NumbersOutOfTheEntryAreReadWhereTheirTypePutsThem)
+{
+    const TiffBlockBuilder ii(true);
+    const auto block = ii.Build({{274, 3, 3, {6, 0, 1, 0, 1, 0}}, {296, 4, 2, {2, 0, 0, 0, 9, 0, 0, 0}}});
+    TIOParams p;
+    ASSERT_TRUE(ParseExifBlock(block.data(), block.size(), p, kThumbnails));
+    EXPECT_EQ(p.TiffOrientation, 6);
+    EXPECT_EQ(p.ExifResolutionUnit, 2);
+    const auto rebuilt = BuildExifBlock(p, kThumbnails);
+    TIOParams back;
+    ASSERT_TRUE(ParseExifBlock(rebuilt.data(), rebuilt.size(), back, kThumbnails));
+    EXPECT_EQ(back.TiffOrientation, 6);
+}
