@@ -136,10 +136,14 @@ std::vector<uint8_t> BuildExifBlock(TIOParams& params, const IExifThumbnailCodec
     // The maker note and the comment first: a second entry of their tags, which the source may
     // hold, stays second.
     std::vector<TIfdEntry> exif;
-    const bool noteKept = !options.makerNote || AddMakerNote(w, exif, tags.ExifMakerNote);
-    if (losses) *losses = {source.unreadableEntries > 0, !noteKept};
+    const bool noteRefused = options.makerNote && !AddMakerNote(w, exif, tags.ExifMakerNote);
+    const bool noteWritten = options.makerNote && !noteRefused && !tags.ExifMakerNote.Empty();
+    if (losses) *losses = {source.unreadableEntries > 0, noteRefused};
     AddUserComment(w, exif, tags);
-    AddTagGroup(w, exif, TExifGroup::Exif, source.exif, tags, {37500, 37510});
+    // Without the note, no further entry of its tag: a reader would take that one for the note.
+    std::vector<TExifEntry> others = source.exif;
+    if (!noteWritten) std::erase_if(others, [](const TExifEntry& e) { return e.tag == 37500; });
+    AddTagGroup(w, exif, TExifGroup::Exif, others, tags, {37500, 37510});
     AddInterop(w, exif, source);
     if (!exif.empty() || source.hasExif || !source.present) ifd0.push_back(w.Long(34665, WriteSubIfd(w, exif)));
 

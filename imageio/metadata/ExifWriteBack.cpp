@@ -164,7 +164,7 @@ bool AddMakerNote(TIfdWriter& w, std::vector<TIfdEntry>& out, const TTagsHandler
     for (const std::vector<uint8_t>& bytes : {note.BytesAt(at), note.OwnBytes()}) {
         std::vector<uint8_t> written = w.Bytes();
         written.insert(written.end(), bytes.begin(), bytes.end());
-        if (!note.ReadsBackAt(ByteView(written.data(), written.size()), at, w.Order())) continue;
+        if (!note.ReadsBackAt(ByteView(written.data(), written.size()), at)) continue;
         w.Append(bytes.data(), bytes.size());
         TIfdEntry e{37500, ttUndefined, note.Size()};
         Store32(e.field, at, w.Order());

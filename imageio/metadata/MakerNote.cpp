@@ -492,11 +492,14 @@ void TTagsHandler::ParseMakerNote(ByteView tiff, uint32_t at, uint32_t size, Byt
     values_ = ReadMakerNoteValues(tiff, order, at, at + static_cast<size_t>(size), at + ifd, valueBase, layout_);
 }
 
-bool TTagsHandler::ReadsBackAt(ByteView tiff, uint32_t at, ByteOrder blockOrder) const
+bool TTagsHandler::ReadsBackAt(ByteView tiff, uint32_t at) const
 {
-    TTagsHandler back;
-    back.ParseMakerNote(tiff, at, size_, blockOrder);
-    return back.bytes_.size() >= size_ && SameMakerNoteValues(values_, back.values_);
+    if (ifdAt_ < 0) return true;  // no IFD walked: its bytes are all it is
+    // Read by the rules it was read by in the source: its positions now count from the TIFF start,
+    // or from the same point inside it.
+    const int64_t base = countsFromBlock_ ? 0 : int64_t{at} + valueBase_;
+    return SameMakerNoteValues(values_, ReadMakerNoteValues(tiff, order_, at, tiff.Size(), at + static_cast<size_t>(ifdAt_),
+                                                            base, layout_));
 }
 
 bool TTagsHandler::RemoveLocationTags()

@@ -63,9 +63,9 @@ public:
     // The note's bytes as the source had them (with the location taken out, when it was), nothing
     // moved and nothing carried.
     std::vector<uint8_t> OwnBytes() const { return {bytes_.begin(), bytes_.begin() + size_}; }
-    // Whether the note, standing at `at` of `tiff` with what it carries, reads back the values its
-    // source had: what a write must hold before it may stand in a file.
-    bool ReadsBackAt(ByteView tiff, uint32_t at, ByteOrder blockOrder) const;
+    // Whether the note, standing at `at` of `tiff` with what it carries (its end), reads back the
+    // values its source had: what a write must hold before it may stand in a file.
+    bool ReadsBackAt(ByteView tiff, uint32_t at) const;
     // The note's own length (the MakerNote count), without those copies.
     uint32_t Size() const { return size_; }
 

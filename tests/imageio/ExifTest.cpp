@@ -862,7 +862,7 @@ TEST(MakerNote, AMovedNoteReadsBackItsSourcesValuesAndNoPreviewPointsPastTheEnd)
     EXPECT_EQ(Get32(bytes.data() + 8 + 12 + 8, false), 0u);  // length
     EXPECT_EQ(Get32(bytes.data() + 8 + 24 + 8, false), 0u);  // start
     EXPECT_EQ(Get16(bytes.data() + 8 + 8, false), 5u);       // the setting stays
-    EXPECT_TRUE(h.ReadsBackAt(ByteView(out.data(), out.size()), to, ByteOrder::Big));
+    EXPECT_TRUE(h.ReadsBackAt(ByteView(out.data(), out.size()), to));
 
     // A Panasonic note reads back only where its value reads as in the source.
     const std::vector<uint8_t> panasonic = Join({{'P', 'a', 'n', 'a', 's', 'o', 'n', 'i', 'c', 0, 0, 0, 1, 0},
@@ -872,9 +872,9 @@ TEST(MakerNote, AMovedNoteReadsBackItsSourcesValuesAndNoPreviewPointsPastTheEnd)
     std::vector<uint8_t> moved(to, 0xEE);
     const auto right = h.BytesAt(to);
     moved.insert(moved.end(), right.begin(), right.end());
-    EXPECT_TRUE(h.ReadsBackAt(ByteView(moved.data(), moved.size()), to, ByteOrder::Little));
+    EXPECT_TRUE(h.ReadsBackAt(ByteView(moved.data(), moved.size()), to));
     moved[to + 30] = 'S';
-    EXPECT_FALSE(h.ReadsBackAt(ByteView(moved.data(), moved.size()), to, ByteOrder::Little));
+    EXPECT_FALSE(h.ReadsBackAt(ByteView(moved.data(), moved.size()), to));
 }
 
 TEST(MakerNote, APreviewIfdOutsideTheNoteComesAlongWithItsValues)
@@ -902,7 +902,7 @@ TEST(MakerNote, APreviewIfdOutsideTheNoteComesAlongWithItsValues)
         const uint32_t copy = Le32(bytes.data() + 20 + 12 + 8) + to + 10;
         ASSERT_EQ(copy, to + note.size());
         EXPECT_EQ(Le32(out.data() + copy + 2 + 24 + 8) + to + 10, copy + (pictureAt - previewAt));
-        EXPECT_TRUE(h.ReadsBackAt(ByteView(out.data(), out.size()), to, ByteOrder::Little));
+        EXPECT_TRUE(h.ReadsBackAt(ByteView(out.data(), out.size()), to));
     }
 }
 
@@ -926,7 +926,7 @@ TEST(MakerNote, ANoteOfNoKnownLayoutThatBothBasesFitCountsFromTheOneItsValuesFol
         const auto bytes = h.BytesAt(to);
         out.insert(out.end(), bytes.begin(), bytes.end());
         EXPECT_EQ(Le32(bytes.data() + 2 + 8), (fromTiff ? to : 0) + note.values[0]);
-        EXPECT_TRUE(h.ReadsBackAt(ByteView(out.data(), out.size()), to, ByteOrder::Little));
+        EXPECT_TRUE(h.ReadsBackAt(ByteView(out.data(), out.size()), to));
     }
 }
 
@@ -952,7 +952,7 @@ TEST(MakerNote, ANoteOfNoKnownLayoutWhoseValuesStandOutsideItKeepsItsPositions)
     const uint32_t text = Le32(bytes.data() + 2 + 8);
     ASSERT_LE(text + 12, out.size());
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.data() + text)), "SomeText123");
-    EXPECT_TRUE(h.ReadsBackAt(ByteView(out.data(), out.size()), to, ByteOrder::Little));
+    EXPECT_TRUE(h.ReadsBackAt(ByteView(out.data(), out.size()), to));
 }
 
 // Numbers whose type puts them out of the entry are read there, as their copy written elsewhere
