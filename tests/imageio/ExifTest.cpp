@@ -796,6 +796,11 @@ TEST(Exif, CraftedEntriesAreKeptOrLeftOutAsReadersCanReadThem)
         TExifBuildLosses losses;
         const ReadBack r = Walk(BuildExifBlock(p, kThumbnails, {}, &losses));
         EXPECT_EQ(losses.unreadableEntries, c.unreadable);
+        // A save says so, for its one warning line.
+        p.JpegMarkers.Add(0xE1, block.data(), static_cast<uint16_t>(block.size()));
+        UpdateExifSegment(p, true);
+        EXPECT_EQ(p.ExifSaveLosses.unreadableEntries, c.unreadable);
+        EXPECT_FALSE(p.ExifSaveLosses.makerNote);
         for (uint16_t tag : c.gone0) EXPECT_EQ(r.ifd0.count(tag), 0u) << tag;
         for (uint16_t tag : c.goneExif) EXPECT_EQ(r.exif.count(tag), 0u) << tag;
         // The source's entry, as the block holds it (its value is not read from the block: some
