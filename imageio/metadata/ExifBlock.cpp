@@ -39,13 +39,18 @@ uint32_t WriteSubIfd(TIfdWriter& w, const std::vector<TIfdEntry>& entries)
     return at;
 }
 
-// Both axes of IFD0's resolution. A damaged block that gives one axis only gives it for both: the
-// defaults stand only for a block that gives neither.
+// Both axes of IFD0's resolution. A damaged block that gives one axis only (the other missing,
+// unreadable or not above 0) gives it for both: the defaults stand only for a block that gives neither.
 void ReadResolution(const TIfdReader& r, const std::vector<TIfdEntry>& ifd0, double& x, double& y)
 {
-    const TIfdEntry* ex = FindTag(ifd0, 282);
-    const TIfdEntry* ey = FindTag(ifd0, 283);
-    const bool hasX = ex && ReadExifRational(r, *ex, 0, x), hasY = ey && ReadExifRational(r, *ey, 0, y);
+    auto axis = [&](uint16_t tag, double& out) {
+        const TIfdEntry* e = FindTag(ifd0, tag);
+        double v = 0;
+        if (!e || !ReadExifRational(r, *e, 0, v) || !(v > 0)) return false;
+        out = v;
+        return true;
+    };
+    const bool hasX = axis(282, x), hasY = axis(283, y);
     if (!hasX) x = hasY ? y : DefaultHorizontalDpi;
     if (!hasY) y = hasX ? x : DefaultVerticalDpi;
 }

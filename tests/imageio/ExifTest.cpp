@@ -828,6 +828,7 @@ TEST(Exif, OneResolutionAxisStandsForBoth)
         {"Y only", {mm.Rational(283, 72, 1)}, 72, 72},
         {"X only", {mm.Rational(282, 180, 1)}, 180, 180},
         {"X only, in centimetres", {mm.Rational(282, 2835, 100), mm.Short(296, 3)}, 72.009, 72.009},
+        {"X of 0", {mm.Rational(282, 0, 1), mm.Rational(283, 96, 1)}, 96, 96},
         {"neither", {mm.Short(274, 1)}, 300, 300},
     };
     for (const Case& c : cases) {
