@@ -352,37 +352,57 @@ public:
     bool TakeAlong()
     {
         const int64_t noteStart = h_.sourceAt_;
-        std::vector<std::pair<const Outside*, size_t>> copied;  // the first of each value, and where its copy stands
-        for (const Outside& o : outside_) {
-            if (Clashes(o.fieldAt)) continue;
-            auto same = std::find_if(copied.begin(), copied.end(), [&](const auto& c) {
-                return c.first->start == o.start && c.first->length == o.length;
-            });
-            size_t copyAt;
-            if (same != copied.end()) {
-                copyAt = same->second;
-            } else {
-                const size_t copyEnd = h_.bytes_.size() + (h_.bytes_.size() % 2) + o.length;
-                if (copyEnd > kMaxBytes && o.previewLengthAt != -2) {
-                    DropPreview(o.fieldAt, o.previewLengthAt);
-                    continue;
-                }
-                if (h_.bytes_.size() % 2) h_.bytes_.push_back(0);
-                copyAt = h_.bytes_.size();
-                if (copyEnd > kMaxBytes) return false;
-                h_.bytes_.insert(h_.bytes_.end(), tiff_.Data() + o.start, tiff_.Data() + o.start + o.length);
-                copied.emplace_back(&o, copyAt);
-                // The positions in a nested IFD's copy: to its values' copies, counted from the base.
-                const int64_t moved = noteStart + static_cast<int64_t>(copyAt) - o.start;
-                for (uint32_t at : o.positions) {
-                    uint8_t* p = h_.bytes_.data() + copyAt + at;
-                    Store32(p, static_cast<uint32_t>(int64_t{Load32(p, order_)} + moved), order_);
-                    if (moves_) h_.offsetFields_.push_back({static_cast<uint32_t>(copyAt + at), order_});
-                }
+        std::vector<const Outside*> live;
+        for (const Outside& o : outside_)
+            if (!Clashes(o.fieldAt)) live.push_back(&o);
+        // Each stretch is copied once: a value within another carried one (not a preview, not a
+        // nested IFD whose copy is changed) points into that one's copy, so a copy read again
+        // carries no more than the first time.
+        auto holds = [](const Outside& outer, const Outside& inner) {
+            if (outer.start == inner.start && outer.length == inner.length)
+                return (outer.previewLengthAt == -2) == (inner.previewLengthAt == -2);
+            return outer.positions.empty() && inner.positions.empty() && outer.previewLengthAt == -2 &&
+                   outer.start <= inner.start && inner.start + inner.length <= outer.start + outer.length;
+        };
+        std::vector<size_t> root(live.size());
+        for (size_t i = 0; i < live.size(); ++i) {
+            root[i] = i;
+            for (size_t j = 0; j < live.size(); ++j) {
+                const Outside &candidate = *live[j], &best = *live[root[i]];
+                if (holds(candidate, *live[i]) && (candidate.length > best.length || (candidate.length == best.length && j < root[i])))
+                    root[i] = j;
+            }
+        }
+        std::vector<int64_t> copyAt(live.size(), -1);  // -1: not copied (a preview without room)
+        for (size_t i = 0; i < live.size(); ++i) {
+            if (root[i] != i) continue;
+            const Outside& o = *live[i];
+            const size_t copyEnd = h_.bytes_.size() + (h_.bytes_.size() % 2) + o.length;
+            if (copyEnd > kMaxBytes && o.previewLengthAt != -2) {
+                DropPreview(o.fieldAt, o.previewLengthAt);
+                continue;
+            }
+            if (copyEnd > kMaxBytes) return false;
+            if (h_.bytes_.size() % 2) h_.bytes_.push_back(0);
+            copyAt[i] = static_cast<int64_t>(h_.bytes_.size());
+            h_.bytes_.insert(h_.bytes_.end(), tiff_.Data() + o.start, tiff_.Data() + o.start + o.length);
+            // The positions in a nested IFD's copy: to its values' copies, counted from the base.
+            const int64_t moved = noteStart + copyAt[i] - o.start;
+            for (uint32_t at : o.positions) {
+                uint8_t* p = h_.bytes_.data() + copyAt[i] + at;
+                Store32(p, static_cast<uint32_t>(int64_t{Load32(p, order_)} + moved), order_);
+                if (moves_) h_.offsetFields_.push_back({static_cast<uint32_t>(copyAt[i] + at), order_});
+            }
+        }
+        for (size_t i = 0; i < live.size(); ++i) {
+            const Outside &o = *live[i], &r = *live[root[i]];
+            if (copyAt[root[i]] < 0) {
+                if (o.previewLengthAt != -2) DropPreview(o.fieldAt, o.previewLengthAt);
+                continue;
             }
             // Counted from the same base, as if the note had always held it.
-            Store32(h_.bytes_.data() + o.fieldAt, static_cast<uint32_t>(noteStart + static_cast<int64_t>(copyAt) - base_),
-                    order_);
+            const int64_t at = copyAt[root[i]] + (o.start - r.start);
+            Store32(h_.bytes_.data() + o.fieldAt, static_cast<uint32_t>(noteStart + at - base_), order_);
         }
         return true;
     }

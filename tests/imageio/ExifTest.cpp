@@ -976,3 +976,29 @@ TEST(Exif, NumbersOutOfTheEntryAreReadWhereTheirTypePutsThem)
     ASSERT_TRUE(ParseExifBlock(rebuilt.data(), rebuilt.size(), back, kThumbnails));
     EXPECT_EQ(back.TiffOrientation, 6);
 }
+
+TEST(MakerNote, AValueWithinAnotherCarriedOneSharesItsCopy)
+{
+    // A Sanyo note (offsets from the TIFF start) whose two entries point outside it, one at a text
+    // and one at the text's last word: the text comes along once, and the copy moved again carries
+    // no more than it did.
+    const uint32_t at = 60, textAt = at - 20;
+    const std::vector<uint8_t> note = Join({{'S', 'A', 'N', 'Y', 'O', 0, 1, 0, 2, 0}, EntryLe(0x0200, 2, 6, textAt + 8),
+                                            EntryLe(0x0201, 2, 14, textAt), {0, 0, 0, 0}});
+    auto tiff = TiffWith(note, at);
+    std::copy_n("Outside words", 14, tiff.begin() + textAt);
+    TTagsHandler h;
+    h.ParseMakerNote(ByteView(tiff.data(), tiff.size()), at, static_cast<uint32_t>(note.size()), ByteOrder::Little);
+    ASSERT_EQ(h.Entries().size(), 2u);
+    const uint32_t to = 500;
+    const auto bytes = h.BytesAt(to);
+    ASSERT_EQ(bytes.size(), note.size() + 14);
+    EXPECT_EQ(Le32(bytes.data() + 10 + 8), to + note.size() + 8);
+    EXPECT_EQ(Le32(bytes.data() + 10 + 12 + 8), to + note.size());
+    std::vector<uint8_t> out(to, 0xEE);
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    EXPECT_TRUE(h.ReadsBackAt(ByteView(out.data(), out.size()), to));
+    TTagsHandler again;
+    again.ParseMakerNote(ByteView(out.data(), out.size()), to, h.Size(), ByteOrder::Little);
+    EXPECT_EQ(again.BytesAt(to + 100).size(), bytes.size());
+}
