@@ -1,6 +1,8 @@
 #include "app/AppMessages.h"
 
-#include "batch/BatchMessages.h"
+#include <QLocale>
+
+#include "batch/log/BatchMessages.h"
 
 namespace velorin {
 
@@ -32,6 +34,8 @@ QString TMainWindowTexts::CopyAction() { return tr("Zkopírovat do schránky"); 
 QString TMainWindowTexts::DeleteAction() { return tr("Odstranit"); }
 QString TMainWindowTexts::PrintAction() { return tr("Tisk"); }
 QString TMainWindowTexts::SaveLogAction() { return tr("Uložit výpis do souboru"); }
+QString TMainWindowTexts::OpenDestinationAction() { return tr("Otevřít cílovou složku"); }
+QString TMainWindowTexts::RunSelectedAction() { return tr("Zpracovat vybrané"); }
 
 QStringList TMainWindowTexts::Methods()
 {
@@ -56,8 +60,21 @@ QString TMainWindowTexts::HelpCaption() { return tr("Spuštění nápovědy"); }
 QString TMainWindowTexts::HelpMissing(const QString& path) { return tr("Nebyl nalezen soubor nápovědy \"%1\".").arg(path); }
 
 QString TMainWindowTexts::ExtraOptionsButton() { return tr("Další volby…"); }
+QString TMainWindowTexts::ExtraOptionsButtonCount(int inForce) { return tr("Další volby… (%1)").arg(QString::number(inForce)); }
+
+QString TMainWindowTexts::ExtraOptionsInForce(const QStringList& inForce)
+{
+    if (inForce.isEmpty()) return tr("Žádná další volba není zapnutá.");
+    return tr("Zapnuté další volby:") + QStringLiteral("\n• ") + inForce.join(QStringLiteral("\n• "));
+}
+
+QString TMainWindowTexts::ExtraOptionValue(const QString& label, const QString& value) { return tr("%1: %2").arg(label, value); }
+
 QString TMainWindowTexts::ExtraOptionsTitle() { return tr("Další volby"); }
 QString TMainWindowTexts::NoLimit() { return tr("bez omezení"); }
+QString TMainWindowTexts::LanguageLabel() { return tr("Jazyk"); }
+QString TMainWindowTexts::LanguageHelp() { return tr("jazyk okna a výpisu procesu; změna platí po novém spuštění programu"); }
+QString TMainWindowTexts::SystemLanguage() { return tr("podle systému"); }
 QString TMainWindowTexts::SettingsNotSaved(const QString& path) { return tr("Nastavení se nepodařilo uložit do souboru \"%1\".").arg(path); }
 
 QString TMainWindowTexts::NotInForce(int low, int high, int inForce)
@@ -78,6 +95,63 @@ QString TMainWindowTexts::OverwriteQuestion(const QString& folder, int count)
 
 QString TMainWindowTexts::HelpWindowTitle() { return tr("Návod"); }
 QString TMainWindowTexts::CloseButton() { return tr("Zavřít"); }
+
+QString TRunTexts::Progress(int done, int count) { return tr("%1 z %2").arg(QString::number(done), QString::number(count)); }
+
+QString TRunTexts::ProgressTimeLeft(int done, int count, const QString& left)
+{
+    return tr("%1 z %2, zbývá %3").arg(QString::number(done), QString::number(count), left);
+}
+
+QString TRunTexts::Duration(int64_t seconds)
+{
+    const auto two = [](int64_t n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    if (seconds >= 3600) return QStringLiteral("%1:%2:%3").arg(QString::number(seconds / 3600), two(seconds / 60 % 60), two(seconds % 60));
+    return QStringLiteral("%1:%2").arg(QString::number(seconds / 60), two(seconds % 60));
+}
+
+QString TRunTexts::Size(int64_t bytes)
+{
+    if (bytes < 1024 * 1024) return tr("%1 kB").arg(QString::number((bytes + 512) / 1024));
+    return tr("%1 MB").arg(QLocale().toString(static_cast<double>(bytes) / (1024 * 1024), 'f', 1));
+}
+
+namespace {
+QString Counted(int done, int count)
+{
+    return done < count ? TRunTexts::tr("Přerušeno: %1 z %2 souborů; ").arg(QString::number(done), QString::number(count))
+                        : TRunTexts::tr("Hotovo: %1 z %2 souborů; ").arg(QString::number(done), QString::number(count));
+}
+}  // namespace
+
+QString TRunTexts::ResizeSummary(int done, int count, int resized, int copied, int unchanged, int failed, const QString& before,
+                                 const QString& after, const QString& took)
+{
+    return Counted(done, count) + tr("zmenšeno: %1, zkopírováno: %2, beze změny: %3, s chybou: %4; velikost před: %5, po: %6; trvalo %7")
+                                      .arg(QString::number(resized), QString::number(copied), QString::number(unchanged),
+                                           QString::number(failed), before, after, took);
+}
+
+QString TRunTexts::TestSummary(int done, int count, int toResize, int fitting, int failed, const QString& size, const QString& took)
+{
+    return Counted(done, count) + tr("ke zmenšení: %1, vejde se: %2, s chybou: %3; velikost: %4; trvalo %5")
+                                      .arg(QString::number(toResize), QString::number(fitting), QString::number(failed), size, took);
+}
+
+QString TCompareTexts::Button() { return tr("Porovnat"); }
+QString TCompareTexts::Title() { return tr("Porovnání"); }
+QString TCompareTexts::DividerTip() { return tr("Vlevo od dělítka původní fotografie, vpravo výsledek při současném nastavení"); }
+QString TCompareTexts::Working() { return tr("Počítám výsledek…"); }
+
+QString TCompareTexts::Original(int width, int height, qint64 kB)
+{
+    return tr("Původní: %1x%2 bodů, %3 kB").arg(QString::number(width), QString::number(height), QString::number(kB));
+}
+
+QString TCompareTexts::Result(int width, int height, qint64 kB)
+{
+    return tr("Výsledek: %1x%2 bodů, %3 kB").arg(QString::number(width), QString::number(height), QString::number(kB));
+}
 
 QString TPresetTexts::Button() { return tr("Předvolby"); }
 QString TPresetTexts::NoPresets() { return tr("(žádná uložená předvolba)"); }
@@ -132,7 +206,8 @@ QString TSingleImageTexts::SaveAsFilters()
 {
     return tr("JPEG Bitmap (*.jpg *.jpeg *.jpe *.jif);;Portable Network Graphics (*.png);;"
               "TIFF Bitmap (*.tif *.tiff);;Windows Bitmap (*.bmp *.dib);;"
-              "Portable Pixmap, GrayMap, BitMap (*.ppm *.pgm *.pbm *.pxm)");
+              "Portable Pixmap, GrayMap, BitMap (*.ppm *.pgm *.pbm *.pxm);;WebP Image (*.webp);;"
+              "AV1 Image File (*.avif)");
 }
 
 QString TSingleImageTexts::DeleteCaption() { return tr("Varování"); }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
 #include "imageio/IOParams.h"
 
 namespace velorin {
@@ -42,6 +44,8 @@ public:
     static QString DeleteAction();
     static QString PrintAction();
     static QString SaveLogAction();
+    static QString OpenDestinationAction();  // in the log's menu
+    static QString RunSelectedAction();      // in the file list's menu
     static QStringList Methods();  // in the order of the method indexes
     static QString LogColumns();   // the log's column captions, "|"-separated
     static QString Centimetres(const QString& length);
@@ -55,9 +59,17 @@ public:
     // The further options: the button that opens them, the dialog's title, a number left off,
     // and what is said when they cannot be kept.
     static QString ExtraOptionsButton();
+    static QString ExtraOptionsButtonCount(int inForce);  // the button while some are on
+    // The button's tooltip: which are on, one a line (`inForce` empty: none).
+    static QString ExtraOptionsInForce(const QStringList& inForce);
+    static QString ExtraOptionValue(const QString& label, const QString& value);
     static QString ExtraOptionsTitle();
     static QString NoLimit();
     static QString SettingsNotSaved(const QString& path);
+    // The dialog's choice of the interface's language, which takes effect at the next start.
+    static QString LanguageLabel();
+    static QString LanguageHelp();
+    static QString SystemLanguage();
     // A size box holding what is not in force, and which value is.
     static QString NotInForce(int low, int high, int inForce);
     // A path handed to the program at start that is not there.
@@ -68,6 +80,32 @@ public:
     // The help shown in a window of the program's own.
     static QString HelpWindowTitle();
     static QString CloseButton();
+};
+
+// Where a run stands, on its progress bar, and its summary line in the log after its last line.
+class TRunTexts {
+    Q_DECLARE_TR_FUNCTIONS(Run)
+public:
+    static QString Progress(int done, int count);
+    static QString ProgressTimeLeft(int done, int count, const QString& left);
+    static QString Duration(int64_t seconds);  // "1:05", "1:02:03"
+    static QString Size(int64_t bytes);        // "812 kB", "12,3 MB"
+    static QString ResizeSummary(int done, int count, int resized, int copied, int unchanged, int failed,
+                                 const QString& before, const QString& after, const QString& took);
+    static QString TestSummary(int done, int count, int toResize, int fitting, int failed, const QString& size,
+                               const QString& took);
+};
+
+// "Porovnat": the photo beside what a run would make of it.
+class TCompareTexts {
+    Q_DECLARE_TR_FUNCTIONS(Compare)
+public:
+    static QString Button();
+    static QString Title();
+    static QString DividerTip();
+    static QString Working();
+    static QString Original(int width, int height, qint64 kB);
+    static QString Result(int width, int height, qint64 kB);
 };
 
 // Presets: the run's options kept under a name.

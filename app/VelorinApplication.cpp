@@ -9,6 +9,7 @@
 #include "app/VelorinStyle.h"
 #include "app/dialogs/Dialogs.h"
 #include "app/dialogs/MessageBoxes.h"
+#include "batch/log/Language.h"
 
 namespace velorin {
 
@@ -42,6 +43,13 @@ bool TVelorinApplication::LoadQtTranslations(const QLocale& locale)
         return false;
     installTranslator(&qtTexts_);
     return true;
+}
+
+void TVelorinApplication::LoadLanguage(const QString& chosen)
+{
+    const QString language = ChooseLanguage(chosen);
+    InstallInterfaceLanguage(language);
+    if (language == chosen) LoadQtTranslations(QLocale(language));
 }
 
 bool TVelorinApplication::notify(QObject* receiver, QEvent* event)

@@ -18,6 +18,9 @@ public:
     // Replaces Qt's texts by those for `locale` (from Qt's translations folder); false, and Qt's
     // English texts, when there is no translation for it.
     bool LoadQtTranslations(const QLocale& locale);
+    // Installs the interface's language: `chosen` ("cs", "en") when the window's setting names one,
+    // otherwise the environment's; Qt's texts then follow the chosen language too.
+    void LoadLanguage(const QString& chosen);
     // The text of the last error shown (tests read it).
     static QString LastError();
 

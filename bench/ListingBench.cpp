@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/SourceFiles.h"
+#include "batch/files/SourceFiles.h"
 #include "cli/CliHost.h"
 #include "cli/CliOptions.h"
 #include "imageio/ImageIO.h"
@@ -32,7 +32,7 @@
 
 #include "app/VelorinApplication.h"
 #include "app/window/Hlavni.h"
-#include "batch/Settings.h"
+#include "batch/options/Settings.h"
 #endif
 
 using namespace velorin;

@@ -1,9 +1,10 @@
-// Resample of a 6000 x 4000 photo-sized image to 640 x 427, per filter and worker count,
-// in megapixels of source per second.
+// Resample of a 6000 x 4000 photo-sized image to 640 x 427, per filter, worker count and the
+// highest SIMD level the row kernels may use, in megapixels of source per second.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 
+#include "imaging/CpuInfo.h"
 #include "imaging/ImageBuffer.h"
 #include "imaging/ImageProc.h"
 
@@ -32,6 +33,7 @@ void BM_Resample(benchmark::State& state)
 {
     const auto filter = static_cast<TResampleFilter>(state.range(0));
     const int workers = static_cast<int>(state.range(1));
+    LimitSimd(static_cast<TSimdLevel>(state.range(2)));
     TImageBuffer& src = const_cast<TImageBuffer&>(Photo());
     TImageProc proc(&src);
     proc.WorkerCount = workers;
@@ -41,17 +43,26 @@ void BM_Resample(benchmark::State& state)
         benchmark::DoNotOptimize(out.Row(0));
     }
     state.counters["source_MP/s"] = benchmark::Counter(24.0 * state.iterations(), benchmark::Counter::kIsRate);
+    LimitSimd(TSimdLevel::Avx512);
 }
+
+constexpr int kTop = static_cast<int>(TSimdLevel::Avx512);
 
 }  // namespace
 
 BENCHMARK(BM_Resample)
-    ->ArgNames({"filter", "workers"})
-    ->Args({rfFastLinear, 1})
-    ->Args({rfBilinear, 1})
-    ->Args({rfBicubic, 1})
-    ->Args({rfLanczos3, 1})
-    ->Args({rfLanczos3, 2})
+    ->ArgNames({"filter", "workers", "simd"})
+    ->Args({rfFastLinear, 1, kTop})
+    ->Args({rfBilinear, 1, kTop})
+    ->Args({rfBicubic, 1, kTop})
+    ->Args({rfLanczos3, 1, kTop})
+    ->Args({rfLanczos3, 2, kTop})
+    // The narrower levels, as processors without AVX-512 (or without AVX2) run them.
+    ->Args({rfFastLinear, 1, static_cast<int>(TSimdLevel::Avx2)})
+    ->Args({rfBicubic, 1, static_cast<int>(TSimdLevel::Avx2)})
+    ->Args({rfLanczos3, 1, static_cast<int>(TSimdLevel::Avx2)})
+    ->Args({rfLanczos3, 1, static_cast<int>(TSimdLevel::Ssse3)})
+    ->Args({rfLanczos3, 1, static_cast<int>(TSimdLevel::Baseline)})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

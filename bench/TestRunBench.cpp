@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "batch/ResizeFile.h"
-#include "batch/TestFile.h"
-#include "batch/WorkImage.h"
+#include "batch/photo/PhotoRun.h"
+#include "batch/photo/TestFile.h"
+#include "batch/photo/WorkImage.h"
 
 using namespace velorin;
 
@@ -24,7 +24,7 @@ std::vector<TFileJob> Photos()
         if (name.rfind("photo-", 0) != 0) continue;
         TFileJob job;
         job.name = QString::fromStdString(name);
-        job.sourcePath = QString::fromStdString(e.path().string());
+        job.sourcePath = e.path().string();
         jobs.push_back(job);
     }
     return jobs;
@@ -43,7 +43,7 @@ void BM_TestRun(benchmark::State& state)
     for (auto _ : state) {
         for (const TFileJob& job : jobs) {
             if (road == 0) {
-                work.IO().LoadFile(job.sourcePath.toStdString());
+                work.IO().LoadFile(job.sourcePath);
                 work.Clear();
             } else if (TestBatchFile(job, work, [&](const QString&, LogSeverity) { ++lines; }, decode).clearWork) {
                 work.Clear();

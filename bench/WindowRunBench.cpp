@@ -20,7 +20,7 @@
 #include "app/VelorinApplication.h"
 #include "app/dialogs/Dialogs.h"
 #include "app/window/Hlavni.h"
-#include "batch/Settings.h"
+#include "batch/options/Settings.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ public:
     }
     bool PrintSetup(QWidget*, QPrinter&) override { return false; }
     bool OpenDocument(const QString&) override { return false; }
-    bool ExtraOptions(QWidget*, velorin::TExtraOptions&) override { return false; }
+    bool ExtraOptions(QWidget*, velorin::TExtraOptions&, QString&) override { return false; }
     QString PresetName(QWidget*, const QStringList&) override { return {}; }
     bool HasTrash() override { return false; }
     bool MoveToTrash(const QString&) override { return false; }

@@ -4,9 +4,9 @@
 
 #include <chrono>
 
-#include "batch/BatchMessages.h"
-#include "batch/FileNameBytes.h"
-#include "batch/SourceFiles.h"
+#include "batch/log/BatchMessages.h"
+#include "batch/files/FileNameBytes.h"
+#include "batch/files/SourceFiles.h"
 #include "cli/CliMessages.h"
 
 namespace velorin {
@@ -33,13 +33,13 @@ TCliHost::TCliHost(const TCliOptions& options, std::FILE* out, std::FILE* err)
 
 TCliHost::TCliHost(const TCliOptions& options, std::FILE* out, std::FILE* err, bool terminal)
     : run_(options.run), memoryMiB_(options.memoryMiB), test_(options.test), source_(options.source),
-      destination_(options.destination), out_(out), err_(err), terminal_(terminal)
+      destination_(options.destination), settingsWarnings_(options.warnings), out_(out), err_(err), terminal_(terminal)
 {
     if (options.filesFrom.isEmpty() && options.run.extra.recursive) {
         // The target is left out where it lies in the tree: a run never takes its own output.
-        files_ = ListSourceTree(FolderWithSeparator(options.source), options.mask, options.destination);
+        files_ = ListSourceTree(FolderWithSeparator(options.source), options.mask, options.destination, &unlisted_);
     } else if (options.filesFrom.isEmpty()) {
-        files_ = ListSourceFiles(FolderWithSeparator(options.source), options.mask);
+        files_ = ListSourceFiles(FolderWithSeparator(options.source), options.mask, &unlisted_);
     } else {
         paths_ = options.listed;
         for (const QString& path : paths_) files_ << path.section(QLatin1Char('/'), -1);
@@ -143,8 +143,10 @@ QString TCliHost::SummaryText() const
 {
     const int total = static_cast<int>(files_.size());
     const QString text = stopped_ ? TCliMessages::SummaryStopped(done_, total) : TCliMessages::SummaryDone(done_, total);
-    if (test_) return text + TCliMessages::SummaryTest(outcomes_[foResized], outcomes_[foCopied], outcomes_[foFailed]);
-    return text + TCliMessages::SummaryResize(outcomes_[foResized], outcomes_[foCopied], outcomes_[foUnchanged], outcomes_[foFailed]);
+    // A folder that could not be read is a failure of the run as a file's is.
+    const int failed = outcomes_[foFailed] + static_cast<int>(unlisted_.size());
+    if (test_) return text + TCliMessages::SummaryTest(outcomes_[foResized], outcomes_[foCopied], failed);
+    return text + TCliMessages::SummaryResize(outcomes_[foResized], outcomes_[foCopied], outcomes_[foUnchanged], failed);
 }
 
 void TCliHost::Finish()

@@ -14,8 +14,8 @@
 #include <mutex>
 #include <thread>
 
-#include "batch/BatchHost.h"
-#include "batch/BatchMessages.h"
+#include "batch/run/BatchHost.h"
+#include "batch/log/BatchMessages.h"
 #include "cli/CliOptions.h"
 
 namespace velorin {
@@ -36,6 +36,8 @@ public:
     QString FileName(int index) override { return files_.value(index); }
     QString SourcePath(int index) override { return paths_.isEmpty() ? source_ + files_.value(index) : paths_.value(index); }
     TRunOptions RunOptions() override { return run_; }
+    QStringList UnlistedFolders() override { return unlisted_; }
+    QStringList SettingsWarnings() override { return settingsWarnings_; }
     int64_t MemoryBudgetBytes() override;
     // Set a second after a stop signal: a file whose decoding is still going by then is interrupted.
     const std::atomic<bool>* DecodeInterrupt() override { return &decodeInterrupt_; }
@@ -76,6 +78,8 @@ private:
     QString source_, destination_;
     QStringList files_;  // the names the log quotes
     QStringList paths_;  // listed paths, empty for a source folder
+    QStringList unlisted_;  // folders of the source that could not be read
+    QStringList settingsWarnings_;
     QList<TLogLine> lines_;
     bool running_ = false, started_ = false, stopped_ = false;
     QString startCaption_ = TBatchMessages::StartCaption(), testCaption_ = TBatchMessages::TestCaption();

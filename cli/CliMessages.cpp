@@ -35,7 +35,7 @@ QString TCliMessages::StripIptcHelp() { return tr("odstranit data IPTC (a ostatn
 QString TCliMessages::PrefixHelp() { return tr("předpona názvů zapsaných souborů"); }
 QString TCliMessages::TestHelp() { return tr("jen vypsat, co by se se soubory stalo (CÍL není potřeba)"); }
 QString TCliMessages::LogHelp() { return tr("uložit výpis procesu do souboru"); }
-QString TCliMessages::MaskHelp() { return tr("maska souborů, bez ohledu na velikost písmen (*.jpg;*.jpeg;*.jpe)"); }
+QString TCliMessages::MaskHelp() { return tr("maska souborů, bez ohledu na velikost písmen (*.jpg;*.jpeg;*.jpe;*.heic;*.heif;*.hif;*.avif;*.webp)"); }
 QString TCliMessages::FilesFromHelp() { return tr("soubory ze seznamu místo složky ZDROJ (cesta na řádek, - je vstup)"); }
 QString TCliMessages::JobsHelp() { return tr("počet souborů zpracovávaných současně, 1 až 256 (počet jader)"); }
 QString TCliMessages::MemoryHelp() { return tr("paměť pro současně zpracovávané soubory, 64 až 1048576 MiB (polovina RAM)"); }
@@ -43,6 +43,11 @@ QString TCliMessages::FastDecodeHelp() { return tr("zmenšit JPEG už při dekó
 QString TCliMessages::PresetHelp()
 {
     return tr("předvolba uložená oknem v ~/.config/Velorin/Velorin.ini; volby za ní ji mění");
+}
+
+QString TCliMessages::LanguageHelp()
+{
+    return tr("jazyk textů programu (jinak podle LANGUAGE, LC_ALL, LC_MESSAGES a LANG)");
 }
 
 QString TCliMessages::HelpHelp() { return tr("tato nápověda"); }
@@ -107,6 +112,16 @@ QString TCliMessages::EmptyList() { return tr("Seznam souborů je prázdný."); 
 QString TCliMessages::UnknownPreset(const QString& name, const QString& settingsFile)
 {
     return tr("předvolba %1 není uložena v souboru %2").arg(name, settingsFile);
+}
+
+QString TCliMessages::SettingsTooLarge(const QString& settingsFile)
+{
+    return tr("soubor nastavení %1 je větší než 1 MB, nečte se").arg(settingsFile);
+}
+
+QString TCliMessages::UnknownLanguage(const QString& value, const QString& languages)
+{
+    return tr("neznámý jazyk %1 (%2)").arg(value, languages);
 }
 
 QString TCliMessages::ArgumentError(const QString& error) { return tr("velorin-batch: %1; zkuste --help").arg(error); }

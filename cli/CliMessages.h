@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <QString>
 
-#include "batch/ProcessLog.h"
+#include "batch/log/ProcessLog.h"
 
 namespace velorin {
 
@@ -32,6 +32,7 @@ public:
     static QString MemoryHelp();
     static QString FastDecodeHelp();
     static QString PresetHelp();
+    static QString LanguageHelp();
     static QString HelpHelp();
     static QString VersionHelp();
     static QString ExitCodes();
@@ -58,6 +59,8 @@ public:
     static QString PrefixWithSlash(const QString& prefix);
     static QString EmptyList();
     static QString UnknownPreset(const QString& name, const QString& settingsFile);
+    static QString SettingsTooLarge(const QString& settingsFile);
+    static QString UnknownLanguage(const QString& value, const QString& languages);
 
     // Lines on standard error: the argument error with its hint, another error before a run, and
     // an error that ended one.

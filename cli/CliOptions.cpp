@@ -6,11 +6,13 @@
 
 #include <algorithm>
 
-#include "batch/BatchMessages.h"
-#include "batch/ExtraOptions.h"
-#include "batch/FileNameBytes.h"
-#include "batch/Settings.h"
-#include "batch/SystemInfo.h"
+#include "batch/log/BatchMessages.h"
+#include "batch/log/Language.h"
+#include "batch/options/ExtraOptions.h"
+#include "batch/options/IniFile.h"
+#include "batch/files/FileNameBytes.h"
+#include "batch/options/Settings.h"
+#include "batch/log/SystemInfo.h"
 #include "cli/CliMessages.h"
 
 namespace velorin {
@@ -18,6 +20,7 @@ namespace velorin {
 namespace {
 
 const char kPresetOption[] = "preset";
+const char kLanguageOption[] = "lang";
 
 // The value as a whole number from low to high, or what is wrong with it.
 QString ParseRange(const QString& option, const QString& text, int low, int high, int& out)
@@ -30,12 +33,16 @@ QString ParseRange(const QString& option, const QString& text, int low, int high
     return {};
 }
 
+// The method by its Czech name without diacritics, its English name, its name in the interface's
+// language or its index: a script means the same in every language.
 int MethodIndex(const QString& text)
 {
     static const char* const ascii[4] = {"rychle", "bilinearne", "bikubicky", "lanczos3"};
+    static const char* const english[4] = {"fast", "bilinear", "bicubic", "lanczos3"};
     const QString t = text.toLower();
     for (int i = 0; i < 4; ++i)
-        if (t == QLatin1String(ascii[i]) || t == TBatchMessages::MethodName(i).toLower() || t == QString::number(i))
+        if (t == QLatin1String(ascii[i]) || t == QLatin1String(english[i]) || t == TBatchMessages::MethodName(i).toLower() ||
+            t == QString::number(i))
             return i;
     return -1;
 }
@@ -44,8 +51,11 @@ int MethodIndex(const QString& text)
 QString ApplyPreset(const QString& name, TCliOptions& o)
 {
     const TSettings settings(CliSettingsPath(), QString());
-    const std::optional<TRunOptions> preset = settings.ReadPreset(name);
+    QStringList warnings;
+    const std::optional<TRunOptions> preset = settings.ReadPreset(name, &warnings);
+    if (!preset && TIniFile(settings.ReadPath()).TooLarge()) return TCliMessages::SettingsTooLarge(settings.ReadPath());
     if (!preset) return TCliMessages::UnknownPreset(name, settings.ReadPath());
+    o.warnings << warnings;
     const bool fastDecode = o.run.fastDecode;
     o.run = *preset;
     o.run.fastDecode = fastDecode;
@@ -119,6 +129,13 @@ const std::vector<TCliOption>& CliOptionTable()
     };
     static const std::vector<TCliOption> tail = {
         {{QString::fromLatin1(kPresetOption)}, TCliMessages::NameValue(), TCliMessages::PresetHelp(), ApplyPreset},
+        {{QString::fromLatin1(kLanguageOption)}, InterfaceLanguages().join(QLatin1Char('|')), TCliMessages::LanguageHelp(),
+         [](const QString& v, O& o) {
+             if (!InterfaceLanguages().contains(v))
+                 return TCliMessages::UnknownLanguage(v, InterfaceLanguages().join(QStringLiteral(", ")));
+             o.language = v;
+             return QString();
+         }},
         {{QStringLiteral("help"), QStringLiteral("h")}, {}, TCliMessages::HelpHelp(),
          [](const QString&, O& o) { o.help = true; return QString(); }},
         {{QStringLiteral("version")}, {}, TCliMessages::VersionHelp(),
@@ -223,6 +240,20 @@ bool ApplyOptions(const QStringList& arguments, TCliOptions& o, QString& error)
 }
 
 }  // namespace
+
+QString CliLanguageArgument(const QStringList& arguments)
+{
+    const QString option = QStringLiteral("--") + QLatin1String(kLanguageOption);
+    QString language;
+    for (qsizetype i = 0; i < arguments.size() && arguments[i] != QLatin1String("--"); ++i) {
+        QString value;
+        if (arguments[i] == option) value = arguments.value(++i);
+        else if (arguments[i].startsWith(option + QLatin1Char('='))) value = arguments[i].mid(option.size() + 1);
+        else continue;
+        if (InterfaceLanguages().contains(value)) language = value;
+    }
+    return language;
+}
 
 bool ParseCliOptions(const QStringList& arguments, TCliOptions& o, QString& error)
 {

@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "batch/RunOptions.h"
-#include "batch/SourceFiles.h"
+#include "batch/options/RunOptions.h"
+#include "batch/files/SourceFiles.h"
 
 namespace velorin {
 
@@ -22,8 +22,11 @@ struct TCliOptions {
     QStringList listed;  // the paths read from that list
     int jobs = 0;  // 0: one per processor core
     int memoryMiB = 0;  // 0: half the physical memory
+    QString language;  // --lang: empty for the environment's
     bool help = false;
     bool version = false;
+    // Lines about a preset's values not taken as they stand, for the run's log.
+    QStringList warnings;
 };
 
 // One option: its names (long ones as "width", single letters as "h"), the name of its value
@@ -46,6 +49,10 @@ QString CliVersionText();
 
 // The settings file whose presets --preset names: the user's, where the installed window keeps it.
 QString CliSettingsPath();
+
+// The language --lang names, the last one before "--" that is known; empty when none is. Read
+// before the arguments are parsed, so that what the parser says is in that language.
+QString CliLanguageArgument(const QStringList& arguments);
 
 // Parses the arguments (without the program's name). On failure returns false with one line
 // saying what is wrong.

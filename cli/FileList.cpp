@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "batch/FileNameBytes.h"
+#include "batch/files/FileNameBytes.h"
 #include "cli/CliMessages.h"
 
 namespace velorin {

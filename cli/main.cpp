@@ -7,10 +7,11 @@
 #include <cstdio>
 #include <exception>
 
-#include "batch/BatchMessages.h"
-#include "batch/BatchRun.h"
-#include "batch/FileNameBytes.h"
-#include "batch/LogFile.h"
+#include "batch/log/BatchMessages.h"
+#include "batch/run/BatchRun.h"
+#include "batch/files/FileNameBytes.h"
+#include "batch/log/Language.h"
+#include "batch/log/LogFile.h"
 #include "cli/CliHost.h"
 #include "cli/CliMessages.h"
 #include "cli/CliOptions.h"
@@ -49,6 +50,8 @@ int main(int argc, char** argv)
     QStringList args;
     for (int i = 1; i < argc; ++i) args << FileNameFromBytes(QByteArray(argv[i]));
 
+    InstallInterfaceLanguage(ChooseLanguage(CliLanguageArgument(args)));
+
     TCliOptions options;
     QString error;
     if (!ParseCliOptions(args, options, error)) {
@@ -84,6 +87,7 @@ int main(int argc, char** argv)
     }
     if (host.FileCount() == 0) {
         // Nothing was done: not a success that a following command may build on.
+        for (const QString& folder : host.UnlistedFolders()) Print(stderr, TBatchMessages::FolderNotListed(folder));
         host.InfoBox(options.filesFrom.isEmpty() ? TBatchMessages::NoSourceFiles() : TCliMessages::EmptyList());
         return kErrorLogged;
     }

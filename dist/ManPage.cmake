@@ -1,7 +1,9 @@
 # Writes the manual page of velorin-batch from the program's own --help text, so that the two
 # cannot tell different stories. Run as a script:
 #   cmake -DPROGRAM=<velorin-batch> -DTEMPLATE=<velorin-batch.1.in> -DOUTPUT=<velorin-batch.1>
-#         -DVERSION=<x.y.z> -DDATE=<yyyy-mm-dd> -P ManPage.cmake
+#         -DVERSION=<x.y.z> -DDATE=<yyyy-mm-dd> [-DLANGUAGE=cs|en] -P ManPage.cmake
+#
+# LANGUAGE is the --lang the help is read in (Czech when it is not given).
 #
 # The help text is read as: a usage line ("Použití: ..."), description paragraphs, then blocks of
 # entries ("  --option ARG   text", continuation lines indented further) and paragraphs. A line
@@ -15,7 +17,17 @@ foreach(v PROGRAM TEMPLATE OUTPUT VERSION DATE)
   endif()
 endforeach()
 
-execute_process(COMMAND "${PROGRAM}" --help
+if(NOT DEFINED LANGUAGE)
+  set(LANGUAGE cs)
+endif()
+# The section of the options when the help opens none of its own.
+if(LANGUAGE STREQUAL "cs")
+  set(options_title "VOLBY")
+else()
+  set(options_title "OPTIONS")
+endif()
+
+execute_process(COMMAND "${PROGRAM}" --lang "${LANGUAGE}" --help
                 OUTPUT_VARIABLE help RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0 OR help STREQUAL "")
   message(FATAL_ERROR "ManPage.cmake: '${PROGRAM} --help' failed (${rc}): ${err}")
@@ -130,8 +142,8 @@ foreach(line IN LISTS lines)
     continue()
   endif()
   if(line MATCHES "^ +-" OR line MATCHES "^ +([^ ]|[^ ].*[^ ])   *(.*)$")
-    if(line MATCHES "^ +(-[^ ,]+(, -[^ ,]+)*( [A-Z<][^ ]*)?) +(.*)$")
-      # Options: names, the value's name in capitals, then the text after one space or more.
+    if(line MATCHES "^ +(-[^ ,]+(, -[^ ,]+)*( [^ -][^ ]*)?) +(.*)$")
+      # Options: names, the value's name (N, SOUBOR, 444|420), then the text after the spaces.
       set(term "${CMAKE_MATCH_1}")
       set(text "${CMAKE_MATCH_4}")
     elseif(line MATCHES "^ +([^ ]|[^ ].*[^ ])   *(.*)$")
@@ -142,7 +154,7 @@ foreach(line IN LISTS lines)
       set(text "")
     endif()
     if(NOT options_open)
-      string(APPEND body ".SH VOLBY\n")
+      string(APPEND body ".SH ${options_title}\n")
       set(options_open TRUE)
     endif()
     roff_option(term "${term}")

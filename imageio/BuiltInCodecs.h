@@ -4,10 +4,14 @@
 // code holds the extensions; loads, saves and probes all find their codec through it.
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "imageio/FileFormatRegistry.h"
+#include "imageio/EncoderSettings.h"
 #include "imageio/ImageProbe.h"
 #include "imageio/ProgressContext.h"
+#include "imageio/QualitySearch.h"
 #include "imageio/io/Stream.h"
 
 namespace velorin {
@@ -20,6 +24,15 @@ using TCodecLoad = void (*)(TImageIO& io, TStream& stream, TProgressContext& con
 using TCodecSave = void (*)(TImageIO& io, TStream& stream, TProgressContext& context);
 // Fills the probe's size (and a JPEG's cost) from the first bytes; leaves it 0 when they do not read.
 using TCodecProbe = void (*)(TStream& stream, TImageProbe& probe);
+// Puts the settings the writer takes into the parameters it reads them from.
+using TCodecSettings = void (*)(TIOParams& params, const TEncoderSettings& settings);
+// A lossy writer's encode of the component's picture at a quality into memory; bad data sets the
+// context's abort flag.
+using TCodecEncodeAt = void (*)(TImageIO& io, int32_t quality, std::vector<uint8_t>& bytes, TProgressContext& context);
+// A writer's own search for its file within maxBytes, from the quality its settings chose; without
+// one a lossy writer's file is searched by EncodeWithinByQuality over its EncodeAt.
+using TCodecEncodeWithin = TQualitySearchResult (*)(TImageIO& io, int64_t maxBytes, std::vector<uint8_t>& bytes,
+                                                    TProgressContext& context);
 
 struct TBuiltInCodec {
     int32_t TypeCode;
@@ -27,11 +40,21 @@ struct TBuiltInCodec {
     TCodecLoad Load;
     TCodecSave Save;
     TCodecProbe Probe;
+    TCodecSettings Settings;  // null: the writer takes none of the settings
+    TCodecEncodeAt EncodeAt;  // null for a lossless writer
+    TCodecEncodeWithin EncodeWithin;
+    bool HasQuality() const { return EncodeAt != nullptr; }
 };
 
 // The codec of a built-in registry entry; null for external formats and for built-in ones that
 // have no codec here (their loads and saves are refused).
 const TBuiltInCodec* FindBuiltInCodec(const TFileFormatInfo& entry);
 const TBuiltInCodec& JpegCodec();
+// The codec of a format by its type code; null as FindBuiltInCodec.
+const TBuiltInCodec* FindCodecByType(int32_t typeCode);
+// Puts the settings the format's writer takes where it reads them; nothing for one that takes none.
+void ApplyEncoderSettings(TIOParams& params, int32_t typeCode, const TEncoderSettings& settings);
+// The format a file name's extension names: its type code, 0 for none.
+int32_t TypeCodeOfName(const std::string& fileName);
 
 }  // namespace velorin

@@ -41,6 +41,9 @@ std::vector<TFileFormatInfo>& Registry()
             {25, "Vectorial objects", "VEC", true, true},
             {26, "Layers", "LYR", true, true},
             {27, "Layers and objects", "ALL", true, true},
+            {29, "HEIF Image", "HEIC;HEIF;HIF", true, false},
+            {30, "AV1 Image File", "AVIF", true, true},
+            {31, "WebP Image", "WEBP", true, true},
         };
         std::vector<TFileFormatInfo> list;
         for (const Row& r : rows)
@@ -98,6 +101,13 @@ const TFileFormatInfo* FindFormatByExtension(const std::string& extension)
             start = end + 1;
         }
     }
+    return nullptr;
+}
+
+const TFileFormatInfo* FindFormatByType(int32_t typeCode)
+{
+    for (const TFileFormatInfo& entry : Registry())
+        if (entry.TypeCode == typeCode) return &entry;
     return nullptr;
 }
 

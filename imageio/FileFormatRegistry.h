@@ -30,11 +30,15 @@ constexpr int32_t kTypePnm = 12;
 constexpr int32_t kTypeTiff = 1;
 constexpr int32_t kTypeBmp = 5;
 constexpr int32_t kTypePng = 8;
+constexpr int32_t kTypeHeif = 29;  // HEIC and HEIF, read only
+constexpr int32_t kTypeAvif = 30;
+constexpr int32_t kTypeWebp = 31;
 
 const std::vector<TFileFormatInfo>& FileFormatRegistry();
 void RegisterFormat(const TFileFormatInfo& entry);
 void UnregisterFormat(int32_t typeCode);
 const TFileFormatInfo* FindFormatByExtension(const std::string& extension);
+const TFileFormatInfo* FindFormatByType(int32_t typeCode);  // null for an unknown code
 // The lower-cased extension with its dot, taken after the last "/", "\" or ":"; empty when none.
 std::string FileExtension(const std::string& fileName);
 bool IsReadableFile(const std::string& fileName);

@@ -2,6 +2,9 @@
 
 #include "imageio/ImageIO.h"
 #include "imageio/metadata/ExifSignature.h"
+#include "imageio/metadata/ExifStrayLocation.h"
+#include "imageio/metadata/FlirGps.h"
+#include "imageio/metadata/PhotoshopXmp.h"
 #include "imageio/metadata/XmpLocation.h"
 #include "imaging/ExactMath.h"
 
@@ -42,6 +45,12 @@ void TIOParams::SetDefaults()
     JpegOptimalHuffman = false;
     JpegSmoothing = 0;
     JpegProgressive = false;
+    WebpQuality = 80;
+    AvifQuality = 60;
+    AvifSpeed = 8;
+    HdrToneMapped = false;
+    PicturesLeftOut = 0;
+    IptcNotKept = false;
     JpegScale = 1;
     JpegMarkers.Clear();
     JfifAspect.reset();
@@ -56,6 +65,8 @@ void TIOParams::SetDefaults()
 
 void TIOParams::ClearMetadata()
 {
+    HdrToneMapped = false;
+    PicturesLeftOut = 0;
     IptcRecords.Clear();
     JpegMarkers.Clear();
     JfifAspect.reset();
@@ -76,11 +87,10 @@ void TIOParams::ClearExif()
     ExifYResolution = 0.0;
     ExifResolutionUnit = 0;
     ResetExifTags();
-    for (int32_t i = 0; i < JpegMarkers.Count(); ++i) {
-        if (JpegMarkers.Code(i) == 0xE1 && IsExifBlock(JpegMarkers.Data(i), JpegMarkers.Size(i))) {
-            JpegMarkers.Delete(i);
-            break;
-        }
+    // Every EXIF segment: a second one is not read, but would carry its tags (GPS and all) along.
+    for (int32_t i = 0; i < JpegMarkers.Count();) {
+        if (JpegMarkers.Code(i) == 0xE1 && IsExifBlock(JpegMarkers.Data(i), JpegMarkers.Size(i))) JpegMarkers.Delete(i);
+        else ++i;
     }
 }
 
@@ -91,11 +101,15 @@ TChangedSegments TIOParams::StripLocation()
     if (HasExifData) {
         const bool gps = ClearGpsTags();
         const bool makerNote = ExifMakerNote.RemoveLocationTags();
-        changed.exif = gps || makerNote;
+        const bool stray = RemoveStrayGpsPointers(ExifSourceIfds);
+        const bool thumbnail = RemoveThumbnailLocation(ExifSourceIfds);
+        changed.exif = gps || makerNote || stray || thumbnail;
         ExifSourceMustNotStay = ExifSourceMustNotStay || changed.exif;
     }
     changed.xmp = RemoveXmpLocation(XmpPacket);
     RemoveExtendedXmpWithLocation(JpegMarkers);
+    const bool photoshop = RemovePhotoshopXmpLocation(JpegMarkers);
+    const bool thermal = RemoveFlirGpsRecord(JpegMarkers);
     // Only the first EXIF segment is read and rebuilt; a second one would carry its GPS along.
     bool first = true;
     for (int32_t i = 0; i < JpegMarkers.Count();) {
@@ -107,7 +121,7 @@ TChangedSegments TIOParams::StripLocation()
         first = first && !exif;
         ++i;
     }
-    changed.others = JpegMarkers.Count() != segments;
+    changed.others = photoshop || thermal || TrailerHoldsLocation || JpegMarkers.Count() != segments;
     return changed;
 }
 

@@ -89,12 +89,26 @@ public:
     bool JpegOptimalHuffman = false;
     int32_t JpegSmoothing = 0;
     bool JpegProgressive = false;
+    // The WebP and AVIF writers' settings, beside JpegQuality: libwebp's quality (0..100,
+    // WebpQualityFor maps a JPEG quality), AVIF's (0..100 onto libavif's quantizers,
+    // AvifQualityFor) and libavif's speed (0 slowest .. 10 fastest).
+    int32_t WebpQuality = 80;
+    int32_t AvifQuality = 60;
+    int32_t AvifSpeed = 8;
     uint8_t JpegScale = 1;
     TMarkerList JpegMarkers;
     int32_t JpegScaleUsed = 1;
     int32_t JpegWarningCount = 0;
     int32_t JpegWarningCode = 0;
     bool JpegPictureDamaged = false;  // the last read met damaged or missing picture data
+    // Set by a HEIF or AVIF read: the picture had a PQ or HLG transfer and was mapped to an ordinary
+    // one; the depth maps, auxiliary pictures and further pictures (a WebP's further frames too)
+    // the read left out.
+    bool HdrToneMapped = false;
+    int32_t PicturesLeftOut = 0;
+    // Set by a WebP or AVIF save: the IPTC records had no place in the file (no XMP packet that
+    // holds them as its IPTC core).
+    bool IptcNotKept = false;
     bool JpegAutoOrient = false;
     bool JpegLoadExifThumbnail = false;
     std::optional<TJfifAspect> JfifAspect;
@@ -111,6 +125,9 @@ public:
     double ExifYResolution = 0.0;
     int32_t ExifResolutionUnit = 0;
     std::string XmpPacket;
+    // Set by the run that loads a photo to take its location out: the file holds a position after
+    // its picture's scans (JpegTrailer.h), which only a photo written again leaves behind.
+    bool TrailerHoldsLocation = false;
     bool NativePixelFormat = false;
     std::vector<TColorEntry> ColorMap;
     int32_t ColorMapCount = 0;

@@ -201,7 +201,18 @@ void TImageIO::AdjustDpi()
 void TImageIO::SaveFile(const std::string& fileName)
 {
     if (fileName.empty()) return;
-    const TFileFormatInfo* entry = FindFormatByExtension(FileExtension(fileName));
+    SaveAsEntry(fileName, FindFormatByExtension(FileExtension(fileName)));
+}
+
+void TImageIO::SaveFileAs(const std::string& fileName, int32_t typeCode, const TEncoderSettings& settings)
+{
+    if (fileName.empty()) return;
+    ApplyEncoderSettings(*params_, typeCode, settings);
+    SaveAsEntry(fileName, FindFormatByType(typeCode));
+}
+
+void TImageIO::SaveAsEntry(const std::string& fileName, const TFileFormatInfo* entry)
+{
     const TBuiltInCodec* codec = entry ? FindBuiltInCodec(*entry) : nullptr;
     if (!entry || !entry->Writer || (entry->BuiltIn && !codec)) {
         // Formats whose encoders are not part of this program are refused like unknown ones.
@@ -316,17 +327,25 @@ TJpegCopyResult TImageIO::CopyJpeg(TStream& input, const TChangedSegments& chang
     return CopyJpegAroundSegments(input, output(), markers);
 }
 
-TJpegSizeResult TImageIO::SaveFileWithin(const std::string& fileName, int64_t maxBytes)
+TQualitySearchResult TImageIO::SaveFileWithin(const std::string& fileName, int32_t typeCode, const TEncoderSettings& settings,
+                                              int64_t maxBytes)
 {
-    const TFileFormatInfo* entry = FindFormatByExtension(FileExtension(fileName));
-    if (!entry || FindBuiltInCodec(*entry) != &JpegCodec()) {
-        SaveFile(fileName);
+    const TFileFormatInfo* entry = FindFormatByType(typeCode);
+    const TBuiltInCodec* codec = entry ? FindBuiltInCodec(*entry) : nullptr;
+    if (fileName.empty() || !codec || !codec->EncodeAt) {
+        SaveFileAs(fileName, typeCode, settings);
         return {};
     }
-    TJpegSizeResult result;
-    SaveThrough(fileName, JpegCodec().TypeCode, [&](TStream& stream, TProgressContext& context) {
+    ApplyEncoderSettings(*params_, typeCode, settings);
+    TQualitySearchResult result;
+    SaveThrough(fileName, codec->TypeCode, [&](TStream& stream, TProgressContext& context) {
         std::vector<uint8_t> bytes;
-        result = EncodeJpegWithin(bytes, *buffer_, *params_, maxBytes, context);
+        if (codec->EncodeWithin) {
+            result = codec->EncodeWithin(*this, maxBytes, bytes, context);
+        } else {
+            const auto encode = [&](int32_t quality, std::vector<uint8_t>& out) { codec->EncodeAt(*this, quality, out, context); };
+            result = EncodeWithinByQuality(encode, settings.quality, maxBytes, bytes, context);
+        }
         if (!aborted_ && stream.Write(bytes.data(), bytes.size()) != bytes.size()) aborted_ = true;
     });
     return result;

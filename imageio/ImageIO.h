@@ -5,16 +5,19 @@
 #include <memory>
 #include <string>
 
+#include "imageio/EncoderSettings.h"
 #include "imageio/IOParams.h"
 #include "imageio/jpeg/JpegReader.h"
 #include "imageio/jpeg/JpegSegmentCopy.h"
 #include "imageio/jpeg/JpegSizeSearch.h"
 #include "imageio/ProgressContext.h"
+#include "imageio/QualitySearch.h"
 #include "imaging/ImageBuffer.h"
 
 namespace velorin {
 
 struct TBuiltInCodec;
+struct TFileFormatInfo;
 class TAtomicFile;
 class TStream;
 
@@ -46,9 +49,14 @@ public:
     TJpegCopyResult SaveJpegCopy(const std::string& source, const std::string& fileName, const TChangedSegments& changed);
     // As SaveJpegCopy, writing nothing: whether the file can be copied so (Written) or is Unsafe.
     TJpegCopyResult CheckJpegCopy(const std::string& source, const TChangedSegments& changed);
-    // As SaveFile, but a JPEG (by the name's extension) is kept within maxBytes by EncodeJpegWithin
-    // and written once; the result's encodes are 0 for any other format, saved as SaveFile saves it.
-    TJpegSizeResult SaveFileWithin(const std::string& fileName, int64_t maxBytes);
+    // As SaveFile, the writer chosen by the format's type code instead of the name's extension and
+    // given the settings it takes.
+    void SaveFileAs(const std::string& fileName, int32_t typeCode, const TEncoderSettings& settings);
+    // As SaveFileAs, but a lossy writer's file is kept within maxBytes by the quality search (the
+    // writer's own, such as EncodeJpegWithin, or EncodeWithinByQuality) and written once; the
+    // result's encodes are 0 for any other format, saved as SaveFileAs saves it.
+    TQualitySearchResult SaveFileWithin(const std::string& fileName, int32_t typeCode, const TEncoderSettings& settings,
+                                        int64_t maxBytes);
 
     virtual void FinishWork();
     virtual void ReportProgress(int percent);
@@ -89,6 +97,8 @@ private:
     // The frame of every built-in codec: open or create, decode or encode, finish.
     void LoadWithCodec(const std::string& fileName, const TBuiltInCodec& codec);
     void SaveWithCodec(const std::string& fileName, const TBuiltInCodec& codec);
+    // A save by the registry's entry; none, or one without a writer here, is refused.
+    void SaveAsEntry(const std::string& fileName, const TFileFormatInfo* entry);
     // The end of a save that was not aborted: the file renamed into place, or handed to KeepUnrenamed.
     void PutInPlace(std::unique_ptr<TAtomicFile> file);
     // The copy of SaveJpegCopy from `input` into the stream `output` gives once the file's structure

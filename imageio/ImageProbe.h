@@ -13,7 +13,10 @@ struct TImageProbe {
     int32_t Width = 0;     // the stored size; 0 when it could not be read
     int32_t Height = 0;
     TJpegCost Jpeg;        // for a JPEG whose header reads
-    int32_t Orientation = 0;  // a JPEG's EXIF orientation as its load reads it; 0 without EXIF
+    int32_t Orientation = 0;  // the EXIF orientation as the load reads it; 0 without EXIF
+    // For HEIF, AVIF and WebP: the bytes their decoders take beside the file itself, the picture
+    // given included.
+    int64_t DecodeBytes = 0;
 
     // Both sides as a header states them, or 0 x 0 when either is 0 or too large to be a size.
     void SetSize(uint64_t width, uint64_t height);

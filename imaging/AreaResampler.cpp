@@ -1,11 +1,14 @@
 #include "imaging/AreaResampler.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <cstring>
 #include <vector>
 
+#include "imaging/CpuInfo.h"
 #include "imaging/ExactMath.h"
 #include "imaging/RowBands.h"
+#include "imaging/simd/RowKernels.h"
 
 namespace velorin {
 
@@ -16,21 +19,14 @@ constexpr double kTolerance = 0.0001;
 double CubicInner(double a) { return a * a * a - 2.0 * a * a + 1.0; }
 double CubicOuter(double a) { return -a * a * a + 5.0 * a * a - 8.0 * a + 4.0; }
 
-struct XSegment {
-    double length;
-    double u;      // sample fraction inside the source column
-    int32_t x;     // source column
-    int32_t col;   // target column the segment adds to
-};
-
-std::vector<XSegment> BuildXSegments(int32_t W, int32_t w, double gx)
+std::vector<TAreaSegment> BuildXSegments(int32_t W, int32_t w, double gx)
 {
-    std::vector<XSegment> segs;
+    std::vector<TAreaSegment> segs;
     segs.reserve(static_cast<size_t>(W) + w);
     double pos = 0.0, b = 0.0;
     int32_t x = 0, col = 0;
     for (int64_t k = 0; k < static_cast<int64_t>(W) + w; ++k) {
-        XSegment s;
+        TAreaSegment s;
         s.x = x;
         s.col = col;
         if (x + 1 + kTolerance >= b + gx) {
@@ -70,8 +66,30 @@ public:
         const double gy = static_cast<double>(H) / h;
         interpX_ = gx < 1.0;
         interpY_ = gy < 1.0;
-        const std::vector<XSegment> segs = BuildXSegments(W, w, gx);
-        std::vector<double> acc(static_cast<size_t>(w) * n_, 0.0);
+        const std::vector<TAreaSegment> segs = BuildXSegments(W, w, gx);
+        // The same segments column by column, each column padded to the most any has with
+        // segments of length 0 (each adds +0, which changes no sum), so that the row kernel's loops
+        // have a fixed count instead of a branch on every column's end.
+        int32_t perColumn = 0;
+        std::vector<TAreaSegment> columns;
+        if (std::is_same_v<T, uint8_t> && N == 3 && !interpX_ && !interpY_) {
+            std::vector<int32_t> count(static_cast<size_t>(w), 0);
+            for (const TAreaSegment& sg : segs)
+                if (sg.col < w) perColumn = std::max(perColumn, ++count[static_cast<size_t>(sg.col)]);
+            columns.assign(static_cast<size_t>(w) * perColumn, TAreaSegment{0.0, 1.0, 0, 0});
+            std::fill(count.begin(), count.end(), 0);
+            for (const TAreaSegment& sg : segs)
+                if (sg.col < w) columns[static_cast<size_t>(sg.col) * perColumn + count[static_cast<size_t>(sg.col)]++] = sg;
+            for (int32_t col = 0; col < w; ++col)
+                for (int32_t k = count[static_cast<size_t>(col)]; k < perColumn; ++k) {
+                    TAreaSegment& pad = columns[static_cast<size_t>(col) * perColumn + k];
+                    pad.col = col;
+                    pad.x = k > 0 ? columns[static_cast<size_t>(col) * perColumn + k - 1].x : 0;
+                }
+        }
+        // The row kernel keeps a column's sums four doubles apart.
+        const int32_t stride = perColumn > 0 ? 4 : n_;
+        std::vector<double> acc(static_cast<size_t>(w) * stride, 0.0);
         for (auto& r : window_) r.assign(static_cast<size_t>(W) * n_, 0);
         const double inv = 1.0 / (gx * gy);
 
@@ -90,12 +108,15 @@ public:
             pos = end;
             if (!started) {
                 // before the band: only the walk
+            } else if (!interpX_ && !interpY_ && std::is_same_v<T, uint8_t> && N == 3) {
+                kernels_.areaRow3(reinterpret_cast<const uint8_t*>(line_), W, columns.data(), perColumn, ylen, acc.data(),
+                                  w);
             } else if (!interpX_ && !interpY_) {
                 // Shrinking on both axes: every piece samples its own source pixel. A column's running
                 // sums stay in registers over its pieces; the additions and their order are unchanged.
-                const T* line = window_[1].data();
-                const XSegment* sg = segs.data();
-                const XSegment* const end = sg + segs.size();
+                const T* line = line_;
+                const TAreaSegment* sg = segs.data();
+                const TAreaSegment* const end = sg + segs.size();
                 while (sg != end) {
                     const int32_t col = sg->col;
                     if (col >= w) {
@@ -121,7 +142,7 @@ public:
                     }
                 }
             } else {
-                for (const XSegment& s : segs) {
+                for (const TAreaSegment& s : segs) {
                     if (s.col >= w) continue;
                     const double area = s.length * ylen;
                     double* a = acc.data() + static_cast<size_t>(s.col) * n_;
@@ -132,11 +153,12 @@ public:
                 b = end;
                 if (started) {
                     T* out = reinterpret_cast<T*>(dst_.Row(row));
-                    for (int32_t i = 0; i < w * n_; ++i) {
-                        int64_t r = RoundHalfEven(acc[i] * inv);
-                        out[i] = static_cast<T>(std::clamp<int64_t>(r, 0, static_cast<int64_t>(max_)));
-                        acc[i] = 0.0;
-                    }
+                    for (int32_t col = 0; col < w; ++col)
+                        for (int c = 0; c < n_; ++c) {
+                            double& a = acc[static_cast<size_t>(col) * stride + c];
+                            out[col * n_ + c] = static_cast<T>(RoundHalfEvenClamped(a * inv, static_cast<int64_t>(max_)));
+                            a = 0.0;
+                        }
                     if (progress) progress(static_cast<int>(static_cast<double>(row - from + 1) / (to - from) * 100.0));
                 }
                 ++row;
@@ -148,9 +170,14 @@ public:
     }
 
 private:
-    // Rows y-1 .. y+2 around the current row, edge rows repeated outside the image.
+    // Rows y-1 .. y+2 around the current row, edge rows repeated outside the image. Shrinking
+    // only reads the current row while it is current: its own bytes, not a copy.
     void LoadWindow(int32_t y)
     {
+        if (!interpX_ && !interpY_) {
+            line_ = reinterpret_cast<const T*>(src_(y));
+            return;
+        }
         for (int i = 0; i < 4; ++i) {
             int32_t r = std::clamp(y - 1 + i, 0, H_ - 1);
             if (!interpY_ && i != 1) continue;
@@ -201,6 +228,8 @@ private:
     double max_;
     bool interpX_ = false, interpY_ = false;
     std::vector<T> window_[4];
+    const T* line_ = nullptr;
+    const TRowKernels& kernels_ = RowKernels(SimdLevel());
 };
 
 template <typename T, int N>

@@ -8,11 +8,14 @@ namespace velorin {
 
 namespace {
 
-std::atomic<TSimdLevel> simdLimit{TSimdLevel::Avx2};
+std::atomic<TSimdLevel> simdLimit{TSimdLevel::Avx512};
 
 TSimdLevel DetectedSimd()
 {
 #if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+        __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vnni"))
+        return TSimdLevel::Avx512;
     if (__builtin_cpu_supports("avx2")) return TSimdLevel::Avx2;
     if (__builtin_cpu_supports("ssse3")) return TSimdLevel::Ssse3;
     return TSimdLevel::Baseline;

@@ -15,6 +15,20 @@ inline int64_t RoundHalfEven(double v)
     return static_cast<int64_t>(f);
 }
 
+// RoundHalfEven(v) clamped to 0..maxValue, without the floating-point remainder: beyond the range
+// the clamp decides, and within it the floor fits 64 bits, whose lowest bit tells an odd floor.
+inline int64_t RoundHalfEvenClamped(double v, int64_t maxValue)
+{
+    if (v >= static_cast<double>(maxValue) + 1.0) return maxValue;
+    if (v <= -1.0) return 0;
+    const double f = std::floor(v);
+    const double diff = v - f;
+    int64_t r = static_cast<int64_t>(f);
+    // Without branches: which way a fraction goes is as good as random over a picture.
+    r += static_cast<int64_t>(diff > 0.5) | (static_cast<int64_t>(diff == 0.5) & r);
+    return r < 0 ? 0 : (r > maxValue ? maxValue : r);
+}
+
 // Truncation toward zero of a double into 32 bits, saturating instead of overflowing.
 inline int32_t TruncToInt32(double v)
 {

@@ -6,6 +6,7 @@
 
 #include "imaging/CpuInfo.h"
 #include "imaging/ExactMath.h"
+#include "imaging/KernelAxis.h"
 #include "imaging/RowBands.h"
 #include "imaging/RowWindow.h"
 #include "imaging/simd/RowKernels.h"
@@ -79,9 +80,19 @@ void RunBand(const TRowSource& sourceRow, int32_t W, int32_t H, TImageBuffer& ta
     const int32_t scratchRow = ((w * N * 8 + 31) / 32) * 4;
     std::vector<uint32_t> boxSums;
     std::vector<uint8_t> planes;
+    // Where the level sums rows as bytes, the boxes go through the kernel engine's byte groups as
+    // weights 1; their means are the same integer quotients.
+    TKernelAxis boxAxis;
+    const TByteGroups* groups = nullptr;
+    int32_t stride = 0;
     if (N == 3 && fx <= 1.0) {
+        if (kernels.byteRow) {
+            boxAxis = MakeBoxAxis(boxes);
+            groups = boxAxis.Groups(kernels.byteGroup);
+        }
+        stride = groups ? std::max(W, groups->maxEnd) + 16 : W + 16;
         boxSums.assign(static_cast<size_t>(w) * 3, 0);
-        planes.assign(3 * (static_cast<size_t>(W) + 16), 0);
+        planes.assign(3 * static_cast<size_t>(stride), 0);
     }
     TRowWindow window(scratchRow, [&](int32_t y, uint8_t* d) {
         const uint8_t* s = sourceRow(y);
@@ -91,6 +102,14 @@ void RunBand(const TRowSource& sourceRow, int32_t W, int32_t H, TImageBuffer& ta
                 const uint8_t* a = s + N * st.q;
                 const uint8_t* b = s + N * std::min(st.q + 1, W - 1);
                 for (int c = 0; c < N; ++c) d[N * i + c] = static_cast<uint8_t>(a[c] + (((b[c] - a[c]) * st.phi) >> 17));
+            }
+        } else if (N == 3 && groups) {
+            kernels.byteRow(groups->Row(w, stride), s, W, planes.data(), d);
+            for (const int32_t i : groups->plain) {
+                uint32_t sum[3] = {};
+                for (int32_t x = boxes[i].first; x <= boxes[i].last; ++x)
+                    for (int c = 0; c < 3; ++c) sum[c] += s[3 * x + c];
+                for (int c = 0; c < 3; ++c) d[3 * i + c] = static_cast<uint8_t>(steps[i].divide(sum[c]));
             }
         } else if constexpr (N == 3) {
             kernels.boxSums3(s, W, boxes.data(), w, boxSums.data(), planes.data());
@@ -109,6 +128,8 @@ void RunBand(const TRowSource& sourceRow, int32_t W, int32_t H, TImageBuffer& ta
     window.Reserve(WalkSpans(from, to, [&](int32_t k, int32_t& lo, int32_t& hi) { RowSpan(k, H, h, fy, lo, hi); }).widest);
 
     std::vector<uint32_t> sum(static_cast<size_t>(w) * N);
+    uint32_t inverseOf = 0;  // the box height whose reciprocal `inverse` is
+    float inverse = 0.0f;
     int last = -1;
     for (int32_t k = from; k < to; ++k) {
         uint8_t* d = target.Row(k);
@@ -131,8 +152,13 @@ void RunBand(const TRowSource& sourceRow, int32_t W, int32_t H, TImageBuffer& ta
                 for (int32_t i = 0; i < w * N; ++i) sum[i] += s[i];
             }
             const uint32_t count = static_cast<uint32_t>(hi - lo + 1);
-            const TExactDivider divide(count, 255 * uint64_t{count});
-            for (int32_t i = 0; i < w * N; ++i) d[i] = static_cast<uint8_t>(divide(sum[i]));
+            if (count != inverseOf) inverse = CheckedReciprocal(static_cast<int32_t>(inverseOf = count));
+            if (inverse != 0.0f) {  // the same quotients as a product, which vectorises
+                for (int32_t i = 0; i < w * N; ++i) d[i] = static_cast<uint8_t>(ProductByte(sum[i], inverse));
+            } else {
+                const TExactDivider divide(count, 255 * uint64_t{count});
+                for (int32_t i = 0; i < w * N; ++i) d[i] = static_cast<uint8_t>(divide(sum[i]));
+            }
         }
         if (progress) {
             const int p = static_cast<int>((H + h) * (static_cast<double>(k + 1 - from) / (to - from)) * F);

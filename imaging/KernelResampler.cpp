@@ -9,6 +9,7 @@
 
 #include "imaging/CpuInfo.h"
 #include "imaging/ExactMath.h"
+#include "imaging/KernelAxis.h"
 #include "imaging/RowBands.h"
 #include "imaging/RowWindow.h"
 #include "imaging/simd/RowKernels.h"
@@ -43,57 +44,6 @@ struct TWorkBitmap {
     }
 };
 
-// Columns whose contributors are consecutive source pixels (all but a few at the mirrored edges)
-// get their weights laid out densely, zeros filling any dropped entry, so a row can be summed as
-// dot products of 16-bit planes. Integer sums do not depend on their order: the bytes are those of
-// the plain loop.
-struct TDenseColumns {
-    std::vector<int32_t> start, taps, offset;  // per column; taps 0 means "use the plain entries"
-    std::vector<int16_t> weights;              // each column's run padded to a multiple of 8
-    std::vector<int32_t> plain;                // the columns left to the plain entries
-    int32_t maxEnd = 0;
-
-    TDenseRow Row(const TContributorList& cols) const
-    {
-        return {start.data(), taps.data(), offset.data(), weights.data(), cols.weightSum.data(),
-                static_cast<int32_t>(taps.size())};
-    }
-};
-
-TDenseColumns MakeDenseColumns(const TContributorList& cols, int32_t w)
-{
-    TDenseColumns d;
-    d.start.assign(static_cast<size_t>(w), 0);
-    d.taps.assign(static_cast<size_t>(w), 0);
-    d.offset.assign(static_cast<size_t>(w), 0);
-    for (int32_t i = 0; i < w; ++i) {
-        const int32_t a = cols.first[i], b = cols.first[i + 1];
-        if (a == b) {
-            d.plain.push_back(i);
-            continue;
-        }
-        bool dense = true;
-        for (int32_t n = a; n < b; ++n) {
-            const TContributor e = cols.entries[n];
-            if ((n > a && e.index <= cols.entries[n - 1].index) || e.weight < -32768 || e.weight > 32767) dense = false;
-        }
-        if (!dense) {
-            d.plain.push_back(i);
-            continue;
-        }
-        const int32_t first = cols.entries[a].index, span = cols.entries[b - 1].index - first + 1;
-        const int32_t padded = (span + 7) / 8 * 8;
-        d.start[i] = first;
-        d.taps[i] = padded;
-        d.offset[i] = static_cast<int32_t>(d.weights.size());
-        d.weights.resize(d.weights.size() + static_cast<size_t>(padded), 0);
-        for (int32_t n = a; n < b; ++n)
-            d.weights[static_cast<size_t>(d.offset[i] + cols.entries[n].index - first)] = static_cast<int16_t>(cols.entries[n].weight);
-        d.maxEnd = std::max(d.maxEnd, first + padded);
-    }
-    return d;
-}
-
 // A column whose contributors are not one run of source pixels, through its entries.
 void PlainColumn3(const uint8_t* src, uint8_t* dst, const TContributorList& cols, int32_t i)
 {
@@ -108,9 +58,19 @@ void PlainColumn3(const uint8_t* src, uint8_t* dst, const TContributorList& cols
 }
 
 // One source row of three channels through the dense columns; `planes` is scratch of 3 x stride.
-void HorizontalRow3Dense(const uint8_t* src, uint8_t* dst, const TContributorList& cols, const TDenseColumns& dense,
-                         int32_t W, std::vector<int16_t>& planes, const TRowKernels& kernels)
+void HorizontalRow3Dense(const uint8_t* src, uint8_t* dst, const TKernelAxis& axis, int32_t W,
+                         std::vector<int16_t>& planes, std::vector<uint8_t>& bytePlanes, const TRowKernels& kernels)
 {
+    const TContributorList& cols = axis.list;
+    const TDenseColumns& dense = axis.dense;
+    if (const TByteGroups* groups = kernels.byteRow ? axis.Groups(kernels.byteGroup) : nullptr) {
+        const int32_t stride = std::max(W, groups->maxEnd) + 16;
+        // As below: the pixels of each row overwrite the first W bytes of each plane, zeros stay behind.
+        if (bytePlanes.size() != static_cast<size_t>(3) * stride) bytePlanes.assign(static_cast<size_t>(3) * stride, 0);
+        kernels.byteRow(groups->Row(static_cast<int32_t>(dense.taps.size()), stride), src, W, bytePlanes.data(), dst);
+        for (const int32_t i : groups->plain) PlainColumn3(src, dst, cols, i);
+        return;
+    }
     const int32_t stride = std::max(W, dense.maxEnd) + 8;
     // Pixels overwrite the first W entries of each plane every row; the zero padding behind stays.
     if (planes.size() != static_cast<size_t>(3) * stride) planes.assign(static_cast<size_t>(3) * stride, 0);
@@ -139,15 +99,30 @@ void HorizontalRow(const uint8_t* src, uint8_t* dst, const TContributorList& col
     }
 }
 
+// Contributing rows the whole-row vertical kernel takes; a shrink by 100 has about 600.
+constexpr int32_t kMaxVerticalTaps = 1024;
+
 // One target row of the vertical pass: entries outer, columns inner, so the inner loop vectorises.
 template <typename Rows>
-void VerticalRowFrom(const Rows& scratch, const TContributorList& rows, int32_t k, int32_t count, uint8_t* dst,
-                     std::vector<int32_t>& acc, const TRowKernels& kernels)
+void VerticalRowFrom(const Rows& scratch, const TContributorList& rows, float inverse, int32_t k, int32_t count,
+                     uint8_t* dst, std::vector<int32_t>& acc, const TRowKernels& kernels)
 {
-    std::fill(acc.begin(), acc.begin() + count, 0);
-    int32_t* a = acc.data();
     int32_t n = rows.first[k];
     const int32_t end = rows.first[k + 1];
+    if (kernels.verticalRow && inverse != 0.0f && end - n <= kMaxVerticalTaps &&
+        std::all_of(rows.entries.begin() + n, rows.entries.begin() + end,
+                    [](const TContributor& e) { return e.weight >= -32768 && e.weight <= 32767; })) {
+        const uint8_t* lines[kMaxVerticalTaps];
+        int32_t weights[kMaxVerticalTaps];
+        for (int32_t t = 0; t < end - n; ++t) {
+            lines[t] = scratch.Row(rows.entries[n + t].index);
+            weights[t] = rows.entries[n + t].weight;
+        }
+        kernels.verticalRow(lines, weights, end - n, inverse, count, dst);
+        return;
+    }
+    std::fill(acc.begin(), acc.begin() + count, 0);
+    int32_t* a = acc.data();
     // Two contributing rows at a time while their weights fit the 16 bits the vector kernels
     // multiply; integer sums, so the bytes are the plain loop's.
     for (; n + 1 < end; n += 2) {
@@ -160,6 +135,10 @@ void VerticalRowFrom(const Rows& scratch, const TContributorList& rows, int32_t 
         const uint8_t* p = scratch.Row(e.index);
         const int32_t wgt = e.weight;
         for (int32_t i = 0; i < count; ++i) a[i] += wgt * p[i];
+    }
+    if (inverse != 0.0f) {  // the checked reciprocal gives the quotients, without a division per byte
+        for (int32_t i = 0; i < count; ++i) dst[i] = static_cast<uint8_t>(ProductByte(a[i], inverse));
+        return;
     }
     const int32_t s = rows.weightSum[k];
     const int32_t div = s != 0 ? s : 256;
@@ -219,16 +198,18 @@ void SourceSpan(const TContributorList& rows, int32_t k, int32_t& lo, int32_t& h
 // window is sized for the widest span up front, so while the spans move down the image every
 // source row is asked for once, in increasing order.
 template <int N>
-void KernelBand(const TRowSource& sourceRow, int32_t W, TImageBuffer& target, const TContributorList& cols,
-                const TContributorList& rows, int32_t from, int32_t to, const std::function<void(int32_t)>& done,
+void KernelBand(const TRowSource& sourceRow, int32_t W, TImageBuffer& target, const TKernelAxis& colAxis,
+                const TKernelAxis& rowAxis, int32_t from, int32_t to, const std::function<void(int32_t)>& done,
                 const TRowKernels& kernels)
 {
     const int32_t w = target.Width();
     const int32_t rowBytes = ((w * N * 8 + 31) / 32) * 4;
-    const TDenseColumns dense = N == 3 ? MakeDenseColumns(cols, w) : TDenseColumns{};
+    const TContributorList& cols = colAxis.list;
+    const TContributorList& rows = rowAxis.list;
     std::vector<int16_t> planes;
+    std::vector<uint8_t> bytePlanes;
     TRowWindow window(rowBytes, [&](int32_t y, uint8_t* dst) {
-        if (N == 3) HorizontalRow3Dense(sourceRow(y), dst, cols, dense, W, planes, kernels);
+        if (N == 3) HorizontalRow3Dense(sourceRow(y), dst, colAxis, W, planes, bytePlanes, kernels);
         else HorizontalRow<N>(sourceRow(y), dst, cols, w);
     });
     window.Reserve(WalkSpans(from, to, [&](int32_t k, int32_t& lo, int32_t& hi) { SourceSpan(rows, k, lo, hi); }).widest);
@@ -240,7 +221,7 @@ void KernelBand(const TRowSource& sourceRow, int32_t W, TImageBuffer& target, co
             std::memset(target.Row(k), 0, static_cast<size_t>(w) * N);
         } else {
             window.Cover(lo, hi);
-            VerticalRowFrom(window, rows, k, w * N, target.Row(k), acc, kernels);
+            VerticalRowFrom(window, rows, rowAxis.inverse[static_cast<size_t>(k)], k, w * N, target.Row(k), acc, kernels);
         }
         if (done) done(k - from + 1);
     }
@@ -253,8 +234,8 @@ void KernelResample24(TImageBuffer& source, TImageBuffer& target, TResampleFilte
 {
     const int32_t W = source.Width(), H = source.Height(), w = target.Width(), h = target.Height();
     if (W <= 0 || H <= 0 || w <= 0 || h <= 0) return;
-    const TContributorList cols = BuildContributors(W, w, filter);
-    const TContributorList rows = BuildContributors(H, h, filter);
+    const auto colAxis = SharedKernelAxis(W, w, filter, true);
+    const auto rowAxis = SharedKernelAxis(H, h, filter, false);
     const double F = 100.0 / (H + h + 0.5);
     int last = -1;
     auto report = [&](int32_t bandRowsDone, int32_t bandRows) {
@@ -266,8 +247,8 @@ void KernelResample24(TImageBuffer& source, TImageBuffer& target, TResampleFilte
     RunRowBands(source, target, workers, [&](int32_t from, int32_t to, bool first) {
         std::function<void(int32_t)> done;
         if (first) done = [&, n = to - from](int32_t k) { report(k, n); };
-        KernelBand<3>([&](int32_t y) -> const uint8_t* { return source.Row(y); }, W, target, cols, rows, from, to, done,
-                      kernels);
+        KernelBand<3>([&](int32_t y) -> const uint8_t* { return source.Row(y); }, W, target, *colAxis, *rowAxis, from, to,
+                      done, kernels);
     });
 }
 
@@ -276,10 +257,10 @@ bool KernelResampleForward(int32_t W, int32_t H, const TRowSource& sourceRow, TI
 {
     const int32_t w = target.Width(), h = target.Height();
     if (W <= 0 || H <= 0 || w <= 0 || h <= 0 || target.PixelFormat() != pf24RGB) return false;
-    const TContributorList rows = BuildContributors(H, h, filter);
+    const auto rowAxis = SharedKernelAxis(H, h, filter, false);
+    const TContributorList& rows = rowAxis->list;
     if (!WalkSpans(0, h, [&](int32_t k, int32_t& lo, int32_t& hi) { SourceSpan(rows, k, lo, hi); }).forward) return false;
-    const TContributorList cols = BuildContributors(W, w, filter);
-    KernelBand<3>(sourceRow, W, target, cols, rows, 0, h, {}, RowKernels(SimdLevel()));
+    KernelBand<3>(sourceRow, W, target, *SharedKernelAxis(W, w, filter, true), *rowAxis, 0, h, {}, RowKernels(SimdLevel()));
     return true;
 }
 
@@ -288,7 +269,8 @@ void KernelResample8(TImageBuffer& source, TImageBuffer& target, TResampleFilter
 {
     const int32_t W = source.Width(), H = source.Height(), w = target.Width(), h = target.Height();
     if (W <= 0 || H <= 0 || w <= 0 || h <= 0) return;
-    const TContributorList cols = BuildContributors(W, w, filter);
+    const auto colAxis = SharedKernelAxis(W, w, filter, false);
+    const TContributorList& cols = colAxis->list;
     TWorkBitmap scratch;
     scratch.Allocate(w, H, 1);
     const double F = 100.0 / (H + h + 0.5);
@@ -302,11 +284,12 @@ void KernelResample8(TImageBuffer& source, TImageBuffer& target, TResampleFilter
         HorizontalRow<1>(source.Row(y), scratch.Row(y), cols, w);
         report(y + 1);
     }
-    const TContributorList rows = BuildContributors(H, h, filter);
+    const auto rowAxis = SharedKernelAxis(H, h, filter, false);
+    const TContributorList& rows = rowAxis->list;
     const TRowKernels& kernels = RowKernels(SimdLevel());
     std::vector<int32_t> acc(static_cast<size_t>(w));
     for (int32_t k = 0; k < h; ++k) {
-        VerticalRowFrom(scratch, rows, k, w, target.Row(k), acc, kernels);
+        VerticalRowFrom(scratch, rows, rowAxis->inverse[static_cast<size_t>(k)], k, w, target.Row(k), acc, kernels);
         report(H + k + 1);
     }
 }

@@ -85,11 +85,12 @@ public:
         return dialog.exec() == QDialog::Accepted;
     }
     bool OpenDocument(const QString& path) override { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
-    bool ExtraOptions(QWidget* parent, TExtraOptions& options) override
+    bool ExtraOptions(QWidget* parent, TExtraOptions& options, QString& language) override
     {
-        TExtraOptionsDialog dialog(options, parent);
+        TExtraOptionsDialog dialog(options, language, parent);
         if (dialog.exec() != QDialog::Accepted) return false;
         options = dialog.Options();
+        language = dialog.Language();
         return true;
     }
     QString PresetName(QWidget* parent, const QStringList& existing) override

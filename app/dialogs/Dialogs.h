@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "batch/ExtraOptions.h"
+#include "batch/options/ExtraOptions.h"
 
 class QWidget;
 class QPrinter;
@@ -29,8 +29,9 @@ public:
                                       const QString& fileName, const QString& filter, const QImage& preview) = 0;
     virtual bool PrintSetup(QWidget* parent, QPrinter& printer) = 0;
     virtual bool OpenDocument(const QString& path) = 0;
-    // "Další volby…": false when cancelled, `options` then left as they were.
-    virtual bool ExtraOptions(QWidget* parent, TExtraOptions& options) = 0;
+    // "Další volby…" with the interface's language ("cs", "en", empty for the environment's):
+    // false when cancelled, both then left as they were.
+    virtual bool ExtraOptions(QWidget* parent, TExtraOptions& options, QString& language) = 0;
     // The name to save the current setup under, typed or one of `existing` picked; empty when cancelled.
     virtual QString PresetName(QWidget* parent, const QStringList& existing) = 0;
     // The desktop's trash: whether there is one, and moving a file into it.

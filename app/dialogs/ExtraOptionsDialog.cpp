@@ -8,10 +8,12 @@
 #include <QVBoxLayout>
 
 #include "app/AppMessages.h"
+#include "batch/log/Language.h"
 
 namespace velorin {
 
-TExtraOptionsDialog::TExtraOptionsDialog(const TExtraOptions& options, QWidget* parent) : QDialog(parent), start_(options)
+TExtraOptionsDialog::TExtraOptionsDialog(const TExtraOptions& options, const QString& language, QWidget* parent)
+    : QDialog(parent), start_(options)
 {
     setObjectName(QStringLiteral("DalsiVolby"));
     setWindowTitle(TMainWindowTexts::ExtraOptionsTitle());
@@ -43,6 +45,14 @@ TExtraOptionsDialog::TExtraOptionsDialog(const TExtraOptions& options, QWidget* 
         control->setToolTip(row.help);
         controls_.push_back(control);
     }
+    // The language is the window's setting, not a run's option: it takes effect at the next start.
+    language_ = new QComboBox(this);
+    language_->setObjectName(QStringLiteral("Volba_Jazyk"));
+    language_->addItem(TMainWindowTexts::SystemLanguage(), QString());
+    for (const QString& code : InterfaceLanguages()) language_->addItem(LanguageName(code), code);
+    language_->setCurrentIndex(std::max(0, language_->findData(language)));
+    language_->setToolTip(TMainWindowTexts::LanguageHelp());
+    form->addRow(TMainWindowTexts::LanguageLabel(), language_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("DalsiVolbyTlacitka"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -51,6 +61,8 @@ TExtraOptionsDialog::TExtraOptionsDialog(const TExtraOptions& options, QWidget* 
     layout->addLayout(form);
     layout->addWidget(buttons);
 }
+
+QString TExtraOptionsDialog::Language() const { return language_->currentData().toString(); }
 
 TExtraOptions TExtraOptionsDialog::Options() const
 {

@@ -1,21 +1,25 @@
 #pragma once
 // "Další volby…": the options beyond the window's own controls, one control per row of the
 // further options' table (a check box for a switch, a number box for a number, a list for a choice).
+#include <QComboBox>
 #include <QDialog>
 
-#include "batch/ExtraOptions.h"
+#include "batch/options/ExtraOptions.h"
 
 namespace velorin {
 
 class TExtraOptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    TExtraOptionsDialog(const TExtraOptions& options, QWidget* parent = nullptr);
+    // `language`: the interface's as the settings keep it ("cs", "en", empty for the environment's).
+    TExtraOptionsDialog(const TExtraOptions& options, const QString& language = QString(), QWidget* parent = nullptr);
     // What the controls hold now.
     TExtraOptions Options() const;
+    QString Language() const;
 
 private:
     std::vector<QWidget*> controls_;  // one per table row, in its order
+    QComboBox* language_;
     TExtraOptions start_;
 };
 

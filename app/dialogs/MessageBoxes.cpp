@@ -4,7 +4,7 @@
 
 #include "app/AppMessages.h"
 #include "app/dialogs/Dialogs.h"
-#include "batch/SystemInfo.h"
+#include "batch/log/SystemInfo.h"
 
 namespace velorin {
 

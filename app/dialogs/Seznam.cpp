@@ -10,7 +10,7 @@
 #include "app/dialogs/MessageBoxes.h"
 #include "app/window/Hlavni.h"
 #include "app/window/WindowHost.h"
-#include "batch/Settings.h"
+#include "batch/options/Settings.h"
 
 namespace velorin {
 

@@ -1,8 +1,10 @@
 #include "app/widgets/ImageView.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace velorin {
 
@@ -27,11 +29,33 @@ void TImageView::SetFit(bool fit)
     Rebuild();
 }
 
-void TImageView::ShowActualPixels(const QImage& pixels)
+void TImageView::ShowActualPixels(const QImage& pixels, QPoint at)
 {
+    fittedAt_ = fit_ && !shown_.isNull() ? QRect(ShownAt(), shown_.size()) : QRect();
     actual_ = pixels;
     fit_ = false;
+    FollowPointer(at);
+}
+
+// The pointer's place over the fitted picture, as a share of its width and height, is the place of
+// the part shown in the whole picture: the middle shows the middle, an edge reaches that edge.
+void TImageView::FollowPointer(QPoint at)
+{
+    if (actual_.isNull()) return;
+    const auto share = [](int pointer, int start, int length) {
+        return length > 1 ? std::clamp(static_cast<double>(pointer - start) / (length - 1), 0.0, 1.0) : 0.0;
+    };
+    const double sx = fittedAt_.isValid() ? share(at.x(), fittedAt_.x(), fittedAt_.width()) : 0.0;
+    const double sy = fittedAt_.isValid() ? share(at.y(), fittedAt_.y(), fittedAt_.height()) : 0.0;
+    offset_ = QPoint(static_cast<int>(std::lround(sx * std::max(0, actual_.width() - width()))),
+                     static_cast<int>(std::lround(sy * std::max(0, actual_.height() - height()))));
     Rebuild();
+}
+
+void TImageView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!fit_ && !actual_.isNull() && (event->buttons() & Qt::LeftButton)) FollowPointer(event->position().toPoint());
+    QWidget::mouseMoveEvent(event);
 }
 
 void TImageView::Clear()
@@ -71,7 +95,7 @@ QImage TImageView::ToQImage(TImageBuffer& source, QSize atMost)
 void TImageView::Rebuild()
 {
     if (!fit_ && !actual_.isNull()) {
-        shown_ = actual_;
+        shown_ = actual_.copy(QRect(offset_, size()).intersected(actual_.rect()));
         update();
         return;
     }
@@ -93,14 +117,17 @@ void TImageView::Rebuild()
     update();
 }
 
+QPoint TImageView::ShownAt() const
+{
+    return fit_ ? QPoint((width() - shown_.width()) / 2, (height() - shown_.height()) / 2) : QPoint(0, 0);
+}
+
 void TImageView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), palette().window());
     if (shown_.isNull()) return;
-    const int x = fit_ ? (width() - shown_.width()) / 2 : 0;
-    const int y = fit_ ? (height() - shown_.height()) / 2 : 0;
-    p.drawImage(x, y, shown_);
+    p.drawImage(ShownAt(), shown_);
 }
 
 void TImageView::resizeEvent(QResizeEvent*) { Rebuild(); }

@@ -14,9 +14,9 @@
 #include <stdexcept>
 
 #include "app/AppMessages.h"
-#include "batch/LogColumns.h"
-#include "batch/LogFile.h"
-#include "batch/SystemInfo.h"
+#include "batch/log/LogColumns.h"
+#include "batch/log/LogFile.h"
+#include "batch/log/SystemInfo.h"
 
 // The icons are compiled into this static library, whose resource initialiser the linker would
 // otherwise drop: nothing refers to it by name.
@@ -40,6 +40,53 @@ QIcon SeverityIcon(int severity)
     return icons[std::clamp(severity, 0, 2)];
 }
 }  // namespace
+
+TLogView::TLogView(QWidget* parent) : QTreeWidget(parent)
+{
+    show_.setSingleShot(true);
+    show_.setInterval(kShowEveryMs);
+    connect(&show_, &QTimer::timeout, this, &TLogView::ShowAppended);
+}
+
+void TLogView::Append(QTreeWidgetItem* item)
+{
+    if (!show_.isActive()) {
+        // Painted again when shown; meanwhile each line only grows the model.
+        setUpdatesEnabled(false);
+        show_.start();
+    }
+    addTopLevelItem(item);
+}
+
+void TLogView::ShowAppended()
+{
+    show_.stop();
+    const int count = topLevelItemCount();
+    if (measured_ < count) {
+        // The widest of the new lines by its text, measured as the view lays it out.
+        const QFontMetrics metrics(font());
+        int widest = measured_, widestText = -1;
+        for (int i = measured_; i < count; ++i) {
+            const int w = metrics.horizontalAdvance(topLevelItem(i)->text(2));
+            if (w > widestText) widestText = w, widest = i;
+        }
+        const int needed = sizeHintForIndex(model()->index(widest, 2)).width();
+        if (needed > property(kWidestEvent).toInt()) {
+            setProperty(kWidestEvent, needed);
+            FitEventColumn(this);
+        }
+        measured_ = count;
+        scrollToItem(topLevelItem(count - 1), QAbstractItemView::EnsureVisible);
+    }
+    setUpdatesEnabled(true);
+}
+
+void TLogView::ClearLines()
+{
+    show_.stop();
+    clear();
+    measured_ = 0;
+}
 
 void TLogView::scrollTo(const QModelIndex& index, ScrollHint hint)
 {
@@ -86,7 +133,8 @@ void FitEventColumn(QTreeWidget* view)
 void ClearLogLines(QTreeWidget* view)
 {
     view->setUpdatesEnabled(false);
-    view->clear();
+    if (auto* log = dynamic_cast<TLogView*>(view)) log->ClearLines();
+    else view->clear();
     view->setProperty(kWidestEvent, 0);
     FitEventColumn(view);
     view->setUpdatesEnabled(true);
@@ -94,11 +142,15 @@ void ClearLogLines(QTreeWidget* view)
 
 void AddLogLine(QTreeWidget* view, const TLogLine& line)
 {
-    view->setUpdatesEnabled(false);
     auto* item = new QTreeWidgetItem(QStringList{QString(), line.time, line.text});
     item->setIcon(0, SeverityIcon(line.severity));
     item->setData(0, kSeverityRole, static_cast<int>(line.severity));
     item->setToolTip(2, line.text);
+    if (auto* log = dynamic_cast<TLogView*>(view)) {
+        log->Append(item);
+        return;
+    }
+    view->setUpdatesEnabled(false);
     view->addTopLevelItem(item);
     const int needed = view->sizeHintForIndex(view->model()->index(view->topLevelItemCount() - 1, 2)).width();
     if (needed > view->property(kWidestEvent).toInt()) {

@@ -21,11 +21,11 @@
 #include "app/widgets/ImageView.h"
 #include "app/window/HlavniUi.h"
 #include "app/window/WindowHost.h"
-#include "batch/AspectRatio.h"
-#include "batch/FileIdentity.h"
-#include "batch/FileNameBytes.h"
-#include "batch/Settings.h"
-#include "batch/SourceFiles.h"
+#include "batch/photo/AspectRatio.h"
+#include "batch/files/FileIdentity.h"
+#include "batch/files/FileNameBytes.h"
+#include "batch/options/Settings.h"
+#include "batch/files/SourceFiles.h"
 
 namespace velorin {
 
@@ -158,8 +158,9 @@ bool THlavni::ListsTree() const
 // the photos of the selection that the folder's list holds.
 QStringList THlavni::ListedNames() const
 {
-    if (ListsTree()) return ListSourceTree(listFolder_, QStringLiteral("*.jpg"), ui_->Ed_AdresarCil->text());
-    QStringList names = ListSourceFiles(listFolder_);
+    ui_->UnlistedFolders.clear();
+    if (ListsTree()) return ListSourceTree(listFolder_, QStringLiteral("*.jpg"), ui_->Ed_AdresarCil->text(), &ui_->UnlistedFolders);
+    QStringList names = ListSourceFiles(listFolder_, PhotoMask(), &ui_->UnlistedFolders);
     if (!selection_.isEmpty()) {
         const QSet<QString> chosen(selection_.begin(), selection_.end());
         names.removeIf([&](const QString& name) { return !chosen.contains(name); });
@@ -224,6 +225,9 @@ QString THlavni::ListFileName() const
 void THlavni::FLBox1Click()
 {
     TImageIO& io = ui_->ImageView1->IO();
+    // The EXIF thumbnail serves a preview of the designed size; a larger one shows the picture.
+    io.IOParams().SetLoadThumbnail(ui_->ImageView1->width() <= THlavniUi::kDesignPreview.width() &&
+                                   ui_->ImageView1->height() <= THlavniUi::kDesignPreview.height());
     try {
         io.LoadFile(PathBytes(ListFileName()));
     } catch (const EFileError&) {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -15,12 +16,14 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
 #include <exception>
 
 #include "app/AppMessages.h"
+#include "app/dialogs/CompareWindow.h"
 #include "app/dialogs/Dialogs.h"
 #include "app/dialogs/HelpWindow.h"
 #include "app/dialogs/MessageBoxes.h"
@@ -34,10 +37,12 @@
 #include "app/window/RunThread.h"
 #include "app/window/SingleImageCommands.h"
 #include "app/window/WindowHost.h"
-#include "batch/FileNameBytes.h"
-#include "batch/Settings.h"
-#include "batch/SystemInfo.h"
-#include "batch/WorkImage.h"
+#include "batch/log/Language.h"
+#include "batch/log/ProcessLog.h"
+#include "batch/files/FileNameBytes.h"
+#include "batch/options/Settings.h"
+#include "batch/log/SystemInfo.h"
+#include "batch/photo/WorkImage.h"
 #include "imaging/CpuInfo.h"
 
 namespace velorin {
@@ -76,6 +81,16 @@ THlavni::THlavni(const QString& settingsPath, QWidget* parent)
     f.setPixelSize(11);
     setFont(f);
     ui_->Setup(this);
+    previewReload_ = new QTimer(this);
+    previewReload_->setSingleShot(true);
+    previewReload_->setInterval(150);
+    connect(previewReload_, &QTimer::timeout, this, [this] {
+        if (ui_->FLBox1->currentRow() >= 0) FLBox1Click();
+    });
+    compareAgain_ = new QTimer(this);
+    compareAgain_->setSingleShot(true);
+    compareAgain_->setInterval(300);
+    connect(compareAgain_, &QTimer::timeout, this, &THlavni::CompareSelected);
     ConnectHandlers();
     FormCreate();
 }
@@ -118,7 +133,10 @@ void THlavni::CommitSizes()
 
 void THlavni::SetLogColumnsFromCaptions()
 {
-    SetupLogColumns(ui_->VypisProcesu, TMainWindowTexts::LogColumns(), QStringLiteral("24|60|0"));
+    // The time column as designed, wider where the locale's time is longer ("10:59:59 PM").
+    const QString latest = LogTimeText(QDateTime(QDate(2000, 1, 1), QTime(22, 59, 59)));
+    const int timeWidth = std::max(60, ui_->VypisProcesu->fontMetrics().horizontalAdvance(latest) + 8);
+    SetupLogColumns(ui_->VypisProcesu, TMainWindowTexts::LogColumns(), QStringLiteral("24|%1|0").arg(timeWidth));
 }
 
 void THlavni::closeEvent(QCloseEvent* event)
@@ -162,7 +180,10 @@ void THlavni::CentreOnDesktop()
 
 void THlavni::resizeEvent(QResizeEvent* event)
 {
+    const QSize preview = ui_->ImageView1->size();
     ui_->Fit(size());
+    // The photo is loaded again for the preview's new size once the window stops changing size.
+    if (ui_->ImageView1->size() != preview && ui_->FLBox1->currentRow() >= 0) previewReload_->start();
     QWidget::resizeEvent(event);
 }
 
@@ -182,9 +203,20 @@ bool THlavni::eventFilter(QObject* watched, QEvent* event)
             if (!allowed) return true;
         }
     }
+    const bool folderField = watched == ui_->Ed_AdresarZdroj || watched == ui_->Ed_AdresarCil;
+    if (folderField && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool opens = (key->key() == Qt::Key_Down && key->modifiers() == Qt::AltModifier) ||
+                           (key->key() == Qt::Key_F4 && key->modifiers() == Qt::NoModifier);
+        if (opens) {
+            if (watched == ui_->Ed_AdresarZdroj) Tl_Oblib1Click();
+            else Tl_Oblib2Click();
+            return true;
+        }
+    }
     const bool button = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease;
     if (watched == ui_->ImageView1 && button && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        if (event->type() == QEvent::MouseButtonPress) ImageView1MouseDown();
+        if (event->type() == QEvent::MouseButtonPress) ImageView1MouseDown(static_cast<QMouseEvent*>(event)->position().toPoint());
         else ImageView1MouseUp();
     }
     return QWidget::eventFilter(watched, event);
@@ -254,10 +286,18 @@ void THlavni::RychlaVolbaSelect(int index)
 
 void THlavni::Tl_NavodClick()
 {
-    // Beside the program in a build tree, in the shared data folder once installed.
-    const QString beside = ProgramDir + QStringLiteral("Velorin.html");
-    const QString installed = QDir::cleanPath(ProgramDir + QStringLiteral("../share/velorin/help/Velorin.html"));
-    const QString help = QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed;
+    // Beside the program in a build tree, in the shared data folder once installed; the help in
+    // the interface's language (Velorin.en.html) where there is one, the Czech Velorin.html otherwise.
+    const auto found = [this](const QString& name) {
+        const QString beside = ProgramDir + name;
+        const QString installed = QDir::cleanPath(ProgramDir + QStringLiteral("../share/velorin/help/") + name);
+        return QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed;
+    };
+    QString help = found(QStringLiteral("Velorin.html"));
+    if (InterfaceLanguage() != QLatin1String(kSourceLanguage)) {
+        const QString translated = found(QStringLiteral("Velorin.%1.html").arg(InterfaceLanguage()));
+        if (QFileInfo::exists(translated)) help = translated;
+    }
     if (!QFileInfo::exists(help))
         InfoBoxCaption(TMainWindowTexts::HelpCaption(), TMainWindowTexts::HelpMissing(help));
     else if (!ShellOpen(help, QString()))
@@ -298,6 +338,34 @@ void THlavni::MenuVypisPopup()
     const bool any = ui_->VypisProcesu->topLevelItemCount() > 0;
     ui_->Akce_Tisk->setEnabled(any);
     ui_->Akce_Ulozit->setEnabled(any);
+    const QString folder = DestinationToOpen();
+    ui_->Akce_OtevritCil->setEnabled(!folder.isEmpty() && QFileInfo(folder).isDir());
+}
+
+QString THlavni::DestinationToOpen() const
+{
+    const QString last = host_->LastDestination();
+    return last.isEmpty() ? ui_->Ed_AdresarCil->text() : last;
+}
+
+QStringList THlavni::SelectedNames() const
+{
+    QStringList names;
+    for (int i = 0; i < ui_->FLBox1->count(); ++i)
+        if (ui_->FLBox1->item(i)->isSelected()) names << ui_->FLBox1->item(i)->text();
+    return names;
+}
+
+void THlavni::MenuSeznamPopup()
+{
+    MenuObrazekPopup();
+    ui_->Akce_ZpracovatVybrane->setEnabled(!SelectedNames().isEmpty() && ui_->Tl_Start->isEnabled() && !run_->Running());
+}
+
+void THlavni::Akce_OtevritCilExecute()
+{
+    const QString folder = DestinationToOpen();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) ShellOpen(folder, QString());
 }
 
 void THlavni::MenuObrazekPopup()
@@ -319,7 +387,7 @@ void THlavni::DeleteSelectedImage() { singleImage_->Delete(); }
 void THlavni::Akce_UlozitExecute() { logCommands_->Save(); }
 void THlavni::Akce_TiskExecute() { logCommands_->Print(); }
 
-void THlavni::ImageView1MouseDown()
+void THlavni::ImageView1MouseDown(QPoint at)
 {
     // The preview holds a thumbnail or a reduced decode; the real pixels need the whole picture.
     QImage pixels;
@@ -329,16 +397,39 @@ void THlavni::ImageView1MouseDown()
         work.IO().IOParams().SetAutoOrient(true);  // upright, as the preview shows it
         try {
             work.IO().LoadFile(PathBytes(path));
-            pixels = TImageView::ToQImage(work.Buffer(), ui_->ImageView1->size());
+            pixels = TImageView::ToQImage(work.Buffer());
         } catch (const EFileError&) {
             // Gone meanwhile: what the preview holds is shown as it is.
         }
     }
     if (pixels.isNull()) ui_->ImageView1->SetFit(false);
-    else ui_->ImageView1->ShowActualPixels(pixels);
+    else ui_->ImageView1->ShowActualPixels(pixels, at);
 }
 
 void THlavni::ImageView1MouseUp() { ui_->ImageView1->SetFit(true); }
+
+void THlavni::Tl_PorovnatClick()
+{
+    if (ListFileName().isEmpty()) {
+        InfoBox(TSingleImageTexts::NoFileSelected());
+        return;
+    }
+    if (!compare_) {
+        auto* window = new TCompareWindow(this);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        compare_ = window;
+    }
+    compare_->show();
+    compare_->raise();
+    compare_->activateWindow();
+    CompareSelected();
+}
+
+void THlavni::CompareSelected()
+{
+    if (!compare_ || !compare_->isVisible() || ListFileName().isEmpty()) return;
+    static_cast<TCompareWindow*>(compare_.data())->Compare(ListFileName(), host_->RunOptions());
+}
 
 void THlavni::Tl_PredvolbyClick() { presets_->ShowMenu(); }
 void THlavni::ApplyPreset(const QString& name) { presets_->Apply(name); }

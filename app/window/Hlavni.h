@@ -12,10 +12,11 @@
 
 #include <memory>
 
-#include "batch/ProcessLog.h"
-#include "batch/RunOptions.h"
+#include "batch/log/ProcessLog.h"
+#include "batch/options/RunOptions.h"
 
 class QLabel;
+class QTimer;
 
 namespace velorin {
 
@@ -58,6 +59,11 @@ public:
     void RadioButton1Click();
     void Tl_StartClick();
     void Tl_DalsiVolbyClick();  // the further options' dialog; what it is left with is kept in the settings
+    void ShowExtraOptionsInForce();
+    // "Porovnat": the compare window, shown and given the selected photo; it follows the
+    // selection and the settings while it is open.
+    void Tl_PorovnatClick();
+    QWidget* CompareWindow() const { return compare_; }
     void Tl_TestClick();
     void Tl_NavodClick();  // the help in the browser, or in a window of its own where none opens it
     void Tl_OProgramuClick();
@@ -95,8 +101,16 @@ public:
     void DeleteSelectedImage();
     void Akce_UlozitExecute();
     void Akce_TiskExecute();
+    void Akce_OtevritCilExecute();
+    // Start over the photos selected in the list alone, in the list's order; the list stays.
+    void Akce_ZpracovatVybraneExecute();
+    QStringList SelectedNames() const;
+    void MenuSeznamPopup();
+    // The folder "Otevřít cílovou složku" opens: where the last resize run wrote, else the destination.
+    QString DestinationToOpen() const;
     // The left button held on the preview shows the photo's real pixels, decoded in full.
-    void ImageView1MouseDown();
+    // The part under the pointer (`at`), following it while the button is held.
+    void ImageView1MouseDown(QPoint at = QPoint());
     void ImageView1MouseUp();
 
     // "Předvolby" (PresetCommands.h).
@@ -151,6 +165,10 @@ private:
     QString listFolder_;
     QStringList selection_;  // the photos listed alone; empty for the whole folder
     bool placed_ = false;
+    QTimer* previewReload_;
+    QPointer<QWidget> compare_;  // a TCompareWindow once opened
+    QTimer* compareAgain_;  // a setting or the selection changed: compare again shortly
+    void CompareSelected();
     std::unique_ptr<TWindowHost> host_;
     std::unique_ptr<TSingleImageCommands> singleImage_;
     std::unique_ptr<TLogCommands> logCommands_;

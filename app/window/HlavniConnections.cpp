@@ -2,12 +2,14 @@
 #include "app/window/Hlavni.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -23,6 +25,8 @@ void THlavni::ConnectHandlers()
     // The size boxes take digits only, and the preview shows real pixels while pressed (eventFilter).
     for (QLineEdit* e : {ui_->PoleSirka, ui_->PoleVyska, ui_->PoleKvalita}) e->installEventFilter(this);
     ui_->ImageView1->installEventFilter(this);
+    // A folder field opens its history with Alt+Down or F4, as a combo box does (eventFilter).
+    for (QLineEdit* e : {ui_->Ed_AdresarZdroj, ui_->Ed_AdresarCil}) e->installEventFilter(this);
     // Enter presses the button that has the focus, as Space does.
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(true);
     connect(ui_->Ed_AdresarZdroj, &QLineEdit::textChanged, this, &THlavni::Ed_AdresarZdrojChange);
@@ -73,6 +77,23 @@ void THlavni::ConnectHandlers()
     connect(ui_->Akce_OdstranitSoubor, &QAction::triggered, this, &THlavni::Akce_OdstranitSouborExecute);
     connect(ui_->Akce_Tisk, &QAction::triggered, this, &THlavni::Akce_TiskExecute);
     connect(ui_->Akce_Ulozit, &QAction::triggered, this, &THlavni::Akce_UlozitExecute);
+    connect(ui_->Akce_OtevritCil, &QAction::triggered, this, &THlavni::Akce_OtevritCilExecute);
+    connect(ui_->Akce_ZpracovatVybrane, &QAction::triggered, this, &THlavni::Akce_ZpracovatVybraneExecute);
+    connect(ui_->Tl_Porovnat, &QPushButton::clicked, this, &THlavni::Tl_PorovnatClick);
+    // An open comparison follows the selected photo and every setting of the run.
+    const auto compareAgain = [this] {
+        if (compare_ && compare_->isVisible()) compareAgain_->start();
+    };
+    connect(ui_->FLBox1, &QListWidget::currentRowChanged, this, compareAgain);
+    for (TUpDown* spinner : {ui_->Sirka, ui_->Vyska, ui_->Kvalita}) connect(spinner, &TUpDown::PositionChanged, this, compareAgain);
+    connect(ui_->MetodaVyhlazovani, qOverload<int>(&QComboBox::currentIndexChanged), this, compareAgain);
+    for (QCheckBox* box : {ui_->VolbaOdstranEXIF, ui_->VolbaOdstranIPTC, ui_->VolbaOriznout, ui_->VolbaRozliseni72})
+        connect(box, &QCheckBox::toggled, this, compareAgain);
+
+    connect(ui_->FLBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        MenuSeznamPopup();
+        ui_->MenuSeznam->popup(ui_->FLBox1->viewport()->mapToGlobal(at));
+    });
 }
 
 }  // namespace velorin

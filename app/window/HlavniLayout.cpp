@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 #include "app/AppMessages.h"
 #include "app/widgets/ImageView.h"
 #include "app/widgets/LogView.h"
@@ -45,17 +47,23 @@ QLabel* Label(QWidget* parent, const char* name, int x, int y, int w, int h, con
     return l;
 }
 
+// The width button `b` needs to show `text` whole; its own when that is enough.
+int WidthFor(QPushButton* b, const QString& text)
+{
+    QStyleOptionButton option;
+    option.initFrom(b);
+    option.text = text;
+    const int room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b).width();
+    const int caption = b->fontMetrics().horizontalAdvance(text);
+    return caption > room ? b->width() - room + caption + 4 : b->width();
+}
+
 // A button wider than designed when its caption needs it, growing to the right.
 QPushButton* Button(QWidget* parent, const char* name, int x, int y, int w, int h, const QString& text)
 {
     auto* b = Make<QPushButton>(parent, name, x, y, w, h);
     b->setText(text);
-    QStyleOptionButton option;
-    option.initFrom(b);
-    option.text = b->text();
-    const int room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b).width();
-    const int caption = b->fontMetrics().horizontalAdvance(b->text());
-    if (caption > room) b->resize(w - room + caption + 4, h);
+    b->resize(WidthFor(b, text), h);
     return b;
 }
 
@@ -93,16 +101,33 @@ void THlavniUi::Setup(QWidget* window)
     TieToEdges();
 }
 
+// An enlarged window gives a share of its width to the left column, whose preview takes what it
+// needs of the height to keep the shape of a photo, the file list the rest: everything right of the
+// column is laid out for the rest of the width and moved over by the column's share.
 void THlavniUi::Fit(QSize client)
 {
-    anchors_.Apply(client);
+    const int dx = std::max(0, client.width() - kDesignSize.width()), dy = std::max(0, client.height() - kDesignSize.height());
+    const int wider = dx * 2 / 5;
+    anchors_.Apply(QSize(client.width() - wider, client.height()));
+    for (QWidget* c : rightColumn_) c->move(c->x() + wider, c->y());
+    const QRect list = leftColumn_[0], preview = leftColumn_[1], size = leftColumn_[2], line = leftColumn_[3];
+    const int previewWidth = preview.width() + wider;
+    const int previewHeight = std::clamp(previewWidth * 2 / 3, preview.height(), preview.height() + dy * 3 / 4);
+    const int taller = previewHeight - preview.height();
+    FLBox1->setGeometry(list.x(), list.y(), previewWidth, list.height() + dy - taller);
+    ImageView1->setGeometry(preview.x(), preview.y() + dy - taller, previewWidth, previewHeight);
+    La_Rozmery->setGeometry(size.x(), size.y() + dy, previewWidth, size.height());
+    Bevel1->setGeometry(line.x(), line.y() + dy, line.width() + dx, line.height());
     FitEventColumn(VypisProcesu);
 }
 
 void THlavniUi::BuildListAndPreview(QWidget* window)
 {
     FLBox1 = Make<QListWidget>(window, "FLBox1", 8, 8, 240, 354);
-    FLBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Several photos at once with Ctrl and Shift clicks and Ctrl+A, for "Zpracovat vybrané"; the
+    // current one is the one previewed and the one the preview's commands act on.
+    FLBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    FLBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     // One line of text each: laid out without measuring every item, which a tree of photos needs.
     FLBox1->setUniformItemSizes(true);
     ImageView1 = Make<TImageView>(window, "ImageView1", 8, 368, 240, 160);
@@ -183,6 +208,11 @@ void THlavniUi::BuildSizeGroup(QWidget* window)
     VolbaRozliseni72 = check("VolbaRozliseni72", 128, TMainWindowTexts::Dpi72());
     // Beside the method, under the centimetres: the options that have no box of their own.
     Tl_DalsiVolby = Button(GroupBox1, "Tl_DalsiVolby", 192, 120, 88, 21, TMainWindowTexts::ExtraOptionsButton());
+    // Wide enough to count up to nine options on, between the method list and the option boxes.
+    if (const int needed = WidthFor(Tl_DalsiVolby, TMainWindowTexts::ExtraOptionsButtonCount(9)); needed > Tl_DalsiVolby->width()) {
+        const int left = MetodaVyhlazovani->geometry().right() + 3, right = VolbaOdstranEXIF->x() - 2;
+        Tl_DalsiVolby->setGeometry(std::max(left, right - needed), 120, std::min(needed, right - left), 21);
+    }
 }
 
 void THlavniUi::BuildNamingGroup(QWidget* window)
@@ -207,6 +237,7 @@ void THlavniUi::BuildLogAndButtons(QWidget* window)
     Tl_Navod = Button(window, "Tl_Navod", 8, 568, 65, 25, TMainWindowTexts::HelpButton());
     Tl_OProgramu = Button(window, "Tl_OProgramu", 79, 568, 65, 25, TMainWindowTexts::AboutButton());
     Tl_Test = Button(window, "Tl_Test", 168, 568, 75, 25, TMainWindowTexts::TestButton());
+    Tl_Porovnat = Button(window, "Tl_Porovnat", 248, 568, 56, 25, TCompareTexts::Button());
     ProgressBar1 = Make<QProgressBar>(window, "ProgressBar1", 310, 572, 170, 17);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setTextVisible(false);
@@ -233,12 +264,21 @@ void THlavniUi::BuildActionsAndMenus(QWidget* window)
     Akce_OdstranitSoubor = action("Akce_OdstranitSoubor", T::DeleteAction(), QKeySequence(Qt::SHIFT | Qt::Key_Delete));
     Akce_Tisk = action("Akce_Tisk", T::PrintAction(), QKeySequence(Qt::CTRL | Qt::Key_P));
     Akce_Ulozit = action("Akce_Ulozit", T::SaveLogAction(), QKeySequence());
+    Akce_OtevritCil = action("Akce_OtevritCil", T::OpenDestinationAction(), QKeySequence());
+    Akce_ZpracovatVybrane = action("Akce_ZpracovatVybrane", T::RunSelectedAction(), QKeySequence());
     MenuObrazek = new QMenu(window);
     MenuObrazek->setObjectName(QStringLiteral("MenuObrazek"));
     MenuObrazek->addActions({Akce_Resize, Akce_UlozitJako, Akce_ZkopirovatDoSchranky, Akce_OdstranitSoubor});
     MenuVypis = new QMenu(window);
     MenuVypis->setObjectName(QStringLiteral("MenuVypis"));
     MenuVypis->addActions({Akce_Tisk, Akce_Ulozit});
+    MenuVypis->addSeparator();
+    MenuVypis->addAction(Akce_OtevritCil);
+    MenuSeznam = new QMenu(window);
+    MenuSeznam->setObjectName(QStringLiteral("MenuSeznam"));
+    MenuSeznam->addActions({Akce_Resize, Akce_UlozitJako, Akce_ZkopirovatDoSchranky, Akce_OdstranitSoubor});
+    MenuSeznam->addSeparator();
+    MenuSeznam->addAction(Akce_ZpracovatVybrane);
     MenuPredvolby = new QMenu(window);
     MenuPredvolby->setObjectName(QStringLiteral("MenuPredvolby"));
 }
@@ -249,29 +289,38 @@ void THlavniUi::OrderTabs()
                         PoleSirka, Sirka, Tl_SirkaPlus, Tl_SirkaMinus, PoleVyska, Vyska, Tl_VyskaPlus, Tl_VyskaMinus,
                         RychlaVolba, PoleKvalita, Kvalita, MetodaVyhlazovani,
                         VolbaOdstranEXIF, VolbaOdstranIPTC, VolbaOriznout, VolbaRozliseni72, Tl_DalsiVolby, Ed_AdresarCil, Dir2,
-                        RadioButton1, RadioButton2, Predpona, Tl_Navod, Tl_OProgramu, Tl_Test, Tl_Predvolby, Tl_Start, Tl_Konec,
+                        RadioButton1, RadioButton2, Predpona, Tl_Navod, Tl_OProgramu, Tl_Test, Tl_Porovnat, Tl_Predvolby, Tl_Start, Tl_Konec,
                         FLBox1, ImageView1, VypisProcesu};
     ImageView1->setFocusPolicy(Qt::StrongFocus);
     for (size_t i = 0; i + 1 < sizeof(order) / sizeof(order[0]); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
-// An enlarged window's room goes to the file list, the log and the folder fields; the preview, the
+// An enlarged window's room goes to the left column (see Fit), the log and the folder fields; the
 // folder buttons and the bottom row move with the edges they sit at, and everything else stays
 // where it was laid out.
 void THlavniUi::TieToEdges()
 {
-    anchors_.Add(FLBox1, akLeft | akTop | akBottom);
+    leftColumn_ = {FLBox1->geometry(), ImageView1->geometry(), La_Rozmery->geometry(), Bevel1->geometry()};
     for (QWidget* c : {Ed_AdresarZdroj, Ed_AdresarCil}) anchors_.Add(c, akLeft | akTop | akRight);
     for (QWidget* c : {static_cast<QWidget*>(Tl_Oblib1), static_cast<QWidget*>(Dir1), static_cast<QWidget*>(Tl_Oblib2),
                        static_cast<QWidget*>(Dir2)})
         anchors_.Add(c, akRight | akTop);
-    for (QWidget* c : {static_cast<QWidget*>(ImageView1), static_cast<QWidget*>(La_Rozmery)}) anchors_.Add(c, akLeft | akBottom);
-    anchors_.Add(Bevel1, akLeft | akRight | akBottom);
     anchors_.Add(VypisProcesu, akLeft | akTop | akRight | akBottom);
     for (QWidget* c : {static_cast<QWidget*>(Tl_Navod), static_cast<QWidget*>(Tl_OProgramu), static_cast<QWidget*>(Tl_Test),
-                       static_cast<QWidget*>(ProgressBar1)})
+                       static_cast<QWidget*>(Tl_Porovnat), static_cast<QWidget*>(ProgressBar1)})
         anchors_.Add(c, akLeft | akBottom);
     for (QWidget* c : {Tl_Predvolby, Tl_Start, Tl_Konec}) anchors_.Add(c, akRight | akBottom);
+    // What stays where it was laid out is tied too, so that each fitting starts from its design.
+    for (QWidget* c : {static_cast<QWidget*>(PopiskaAdresar), static_cast<QWidget*>(La_Vyber), static_cast<QWidget*>(GroupBox1),
+                       static_cast<QWidget*>(PopiskaCil), static_cast<QWidget*>(GroupBox2), static_cast<QWidget*>(La_VypisProcesu)})
+        anchors_.Add(c, akLeft | akTop);
+    for (QWidget* c : {static_cast<QWidget*>(PopiskaAdresar), static_cast<QWidget*>(La_Vyber), static_cast<QWidget*>(Ed_AdresarZdroj),
+                       static_cast<QWidget*>(Tl_Oblib1), static_cast<QWidget*>(Dir1), static_cast<QWidget*>(GroupBox1),
+                       static_cast<QWidget*>(PopiskaCil), static_cast<QWidget*>(Ed_AdresarCil), static_cast<QWidget*>(Tl_Oblib2),
+                       static_cast<QWidget*>(Dir2), static_cast<QWidget*>(GroupBox2), static_cast<QWidget*>(La_VypisProcesu),
+                       static_cast<QWidget*>(VypisProcesu), static_cast<QWidget*>(ProgressBar1), static_cast<QWidget*>(Tl_Predvolby),
+                       static_cast<QWidget*>(Tl_Start), static_cast<QWidget*>(Tl_Konec)})
+        rightColumn_.push_back(c);
 }
 
 }  // namespace velorin

@@ -2,11 +2,17 @@
 // The main window's controls, each under the name the window's layout gives it. Setup
 // (HlavniLayout.cpp) creates them as children of the window, which owns them; this only points
 // at them, for the window, its host and its commands alike.
+#include <QRect>
 #include <QSize>
 #include <QString>
 
 #include "app/window/Anchors.h"
-#include "batch/ExtraOptions.h"
+#include <QStringList>
+
+#include "batch/options/ExtraOptions.h"
+
+#include <array>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -32,6 +38,7 @@ class TUpDown;
 struct THlavniUi {
     // The client size every control's place was laid out for.
     static constexpr QSize kDesignSize{742, 601};
+    static constexpr QSize kDesignPreview{240, 160};
 
     // Creates every control in its place, with its caption, tab order and the edges it follows.
     void Setup(QWidget* window);
@@ -57,14 +64,20 @@ struct THlavniUi {
     QPushButton* Tl_DalsiVolby;  // opens the further options
     // What the further options' dialog was last left with; a run reads them as it reads the controls.
     TExtraOptions Extra;
+    // The folders of the source that could not be read when the list was filled.
+    QStringList UnlistedFolders;
     QRadioButton *RadioButton1, *RadioButton2;
     QLineEdit* Predpona;
     QTreeWidget* VypisProcesu;
     QPushButton *Tl_Navod, *Tl_OProgramu, *Tl_Test, *Tl_Start, *Tl_Konec;
+    QPushButton* Tl_Porovnat;  // beside Test: the selected photo beside what a run would make of it
     QPushButton* Tl_Predvolby;  // the presets' menu, beside Start
     QProgressBar* ProgressBar1;
     QAction *Akce_Resize, *Akce_UlozitJako, *Akce_ZkopirovatDoSchranky, *Akce_OdstranitSoubor, *Akce_Tisk, *Akce_Ulozit;
+    QAction* Akce_OtevritCil;  // the log's menu: the folder the last run wrote to, in the file manager
+    QAction* Akce_ZpracovatVybrane;  // the list's menu: Start over the selected photos alone
     QMenu *MenuObrazek, *MenuVypis, *MenuPredvolby;
+    QMenu* MenuSeznam;  // the file list's: the preview's commands and "Zpracovat vybrané"
 
 private:
     // One function per group of controls, in the order of the layout.
@@ -79,6 +92,8 @@ private:
     void TieToEdges();
 
     TAnchors anchors_{kDesignSize};
+    std::array<QRect, 4> leftColumn_;  // the file list, the preview, its label and the line under them, as laid out
+    std::vector<QWidget*> rightColumn_;
 };
 
 // What a centimetre label shows for a length in pixels, at 72 DPI.

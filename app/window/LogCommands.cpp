@@ -11,8 +11,8 @@
 #include "app/dialogs/MessageBoxes.h"
 #include "app/widgets/LogView.h"
 #include "app/window/HlavniUi.h"
-#include "batch/LogFile.h"
-#include "batch/ProcessLog.h"
+#include "batch/log/LogFile.h"
+#include "batch/log/ProcessLog.h"
 
 namespace velorin {
 

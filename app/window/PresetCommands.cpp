@@ -14,7 +14,7 @@
 #include "app/window/Hlavni.h"
 #include "app/window/HlavniUi.h"
 #include "app/window/WindowHost.h"
-#include "batch/Settings.h"
+#include "batch/options/Settings.h"
 
 namespace velorin {
 

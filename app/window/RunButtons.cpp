@@ -13,9 +13,9 @@
 #include "app/window/HlavniUi.h"
 #include "app/window/RunThread.h"
 #include "app/window/WindowHost.h"
-#include "batch/BatchMessages.h"
-#include "batch/BatchRun.h"
-#include "batch/FileIdentity.h"
+#include "batch/log/BatchMessages.h"
+#include "batch/run/BatchRun.h"
+#include "batch/files/FileIdentity.h"
 
 namespace velorin {
 
@@ -80,8 +80,19 @@ void THlavni::StopForClosing()
     });
 }
 
+void THlavni::Akce_ZpracovatVybraneExecute()
+{
+    const QStringList names = SelectedNames();
+    if (names.isEmpty() || run_->Running() || !ui_->Tl_Start->isEnabled()) return;
+    host_->RunOnly(names);
+    Tl_StartClick();
+    if (!run_->Running()) host_->RunWholeList();  // not started: asked No before overwriting
+}
+
 void THlavni::RunEnded()
 {
+    host_->LogSummary();
+    host_->RunWholeList();
     if (host_->WindowClosing()) QTimer::singleShot(0, this, &QWidget::close);
 }
 

@@ -16,13 +16,13 @@
 #include "app/window/Hlavni.h"
 #include "app/window/HlavniUi.h"
 #include "app/window/WindowHost.h"
-#include "batch/FileIdentity.h"
-#include "batch/FileNameBytes.h"
-#include "batch/FileJob.h"
-#include "batch/ResizeFile.h"
-#include "batch/ResizeLoadedImage.h"
-#include "batch/SourceFiles.h"
-#include "batch/WorkImage.h"
+#include "batch/files/FileIdentity.h"
+#include "batch/files/FileNameBytes.h"
+#include "batch/photo/FileJob.h"
+#include "batch/photo/OutputFormat.h"
+#include "batch/photo/PhotoRun.h"
+#include "batch/files/SourceFiles.h"
+#include "batch/photo/WorkImage.h"
 #include "imageio/FileFormatRegistry.h"
 
 namespace velorin {
@@ -66,8 +66,8 @@ void TSingleImageCommands::Resize()
     work->IO().LoadFile(PathBytes(sel));
     TFileJob job;
     job.name = name;
-    job.sourcePath = sel;
-    job.targetPath = target;
+    job.sourcePath = PathBytes(sel);
+    job.targetPath = PathBytes(target);
     job.options = host_.RunOptions();
     job.options.stripExif = job.options.stripIptc = false;  // the metadata read are written again
     job.options.extra.stripGps = false;
@@ -126,8 +126,11 @@ void TSingleImageCommands::SaveAs()
     const std::unique_ptr<TWorkImage> work = LoadSelected();
     if (!work) return;
     const QFileInfo selected(window_.ListFileName());
+    // A photo of a format no writer here takes (HEIC) is offered under the name it would be written as.
+    const QString suggested =
+        TargetFileName(selected.fileName(), OutputTypeFor(work->IO().IOParams().LastFileType, ocAsSource));
     const QString path = Dialogs().SaveImageFileName(
-        &window_, TSingleImageTexts::SaveAsTitle(), selected.absolutePath(), selected.fileName(),
+        &window_, TSingleImageTexts::SaveAsTitle(), selected.absolutePath(), suggested,
         TSingleImageTexts::SaveAsFilters(), TImageView::ToQImage(work->Buffer()));
     if (path.isEmpty()) return;
     const QString name = ui_.FLBox1->currentItem()->text();

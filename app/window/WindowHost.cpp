@@ -16,8 +16,10 @@
 #include "app/widgets/LogView.h"
 #include "app/widgets/UpDown.h"
 #include "app/window/HlavniUi.h"
-#include "batch/FileNameBytes.h"
-#include "batch/ProcessLog.h"
+#include "batch/files/FileNameBytes.h"
+#include "batch/log/BatchMessages.h"
+#include "batch/log/ProcessLog.h"
+#include "batch/run/TargetPath.h"
 
 namespace velorin {
 
@@ -30,10 +32,12 @@ QString TWindowHost::SourceFolder() { return ui_.Ed_AdresarZdroj->text(); }
 void TWindowHost::SetSourceFolder(const QString& folder) { ui_.Ed_AdresarZdroj->setText(folder); }
 QString TWindowHost::DestinationFolder() { return ui_.Ed_AdresarCil->text(); }
 void TWindowHost::SetDestinationFolder(const QString& folder) { ui_.Ed_AdresarCil->setText(folder); }
-int TWindowHost::FileCount() { return ui_.FLBox1->count(); }
+int TWindowHost::FileCount() { return only_ ? static_cast<int>(only_->size()) : ui_.FLBox1->count(); }
+QStringList TWindowHost::UnlistedFolders() { return ui_.UnlistedFolders; }
 
 QString TWindowHost::FileName(int index)
 {
+    if (only_) return only_->value(index);
     const QListWidgetItem* item = ui_.FLBox1->item(index);
     return item ? item->text() : QString();
 }
@@ -58,8 +62,13 @@ TRunOptions TWindowHost::RunOptions()
 
 void TWindowHost::LogEvent(const QString& text, LogSeverity severity)
 {
-    AddLogLine(ui_.VypisProcesu, {severity, LogTimeText(), ShownText(text)});
+    AddLine(text, severity, LogTimeText());
     QCoreApplication::processEvents();
+}
+
+void TWindowHost::AddLine(const QString& text, LogSeverity severity, const QString& time)
+{
+    AddLogLine(ui_.VypisProcesu, {severity, time, ShownText(text)});
 }
 
 void TWindowHost::ClearLog() { ClearLogLines(ui_.VypisProcesu); }
@@ -67,8 +76,44 @@ void TWindowHost::ClearLog() { ClearLogLines(ui_.VypisProcesu); }
 void TWindowHost::ProcessEvents() { QCoreApplication::processEvents(); }
 
 bool TWindowHost::ProgressVisible() { return !ui_.ProgressBar1->isHidden(); }
-void TWindowHost::SetProgressVisible(bool visible) { ui_.ProgressBar1->setHidden(!visible); }
+
+void TWindowHost::SetProgressVisible(bool visible)
+{
+    if (visible && ui_.ProgressBar1->isHidden()) {
+        const bool test = ui_.Tl_Test->text() == TBatchMessages::StopCaption();
+        progress_.Begin(test, FileCount());
+        if (!test) lastDestination_ = DestinationFolder();
+        ShowProgress();
+    }
+    ui_.ProgressBar1->setHidden(!visible);
+}
+
 void TWindowHost::SetProgressPosition(int percent) { ui_.ProgressBar1->setValue(percent); }
+
+void TWindowHost::FileStarted(int index, int count)
+{
+    if (progress_.Going()) progress_.Started(index, count, SourcePath(index));
+}
+
+void TWindowHost::FileFinished(int done, int count, TFileOutcome outcome)
+{
+    if (!progress_.Going()) return;
+    const int index = progress_.NextToFinish();
+    const QString target = index < 0 ? QString() : TargetPathFor(DestinationFolder(), FileName(index), RunOptions());
+    progress_.Finished(done, count, outcome, target);
+    ShowProgress();
+}
+
+void TWindowHost::ShowProgress()
+{
+    ui_.ProgressBar1->setFormat(progress_.ProgressText());
+    ui_.ProgressBar1->setTextVisible(true);
+}
+
+void TWindowHost::LogSummary()
+{
+    if (progress_.Going()) AddLine(progress_.End(), Info, LogTimeText());
+}
 QString TWindowHost::StartCaption() { return ui_.Tl_Start->text(); }
 void TWindowHost::SetStartCaption(const QString& caption) { ui_.Tl_Start->setText(caption); }
 void TWindowHost::DisableStart() { DisableRunButton(ui_.Tl_Start); }
@@ -92,6 +137,7 @@ void TWindowHost::InfoBox(const QString& text) { velorin::InfoBox(text); }
 
 bool TWindowHost::AskYesNo(const QString& text)
 {
+    LogSummary();
     if (windowClosing_) return false;
     return AskBox(QString(), text, YesNoQuestion) == AskYes;
 }

@@ -7,8 +7,10 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -18,7 +20,7 @@
 #include "app/widgets/UpDown.h"
 #include "app/window/HlavniUi.h"
 #include "app/window/WindowHost.h"
-#include "batch/Settings.h"
+#include "batch/options/Settings.h"
 
 namespace velorin {
 
@@ -53,19 +55,41 @@ void THlavni::ShowRunOptions(const TRunOptions& o)
     (o.usePrefix ? ui_->RadioButton2 : ui_->RadioButton1)->setChecked(true);
     ui_->Predpona->setText(o.prefix);
     ui_->Extra = o.extra;
+    ShowExtraOptionsInForce();
+}
+
+// The button counts the further options that are on, and its tooltip names them.
+void THlavni::ShowExtraOptionsInForce()
+{
+    static const TExtraOptions defaults;
+    QStringList inForce;
+    for (const TExtraOption& option : ExtraOptionTable()) {
+        const QString value = ExtraOptionValue(option, ui_->Extra);
+        if (value == ExtraOptionValue(option, defaults)) continue;
+        if (option.IsSwitch()) inForce << option.label;
+        else if (option.IsChoice()) inForce << TMainWindowTexts::ExtraOptionValue(option.label, option.choiceLabels.value(option.choices.indexOf(value)));
+        else inForce << TMainWindowTexts::ExtraOptionValue(option.label, value);
+    }
+    const int n = static_cast<int>(inForce.size());
+    ui_->Tl_DalsiVolby->setText(n == 0 ? TMainWindowTexts::ExtraOptionsButton() : TMainWindowTexts::ExtraOptionsButtonCount(n));
+    ui_->Tl_DalsiVolby->setToolTip(TMainWindowTexts::ExtraOptionsInForce(inForce));
+    if (compare_ && compare_->isVisible()) compareAgain_->start();  // an open comparison follows them
 }
 
 void THlavni::Tl_DalsiVolbyClick()
 {
     TExtraOptions chosen = ui_->Extra;
-    if (!Dialogs().ExtraOptions(this, chosen)) return;
+    const TSettings settings(settingsPath_);
+    QString language = settings.ReadLanguage();
+    if (!Dialogs().ExtraOptions(this, chosen, language)) return;
     const bool tree = ListsTree();
     ui_->Extra = chosen;
+    ShowExtraOptionsInForce();
     if (ListsTree() != tree) RelistKeepingSelected();
     // Kept at once: the window may never close as it should.
-    const TSettings settings(settingsPath_);
     try {
         settings.WriteExtraOptions(chosen);
+        if (language != settings.ReadLanguage()) settings.WriteLanguage(language);
     } catch (const std::runtime_error&) {
         velorin::InfoBox(TMainWindowTexts::SettingsNotSaved(settings.WritePath()));
     }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -349,13 +350,17 @@ void ConfigureFromHeader(jpeg_decompress_struct& cinfo, TIOParams& params, const
 // here exactly as it would fail a whole decode.
 bool DecodeStreamed(RowReader& reader, const TJpegRowConsumer& consumer, bool& aborted)
 {
-    std::vector<uint8_t> line(static_cast<size_t>(reader.Width()) * 3);
+    // libjpeg's vector colour conversion writes a row that starts on a 32-byte boundary with
+    // non-temporal stores, past the cache, and the consumer then reads every byte back from memory;
+    // a row one byte past such a boundary is written through the cache.
+    std::vector<uint8_t> bytes(static_cast<size_t>(reader.Width()) * 3 + 33);
+    uint8_t* const line = bytes.data() + (32 - reinterpret_cast<uintptr_t>(bytes.data()) % 32) % 32 + 1;
     struct RowsEnded {};  // the decoder stopped before the row asked for
     auto rowAt = [&](int32_t y) -> const uint8_t* {
         while (reader.Rows() <= y)
-            if (!reader.Read(line.data())) throw RowsEnded{};
+            if (!reader.Read(line)) throw RowsEnded{};
         if (reader.Rows() != y + 1) throw RowsEnded{};  // a row already let go
-        return line.data();
+        return line;
     };
     bool streamed = false;
     try {

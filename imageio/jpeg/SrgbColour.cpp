@@ -5,12 +5,17 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace velorin {
 
 namespace {
 
 const uint8_t kIccSignature[12] = {'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0};
+
+// The header's creation date: year, month, day, hour, minute and second, two bytes each, big-endian.
+constexpr size_t kIccHeaderDate = 24, kIccHeaderDateEnd = 36;
+const uint8_t kFixedIccDate[12] = {0x07, 0xE8, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0};  // 2024-01-01 00:00:00
 
 struct Profile {
     cmsHPROFILE h;
@@ -154,7 +159,14 @@ const std::vector<uint8_t>& CompactSrgbProfile()
         cmsUInt32Number size = 0;
         if (!srgb.h || !cmsSaveProfileToMem(srgb.h, nullptr, &size)) return out;
         out.resize(size);
-        if (!cmsSaveProfileToMem(srgb.h, out.data(), &size)) out.clear();
+        if (!cmsSaveProfileToMem(srgb.h, out.data(), &size) || size < kIccHeaderDateEnd) {
+            out.clear();
+            return out;
+        }
+        // lcms2 dates the header with the moment the profile is made: a fixed date instead, so that
+        // every photo converted gets the same bytes, whichever run or job wrote it. The profile ID
+        // is left unset (zero) and so needs no new checksum.
+        std::copy(std::begin(kFixedIccDate), std::end(kFixedIccDate), out.begin() + kIccHeaderDate);
         return out;
     }();
     return bytes;

@@ -54,28 +54,19 @@ size_t TagEnd(const std::string& s, size_t at)
     return npos;
 }
 
-// The prefixes the packet binds to the EXIF schema (xmlns:exif="..." or any other name).
-std::vector<std::string> ExifPrefixes(const std::string& s)
+// Whether a property's local name says that it holds a position: the GPS properties of any schema
+// (the EXIF schema's, a drone maker's GpsLatitude) and a latitude, longitude, altitude, elevation
+// or coordinates under any name (Darwin Core's decimalLatitude and verbatimCoordinates, a drone's
+// AbsoluteAltitude, IPTC Extension's location structures' fields). Place names typed by people
+// (a city, a country) are none of these.
+bool IsPositionName(const std::string& local)
 {
-    std::vector<std::string> prefixes;
-    static const char kXmlns[] = "xmlns:";
-    for (size_t at = s.find(kXmlns); at != npos; at = s.find(kXmlns, at + 1)) {
-        if (at > 0 && IsNameChar(s[at - 1])) continue;
-        size_t p = at + sizeof(kXmlns) - 1;
-        const size_t nameStart = p;
-        while (p < s.size() && IsNameChar(s[p])) ++p;
-        if (p == nameStart) continue;
-        const std::string name = s.substr(nameStart, p - nameStart);
-        p = SkipSpaces(s, p);
-        if (p >= s.size() || s[p] != '=') continue;
-        p = SkipSpaces(s, p + 1);
-        const size_t end = QuotedEnd(s, p);
-        if (end == npos) continue;
-        if (s.compare(p + 1, end - p - 2, kXmpExifNamespace) == 0 &&
-            std::find(prefixes.begin(), prefixes.end(), name) == prefixes.end())
-            prefixes.push_back(name);
-    }
-    return prefixes;
+    std::string lower(local);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+    if (lower.rfind("gps", 0) == 0 || lower == "footprintwkt") return true;
+    for (const char* word : {"latitude", "longitude", "altitude", "elevation", "coordinates"})
+        if (lower.find(word) != npos) return true;
+    return false;
 }
 
 // Whether `at` lies inside a tag's markup rather than in text between tags.
@@ -133,32 +124,56 @@ Cut RemoveProperty(std::string& s, size_t at, const std::string& name, size_t& r
 const char kExtensionSignature[] = "http://ns.adobe.com/xmp/extension/";  // with its zero byte: 35 bytes
 constexpr size_t kExtensionHeader = sizeof(kExtensionSignature) + 32 + 4 + 4;
 
-// One pass over the packet from its start; a removal can join what stood around it into a new
-// name, so the search goes on from just before where the removal was.
+// One pass over the packet from its start, over every qualified name in it; a removal can join
+// what stood around it into a new name, so the search goes on from just before where it was.
 Cut RemoveOnce(std::string& packet)
 {
     Cut result = Cut::Skipped;
-    for (const std::string& prefix : ExifPrefixes(packet)) {
-        const std::string needle = prefix + ":GPS";
-        for (size_t at = packet.find(needle); at != npos; at = packet.find(needle, at)) {
-            if (at > 0 && IsNameChar(packet[at - 1])) {
-                at += needle.size();
-                continue;
-            }
-            size_t end = at + needle.size();
-            while (end < packet.size() && IsNameChar(packet[end])) ++end;
-            size_t resume = end;
-            switch (RemoveProperty(packet, at, packet.substr(at, end - at), resume)) {
-            case Cut::Skipped: at = resume; break;
-            case Cut::Removed:
-                result = Cut::Removed;
-                at = resume > needle.size() ? resume - needle.size() : 0;
-                break;
-            case Cut::Broken: return Cut::Broken;
-            }
+    for (size_t colon = packet.find(':'); colon != npos; colon = packet.find(':', colon + 1)) {
+        size_t start = colon;
+        while (start > 0 && IsNameChar(packet[start - 1])) --start;
+        size_t end = colon + 1;
+        while (end < packet.size() && IsNameChar(packet[end])) ++end;
+        if (start == colon || end == colon + 1 || packet.compare(start, colon - start, "xmlns") == 0) continue;
+        if (!IsPositionName(packet.substr(colon + 1, end - colon - 1))) continue;
+        size_t resume = end;
+        switch (RemoveProperty(packet, start, packet.substr(start, end - start), resume)) {
+        case Cut::Skipped: colon = end - 1; break;
+        case Cut::Removed:
+            result = Cut::Removed;
+            colon = resume > 0 ? resume - 1 : 0;
+            break;
+        case Cut::Broken: return Cut::Broken;
         }
     }
     return result;
+}
+
+// The characters of a geo URI after its scheme: numbers, separators and parameters.
+bool IsGeoUriChar(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c != 0 && std::strchr(".,;=+-_%", c) != nullptr);
+}
+
+// A geo URI ("geo:50.08,14.42;u=35") in a value, whatever property holds it: the coordinates go,
+// the property stays empty. True when one was found.
+bool RemoveGeoUris(std::string& packet)
+{
+    bool changed = false;
+    for (size_t at = packet.find("geo:"); at != npos; at = packet.find("geo:", at)) {
+        const size_t value = at + 4;
+        const bool uri = (at == 0 || !IsNameChar(packet[at - 1])) && value < packet.size() &&
+                         ((packet[value] >= '0' && packet[value] <= '9') || packet[value] == '-' || packet[value] == '+');
+        if (!uri) {
+            at = value;
+            continue;
+        }
+        size_t end = value;
+        while (end < packet.size() && IsGeoUriChar(packet[end])) ++end;
+        packet.erase(at, end - at);
+        changed = true;
+    }
+    return changed;
 }
 
 }  // namespace
@@ -166,14 +181,23 @@ Cut RemoveOnce(std::string& packet)
 bool RemoveXmpLocation(std::string& packet)
 {
     bool changed = false;
-    // Until a pass finds nothing: what one removal joins may even bind another prefix.
+    // Until a pass finds nothing: what one removal joins may make another name, or another URI.
     for (;;) {
-        switch (RemoveOnce(packet)) {
-        case Cut::Skipped: return changed;
-        case Cut::Removed: changed = true; break;
-        case Cut::Broken: packet.clear(); return true;
+        const bool uri = RemoveGeoUris(packet);
+        const Cut cut = RemoveOnce(packet);
+        if (cut == Cut::Broken) {
+            packet.clear();
+            return true;
         }
+        if (!uri && cut == Cut::Skipped) return changed;
+        changed = true;
     }
+}
+
+bool XmpHoldsLocation(const std::string& packet)
+{
+    std::string copy = packet;
+    return RemoveXmpLocation(copy);
 }
 
 bool RemoveExtendedXmpWithLocation(TMarkerList& markers)
@@ -196,7 +220,7 @@ bool RemoveExtendedXmpWithLocation(TMarkerList& markers)
         std::string text;
         for (const auto& [offset, i] : parts)
             text.append(reinterpret_cast<const char*>(markers.Data(i)) + kExtensionHeader, markers.Size(i) - kExtensionHeader);
-        if (text.find("GPS") == npos) continue;
+        if (!XmpHoldsLocation(text)) continue;
         for (const auto& part : parts) doomed.push_back(part.second);
     }
     std::sort(doomed.begin(), doomed.end());

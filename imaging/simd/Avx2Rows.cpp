@@ -2,9 +2,96 @@
 // called only where the processor has it.
 #include <immintrin.h>
 
+#include <cstring>
+
+#include "imaging/KernelAxis.h"
 #include "imaging/simd/LevelRows.h"
+#include "imaging/simd/PlaneSplit.h"
 
 namespace velorin::simd {
+
+namespace {
+
+// The three channel sums of both columns of pair p as [b g r r | b g r r] 32-bit lanes. Each
+// `vpmaddubsw` multiplies 32 bytes by 32 signed weights, sixteen taps of each column in its own
+// 128-bit lane; the axis made sure that no 16-bit sum of a column can leave its range.
+inline __m256i PairSums(const TByteGroupRow& row, int32_t p, const uint8_t* b, const uint8_t* g, const uint8_t* r)
+{
+    const int32_t a0 = row.start[2 * p], a1 = row.start[2 * p + 1];
+    const int8_t* wt = row.weights + row.offset[p];
+    __m256i sb = _mm256_setzero_si256(), sg = _mm256_setzero_si256(), sr = _mm256_setzero_si256();
+    for (int32_t k = 0, n = 16 * row.steps[p]; k < n; k += 16, wt += 32) {
+        const __m256i wk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wt));
+        const __m256i xb = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + a0 + k))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + a1 + k)), 1);
+        const __m256i xg = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(g + a0 + k))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + a1 + k)), 1);
+        const __m256i xr = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r + a0 + k))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + a1 + k)), 1);
+        sb = _mm256_add_epi16(sb, _mm256_maddubs_epi16(xb, wk));
+        sg = _mm256_add_epi16(sg, _mm256_maddubs_epi16(xg, wk));
+        sr = _mm256_add_epi16(sr, _mm256_maddubs_epi16(xr, wk));
+    }
+    const __m256i ones = _mm256_set1_epi16(1);
+    sb = _mm256_madd_epi16(sb, ones);
+    sg = _mm256_madd_epi16(sg, ones);
+    sr = _mm256_madd_epi16(sr, ones);
+    return _mm256_hadd_epi32(_mm256_hadd_epi32(sb, sg), _mm256_hadd_epi32(sr, sr));
+}
+
+// Both columns' bytes: the sums times each column's 1 / divisor, clamped to 0..255 and truncated,
+// which the axis checked against the integer quotient for every sum that does not clamp. Lane 0's
+// four bytes [b g r r] at the low 32 bits of the first result, lane 1's at the second.
+inline void PairBytes(__m256i sums, const float* inverse, int32_t& first, int32_t& second)
+{
+    __m256 q = _mm256_mul_ps(_mm256_cvtepi32_ps(sums), _mm256_loadu_ps(inverse));
+    q = _mm256_min_ps(_mm256_max_ps(q, _mm256_setzero_ps()), _mm256_set1_ps(255.0f));
+    __m256i v = _mm256_cvttps_epi32(q);
+    v = _mm256_packus_epi16(_mm256_packs_epi32(v, v), v);
+    first = _mm_cvtsi128_si32(_mm256_castsi256_si128(v));
+    second = _mm_cvtsi128_si32(_mm256_extracti128_si256(v, 1));
+}
+
+}  // namespace
+
+// The row split into byte planes, then the columns two at a time. Each column's four bytes are
+// stored whole: the fourth lands on the next column's first byte, which that column then writes;
+// the last pair goes through a few bytes of its own so nothing behind the row is touched.
+void PairRowAvx2(const TByteGroupRow& row, const uint8_t* src, int32_t width, uint8_t* planes, uint8_t* dst)
+{
+    uint8_t* b = planes;
+    uint8_t* g = b + row.stride;
+    uint8_t* r = g + row.stride;
+    int32_t x = 0;
+    for (; x + 16 <= width; x += 16) {
+        __m128i split[3];
+        SplitSixteenPixels(src + 3 * x, split);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(b + x), split[0]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(g + x), split[1]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(r + x), split[2]);
+    }
+    for (; x < width; ++x) {
+        b[x] = src[3 * x];
+        g[x] = src[3 * x + 1];
+        r[x] = src[3 * x + 2];
+    }
+    if (row.groups == 0) return;
+    int32_t first, second;
+    for (int32_t p = 0; p + 1 < row.groups; ++p) {
+        PairBytes(PairSums(row, p, b, g, r), row.inverse + 8 * p, first, second);
+        std::memcpy(dst + 6 * p, &first, 4);
+        std::memcpy(dst + 6 * p + 3, &second, 4);
+    }
+    const int32_t p = row.groups - 1;
+    PairBytes(PairSums(row, p, b, g, r), row.inverse + 8 * p, first, second);
+    uint8_t last[8];
+    std::memcpy(last, &first, 4);
+    std::memcpy(last + 3, &second, 4);
+    std::memcpy(dst + 6 * p, last, row.width - 2 * p == 2 ? 6 : 3);
+}
 
 // Each dense column sixteen taps a step, its three sums reduced and divided together in double
 // precision: every int32 is exact in a double and a quotient of integers below 2^53 truncates to
@@ -42,6 +129,66 @@ void DenseRowAvx2(const TDenseRow& dense, const int16_t* b, const int16_t* g, co
         out[0] = static_cast<uint8_t>(bytes);
         out[1] = static_cast<uint8_t>(bytes >> 8);
         out[2] = static_cast<uint8_t>(bytes >> 16);
+    }
+}
+
+// The three channels of a column's running sums in the first three lanes of one register: per
+// segment one product and one sum per lane, the same operations in the same order as the plain
+// loop. The fourth lane sums the next pixel's blue into the scratch double.
+void AreaRow3Avx2(const uint8_t* line, int32_t W, const TAreaSegment* sg, int32_t perColumn, double ylen,
+                  double* acc, int32_t w)
+{
+    for (int32_t col = 0; col < w; ++col) {
+        double* a = acc + 4 * static_cast<size_t>(col);
+        __m256d sum = _mm256_loadu_pd(a);
+        for (int32_t k = 0; k < perColumn; ++k, ++sg) {
+            const uint8_t* p = line + 3 * static_cast<size_t>(sg->x);
+            int32_t bytes = 0;
+            if (sg->x + 1 < W) std::memcpy(&bytes, p, 4);  // the last pixel has no byte behind it
+            else bytes = p[0] | p[1] << 8 | p[2] << 16;
+            const __m256d pixel = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(bytes)));
+            sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_set1_pd(sg->length * ylen), pixel));
+        }
+        _mm256_storeu_pd(a, sum);
+    }
+}
+
+// Thirty-two bytes of the target row a step, their sums over every contributing row in registers
+// (two rows a `vpmaddwd`) and made bytes there, instead of a row of sums in memory per pair of rows.
+// Integer sums, so the order is free; the quotient is the checked reciprocal's.
+void VerticalRowAvx2(const uint8_t* const* rows, const int32_t* weights, int32_t taps, float inverse, int32_t count,
+                     uint8_t* dst)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256 inv = _mm256_set1_ps(inverse), top = _mm256_set1_ps(255.0f), bottom = _mm256_setzero_ps();
+    auto bytes = [&](__m256i sum) {
+        return _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(sum), inv), bottom), top));
+    };
+    int32_t i = 0;
+    for (; i + 32 <= count; i += 32) {
+        __m256i a0 = zero, a1 = zero, a2 = zero, a3 = zero;
+        for (int32_t t = 0; t < taps; t += 2) {
+            const bool pair = t + 1 < taps;
+            const uint32_t w2 = pair ? static_cast<uint32_t>(weights[t + 1]) : 0u;
+            const __m256i wp = _mm256_set1_epi32(static_cast<int32_t>((w2 << 16) | (static_cast<uint32_t>(weights[t]) & 0xFFFF)));
+            const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[t] + i));
+            const __m256i x2 = pair ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[t + 1] + i)) : zero;
+            const __m256i lo1 = _mm256_unpacklo_epi8(x1, zero), hi1 = _mm256_unpackhi_epi8(x1, zero);
+            const __m256i lo2 = _mm256_unpacklo_epi8(x2, zero), hi2 = _mm256_unpackhi_epi8(x2, zero);
+            // Per 128-bit lane: bytes 0-3, 4-7, 8-11 and 12-15 of the lane.
+            a0 = _mm256_add_epi32(a0, _mm256_madd_epi16(_mm256_unpacklo_epi16(lo1, lo2), wp));
+            a1 = _mm256_add_epi32(a1, _mm256_madd_epi16(_mm256_unpackhi_epi16(lo1, lo2), wp));
+            a2 = _mm256_add_epi32(a2, _mm256_madd_epi16(_mm256_unpacklo_epi16(hi1, hi2), wp));
+            a3 = _mm256_add_epi32(a3, _mm256_madd_epi16(_mm256_unpackhi_epi16(hi1, hi2), wp));
+        }
+        // Packing within the lanes puts the bytes back in their order.
+        const __m256i low = _mm256_packs_epi32(bytes(a0), bytes(a1)), high = _mm256_packs_epi32(bytes(a2), bytes(a3));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_packus_epi16(low, high));
+    }
+    for (; i < count; ++i) {
+        uint32_t sum = 0;  // wraps as the vector sums do; the sums of real weights stay far inside
+        for (int32_t t = 0; t < taps; ++t) sum += static_cast<uint32_t>(weights[t]) * rows[t][i];
+        dst[i] = static_cast<uint8_t>(ProductByte(static_cast<int32_t>(sum), inverse));
     }
 }
 

@@ -121,14 +121,19 @@ public:
         opened << path;
         return openSucceeds;
     }
-    // The further options' dialog: shown with `shownExtra`, answered with `extraAnswer` (none: cancelled).
+    // The further options' dialog: shown with `shownExtra` and `shownLanguage`, answered with
+    // `extraAnswer` (none: cancelled) and `languageAnswer` (none: left as shown).
     std::optional<TExtraOptions> extraAnswer;
     TExtraOptions shownExtra;
-    bool ExtraOptions(QWidget*, TExtraOptions& options) override
+    std::optional<QString> languageAnswer;
+    QString shownLanguage;
+    bool ExtraOptions(QWidget*, TExtraOptions& options, QString& language) override
     {
         shownExtra = options;
+        shownLanguage = language;
         if (!extraAnswer) return false;
         options = *extraAnswer;
+        if (languageAnswer) language = *languageAnswer;
         return true;
     }
 

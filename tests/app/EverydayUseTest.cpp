@@ -17,17 +17,20 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "AppTestSupport.h"
+#include "app/dialogs/CompareWindow.h"
 #include "app/widgets/ImageView.h"
 #include "app/widgets/LogView.h"
 #include "app/widgets/UpDown.h"
 #include "app/window/Hlavni.h"
 #include "app/window/WindowHost.h"
-#include "batch/Settings.h"
-#include "batch/WorkImage.h"
+#include "batch/options/Settings.h"
+#include "batch/photo/WorkImage.h"
 #include "support/FileBytes.h"
 #include "support/TestJpeg.h"
 
@@ -357,7 +360,8 @@ TEST_F(EverydayUse, ClickingALongLogLineKeepsItsIconAndTimeInSight)
     ShowActive(w);
     for (int i = 0; i < 3; ++i) w.LogEvent(QStringLiteral("řádek %1 ").arg(i) + QString(300, QLatin1Char('x')), i == 1 ? Error : Info);
     auto* log = Child<QTreeWidget>(w, "VypisProcesu");
-    ASSERT_GT(log->horizontalScrollBar()->maximum(), 0);
+    // The lines are shown a moment after they are added.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log->horizontalScrollBar()->maximum() > 0; }, 1000));
     EXPECT_EQ(log->horizontalScrollBar()->value(), 0);
     for (Qt::MouseButton button : {Qt::RightButton, Qt::LeftButton}) {
         const QRect line = log->visualRect(log->model()->index(1, 2));
@@ -402,4 +406,202 @@ TEST_F(EverydayUse, PressOnThePreviewShowsThePhotosRealPixels)
     EXPECT_FALSE(preview->Fit());
     QTest::mouseRelease(preview, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_TRUE(preview->Fit());
+}
+
+// In an enlarged window the preview shows the picture itself, not its EXIF thumbnail; held, its
+// 1:1 view shows the part under the pointer and follows the pointer.
+TEST_F(EverydayUse, AnEnlargedPreviewShowsThePictureAndItsRealPixelsUnderThePointer)
+{
+    velorin::test::MakeJpeg(src + QStringLiteral("/a.jpg"), 2048, 1536, 72, true);  // with a 160 x 120 thumbnail
+    THlavni w(ini);
+    ShowActive(w);
+    dialogs.folders = {src};
+    Child<QPushButton>(w, "Dir1")->click();
+    auto* preview = Child<TImageView>(w, "ImageView1");
+    ASSERT_EQ(preview->DisplayedImage().size(), QSize(160, 120));
+    w.resize(1366, 740);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->DisplayedImage().width() > 160; }, 2000));
+    const QSize shown = preview->DisplayedImage().size();
+    EXPECT_TRUE(shown.width() == preview->width() || shown.height() == preview->height());
+    EXPECT_NEAR(static_cast<double>(shown.width()) / shown.height(), 4.0 / 3.0, 0.02);
+    EXPECT_EQ(Child<QLabel>(w, "La_Rozmery")->text(), QStringLiteral("1 z 1, 2048x1536 bodů (1,33), 72 DPI"));
+
+    TWorkImage full;
+    full.IO().LoadFile((src + QStringLiteral("/a.jpg")).toStdString());
+    const QImage whole = TImageView::ToQImage(full.Buffer());
+    const QPoint fittedAt((preview->width() - shown.width()) / 2, (preview->height() - shown.height()) / 2);
+    // Pressed at the middle of the picture: its middle, give or take the rounding.
+    const QPoint middle = fittedAt + QPoint(shown.width() / 2, shown.height() / 2);
+    QTest::mousePress(preview, Qt::LeftButton, {}, middle);
+    EXPECT_EQ(preview->DisplayedImage().size(), preview->size());
+    bool found = false;
+    const QPoint centred(1024 - preview->width() / 2, 768 - preview->height() / 2);
+    for (int ox = -3; ox <= 3 && !found; ++ox)
+        for (int oy = -3; oy <= 3 && !found; ++oy)
+            found = preview->DisplayedImage() == whole.copy(QRect(centred + QPoint(ox, oy), preview->size()));
+    EXPECT_TRUE(found);
+    // Moved to the picture's bottom right corner with the button held: that corner.
+    QTest::mouseMove(preview, fittedAt + QPoint(shown.width() - 1, shown.height() - 1));
+    const QRect corner(QPoint(2048 - preview->width(), 1536 - preview->height()), preview->size());
+    EXPECT_TRUE(preview->DisplayedImage() == whole.copy(corner));
+    QTest::mouseRelease(preview, Qt::LeftButton, {}, fittedAt);
+    EXPECT_EQ(preview->DisplayedImage().size(), shown);
+}
+
+// The list takes several photos with Ctrl and Shift clicks and Ctrl+A; its menu holds the
+// preview's commands and "Zpracovat vybrané", which runs Start over the selected photos alone.
+TEST_F(EverydayUse, SelectedPhotosAreRunAloneFromTheListsMenu)
+{
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) velorin::test::MakeJpeg(src + QLatin1Char('/') + QLatin1String(name), 1200, 900);
+    THlavni w(ini);
+    ShowActive(w);
+    dialogs.folders = {src, dst};
+    Child<QPushButton>(w, "Dir1")->click();
+    Child<QPushButton>(w, "Dir2")->click();
+    auto* list = Child<QListWidget>(w, "FLBox1");
+    ASSERT_EQ(list->count(), 4);
+    const auto click = [&](int row, Qt::KeyboardModifiers keys) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, keys, list->visualItemRect(list->item(row)).center());
+    };
+    click(1, {});
+    click(3, Qt::ControlModifier);
+    EXPECT_EQ(w.SelectedNames(), (QStringList{QStringLiteral("b.jpg"), QStringLiteral("d.jpg")}));
+    EXPECT_TRUE(Child<QLabel>(w, "La_Rozmery")->text().startsWith(QStringLiteral("4 z 4, ")));  // the current one previewed
+    click(0, Qt::ShiftModifier);
+    EXPECT_EQ(w.SelectedNames().size(), 4);
+    click(2, {});
+    EXPECT_EQ(w.SelectedNames(), QStringList{QStringLiteral("c.jpg")});
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(w.SelectedNames().size(), 4);
+    click(1, {});
+    click(3, Qt::ControlModifier);
+
+    w.MenuSeznamPopup();
+    QStringList entries;
+    for (QAction* a : Child<QMenu>(w, "MenuSeznam")->actions()) entries << a->text();
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("Zmenšit obrázek"), QStringLiteral("Uložit obrázek jako"),
+                                    QStringLiteral("Zkopírovat do schránky"), QStringLiteral("Odstranit"), QString(),
+                                    QStringLiteral("Zpracovat vybrané")}));
+    auto* runSelected = Child<QAction>(w, "Akce_ZpracovatVybrane");
+    ASSERT_TRUE(runSelected->isEnabled());
+    runSelected->trigger();
+    ASSERT_TRUE(WaitForRun(w));
+    EXPECT_EQ(QDir(dst).entryList(QDir::Files), (QStringList{QStringLiteral("b.jpg"), QStringLiteral("d.jpg")}));
+    const QStringList log = LogTexts(w);
+    EXPECT_EQ(log.first(), QStringLiteral("Zahájen proces zmenšení obrázků"));
+    EXPECT_TRUE(log.contains(QStringLiteral("Soubor \"b.jpg\" byl úpěšně zpracován (640x480)")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Soubor \"d.jpg\" byl úpěšně zpracován (640x480)")));
+    EXPECT_FALSE(log.join(QLatin1Char('\n')).contains(QStringLiteral("\"a.jpg\"")));
+    EXPECT_TRUE(log.last().startsWith(QStringLiteral("Hotovo: 2 z 2 souborů; zmenšeno: 2, "))) << log.last().toStdString();
+    EXPECT_TRUE(dialogs.questions.back().text.contains(QStringLiteral("otestováno 2 souborů")));
+    // The list is the folder's still, and the next Start runs it whole.
+    EXPECT_EQ(list->count(), 4);
+    EXPECT_EQ(w.Host().FileCount(), 4);
+}
+
+// A folder field opens its own history with Alt+Down or F4, as a combo box does.
+TEST_F(EverydayUse, AltDownAndF4OpenTheFolderFieldsHistory)
+{
+    THlavni w(ini);
+    ShowActive(w);
+    struct Key {
+        const char* field;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* title;
+    } keys[] = {{"Ed_AdresarZdroj", Qt::Key_Down, Qt::AltModifier, "Historie adresářů (zdroj)"},
+                {"Ed_AdresarZdroj", Qt::Key_F4, Qt::NoModifier, "Historie adresářů (zdroj)"},
+                {"Ed_AdresarCil", Qt::Key_Down, Qt::AltModifier, "Historie adresářů (cíl)"},
+                {"Ed_AdresarCil", Qt::Key_F4, Qt::NoModifier, "Historie adresářů (cíl)"}};
+    for (const Key& k : keys) {
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* list = QApplication::activeModalWidget()) {
+                shown = list->windowTitle();
+                list->close();
+            }
+        });
+        auto* field = Child<QLineEdit>(w, k.field);
+        field->setFocus();
+        QTest::keyClick(field, k.key, k.modifiers);
+        EXPECT_EQ(shown, QString::fromUtf8(k.title)) << k.field << " " << k.key;
+        EXPECT_TRUE(w.HistoryKind.isEmpty());
+    }
+    // A plain Down is no such key.
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* list = QApplication::activeModalWidget()) {
+            shown = list->windowTitle();
+            list->close();
+        }
+    });
+    QTest::keyClick(Child<QLineEdit>(w, "Ed_AdresarZdroj"), Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+// "Porovnat" shows the selected photo beside the very file a run would write for it, made on a
+// thread of its own, and makes it again when a setting changes.
+TEST_F(EverydayUse, CompareShowsWhatTheRunWritesAndFollowsTheSettings)
+{
+    velorin::test::MakeJpeg(src + QStringLiteral("/a.jpg"), 2000, 1500);
+    THlavni w(ini);
+    ShowActive(w);
+    dialogs.folders = {src, dst};
+    Child<QPushButton>(w, "Dir1")->click();
+    Child<QPushButton>(w, "Dir2")->click();
+    Child<QPushButton>(w, "Tl_Porovnat")->click();
+    auto* compare = Child<TCompareWindow>(w, "Porovnani");
+    EXPECT_TRUE(compare->isVisible());
+    EXPECT_TRUE(compare->Busy());  // the window does not wait for it
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !compare->Busy() && !compare->Shown().result.isNull(); }, 20000));
+    const TCompareWindow::TShown first = compare->Shown();
+    EXPECT_EQ(first.originalSize, QSize(2000, 1500));
+    EXPECT_EQ(first.resultSize, QSize(640, 480));
+    EXPECT_EQ(first.originalBytes, QFileInfo(src + QStringLiteral("/a.jpg")).size());
+    EXPECT_TRUE(first.failure.isEmpty());
+    EXPECT_EQ(Child<QLabel>(*compare, "La_Vysledek")->text(),
+              QStringLiteral("Výsledek: 640x480 bodů, %1 kB").arg((first.resultBytes + 512) / 1024));
+    EXPECT_TRUE(Child<QLabel>(*compare, "La_Puvodni")->text().startsWith(QStringLiteral("Původní: 2000x1500 bodů, ")));
+
+    // What Start writes is what was shown.
+    Child<QPushButton>(w, "Tl_Start")->click();
+    ASSERT_TRUE(WaitForRun(w));
+    const QString written = dst + QStringLiteral("/a.jpg");
+    ASSERT_TRUE(QFileInfo::exists(written));
+    EXPECT_EQ(QFileInfo(written).size(), first.resultBytes);
+    TWorkImage run;
+    run.IO().LoadFile(written.toStdString());
+    EXPECT_TRUE(TImageView::ToQImage(run.Buffer()) == first.result);
+
+    // A setting changed: made again, at the new size.
+    Child<QLineEdit>(w, "PoleSirka")->setText(QStringLiteral("320"));
+    w.CommitSizes();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !compare->Busy() && compare->Shown().resultSize == QSize(320, 240); }, 20000));
+    EXPECT_LT(compare->Shown().resultBytes, first.resultBytes);
+    // The divider moves over the pictures.
+    Child<QSlider>(*compare, "PorovnaniDelitko")->setValue(1000);
+    compare->close();
+}
+
+// A photo the run cannot make anything of: the comparison says what the run's line says.
+TEST_F(EverydayUse, CompareOfAPhotoTheRunFailsOnShowsItsLine)
+{
+    QFile damaged(src + QStringLiteral("/vadny.jpg"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("\xFF\xD8\xFF\xE0 not a picture");
+    damaged.close();
+    THlavni w(ini);
+    ShowActive(w);
+    dialogs.folders = {src};
+    Child<QPushButton>(w, "Dir1")->click();
+    Child<QPushButton>(w, "Tl_Porovnat")->click();
+    auto* compare = Child<TCompareWindow>(w, "Porovnani");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !compare->Busy() && !compare->Shown().failure.isEmpty(); }, 20000));
+    EXPECT_TRUE(compare->Shown().result.isNull());
+    EXPECT_TRUE(compare->Shown().failure.contains(QStringLiteral("vadny.jpg"))) << compare->Shown().failure.toStdString();
+    EXPECT_EQ(Child<QLabel>(*compare, "La_PorovnaniStav")->text(), compare->Shown().failure);
+    EXPECT_TRUE(Child<QLabel>(*compare, "La_Vysledek")->text().isEmpty());
+    // Nothing was written beside the photo.
+    EXPECT_EQ(QDir(src).entryList(QDir::Files), QStringList{QStringLiteral("vadny.jpg")});
 }

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
@@ -66,4 +67,45 @@ TEST(LogView, ALongLineIsShownWholeAndAsItsTooltip)
     ClearLogLines(&view);
     EXPECT_EQ(view.topLevelItemCount(), 0);
     EXPECT_EQ(view.columnWidth(2), designed);
+}
+
+// The window's log takes each line into its model at once and shows the lines added meanwhile
+// together, a few times a second: a line with events handled after it is not a repaint of its own.
+TEST(LogView, LinesAreShownTogetherAFewTimesASecond)
+{
+    velorin::test::App();
+    TLogView view;
+    view.resize(420, 160);
+    SetupLogColumns(&view, QStringLiteral("|Čas|Událost"), QStringLiteral("24|60|0"));
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    view.viewport()->installEventFilter(&counter);
+    const QString wide = QStringLiteral("Soubor \"") + QString(200, QLatin1Char('x')) + QStringLiteral(".jpg\" byl úpěšně zpracován");
+    const int designed = view.columnWidth(2);
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 2000; ++i) {
+        AddLogLine(&view, {Info, QStringLiteral("12:00:00"), i == 1000 ? wide : QStringLiteral("řádek %1").arg(i)});
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view.topLevelItemCount(), i + 1);
+    }
+    EXPECT_EQ(LogLines(&view).at(1000).text, wide);  // read back at once, shown or not
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.columnWidth(2) > designed; }, 2000));
+    QTest::qWait(50);
+    // Over the whole time the view had lines to show, waits included: a loaded machine stretches both.
+    const qint64 spent = clock.elapsed();
+    // One showing per fifth of a second, one or two more at its edges.
+    EXPECT_LE(counter.paints, spent / TLogView::kShowEveryMs + 3);
+    EXPECT_GT(view.columnWidth(2), view.fontMetrics().horizontalAdvance(wide));
+    // The last line is in sight.
+    const QRect last = view.visualItemRect(view.topLevelItem(1999));
+    EXPECT_TRUE(view.viewport()->rect().intersects(last));
 }

@@ -44,8 +44,9 @@
 #include "app/widgets/LogView.h"
 #include "app/widgets/UpDown.h"
 #include "app/window/Hlavni.h"
-#include "batch/IniFile.h"
-#include "batch/Settings.h"
+#include "batch/options/IniFile.h"
+#include "batch/log/Language.h"
+#include "batch/options/Settings.h"
 #include "support/TestJpeg.h"
 
 using namespace velorin;
@@ -199,6 +200,44 @@ TEST_F(MainWindow, FurtherOptionsReachTheRunAndTheSettings)
     EXPECT_EQ(dialogs.shownExtra, chosen);
 }
 
+// The button says how many further options are on and its tooltip names them, the colour option's
+// first choice saying what it is; at the next start too.
+TEST_F(MainWindow, FurtherOptionsInForceAtAGlance)
+{
+    auto w = std::make_unique<THlavni>(ini);
+    auto* Tl_DalsiVolby = Child<QPushButton>(*w, "Tl_DalsiVolby");
+    EXPECT_EQ(Tl_DalsiVolby->text(), QStringLiteral("Další volby…"));
+    EXPECT_EQ(Tl_DalsiVolby->toolTip(), QStringLiteral("Žádná další volba není zapnutá."));
+    TExtraOptions chosen;
+    chosen.recursive = true;
+    chosen.maxSizeKB = 300;
+    chosen.chroma = cc444;
+    dialogs.extraAnswer = chosen;
+    Tl_DalsiVolby->click();
+    const QString named = QStringLiteral("Zapnuté další volby:\n• Včetně podsložek\n• Největší velikost souboru (kB): 300\n"
+                                         "• Rozlišení barev: plné (4:4:4)");
+    EXPECT_EQ(Tl_DalsiVolby->text(), QStringLiteral("Další volby… (3)"));
+    EXPECT_EQ(Tl_DalsiVolby->toolTip(), named);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QStyleOptionButton option;
+    option.initFrom(Tl_DalsiVolby);
+    option.text = Tl_DalsiVolby->text();
+    const QRect room = Tl_DalsiVolby->style()->subElementRect(QStyle::SE_PushButtonContents, &option, Tl_DalsiVolby);
+    EXPECT_LE(Tl_DalsiVolby->fontMetrics().horizontalAdvance(Tl_DalsiVolby->text()), room.width());
+    EXPECT_LT(Tl_DalsiVolby->geometry().right(), Child<QCheckBox>(*w, "VolbaOdstranEXIF")->x());
+    EXPECT_GT(Tl_DalsiVolby->x(), Child<QComboBox>(*w, "MetodaVyhlazovani")->geometry().right());
+    w.reset();
+
+    THlavni again(ini);
+    EXPECT_EQ(Child<QPushButton>(again, "Tl_DalsiVolby")->text(), QStringLiteral("Další volby… (3)"));
+    EXPECT_EQ(Child<QPushButton>(again, "Tl_DalsiVolby")->toolTip(), named);
+    const auto& table = ExtraOptionTable();
+    const auto chroma = std::find_if(table.begin(), table.end(), [](const TExtraOption& o) { return o.key == QStringLiteral("chroma"); });
+    ASSERT_NE(chroma, table.end());
+    EXPECT_EQ(chroma->choiceLabels.value(0), QStringLiteral("výchozí (poloviční, 4:2:0)"));
+}
+
 // The dialog itself: one control per option, named after it, giving back what it was shown with
 // until a control changes.
 TEST_F(MainWindow, FurtherOptionsDialogShowsAndReturnsEveryOption)
@@ -279,8 +318,8 @@ TEST_F(MainWindow, TabWalksTheControlsInTheDesignedOrder)
         "Ed_AdresarZdroj", "Dir1", "PoleSirka", "Sirka", "Tl_SirkaPlus", "Tl_SirkaMinus", "PoleVyska", "Vyska",
         "Tl_VyskaPlus", "Tl_VyskaMinus", "RychlaVolba", "PoleKvalita", "Kvalita", "MetodaVyhlazovani",
         "VolbaOdstranEXIF", "VolbaOdstranIPTC", "VolbaOriznout", "VolbaRozliseni72", "Tl_DalsiVolby", "Ed_AdresarCil",
-        "Dir2", "RadioButton2", "Predpona", "Tl_Navod", "Tl_OProgramu", "Tl_Test", "Tl_Predvolby", "Tl_Start", "Tl_Konec", "FLBox1",
-        "ImageView1", "VypisProcesu", "Ed_AdresarZdroj"};
+        "Dir2", "RadioButton2", "Predpona", "Tl_Navod", "Tl_OProgramu", "Tl_Test", "Tl_Porovnat", "Tl_Predvolby", "Tl_Start", "Tl_Konec",
+        "FLBox1", "ImageView1", "VypisProcesu", "Ed_AdresarZdroj"};
     Child<QLineEdit>(w, "Ed_AdresarZdroj")->setFocus();
     QStringList walked = {QApplication::focusWidget()->objectName()};
     for (int i = 1; i < designed.size(); ++i) {
@@ -362,9 +401,10 @@ TEST_F(MainWindow, CentredClearedPreviewAndPlainBoxTitles)
     QCoreApplication::setApplicationName(name);
 }
 
-// The window opens at its designed size and can be enlarged: the list and the log take the room,
-// every other control keeps its place against its edge of the window.
-TEST_F(MainWindow, EnlargedWindowGivesTheRoomToTheListTheLogAndTheFolders)
+// The window opens at its designed size and can be enlarged: the left column takes a share of the
+// width, its preview growing in the shape of a photo and the list taking the rest of the height;
+// the log takes the rest, every other control keeps its place against its edge of the window.
+TEST_F(MainWindow, EnlargedWindowGivesTheRoomToThePreviewTheListTheLogAndTheFolders)
 {
     THlavni w(ini);
     w.show();
@@ -379,34 +419,49 @@ TEST_F(MainWindow, EnlargedWindowGivesTheRoomToTheListTheLogAndTheFolders)
     const int eventColumn = VypisProcesu->columnWidth(2);
 
     const int dx = 300, dy = 200;
+    const int wider = 120, taller = 80;  // two fifths of the width; a preview of 360 x 240
     w.resize(742 + dx, 601 + dy);
     QCoreApplication::processEvents();
     const QMap<QString, QRect> moved = {
-        {"FLBox1", before["FLBox1"].adjusted(0, 0, 0, dy)},
-        {"ImageView1", before["ImageView1"].translated(0, dy)},
-        {"La_Rozmery", before["La_Rozmery"].translated(0, dy)},
+        {"FLBox1", before["FLBox1"].adjusted(0, 0, wider, dy - taller)},
+        {"ImageView1", before["ImageView1"].adjusted(0, dy - taller, wider, dy)},
+        {"La_Rozmery", before["La_Rozmery"].adjusted(0, dy, wider, dy)},
         {"Bevel1", before["Bevel1"].adjusted(0, dy, dx, dy)},
-        {"VypisProcesu", before["VypisProcesu"].adjusted(0, 0, dx, dy)},
+        {"VypisProcesu", before["VypisProcesu"].adjusted(wider, 0, dx, dy)},
         {"Tl_Navod", before["Tl_Navod"].translated(0, dy)},
         {"Tl_OProgramu", before["Tl_OProgramu"].translated(0, dy)},
         {"Tl_Test", before["Tl_Test"].translated(0, dy)},
-        {"ProgressBar1", before["ProgressBar1"].translated(0, dy)},
+        {"Tl_Porovnat", before["Tl_Porovnat"].translated(0, dy)},
+        {"ProgressBar1", before["ProgressBar1"].translated(wider, dy)},
         {"Tl_Predvolby", before["Tl_Predvolby"].translated(dx, dy)},
         {"Tl_Start", before["Tl_Start"].translated(dx, dy)},
         {"Tl_Konec", before["Tl_Konec"].translated(dx, dy)},
         // The folder fields widen, their buttons staying at their right end.
-        {"Ed_AdresarZdroj", before["Ed_AdresarZdroj"].adjusted(0, 0, dx, 0)},
-        {"Ed_AdresarCil", before["Ed_AdresarCil"].adjusted(0, 0, dx, 0)},
+        {"Ed_AdresarZdroj", before["Ed_AdresarZdroj"].adjusted(wider, 0, dx, 0)},
+        {"Ed_AdresarCil", before["Ed_AdresarCil"].adjusted(wider, 0, dx, 0)},
         {"Tl_Oblib1", before["Tl_Oblib1"].translated(dx, 0)},
         {"Dir1", before["Dir1"].translated(dx, 0)},
         {"Tl_Oblib2", before["Tl_Oblib2"].translated(dx, 0)},
         {"Dir2", before["Dir2"].translated(dx, 0)},
+        // The rest of the right column moves over with the left column's share.
+        {"PopiskaAdresar", before["PopiskaAdresar"].translated(wider, 0)},
+        {"La_Vyber", before["La_Vyber"].translated(wider, 0)},
+        {"GroupBox1", before["GroupBox1"].translated(wider, 0)},
+        {"PopiskaCil", before["PopiskaCil"].translated(wider, 0)},
+        {"GroupBox2", before["GroupBox2"].translated(wider, 0)},
+        {"La_VypisProcesu", before["La_VypisProcesu"].translated(wider, 0)},
     };
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
         const QRect now = Child<QWidget>(w, it.key().toLatin1().constData())->geometry();
         EXPECT_EQ(now, moved.value(it.key(), it.value())) << it.key().toStdString();
     }
-    EXPECT_EQ(VypisProcesu->columnWidth(2), eventColumn + dx);
+    EXPECT_EQ(VypisProcesu->columnWidth(2), eventColumn + dx - wider);
+
+    // Back at the designed size, everything is where it was laid out.
+    w.resize(742, 601);
+    QCoreApplication::processEvents();
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        EXPECT_EQ(Child<QWidget>(w, it.key().toLatin1().constData())->geometry(), it.value()) << it.key().toStdString();
 }
 
 namespace {
@@ -636,6 +691,8 @@ TEST_F(MainWindow, WholeRunFromTheStartButtonAndAStopPress)
     Child<QPushButton>(w, "Dir1")->click();
     Child<QPushButton>(w, "Dir2")->click();
     dialogs.answers = {QMessageBox::Yes};
+    QString lastAtQuestion;
+    dialogs.onQuestion = [&] { lastAtQuestion = LogTexts(w).last(); };
     Tl_Start->click();
     // The press only starts the run: the window is free at once, before any line is logged.
     EXPECT_TRUE(w.RunGoing());
@@ -645,7 +702,14 @@ TEST_F(MainWindow, WholeRunFromTheStartButtonAndAStopPress)
     EXPECT_EQ(log.first(), QStringLiteral("Zahájen proces zmenšení obrázků"));
     EXPECT_TRUE(log.contains(QStringLiteral("Metoda vyhlazování (resamplink) - Bikubicky")));
     EXPECT_TRUE(log.contains(QStringLiteral("Soubor \"p3.jpg\" byl úpěšně zpracován (640x480)")));
-    EXPECT_EQ(log.last(), QStringLiteral("Proces zmenšení obrázků ukončen"));
+    // After the run's last line, and before its closing question, the summary.
+    ASSERT_GE(log.size(), 2);
+    EXPECT_EQ(log.at(log.size() - 2), QStringLiteral("Proces zmenšení obrázků ukončen"));
+    EXPECT_TRUE(log.last().startsWith(QStringLiteral("Hotovo: 4 z 4 souborů; zmenšeno: 4, zkopírováno: 0, beze změny: 0, s chybou: 0; "
+                                                     "velikost před: ")))
+        << log.last().toStdString();
+    EXPECT_EQ(lastAtQuestion, log.last());
+    dialogs.onQuestion = nullptr;
     ASSERT_EQ(dialogs.questions.size(), 1u);
     EXPECT_TRUE(dialogs.questions[0].text.contains(QStringLiteral("otestováno 4 souborů")));
     // "Yes": the destination became the folder under view.
@@ -688,7 +752,10 @@ TEST_F(MainWindow, WholeRunFromTheStartButtonAndAStopPress)
         }
         EXPECT_TRUE(dialogs.questions.back().text.contains(QStringLiteral("otestováno %1 souborů").arg(handled))) << jobs;
         if (jobs == 1) {
-            EXPECT_EQ(handled, 2);
+            // The press comes as p1's line reaches the window, which the run does not wait for: the
+            // one file it may have started meanwhile is finished, and no other.
+            EXPECT_GE(handled, 2);
+            EXPECT_LE(handled, 3);
         }
     }
 }
@@ -776,6 +843,40 @@ TEST(Help, ShipsBesideTheProgramWithItsPictures)
                                 "Oříznout obraz", "Rozlišení 72 DPI", "Jméno souborů", "Výpis procesu", "Test", "Start",
                                 "Stop", "Konec", "velorin-batch", "--jobs"})
         EXPECT_TRUE(html.contains(QString::fromUtf8(caption))) << caption;
+}
+
+// The English help beside the Czech one, with its own picture of the window and every English
+// caption explained.
+TEST(Help, ShipsInEnglishToo)
+{
+    QFile page(QStringLiteral(VELORIN_APP_DIR "/Velorin.en.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
+    const QString html = QString::fromUtf8(page.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("lang=\"en\"")));
+    EXPECT_TRUE(html.contains(QStringLiteral("src=\"Velorin-obrazky/okno-en.png\"")));
+    for (const QRegularExpressionMatch& m : QRegularExpression(QStringLiteral("src=\"([^\"]+)\"")).globalMatch(html))
+        EXPECT_FALSE(QImage(QStringLiteral(VELORIN_APP_DIR "/") + m.captured(1)).isNull()) << m.captured(1).toStdString();
+    for (const char* caption : {"Width", "Height", "Quick size", "Quality", "Method", "Remove EXIF data", "Remove IPTC data",
+                                "Crop to fit", "Set 72 DPI", "File names", "Keep original names", "Process log", "Test", "Start",
+                                "Stop", "Quit", "More options…", "Language", "velorin-batch", "--jobs", "--lang"})
+        EXPECT_TRUE(html.contains(QString::fromUtf8(caption))) << caption;
+}
+
+// Under English the help opens in English where there is one, in Czech where not.
+TEST_F(MainWindow, HelpInTheInterfacesLanguage)
+{
+    THlavni w(ini);
+    w.ProgramDir = dir.path() + QLatin1Char('/');
+    QFile(w.ProgramDir + QStringLiteral("Velorin.html")).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(InstallInterfaceLanguage(QStringLiteral("en")));
+    Child<QPushButton>(w, "Tl_Navod")->click();
+    EXPECT_EQ(dialogs.opened.last(), w.ProgramDir + QStringLiteral("Velorin.html"));
+    QFile(w.ProgramDir + QStringLiteral("Velorin.en.html")).open(QIODevice::WriteOnly);
+    Child<QPushButton>(w, "Tl_Navod")->click();
+    EXPECT_EQ(dialogs.opened.last(), w.ProgramDir + QStringLiteral("Velorin.en.html"));
+    InstallInterfaceLanguage(QStringLiteral("cs"));
+    Child<QPushButton>(w, "Tl_Navod")->click();
+    EXPECT_EQ(dialogs.opened.last(), w.ProgramDir + QStringLiteral("Velorin.html"));
 }
 
 TEST_F(MainWindow, HelpAboutAndTheWindowPicture)

@@ -19,7 +19,7 @@
 #include "AppTestSupport.h"
 #include "app/widgets/LogView.h"
 #include "app/window/Hlavni.h"
-#include "batch/ExtraOptions.h"
+#include "batch/options/ExtraOptions.h"
 #include "imageio/ImageIO.h"
 #include "support/FileBytes.h"
 #include "support/TestJpeg.h"
@@ -279,6 +279,14 @@ TEST_F(SingleImage, SaveAsOtherFormatsAndClipboard)
     EXPECT_EQ(back.Buffer()->Width(), 320);
     // The log says where it went, or that it did not.
     EXPECT_EQ(LastLog(), QStringLiteral("Obrázek \"small.jpg\" byl uložen jako \"") + src + QStringLiteral("/copy.png\""));
+    for (const QString name : {QStringLiteral("/copy.webp"), QStringLiteral("/copy.avif")}) {
+        dialogs.saveNames = {src + name};
+        window->Akce_UlozitJakoExecute();
+        TImageIO web;
+        web.LoadFile((src + name).toStdString());
+        EXPECT_FALSE(web.Aborted()) << name.toStdString();
+        EXPECT_EQ(web.Buffer()->Width(), 320) << name.toStdString();
+    }
     dialogs.saveNames = {src + QStringLiteral("/copy.gif")};  // no writer for it
     window->Akce_UlozitJakoExecute();
     EXPECT_EQ(LogLines(Log()).last().severity, Error);

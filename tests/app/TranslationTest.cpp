@@ -3,21 +3,27 @@
 // own wording; without one, the Czech texts show.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMap>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
 #include <QTranslator>
 #include <QTreeWidget>
 
 #include <utility>
 
 #include "AppTestSupport.h"
+#include "app/dialogs/ExtraOptionsDialog.h"
 #include "app/dialogs/Seznam.h"
+#include "app/widgets/LogView.h"
 #include "app/window/Hlavni.h"
-#include "batch/Settings.h"
+#include "batch/log/Language.h"
+#include "batch/options/Settings.h"
 #include "support/TestJpeg.h"
 
 using namespace velorin;
@@ -112,4 +118,115 @@ TEST_F(Translation, ALoadedTranslationReachesEveryKindOfText)
     THlavni czech(dir.filePath(QStringLiteral("Velorin.ini")));
     EXPECT_EQ(Child<QLabel>(czech, "PopiskaSirka")->text(), QStringLiteral("Šířka"));
     EXPECT_EQ(Child<QPushButton>(czech, "Tl_Start")->text(), QStringLiteral("Start"));
+}
+
+namespace {
+
+// Every text a widget and its children show: captions, titles, tool tips, list items and actions.
+QStringList ShownTexts(QWidget& top)
+{
+    QStringList texts{top.windowTitle(), top.toolTip()};
+    QList<QWidget*> widgets = top.findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        texts << w->toolTip() << w->windowTitle();
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) texts << b->text();
+        if (auto* l = qobject_cast<QLabel*>(w)) texts << l->text();
+        if (auto* g = qobject_cast<QGroupBox*>(w)) texts << g->title();
+        if (auto* s = qobject_cast<QSpinBox*>(w)) texts << s->specialValueText();
+        if (auto* c = qobject_cast<QComboBox*>(w))
+            for (int i = 0; i < c->count(); ++i) texts << c->itemText(i);
+        if (auto* t = qobject_cast<QTreeWidget*>(w))
+            for (int i = 0; i < t->columnCount(); ++i) texts << t->headerItem()->text(i);
+    }
+    for (QAction* a : top.findChildren<QAction*>()) texts << a->text() << a->toolTip();
+    texts.removeAll(QString());
+    return texts;
+}
+
+QStringList WithCzechLetters(const QStringList& texts)
+{
+    static const QRegularExpression czech(QStringLiteral("[áčďéěíňóřšťúůýžÁČĎÉĚÍŇÓŘŠŤÚŮÝŽ]"));
+    QStringList found;
+    for (const QString& t : texts)
+        if (t.contains(czech)) found << t;
+    return found;
+}
+
+class EnglishWindow : public Translation {
+protected:
+    void SetUp() override
+    {
+        Translation::SetUp();
+        QCoreApplication::removeTranslator(&english);
+        ASSERT_TRUE(InstallInterfaceLanguage(QStringLiteral("en")));
+    }
+    void TearDown() override
+    {
+        InstallInterfaceLanguage(QStringLiteral("cs"));
+        Translation::TearDown();
+    }
+};
+
+}  // namespace
+
+// The installed English reaches every caption of the window and of its further options; the
+// window's log speaks it too.
+TEST_F(EnglishWindow, EveryCaptionIsEnglish)
+{
+    THlavni w(dir.filePath(QStringLiteral("Velorin.ini")));
+    EXPECT_EQ(Child<QLabel>(w, "PopiskaSirka")->text(), QStringLiteral("Width"));
+    EXPECT_EQ(Child<QPushButton>(w, "Tl_Konec")->text(), QStringLiteral("Quit"));
+    EXPECT_EQ(Child<QComboBox>(w, "MetodaVyhlazovani")->currentText(), QStringLiteral("Bicubic"));
+    EXPECT_EQ(WithCzechLetters(ShownTexts(w)), QStringList());
+
+    TExtraOptionsDialog further(TExtraOptions{}, QStringLiteral("en"));
+    EXPECT_EQ(Child<QComboBox>(further, "Volba_Jazyk")->currentText(), QStringLiteral("English"));
+    QStringList furtherTexts = ShownTexts(further);
+    furtherTexts.removeAll(LanguageName(QStringLiteral("cs")));  // each language is named in itself
+    EXPECT_EQ(WithCzechLetters(furtherTexts), QStringList());
+
+    // A test run's log.
+    dialogs.folders = {src};
+    Child<QPushButton>(w, "Dir1")->click();
+    Child<QPushButton>(w, "Tl_Test")->click();
+    ASSERT_TRUE(velorin::test::WaitForRun(w));
+    QStringList log;
+    for (const TLogLine& line : LogLines(Child<QTreeWidget>(w, "VypisProcesu"))) log << line.text;
+    EXPECT_EQ(log.value(0), QStringLiteral("Test started"));
+    EXPECT_TRUE(log.value(1).startsWith(QStringLiteral("File \"a.jpg\" is smaller than the given size, 400x300 pixels")))
+        << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(WithCzechLetters(log), QStringList());
+    EXPECT_EQ(Child<QPushButton>(w, "Tl_Test")->text(), QStringLiteral("Test"));
+
+    dialogs.answers = {QMessageBox::No};
+    w.DeleteSelectedImage();
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialogs.questions.back().caption, QStringLiteral("Warning"));
+    EXPECT_EQ(dialogs.questions.back().text.section(QStringLiteral("\r\n"), 0, 0),
+              QStringLiteral("Do you really want to delete the image a.jpg?"));
+}
+
+// The language chosen in "Další volby…" is kept in the settings for the next start; cancelling
+// keeps the one before.
+TEST_F(Translation, TheWindowsLanguageIsKeptForTheNextStart)
+{
+    const QString ini = dir.filePath(QStringLiteral("Velorin.ini"));
+    THlavni w(ini);
+    dialogs.extraAnswer = TExtraOptions{};
+    dialogs.languageAnswer = QStringLiteral("en");
+    Child<QPushButton>(w, "Tl_DalsiVolby")->click();
+    EXPECT_EQ(dialogs.shownLanguage, QString());
+    EXPECT_EQ(TSettings(ini).ReadLanguage(), QStringLiteral("en"));
+    dialogs.extraAnswer.reset();
+    dialogs.languageAnswer = QStringLiteral("cs");
+    Child<QPushButton>(w, "Tl_DalsiVolby")->click();
+    EXPECT_EQ(dialogs.shownLanguage, QStringLiteral("en"));
+    EXPECT_EQ(TSettings(ini).ReadLanguage(), QStringLiteral("en"));
+
+    TExtraOptionsDialog further(TExtraOptions{}, QStringLiteral("en"));
+    auto* language = Child<QComboBox>(further, "Volba_Jazyk");
+    EXPECT_EQ(further.Language(), QStringLiteral("en"));
+    EXPECT_EQ(language->itemText(0), QStringLiteral("podle systému"));
+    language->setCurrentIndex(0);
+    EXPECT_EQ(further.Language(), QString());
 }

@@ -12,10 +12,10 @@
 #include <memory>
 
 #include "FakeHost.h"
-#include "batch/AutoOrient.h"
-#include "batch/BatchRun.h"
-#include "batch/MemoryNeed.h"
-#include "batch/WorkImage.h"
+#include "batch/photo/AutoOrient.h"
+#include "batch/run/BatchRun.h"
+#include "batch/photo/MemoryNeed.h"
+#include "batch/photo/WorkImage.h"
 #include "imageio/FileFormatRegistry.h"
 #include "imaging/ImageProc.h"
 #include "imaging/ImageTurn.h"

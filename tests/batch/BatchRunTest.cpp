@@ -13,12 +13,12 @@
 
 #include "FakeHost.h"
 #include "FolderRunTest.h"
-#include "batch/ResizeFile.h"
-#include "batch/TestFile.h"
-#include "batch/BatchRun.h"
-#include "batch/JobOrder.h"
-#include "batch/MemoryBudget.h"
-#include "batch/SizeRules.h"
+#include "batch/photo/PhotoRun.h"
+#include "batch/photo/TestFile.h"
+#include "batch/run/BatchRun.h"
+#include "batch/run/JobOrder.h"
+#include "batch/photo/MemoryBudget.h"
+#include "batch/photo/SizeRules.h"
 #include "imageio/FileFormatRegistry.h"
 #include "imageio/ImageIO.h"
 #include "imaging/ImageBuffer.h"
@@ -39,8 +39,8 @@ protected:
     {
         TFileJob job;
         job.name = name;
-        job.sourcePath = S(name);
-        job.targetPath = D(name);
+        job.sourcePath = PathBytes(S(name));
+        job.targetPath = PathBytes(D(name));
         return job;
     }
 };
@@ -335,10 +335,10 @@ TEST(JobOrder, FilesWaitForEarlierFilesThatWriteWhatTheyReadOrWrite)
     EXPECT_TRUE(order.AllTaken());
 }
 
-TEST_F(BatchRunFixture, ParallelRunReadsAFileOnlyAfterAnEarlierFileWroteIt)
+TEST_F(BatchRunFixture, ParallelRunRefusesATargetThatIsAnotherSourceAsOneJobDoes)
 {
-    // Source and target are one folder with the prefix N_: a.jpg becomes N_a.jpg, which is then
-    // read as a source of its own and, fitting by then, copied to N_N_a.jpg.
+    // Source and target are one folder with the prefix N_: a.jpg would become N_a.jpg, the original
+    // of another photo of the run, and is refused; N_a.jpg itself goes to N_N_a.jpg.
     MakeJpeg(S(QStringLiteral("a.jpg")), 4000, 3000);
     MakeJpeg(S(QStringLiteral("N_a.jpg")), 3000, 2000);
     QTemporaryDir copies[2];
@@ -353,10 +353,12 @@ TEST_F(BatchRunFixture, ParallelRunReadsAFileOnlyAfterAnEarlierFileWroteIt)
         logs[jobs > 1] = host.Texts();
     }
     EXPECT_EQ(logs[1], logs[0]);
-    EXPECT_TRUE(logs[0].contains(QStringLiteral("Soubor \"N_a.jpg\" byl zkopírován bez změny rozměrů")));
+    EXPECT_TRUE(logs[0].contains(QStringLiteral("Soubor \"a.jpg\" by se uložil přes zdrojový soubor \"N_a.jpg\", zdrojový soubor se nepřepíše")));
+    EXPECT_TRUE(logs[0].filter(QStringLiteral("Soubor \"N_a.jpg\" byl úpěšně zpracován")).size() == 1) << logs[0].join(QLatin1Char('\n')).toStdString();
     const QStringList names = QDir(copies[0].path()).entryList(QDir::Files);
     EXPECT_EQ(QDir(copies[1].path()).entryList(QDir::Files), names);
     for (const QString& n : names) EXPECT_TRUE(Bytes(copies[0].filePath(n)) == Bytes(copies[1].filePath(n))) << n.toStdString();
+    EXPECT_TRUE(Bytes(copies[1].filePath(QStringLiteral("N_a.jpg"))) == Bytes(S(QStringLiteral("N_a.jpg"))));
 }
 
 TEST_F(BatchRunFixture, AfterTheStopLineNoFileStartsAndEveryStartedFileIsLogged)
@@ -499,8 +501,8 @@ TEST_F(BatchRunFixture, ResamplingWhileLoadingWritesTheBytesOfTheWholePicture)
     for (const auto& c : cases) {
         TFileJob job;
         job.name = QFileInfo(c.path).fileName();
-        job.sourcePath = c.path;
-        job.targetPath = D(QStringLiteral("streamed.jpg"));
+        job.sourcePath = PathBytes(c.path);
+        job.targetPath = PathBytes(D(QStringLiteral("streamed.jpg")));
         job.options.targetWidth = c.tw;
         job.options.targetHeight = c.th;
         job.filter = c.f;
@@ -629,7 +631,7 @@ TEST_F(BatchRunFixture, TestRunSaysTheSameReducedAsWhole)
         for (bool crop : {false, true}) {
             TFileJob job;
             job.name = QFileInfo(path).fileName();
-            job.sourcePath = path;
+            job.sourcePath = PathBytes(path);
             job.options.crop = crop;
             job.options.targetWidth = 320;
             job.options.targetHeight = 240;
@@ -658,14 +660,14 @@ TEST_F(BatchRunFixture, FastDecodeGivesTheExactSizeAndAPictureCloseToTheExactOne
         for (TResampleFilter filter : {rfLanczos3, rfFastLinear}) {
             TFileJob job;
             job.name = name;
-            job.sourcePath = path;
+            job.sourcePath = PathBytes(path);
             job.filter = filter;
             job.options.quality = 100;
             QStringList exactLines, fastLines;
             TWorkImage work;
-            job.targetPath = D(QStringLiteral("exact.jpg"));
+            job.targetPath = PathBytes(D(QStringLiteral("exact.jpg")));
             ASSERT_EQ(ProcessBatchFile(job, work, [&](const QString& t, LogSeverity) { exactLines << t; }).outcome, foResized);
-            job.targetPath = D(QStringLiteral("fast.jpg"));
+            job.targetPath = PathBytes(D(QStringLiteral("fast.jpg")));
             job.options.fastDecode = true;
             ASSERT_EQ(ProcessBatchFile(job, work, [&](const QString& t, LogSeverity) { fastLines << t; }).outcome, foResized);
             EXPECT_EQ(fastLines, exactLines) << path.toStdString();

@@ -2,9 +2,9 @@
 
 #include <QTemporaryDir>
 
-#include "batch/ExtraOptions.h"
-#include "batch/IniFile.h"
-#include "batch/Settings.h"
+#include "batch/options/ExtraOptions.h"
+#include "batch/options/IniFile.h"
+#include "batch/options/Settings.h"
 
 using namespace velorin;
 

@@ -3,8 +3,8 @@
 
 #include <QStringList>
 
-#include "batch/BatchHost.h"
-#include "batch/SourceFiles.h"
+#include "batch/run/BatchHost.h"
+#include "batch/files/SourceFiles.h"
 
 namespace velorin::test {
 

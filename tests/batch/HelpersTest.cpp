@@ -7,11 +7,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "batch/FileCopy.h"
-#include "batch/FileNameBytes.h"
-#include "batch/RecentList.h"
-#include "batch/SystemInfo.h"
-#include "batch/LogColumns.h"
+#include "batch/photo/FileCopy.h"
+#include "batch/files/FileNameBytes.h"
+#include "batch/options/RecentList.h"
+#include "batch/log/SystemInfo.h"
+#include "batch/log/LogColumns.h"
 
 using namespace velorin;
 

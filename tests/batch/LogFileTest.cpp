@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "batch/LogFile.h"
+#include "batch/log/LogFile.h"
 
 using namespace velorin;
 

@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "batch/MemoryBudget.h"
-#include "batch/MemoryNeed.h"
+#include "batch/photo/MemoryBudget.h"
+#include "batch/photo/MemoryNeed.h"
 #include "imageio/FileFormatRegistry.h"
 
 using namespace velorin;
@@ -115,6 +115,11 @@ TEST(MemoryNeed, WholePictureOnlyWhereTheRunHoldsIt)
         {"another format is read whole first", job(false, false), probe(kTypePng, 6000, 4000, false), 2 * picture,
          2 * picture + 64 * MiB},
     };
+    TImageProbe heic = probe(kTypeHeif, 6000, 4000, false);
+    heic.DecodeBytes = int64_t(6000) * 4000 * 9;
+    const int64_t need = EstimateFileMemory(job(false, false), heic, 1000);
+    EXPECT_GE(need, picture + heic.DecodeBytes + 1000);  // what the HEIF reader holds itself to
+    EXPECT_LT(need, picture + heic.DecodeBytes + 64 * MiB);
     for (const Case& c : cases) {
         const int64_t need = EstimateFileMemory(c.job, c.probe, 1000);
         EXPECT_GE(need, c.atLeast) << c.name;

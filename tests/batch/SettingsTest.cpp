@@ -14,9 +14,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "batch/IniFile.h"
-#include "batch/LogFile.h"
-#include "batch/Settings.h"
+#include "batch/options/IniFile.h"
+#include "batch/log/LogFile.h"
+#include "batch/options/Settings.h"
 #include "support/Unprivileged.h"
 
 using namespace velorin;
@@ -370,7 +370,7 @@ TEST(Settings, WindowKeepsEveryControlFoldersAndSize)
                               {QStringLiteral("Oriznout"), QStringLiteral("ano")}, {QStringLiteral("MetodaVyhlazovani"), QStringLiteral("7")},
                               {QStringLiteral("SirkaOkna"), QStringLiteral("-3")}});
     const TWindowSettings odd = s.ReadWindow();
-    EXPECT_EQ(odd.options.targetWidth, 640);
+    EXPECT_EQ(odd.options.targetWidth, 4000);  // brought into the control's range, as the control would
     EXPECT_EQ(odd.options.quality, 75);
     EXPECT_FALSE(odd.options.crop);
     EXPECT_EQ(odd.options.methodIndex, -1);  // as the window reads it: no method selected

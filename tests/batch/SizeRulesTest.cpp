@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "batch/AspectRatio.h"
-#include "batch/SizeRules.h"
+#include "batch/photo/AspectRatio.h"
+#include "batch/photo/SizeRules.h"
 
 using namespace velorin;
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 
-#include "batch/SourceFiles.h"
+#include "batch/files/SourceFiles.h"
+#include "batch/files/SourcePhotos.h"
 
 using namespace velorin;
 
@@ -110,6 +113,12 @@ TEST(SourceFiles, TreeInTreeOrderWithoutLinkedFoldersAndTheTarget)
     // The flat listing of the same folder is the tree's top.
     EXPECT_EQ(ListSourceFiles(src), (QStringList{QStringLiteral("A.JPG"), QStringLiteral("b.jpg"), QStringLiteral("odkaz.jpg")}));
     EXPECT_TRUE(ListSourceTree(dir.filePath(QStringLiteral("neni"))).isEmpty());
+    // The target, the loop and the links are left out by choice: no folder is reported unread.
+    QStringList unlisted;
+    EXPECT_EQ(ListSourceTree(src, QStringLiteral("*.jpg"), dir.filePath(QStringLiteral("cil")), &unlisted), expected);
+    EXPECT_TRUE(unlisted.isEmpty()) << unlisted.join(QLatin1Char(' ')).toStdString();
+    ListSourceTree(dir.filePath(QStringLiteral("neni")), QStringLiteral("*.jpg"), QString(), &unlisted);
+    EXPECT_EQ(unlisted, QStringList{dir.filePath(QStringLiteral("neni"))});
 }
 
 TEST(SourceFiles, SubfolderOfAListedPath)
@@ -128,4 +137,39 @@ TEST(SourceFiles, JpegFilesByAllThreeExtensionsInAnyLetterCase)
     EXPECT_EQ(ListSourceFiles(dir.path()),
               (QStringList{QStringLiteral("a.jpeg"), QStringLiteral("B.JPE"), QStringLiteral("c.Jpg"), QStringLiteral("d.JpEg")}));
     EXPECT_EQ(ListSourceFiles(dir.path(), QStringLiteral("*.jpg")), QStringList{QStringLiteral("c.Jpg")});
+}
+
+// Which target would replace another source photo of the run: by folder entry and by file, the
+// photo's own entry under any path, and another name of the photo itself, allowed.
+TEST(SourcePhotos, ATargetThatIsAnotherSourceIsFoundWhateverPathNamesIt)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    for (const char* n : {"a.jpg", "p_a.jpg", "b.jpg", "jinde.jpg", "jiny.jpg"}) Touch(d + QLatin1Char('/') + QString::fromUtf8(n));
+    ASSERT_TRUE(QDir(d).mkdir(QStringLiteral("cil")));
+    Link(d, d + QStringLiteral("/cil/zpet"));                                   // the source folder by another path
+    Link(d + QStringLiteral("/jinde.jpg"), d + QStringLiteral("/odkaz.jpg"));     // a listed link to a file
+    ASSERT_EQ(::link((d + QStringLiteral("/b.jpg")).toUtf8().constData(), (d + QStringLiteral("/cil/b-tvrdy.jpg")).toUtf8().constData()), 0);
+    const QStringList sources{d + QStringLiteral("/a.jpg"), d + QStringLiteral("/p_a.jpg"), d + QStringLiteral("/b.jpg"),
+                              d + QStringLiteral("/odkaz.jpg")};
+    const TSourcePhotos photos(sources);
+    struct Case {
+        const char* what;
+        int index;
+        QString target;
+        int replaced;
+    } cases[] = {
+        {"its own entry", 0, d + QStringLiteral("/a.jpg"), -1},
+        {"its own entry through a link to the folder", 0, d + QStringLiteral("/cil/zpet/a.jpg"), -1},
+        {"a prefix giving another photo's name", 0, d + QStringLiteral("/p_a.jpg"), 1},
+        {"the same through a link to the folder", 0, d + QStringLiteral("/cil/zpet/p_a.jpg"), 1},
+        {"a listed link to a file", 2, d + QStringLiteral("/odkaz.jpg"), 3},
+        {"a hard link of the photo itself", 2, d + QStringLiteral("/cil/b-tvrdy.jpg"), -1},
+        {"a hard link of another photo", 0, d + QStringLiteral("/cil/b-tvrdy.jpg"), 2},
+        {"the file a listed link leads to, which that photo reads", 0, d + QStringLiteral("/jinde.jpg"), 3},
+        {"a file that is no source", 0, d + QStringLiteral("/jiny.jpg"), -1},
+        {"a target not there", 0, d + QStringLiteral("/cil/a.jpg"), -1},
+        {"an index past the list", 9, d + QStringLiteral("/p_a.jpg"), -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(photos.ReplacedBy(c.index, c.target), c.replaced) << c.what;
 }

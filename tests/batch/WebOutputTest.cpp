@@ -16,8 +16,8 @@
 
 #include "FakeHost.h"
 #include "FolderRunTest.h"
-#include "batch/BatchRun.h"
-#include "batch/ResizeFile.h"
+#include "batch/run/BatchRun.h"
+#include "batch/photo/PhotoRun.h"
 #include "imageio/ImageIO.h"
 #include "imageio/jpeg/SrgbColour.h"
 #include "support/FileBytes.h"

@@ -3,13 +3,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <string>
 
-#include "batch/BatchRun.h"
-#include "batch/Settings.h"
+#include "batch/run/BatchRun.h"
+#include "batch/options/Settings.h"
 #include "cli/CliHost.h"
 #include "cli/CliOptions.h"
 #include "support/TestJpeg.h"
@@ -104,12 +105,50 @@ TEST(CliOptions, EachMistakeIsNamedInOneLine)
         {"--files-from list", "zadejte cílovou složku"},
         {"--files-from list src dst", "nadbytečný argument dst (se seznamem souborů se zadává jen cílová složka)"},
         {"--files-from", "volba --files-from potřebuje hodnotu"},
+        {"--lang de a b", "neznámý jazyk de (cs, en)"},
     };
     for (const Case& c : cases) {
         TCliOptions o;
         QString error;
         EXPECT_FALSE(ParseCliOptions(Split(c.args), o, error)) << c.args;
         EXPECT_EQ(error.toStdString(), c.error) << c.args;
+    }
+}
+
+// --lang is read before the arguments are parsed: the last known one before "--" counts, and the
+// parser then takes it like any other option.
+TEST(CliOptions, LanguageIsFoundBeforeParsing)
+{
+    struct Case { const char* args; const char* language; } cases[] = {
+        {"a b", ""},
+        {"--lang en a b", "en"},
+        {"--lang=en a b", "en"},
+        {"--lang en --lang=cs a b", "cs"},
+        {"--lang en --lang xx a b", "en"},  // not a language: the parser says so
+        {"-- --lang en b", ""},
+        {"a b --lang", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CliLanguageArgument(Split(c.args)).toStdString(), c.language) << c.args;
+    TCliOptions o;
+    QString error;
+    ASSERT_TRUE(ParseCliOptions(Split("--lang en a b"), o, error)) << error.toStdString();
+    EXPECT_EQ(o.language, QStringLiteral("en"));
+}
+
+// The methods by their Czech names without diacritics and by their English names, in any language.
+TEST(CliOptions, MethodsByNameInEitherLanguage)
+{
+    struct Case { const char* name; int method; } cases[] = {
+        {"rychle", 0}, {"fast", 0}, {"bilinearne", 1}, {"Bilinear", 1}, {"bikubicky", 2}, {"bicubic", 2},
+        {"lanczos3", 3}, {"3", 3}, {"Bilineárně", 1},
+    };
+    for (const Case& c : cases) {
+        TCliOptions o;
+        QString error;
+        ASSERT_TRUE(ParseCliOptions({QStringLiteral("--method"), QString::fromUtf8(c.name), QStringLiteral("a"), QStringLiteral("b")},
+                                    o, error))
+            << c.name << ": " << error.toStdString();
+        EXPECT_EQ(o.run.methodIndex, c.method) << c.name;
     }
 }
 
@@ -163,6 +202,68 @@ TEST(CliOptions, PresetSetsWhatItHoldsAndLaterOptionsChangeIt)
     EXPECT_EQ(error, QStringLiteral("volba --preset potřebuje hodnotu"));
     if (oldConfig.isNull()) qunsetenv("XDG_CONFIG_HOME");
     else qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+// A preset edited by hand: a number out of its range is brought to the nearest end of it, as the
+// window's controls do, any other value not taken keeps the default, and each says so in a warning
+// line of the run's log. A settings file too large to be one of ours is reported as that.
+TEST(CliOptions, PresetValuesOutOfRangeAreClampedWithAWarningLine)
+{
+    QTemporaryDir config;
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    ASSERT_TRUE(QDir().mkpath(config.path() + QStringLiteral("/Velorin")));
+    const auto write = [](const QByteArray& text) {
+        QFile f(CliSettingsPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    write("[Predvolba velka]\nSirka=5000\nVyska=5\nKvalita=150\nchroma=422\nmax-size=3\nOriznout=ano\nMetodaVyhlazovani=2\n");
+    TCliOptions o;
+    QString error;
+    ASSERT_TRUE(ParseCliOptions(Split("--preset velka a b"), o, error)) << error.toStdString();
+    EXPECT_EQ(o.run.targetWidth, 4000);
+    EXPECT_EQ(o.run.targetHeight, 10);
+    EXPECT_EQ(o.run.quality, 100);
+    EXPECT_EQ(o.run.extra.chroma, 0);
+    EXPECT_EQ(o.run.extra.maxSizeKB, 10);
+    EXPECT_FALSE(o.run.crop);
+    EXPECT_EQ(o.warnings, (QStringList{QString::fromUtf8("Hodnota 5000 u Sirka v nastavení je mimo rozsah 10 až 4000, použije se 4000"),
+                                       QString::fromUtf8("Hodnota 5 u Vyska v nastavení je mimo rozsah 10 až 4000, použije se 10"),
+                                       QString::fromUtf8("Hodnota 150 u Kvalita v nastavení je mimo rozsah 10 až 100, použije se 100"),
+                                       QString::fromUtf8("Hodnotu ano u Oriznout v nastavení nelze použít, použije se 0"),
+                                       QString::fromUtf8("Hodnota 3 u max-size v nastavení je mimo rozsah 10 až 1000000, použije se 10"),
+                                       QString::fromUtf8("Hodnotu 422 u chroma v nastavení nelze použít, použije se výchozí (poloviční, 4:2:0)")}))
+        << o.warnings.join(QLatin1Char('\n')).toStdString();
+    // The run's log gives them as warnings after its opening lines.
+    QTemporaryDir folders;
+    ASSERT_TRUE(QDir(folders.path()).mkpath(QStringLiteral("in")));
+    velorin::test::MakeJpeg(folders.filePath(QStringLiteral("in/a.jpg")), 64, 48);
+    QProcess run;
+    run.start(QStringLiteral(VELORIN_BATCH_EXE), {QStringLiteral("--preset"), QStringLiteral("velka"), QStringLiteral("--test"),
+                                                   folders.filePath(QStringLiteral("in"))});
+    ASSERT_TRUE(run.waitForFinished());
+    const QString out = QString::fromUtf8(run.readAllStandardOutput());
+    EXPECT_EQ(run.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QString::fromUtf8("Varování\tHodnota 5000 u Sirka v nastavení je mimo rozsah 10 až 4000, použije se 4000\n")))
+        << out.toStdString();
+    write("[Predvolba velka]\nSirka=5000\n" + QByteArray((1 << 20) + 1, ';'));
+    EXPECT_FALSE(ParseCliOptions(Split("--preset velka a b"), o, error));
+    EXPECT_EQ(error, QStringLiteral("soubor nastavení ") + CliSettingsPath() + QString::fromUtf8(" je větší než 1 MB, nečte se"));
+    if (oldConfig.isNull()) qunsetenv("XDG_CONFIG_HOME");
+    else qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+// --max-size 0 is the default, no limit, and --help says so.
+TEST(CliOptions, MaxSizeZeroMeansNoLimitAndHelpSaysSo)
+{
+    TCliOptions o;
+    QString error;
+    ASSERT_TRUE(ParseCliOptions(Split("--max-size 0 a b"), o, error)) << error.toStdString();
+    EXPECT_EQ(o.run.extra.maxSizeKB, 0);
+    EXPECT_FALSE(ParseCliOptions(Split("--max-size 1 a b"), o, error));
+    EXPECT_EQ(error, QString::fromUtf8("hodnota 1 u volby --max-size musí být celé číslo od 10 do 1000000, nebo 0 bez omezení"));
+    EXPECT_TRUE(CliHelpText().contains(QString::fromUtf8("kB, 0 bez omezení (výchozí)")));
 }
 
 TEST(CliOptions, HelpGivesTheExitCodes)

@@ -9,13 +9,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include <QString>
 
 #include "BatchProcess.h"
-#include "batch/Settings.h"
+#include "batch/options/Settings.h"
 #include "LogText.h"
 #include "support/FileBytes.h"
 #include "support/TestJpeg.h"
@@ -33,11 +34,13 @@ struct BatchResult {
     std::string out, err;
 };
 
-BatchResult Batch(const std::string& args)
+// `environment`: what env(1) sets or unsets before the program starts.
+BatchResult Batch(const std::string& args, const std::string& environment = {})
 {
     BatchResult r{-1, {}, {}};
     const fs::path err = fs::temp_directory_path() / ("velorin-cli-err-" + std::to_string(getpid()));
-    FILE* p = popen((std::string(VELORIN_BATCH_EXE) + " " + args + " 2>'" + err.string() + "'").c_str(), "r");
+    const std::string command = (environment.empty() ? std::string() : "env " + environment + " ") + VELORIN_BATCH_EXE;
+    FILE* p = popen((command + " " + args + " 2>'" + err.string() + "'").c_str(), "r");
     if (!p) return r;
     char buf[4096];
     size_t n;
@@ -89,6 +92,46 @@ TEST_F(CommandLine, ResizesAFolderAndReportsErrorsInTheExitStatus)
     const std::string log = Slurp(root_ / "run.log");
     EXPECT_EQ(log.rfind("V\xc3\xbdpis procesu\r\n", 0), 0u);
     EXPECT_NE(log.find("Počet chyb:  1\r\n"), std::string::npos);
+}
+
+// Where the user's language is not Czech, everything the program says is English: the log's lines
+// and its saved file, the summary, the help and the mistakes. (The photos' names are ASCII.)
+TEST_F(CommandLine, SpeaksEnglishWhereTheUserIsNotCzech)
+{
+    static const std::regex czech("[áčďéěíňóřšťúůýžÁČĎÉĚÍŇÓŘŠŤÚŮÝŽ]");
+    const std::string english = "-u LC_ALL -u LANGUAGE -u LC_MESSAGES LANG=en_US.UTF-8";
+    fs::create_directories(root_ / "out");
+    const BatchResult r = Batch(P("src") + " " + P("out") +
+                                    " --width 200 --height 150 --crop --dpi72 --strip-exif --strip-iptc --auto-orient --strip-gps"
+                                    " --keep-dates --max-size 40 --progressive --chroma 420 --log " + P("run.log"),
+                                english);
+    const BatchResult t = Batch("--test --max-size 40 " + P("src"), english);
+    const std::string log = Slurp(root_ / "run.log");
+    for (const std::string& text : {r.out, r.err, t.out, t.err, log}) {
+        EXPECT_FALSE(text.empty());
+        EXPECT_FALSE(std::regex_search(text, czech)) << text;
+    }
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("Info\tResizing started\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Error\tError processing file \"Broken.JPG\""), std::string::npos) << r.out;
+    EXPECT_EQ(r.err.rfind("Done: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(" files; resized: "), std::string::npos) << r.err;
+    EXPECT_NE(t.out.find("Info\tTest started\n"), std::string::npos) << t.out;
+    EXPECT_EQ(log.rfind("Process log\r\n", 0), 0u) << log;
+    EXPECT_NE(log.find("User: "), std::string::npos);
+    EXPECT_NE(log.find("Errors:  1\r\n"), std::string::npos);
+
+    const BatchResult help = Batch("--help", english);
+    EXPECT_EQ(help.out.rfind("Usage: velorin-batch [options]", 0), 0u) << help.out;
+    EXPECT_FALSE(std::regex_search(help.out, czech)) << help.out;
+    EXPECT_EQ(Batch("--width 5 a b", english).err,
+              "velorin-batch: value 5 of option --width must be a whole number from 10 to 4000; try --help\n");
+    EXPECT_EQ(Batch("/nonexistent/src /tmp", english).err, "No source folder is given.\n");
+    // A language without texts is English too; --lang goes before the environment either way.
+    EXPECT_EQ(Batch("--bogus a b", "-u LC_ALL -u LANGUAGE -u LC_MESSAGES LANG=de_DE.UTF-8").err,
+              "velorin-batch: unknown option --bogus; try --help\n");
+    EXPECT_EQ(Batch("--lang cs --bogus a b", english).err, "velorin-batch: neznámá volba --bogus; zkuste --help\n");
+    EXPECT_EQ(Batch("--bogus a b --lang=en", "LC_ALL=cs_CZ.UTF-8").err, "velorin-batch: unknown option --bogus; try --help\n");
 }
 
 TEST_F(CommandLine, ParallelJobsGiveIdenticalFilesAndLines)

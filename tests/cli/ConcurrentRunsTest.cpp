@@ -59,10 +59,10 @@ protected:
 
 }  // namespace
 
-TEST_F(ConcurrentRuns, FileReadAfterAnEarlierFileWroteItWaitsForIt)
+TEST_F(ConcurrentRuns, ATargetThatIsAnotherSourceIsRefusedWithAnyNumberOfJobs)
 {
-    // Source folder is the target folder: a.jpg is written as N_a.jpg, which is then copied to
-    // N_N_a.jpg, so the second file must wait for the first.
+    // Source folder is the target folder: a.jpg would be written as N_a.jpg, the original of the
+    // run's second photo, and is refused; N_a.jpg goes on to N_N_a.jpg.
     const fs::path seed = Folder("seed");
     Jpeg(seed / "a.jpg", 4000, 3000);
     Jpeg(seed / "N_a.jpg", 3000, 2000);
@@ -72,13 +72,15 @@ TEST_F(ConcurrentRuns, FileReadAfterAnEarlierFileWroteItWaitsForIt)
         const fs::path folder = Folder(std::string("jobs") + jobs[k]);
         fs::copy(seed, folder);
         const fs::path log = root_ / (std::string("jobs") + jobs[k] + ".log");
-        EXPECT_EQ(RunBatch({folder.string(), folder.string(), "--prefix", "N_", "--jobs", jobs[k]}, log), 0);
+        EXPECT_EQ(RunBatch({folder.string(), folder.string(), "--prefix", "N_", "--jobs", jobs[k]}, log), 1);
         logs[k] = WithoutTimes(Slurp(log));
     }
     EXPECT_EQ(logs[0], logs[1]);
-    EXPECT_NE(logs[0].find("Soubor \"N_a.jpg\" byl zkopírován bez změny rozměrů"), std::string::npos) << logs[0];
+    EXPECT_NE(logs[0].find("Soubor \"a.jpg\" by se uložil přes zdrojový soubor \"N_a.jpg\", zdrojový soubor se nepřepíše"),
+              std::string::npos) << logs[0];
     ExpectSameFiles(root_ / "jobs1", root_ / "jobs4");
-    EXPECT_TRUE(Slurp(root_ / "jobs4" / "N_N_a.jpg") == Slurp(root_ / "jobs4" / "N_a.jpg"));
+    EXPECT_TRUE(Slurp(root_ / "jobs4" / "N_a.jpg") == Slurp(seed / "N_a.jpg"));
+    EXPECT_TRUE(fs::exists(root_ / "jobs4" / "N_N_a.jpg"));
 }
 
 TEST_F(ConcurrentRuns, RunsWritingIntoOneFolderKeepEachOthersTemporaryFiles)

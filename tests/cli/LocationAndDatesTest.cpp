@@ -216,6 +216,191 @@ TEST_F(StripAndDates, StripOptionsReachWrittenAndCopiedPhotosAsAsked)
     }
 }
 
+// A photo of the run's sources with `segments` after its start of image and `trailer` after its end.
+void MakeHostilePhoto(const fs::path& path, int w, int h, const std::vector<uint8_t>& segments, const std::vector<uint8_t>& trailer = {})
+{
+    MakeJpeg(QString::fromStdString(path.string()), w, h);
+    std::vector<uint8_t> bytes = ReadFile(path.string());
+    bytes.insert(bytes.begin() + 2, segments.begin(), segments.end());
+    bytes.insert(bytes.end(), trailer.begin(), trailer.end());
+    WriteFile(path.string(), bytes);
+}
+
+std::vector<uint8_t> Joined(std::initializer_list<std::vector<uint8_t>> parts)
+{
+    std::vector<uint8_t> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+// What exiftool finds of a position or of the EXIF in a file, in every group it reads.
+std::string PositionsAndExif(const fs::path& file)
+{
+    // The EXIF thumbnail read as a file of its own, as a viewer that shows it would read it.
+    const std::string seen = Shell("exiftool -a -G1 -s -ee -gps:all -xmp:all -exif:all -flir:all " + Quoted(file) + " 2>&1; exiftool -b -ThumbnailImage " +
+                                   Quoted(file) + " | exiftool -a -G1 -s -gps:all -xmp:all - 2>/dev/null");
+    std::string found;
+    size_t start = 0;
+    while (start < seen.size()) {
+        size_t end = seen.find('\n', start);
+        if (end == std::string::npos) end = seen.size();
+        const std::string line = seen.substr(start, end - start);
+        start = end + 1;
+        for (const char* mark : {"GPS", "Latitude", "Longitude", "Altitude", "geo:", "50,5", "50.08", "14.4"})
+            if (Has(line, mark)) {
+                found += line + "\n";
+                break;
+            }
+    }
+    return found;
+}
+
+// Photos holding a position, or EXIF, where the main EXIF does not: each goes with the option that
+// takes it out, from a photo written anew (large) and from a copy (small).
+TEST_F(StripAndDates, HostileMetadataPlacesLoseWhatTheOptionsTakeOut)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> segments, trailer;
+        const char* args;
+        bool exifGone;  // no EXIF group left at all
+    };
+    const std::vector<uint8_t> exif = SegmentBytes(0xE1, ExifWithLocation(false)), second = SegmentBytes(0xE1, ExifWithLocation(true));
+    // XMP holding positions outside the EXIF schema: a drone maker's, IPTC Extension's places,
+    // Darwin Core's, a geo URI.
+    const std::vector<uint8_t> xmp = SegmentBytes(0xE1, velorin::BuildXmpBlock(
+        "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?><x:xmpmeta xmlns:x='adobe:ns:meta/'>"
+        "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'><rdf:Description rdf:about=''"
+        " xmlns:drone-dji='http://www.dji.com/drone-dji/1.0/' xmlns:exif='http://ns.adobe.com/exif/1.0/'"
+        " xmlns:Iptc4xmpExt='http://iptc.org/std/Iptc4xmpExt/2008-02-29/' xmlns:dwc='http://rs.tdwg.org/dwc/terms/'"
+        " xmlns:dc='http://purl.org/dc/elements/1.1/'"
+        " drone-dji:GpsLatitude='50.0875' drone-dji:GpsLongitude='14.4213' drone-dji:AbsoluteAltitude='+301.20'"
+        " dwc:decimalLatitude='50.0875' dwc:decimalLongitude='14.4213'>"
+        "<Iptc4xmpExt:LocationCreated><rdf:Bag><rdf:li rdf:parseType='Resource'><Iptc4xmpExt:City>Praha</Iptc4xmpExt:City>"
+        "<exif:GPSLatitude>50,5.25N</exif:GPSLatitude><exif:GPSLongitude>14,25.28E</exif:GPSLongitude></rdf:li></rdf:Bag>"
+        "</Iptc4xmpExt:LocationCreated><Iptc4xmpExt:LocationShown><rdf:Bag><rdf:li rdf:parseType='Resource'>"
+        "<exif:GPSAltitude>300</exif:GPSAltitude></rdf:li></rdf:Bag></Iptc4xmpExt:LocationShown>"
+        "<dc:coverage>geo:50.0875,14.4213</dc:coverage></rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end='w'?>"));
+    // A Photoshop block with the IPTC city and an XMP resource of its own holding GPS.
+    const auto resource = [](uint16_t id, const std::string& data) {
+        std::vector<uint8_t> r = {'8', 'B', 'I', 'M', static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id), 0, 0};
+        for (int shift = 24; shift >= 0; shift -= 8) r.push_back(static_cast<uint8_t>(data.size() >> shift));
+        r.insert(r.end(), data.begin(), data.end());
+        if (data.size() % 2) r.push_back(0);
+        return r;
+    };
+    const std::string city("\x1c\x02\x5a\x00\x05Praha", 10);
+    const std::string photoshopXmp =
+        "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+        "<rdf:Description rdf:about='' xmlns:exif='http://ns.adobe.com/exif/1.0/' exif:GPSLatitude='50,5.25N'"
+        " exif:GPSLongitude='14,25.28E'/></rdf:RDF></x:xmpmeta>";
+    const std::string signature("Photoshop 3.0", 14);
+    const std::vector<uint8_t> photoshop = SegmentBytes(
+        0xED, Joined({std::vector<uint8_t>(signature.begin(), signature.end()), resource(0x0404, city), resource(0x0424, photoshopXmp)}));
+    // A GPS IFD behind a pointer in the Exif IFD or in IFD1, placed after the block's IFDs.
+    const TiffBlockBuilder b(true);
+    const TiffBlockBuilder::Ifd gps = {b.Bytes(0, 1, {2, 3, 0, 0}), b.Ascii(1, "N"), b.Rationals(2, {{50, 1}, {5, 1}, {7380, 1000}}),
+                                       b.Ascii(3, "E"), b.Rationals(4, {{14, 1}, {25, 1}, {1234, 1000}})};
+    const TiffBlockBuilder::Ifd ifd0 = {b.Ascii(271, "Drone"), b.Ascii(272, "Model 2")};
+    const auto pointerIn = [&](bool exifIfd) {
+        const auto build = [&](uint32_t at, const std::vector<uint8_t>& data) {
+            const TiffBlockBuilder::Ifd pointer = {b.Long(34853, at)};
+            return exifIfd ? b.Build(ifd0, {b.Rational(33434, 1, 60), pointer[0]}, {}, {}, data)
+                           : b.Build(ifd0, {b.Rational(33434, 1, 60)}, {}, pointer, data);
+        };
+        const auto at = static_cast<uint32_t>(build(0, {}).size() - 6);
+        return SegmentBytes(0xE1, build(at, b.MakerNote("", gps, at)));
+    };
+    // A JPEG thumbnail carrying an EXIF block of its own, GPS and all.
+    const fs::path thumbnailFile = root_ / "thumbnail.jpg";
+    MakeJpeg(QString::fromStdString(thumbnailFile.string()), 16, 12);
+    std::vector<uint8_t> thumbnail = ReadFile(thumbnailFile.string());
+    const std::vector<uint8_t> thumbnailExif = SegmentBytes(0xE1, ExifWithLocation(false));
+    thumbnail.insert(thumbnail.begin() + 2, thumbnailExif.begin(), thumbnailExif.end());
+    const std::vector<uint8_t> withThumbnail = SegmentBytes(
+        0xE1, b.Build(ifd0, {b.Rational(33434, 1, 60)}, {},
+                      {b.Short(259, 6), b.Long(513, 0), b.Long(514, static_cast<uint32_t>(thumbnail.size()))}, thumbnail));
+    // After the end of image: a second picture with its own EXIF, as a multi-picture file holds
+    // one, and an XMP packet a program appended.
+    const fs::path secondFile = root_ / "second.jpg";
+    MakeJpeg(QString::fromStdString(secondFile.string()), 32, 24);
+    std::vector<uint8_t> secondPicture = ReadFile(secondFile.string());
+    secondPicture.insert(secondPicture.begin() + 2, thumbnailExif.begin(), thumbnailExif.end());
+    const std::string appendedXmp = "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+                                    "<rdf:Description xmlns:exif='http://ns.adobe.com/exif/1.0/' exif:GPSLatitude='50,5.25N'/>"
+                                    "</rdf:RDF></x:xmpmeta>";
+    // A thermal camera's FFF structure with its own GPS record, split over two FLIR segments with
+    // the record across the split: the directory big-endian, the record's values little-endian.
+    std::vector<uint8_t> fff = {'F', 'F', 'F', 0};
+    const auto put32 = [](std::vector<uint8_t>& v, uint32_t x, bool big) {
+        for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(x >> (big ? 24 - 8 * i : 8 * i)));
+    };
+    const std::string creator = "Thermal 1";
+    fff.insert(fff.end(), creator.begin(), creator.end());
+    fff.resize(0x14, 0);
+    for (uint32_t x : {100u, 0x40u, 1u}) put32(fff, x, true);
+    fff.resize(0x40, 0);
+    std::vector<uint8_t> record(0x60, 0);
+    record[0] = 1;  // valid
+    record[8] = 'N';
+    record[10] = 'E';
+    for (const auto& [at, value] : {std::pair<size_t, double>{0x10, 50.0875}, {0x18, 14.4213}}) std::memcpy(record.data() + at, &value, 8);
+    fff.push_back(0);
+    fff.push_back(0x2B);  // the GPS record
+    fff.push_back(0);
+    fff.push_back(1);
+    for (uint32_t x : {100u, 1u, 0x60u, static_cast<uint32_t>(record.size()), 0u, 0u, 0u}) put32(fff, x, true);
+    fff.insert(fff.end(), record.begin(), record.end());
+    const auto flir = [&](uint8_t index, size_t from, size_t to) {
+        std::vector<uint8_t> p = {'F', 'L', 'I', 'R', 0, 1, index, 1};
+        p.insert(p.end(), fff.begin() + static_cast<std::ptrdiff_t>(from), fff.begin() + static_cast<std::ptrdiff_t>(to));
+        return SegmentBytes(0xE1, p);
+    };
+    const Case cases[] = {
+        {"thermal-camera-gps-record", Joined({flir(0, 0, 0x70), flir(1, 0x70, fff.size())}), {}, "--strip-gps", false},
+        {"second-picture-after-the-end", {}, secondPicture, "--strip-gps", false},
+        {"xmp-after-the-end", {}, std::vector<uint8_t>(appendedXmp.begin(), appendedXmp.end()), "--strip-gps", false},
+        {"gps-pointer-in-the-exif-ifd", pointerIn(true), {}, "--strip-gps", false},
+        {"gps-pointer-in-ifd1", pointerIn(false), {}, "--strip-gps", false},
+        {"exif-of-the-exif-thumbnail", withThumbnail, {}, "--strip-gps", false},
+        {"second-exif-segment", Joined({exif, second}), {}, "--strip-copies --strip-exif", true},
+        {"xmp-in-the-photoshop-segment", photoshop, {}, "--strip-gps", false},
+        {"second-exif-segment-gps", Joined({exif, second}), {}, "--strip-gps", false},
+        {"xmp-outside-the-exif-schema", xmp, {}, "--strip-gps", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root_ / "src");
+        fs::create_directories(root_ / "src");
+        MakeHostilePhoto(root_ / "src" / "small.jpg", 64, 48, c.segments, c.trailer);
+        MakeHostilePhoto(root_ / "src" / "large.jpg", 800, 600, c.segments, c.trailer);
+        if (c.trailer.empty()) {
+            ASSERT_NE(PositionsAndExif(root_ / "src" / "small.jpg"), "") << "the crafted source holds nothing to take out";
+        }
+        const fs::path out = root_ / (std::string("out-") + c.name);
+        int status = -1;
+        const std::string log = Batch(c.args, out, &status);
+        EXPECT_EQ(status, 0) << log;
+        for (const char* name : {"small.jpg", "large.jpg"}) {
+            SCOPED_TRACE(name);
+            if (!c.trailer.empty()) {
+                // Nothing after the end of image: the written photo ends where its picture does.
+                const std::vector<uint8_t> written = ReadFile((out / name).string());
+                EXPECT_FALSE(std::search(written.begin(), written.end(), c.trailer.begin(), c.trailer.end()) != written.end());
+                EXPECT_TRUE(written.size() >= 2 && written[written.size() - 2] == 0xFF && written.back() == 0xD9);
+            }
+            const std::string left = PositionsAndExif(out / name);
+            EXPECT_EQ(left, "") << "a position stays";
+            if (std::string(c.name) == "xmp-outside-the-exif-schema" || std::string(c.name) == "xmp-in-the-photoshop-segment") {
+                EXPECT_TRUE(Has(ExifTool(out / name), "Praha")) << "a place name typed by people stays";
+            }
+            if (c.exifGone) {
+                EXPECT_FALSE(Has(ExifTool(out / name), "[IFD0]")) << ExifTool(out / name);
+            }
+        }
+    }
+}
+
 TEST_F(StripAndDates, RealPhotosWithGpsLoseItWrittenOrCopied)
 {
     const fs::path fixtures(VELORIN_FIXTURES);

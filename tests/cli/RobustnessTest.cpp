@@ -2,6 +2,7 @@
 // photo written over its source is always either the whole old file or the whole new one.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -132,7 +133,7 @@ TEST_F(Robustness, HostileFolderGivesOneLinePerFileUnderAMemoryCeiling)
     EXPECT_TRUE(fs::exists(root_ / "out" / "cut-in-data-iptc-before-exif.jpg"));
     EXPECT_NE(r.out.find("invalid-"), std::string::npos) << "a name that is not UTF-8 still gets its line";
     if (unreadable) {
-        EXPECT_NE(r.out.find("Chyba při zpracování souboru \"no-read-permission.jpg\""), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Chyba\tSoubor \"no-read-permission.jpg\" se nepodařilo přečíst"), std::string::npos) << r.out;
     }
 }
 
@@ -244,13 +245,15 @@ TEST_F(Robustness, BombsGetOneClearLineEachAndHarmNothingElse)
 
 TEST_F(Robustness, StopSignalEndsARunPromptlyWithItsExitCode)
 {
-    // The 300,000-segment file that once held a run for a quarter of an hour, and a picture whose
-    // decoding takes long, then photos that must not start after the signal.
+    // The 300,000-segment file that once held a run for a quarter of an hour, and pictures whose
+    // decoding takes long (several, so that the run is still at them when the signal comes however
+    // fast one is resized), then photos that must not start after the signal.
     const std::string make = std::string(VELORIN_SOURCE_DIR) + "/scripts/make-bomb-files";
     ASSERT_EQ(Shell("python3 '" + make + "' " + Quote(root_ / "bombs") + " --large >/dev/null").status, 0);
     fs::create_directories(root_ / "in");
     fs::copy_file(root_ / "bombs" / "bomb-com-300000.jpg", root_ / "in" / "a-flood.jpg");
-    fs::copy_file(root_ / "bombs" / "large-progressive-10000.jpg", root_ / "in" / "b-large.jpg");
+    for (int i = 0; i < 4; ++i)
+        fs::copy_file(root_ / "bombs" / "large-progressive-10000.jpg", root_ / "in" / ("b-large-" + std::to_string(i) + ".jpg"));
     const fs::path data(VELORIN_TEST_DATA);
     for (int i = 0; i < 4; ++i) fs::copy_file(data / "iptc-before-exif.jpg", Numbered(root_ / "in", i));
     const fs::path log = root_ / "log.txt";
@@ -427,6 +430,7 @@ std::string Mode(const fs::path& p)
 // Made under a plain name and renamed: the name may hold any bytes.
 void Photo(const fs::path& path, int w = 96, int h = 64)
 {
+    fs::create_directories(path.parent_path());
     const fs::path plain = path.parent_path() / "photo-being-made.jpg";
     velorin::test::MakeJpeg(QString::fromStdString(plain.string()), w, h);
     fs::rename(plain, path);
@@ -581,6 +585,145 @@ TEST_F(Robustness, HostileFileSystemCasesAreRefusedReportedAndCounted)
          "", false, 0, {"Soubor \"listed-\\xfe.jpg\" byl zkopírován"}, {},
          [](const fs::path& r, const std::string&) -> std::string {
              return Slurp(r / "out" / "listed-\xfe.jpg") == Slurp(r / "in" / "listed-\xfe.jpg") ? "" : "no copy under the name's bytes";
+         }},
+        // A folder of the tree that cannot be listed is named in an error line and counted: a run
+        // that exits with 0 has taken every photo, and its sources may be deleted.
+        {"subfolder-not-readable",
+         [&](const fs::path& r) {
+             Photo(r / "in" / "ok" / "a.jpg");
+             Photo(r / "in" / "tajné" / "b.jpg");
+             fs::permissions(r / "in" / "tajné", fs::perms::none);
+             fs::permissions(r / "out", fs::perms::all);
+             return "--recursive " + Quote(r / "in") + " " + Quote(r / "out") + " --width 32 --height 32";
+         },
+         "", true, 1, {"Chyba\tSložku \"tajné\" se nepodařilo přečíst, soubory v ní nebyly zpracovány", "s chybou: 1"}, {},
+         [](const fs::path& r, const std::string&) -> std::string {
+             return fs::exists(r / "out" / "ok" / "a.jpg") ? "" : "the readable folder's photo was not written";
+         }},
+        {"test-run-over-a-subfolder-not-readable",
+         [&](const fs::path& r) {
+             Photo(r / "in" / "a.jpg");
+             Photo(r / "in" / "tajné" / "b.jpg");
+             fs::permissions(r / "in" / "tajné", fs::perms::owner_write);
+             return "--test --recursive " + Quote(r / "in");
+         },
+         "", true, 1, {"Chyba\tSložku \"tajné\" se nepodařilo přečíst", "s chybou: 1"}, {}, nullptr},
+        {"folder-path-over-the-system-limit",
+         [&](const fs::path& r) {
+             Photo(r / "in" / "a.jpg");
+             // Made folder by folder from the one above: no call may take the whole path.
+             const std::string part(200, 'd'), photo = Slurp(r / "in" / "a.jpg");
+             int at = open((r / "in").c_str(), O_RDONLY | O_DIRECTORY);
+             for (int i = 0; i < 25 && at >= 0; ++i) {
+                 mkdirat(at, part.c_str(), 0755);
+                 const int below = openat(at, part.c_str(), O_RDONLY | O_DIRECTORY);
+                 close(at);
+                 at = below;
+             }
+             const int file = at >= 0 ? openat(at, "deep.jpg", O_WRONLY | O_CREAT, 0644) : -1;
+             if (file >= 0 && write(file, photo.data(), photo.size()) != static_cast<ssize_t>(photo.size())) ADD_FAILURE();
+             if (file >= 0) close(file);
+             if (at >= 0) close(at);
+             return "--recursive " + Quote(r / "in") + " " + Quote(r / "out") + " --width 32 --height 32";
+         },
+         "", false, 1, {"se nepodařilo přečíst, soubory v ní nebyly zpracovány", "Soubor \"a.jpg\" byl úpěšně zpracován"}, {},
+         nullptr},
+        // No target is written over another source photo, read or not: the source inside the
+        // target with a subfolder of its own name (src/src/a.jpg would go to src/a.jpg), and a
+        // prefix giving a photo the name another one has.
+        {"source-inside-target-with-its-own-name",
+         [&](const fs::path& r) {
+             Photo(r / "out" / "src" / "a.jpg", 96, 64);
+             Photo(r / "out" / "src" / "src" / "a.jpg", 80, 60);
+             Photo(r / "in" / "original.jpg", 96, 64);
+             return "--recursive " + Quote(r / "out" / "src") + " " + Quote(r / "out") + " --jobs 2";
+         },
+         "", false, 1, {"Chyba\tSoubor \"src/a.jpg\" by se uložil přes zdrojový soubor \"a.jpg\", zdrojový soubor se nepřepíše"},
+         {"Soubor \"src/a.jpg\" byl"},
+         [](const fs::path& r, const std::string&) -> std::string {
+             return Slurp(r / "out" / "src" / "a.jpg") == Slurp(r / "in" / "original.jpg") ? "" : "the original src/a.jpg was written over";
+         }},
+        {"prefix-gives-another-photos-name",
+         [&](const fs::path& r) {
+             Photo(r / "in" / "a.jpg", 96, 64);
+             Photo(r / "in" / "p_a.jpg", 80, 60);
+             fs::copy_file(r / "in" / "p_a.jpg", r / "original.jpg");
+             return Quote(r / "in") + " " + Quote(r / "in") + " --prefix p_ --jobs 1";
+         },
+         "", false, 1,
+         {"Chyba\tSoubor \"a.jpg\" by se uložil přes zdrojový soubor \"p_a.jpg\", zdrojový soubor se nepřepíše",
+          "Soubor \"p_a.jpg\" byl zkopírován bez změny rozměrů", "s chybou: 1"},
+         {"Soubor \"a.jpg\" byl"},
+         [](const fs::path& r, const std::string&) -> std::string {
+             return Slurp(r / "in" / "p_a.jpg") == Slurp(r / "original.jpg") ? "" : "the original p_a.jpg was written over";
+         }},
+        {"test-run-foresees-the-refused-target",
+         [&](const fs::path& r) {
+             Photo(r / "in" / "a.jpg", 96, 64);
+             Photo(r / "in" / "p_a.jpg", 80, 60);
+             return "--test " + Quote(r / "in") + " " + Quote(r / "in") + " --prefix p_";
+         },
+         "", false, 1, {"Chyba\tSoubor \"a.jpg\" by se uložil přes zdrojový soubor \"p_a.jpg\", zdrojový soubor se nepřepíše"}, {},
+         nullptr},
+        {"target-is-source-keeps-the-names",
+         [&](const fs::path& r) {
+             Photo(r / "in" / "a.jpg", 96, 64);
+             return Quote(r / "in") + " " + Quote(r / "in" / ".") + " --width 32 --height 32";
+         },
+         "", false, 0, {"Soubor \"a.jpg\" byl úpěšně zpracován (32x21)"}, {}, nullptr},
+        // A link in the target tree to a folder is never written through, wherever it leads.
+        {"link-to-a-folder-in-the-target",
+         [&](const fs::path& r) {
+             Photo(r / "in" / "sub" / "a.jpg");
+             Photo(r / "in" / "sub" / "deeper" / "b.jpg");
+             fs::create_directories(r / "elsewhere");
+             fs::create_directory_symlink(r / "elsewhere", r / "out" / "sub");
+             return "--recursive " + Quote(r / "in") + " " + Quote(r / "out") + " --jobs 2";
+         },
+         "", false, 1,
+         {"Chyba\tChyba při ukládání souboru \"sub/a.jpg\": složka \"sub\" v cíli je odkaz na jinou složku, do něj se nezapisuje",
+          "Chyba\tChyba při ukládání souboru \"sub/deeper/b.jpg\": složka \"sub\" v cíli je odkaz", "s chybou: 2"},
+         {},
+         [](const fs::path& r, const std::string&) -> std::string {
+             return fs::is_empty(r / "elsewhere") ? "" : "a photo was written through the link";
+         }},
+        // A source the user may no longer read is said to be that, not missing or damaged.
+        {"source-not-readable",
+         [&](const fs::path& r) {
+             Photo(r / "in" / "a.jpg");
+             Photo(r / "in" / "b.jpg");
+             fs::permissions(r / "in" / "b.jpg", fs::perms::owner_write);
+             fs::permissions(r / "out", fs::perms::all);
+             return Quote(r / "in") + " " + Quote(r / "out") + " --jobs 2";
+         },
+         "", true, 1, {"Chyba\tSoubor \"b.jpg\" se nepodařilo přečíst", "s chybou: 1"},
+         {"\"b.jpg\" nebyl nalezen", "zpracování souboru \"b.jpg\""}, nullptr},
+        {"test-run-over-a-source-not-readable",
+         [&](const fs::path& r) {
+             Photo(r / "in" / "b.jpg");
+             fs::permissions(r / "in" / "b.jpg", fs::perms::owner_write);
+             return "--test " + Quote(r / "in");
+         },
+         "", true, 1, {"Chyba\tSoubor \"b.jpg\" se nepodařilo přečíst"}, {"\"b.jpg\" nebyl nalezen"}, nullptr},
+        // Another user's photo: reading it moves its access time, so the times are taken first.
+        {"keep-dates-of-another-users-photo",
+         [&](const fs::path& r) {
+             Photo(r / "in" / "small.jpg", 16, 16);
+             Photo(r / "in" / "large.jpg", 900, 600);
+             const timespec past[2] = {{981173106, 123456789}, {981086706, 987654321}};  // access, modification
+             for (const char* n : {"small.jpg", "large.jpg"}) utimensat(AT_FDCWD, (r / "in" / n).c_str(), past, 0);
+             fs::permissions(r / "out", fs::perms::all);
+             return "--keep-dates " + Quote(r / "in") + " " + Quote(r / "out") + " --width 320 --height 320 --jobs 2";
+         },
+         "", true, 0, {"Soubor \"small.jpg\" byl zkopírován", "Soubor \"large.jpg\" byl úpěšně zpracován"}, {"Varování"},
+         [](const fs::path& r, const std::string&) -> std::string {
+             for (const char* n : {"small.jpg", "large.jpg"}) {
+                 struct stat st;
+                 if (stat((r / "out" / n).c_str(), &st) != 0) return std::string(n) + " was not written";
+                 if (st.st_atim.tv_sec != 981173106 || st.st_atim.tv_nsec != 123456789) return std::string(n) + " has the run's access time";
+                 if (st.st_mtim.tv_sec != 981086706 || st.st_mtim.tv_nsec != 987654321) return std::string(n) + " lost its time";
+             }
+             return "";
          }},
     };
     for (const FileSystemCase& c : cases) {

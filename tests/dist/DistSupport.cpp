@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -38,10 +39,15 @@ QStringList ReadLines(const QString& path)
 QStringList ExpectedInstalledFiles()
 {
     QStringList files{QStringLiteral("bin/velorin-batch"), QStringLiteral("share/man/man1/velorin-batch.1.gz"),
+                      QStringLiteral("share/man/cs/man1/velorin-batch.1.gz"),
                       QStringLiteral("share/doc/velorin/copyright"), QStringLiteral("share/doc/velorin/changelog.gz"),
                       QStringLiteral("share/lintian/overrides/velorin")};
+    // The interface's translations: one compiled file for each source in translations/.
+    for (const QFileInfo& ts : QDir(QStringLiteral(VELORIN_SOURCE_DIR "/translations")).entryInfoList({QStringLiteral("*.ts")}))
+        files << QStringLiteral("share/velorin/translations/%1.qm").arg(ts.completeBaseName());
     if (kWithWindow) {
         files << QStringLiteral("bin/velorin") << QStringLiteral("share/man/man1/velorin.1.gz")
+              << QStringLiteral("share/man/cs/man1/velorin.1.gz")
               << QStringLiteral("share/applications/%1.desktop").arg(kAppId)
               << QStringLiteral("share/metainfo/%1.metainfo.xml").arg(kAppId)
               << QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(kAppId)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include <QDir>
 #include <QDirIterator>
@@ -99,37 +100,48 @@ TEST_F(Installed, AppStreamMetadataValidatesAndLaunchesTheDesktopEntry)
     EXPECT_TRUE(text.contains(QStringLiteral("<screenshot type=\"default\">")));
 }
 
+// The pages in English under man1/ and in Czech under cs/man1/, each telling what --help tells in
+// its language.
 TEST_F(Installed, ManPageRendersWithoutWarningsAndTellsWhatHelpTells)
 {
     const QString man = QStandardPaths::findExecutable(QStringLiteral("man"));
     if (man.isEmpty()) GTEST_SKIP() << "man is not installed (man-db)";
-    const auto render = [&](const QString& file) {
-        return RunTool(man, {QStringLiteral("--warnings"), QStringLiteral("-l"), Path(QStringLiteral("share/man/man1/") + file)},
-                       {{QStringLiteral("MANWIDTH"), QStringLiteral("80")}, {QStringLiteral("MANPAGER"), QStringLiteral("cat")}});
-    };
-    const RunResult page = render(QStringLiteral("velorin-batch.1.gz"));
-    EXPECT_EQ(page.status, 0);
-    EXPECT_EQ(page.err.toStdString(), "");
-    EXPECT_TRUE(page.out.contains(QStringLiteral("VELORIN-BATCH(1)"))) << page.out.toStdString();
-    // The window's own page, pointing to this one for what it shares.
-    if (kWithWindow) {
-        const RunResult window = render(QStringLiteral("velorin.1.gz"));
-        EXPECT_EQ(window.status, 0);
-        EXPECT_EQ(window.err.toStdString(), "");
-        EXPECT_TRUE(window.out.contains(QStringLiteral("VELORIN(1)"))) << window.out.toStdString();
-        EXPECT_TRUE(window.out.contains(QStringLiteral("Velorin " VELORIN_VERSION))) << window.out.toStdString();
-        for (const char* phrase : {"velorin-batch --preset", "~/.config/Velorin/Velorin.ini", "velorin-batch(1)"})
-            EXPECT_TRUE(ComparableText(window.out).contains(ComparableText(QString::fromUtf8(phrase)))) << phrase;
-    }
+    for (const auto& [folder, language] : {std::pair{"man1", "en"}, std::pair{"cs/man1", "cs"}}) {
+        SCOPED_TRACE(folder);
+        const auto render = [&](const QString& file) {
+            return RunTool(man, {QStringLiteral("--warnings"), QStringLiteral("-l"),
+                                 Path(QStringLiteral("share/man/%1/").arg(QLatin1String(folder)) + file)},
+                           {{QStringLiteral("MANWIDTH"), QStringLiteral("80")}, {QStringLiteral("MANPAGER"), QStringLiteral("cat")}});
+        };
+        const RunResult page = render(QStringLiteral("velorin-batch.1.gz"));
+        EXPECT_EQ(page.status, 0);
+        EXPECT_EQ(page.err.toStdString(), "");
+        EXPECT_TRUE(page.out.contains(QStringLiteral("VELORIN-BATCH(1)"))) << page.out.toStdString();
+        EXPECT_TRUE(page.out.contains(QLatin1String(language) == QLatin1String("en") ? QStringLiteral("OPTIONS")
+                                                                                      : QStringLiteral("VOLBY")));
+        // The window's own page, pointing to this one for what it shares.
+        if (kWithWindow) {
+            const RunResult window = render(QStringLiteral("velorin.1.gz"));
+            EXPECT_EQ(window.status, 0);
+            EXPECT_EQ(window.err.toStdString(), "");
+            EXPECT_TRUE(window.out.contains(QStringLiteral("VELORIN(1)"))) << window.out.toStdString();
+            EXPECT_TRUE(window.out.contains(QStringLiteral("Velorin " VELORIN_VERSION))) << window.out.toStdString();
+            for (const char* phrase : {"velorin-batch --preset", "~/.config/Velorin/Velorin.ini", "velorin-batch(1)"})
+                EXPECT_TRUE(ComparableText(window.out).contains(ComparableText(QString::fromUtf8(phrase)))) << phrase;
+        }
 
-    // Every phrase of --help is in the rendered page: the option, its argument and its text.
-    const RunResult help = RunTool(Path(QStringLiteral("bin/velorin-batch")), {QStringLiteral("--help")});
-    ASSERT_EQ(help.status, 0);
-    ASSERT_FALSE(help.out.trimmed().isEmpty());
-    const QString rendered = ComparableText(page.out);
-    for (const QString& line : help.out.split(QLatin1Char('\n'))) {
-        for (const QString& phrase : line.split(QRegularExpression(QStringLiteral(" {2,}")), Qt::SkipEmptyParts)) {
-            EXPECT_TRUE(rendered.contains(ComparableText(phrase))) << "not in the manual page: " << phrase.toStdString();
+        // Every phrase of --help is in the rendered page: the option, its argument and its text.
+        const RunResult help =
+            RunTool(Path(QStringLiteral("bin/velorin-batch")), {QStringLiteral("--lang"), QLatin1String(language), QStringLiteral("--help")});
+        ASSERT_EQ(help.status, 0);
+        ASSERT_FALSE(help.out.trimmed().isEmpty());
+        const QString rendered = ComparableText(page.out);
+        for (QString line : help.out.split(QLatin1Char('\n'))) {
+            // The usage line opens the page's SYNOPSIS in English, its POUŽITÍ in Czech.
+            if (line.startsWith(QLatin1String("Usage: "))) line = line.mid(7);
+            for (const QString& phrase : line.split(QRegularExpression(QStringLiteral(" {2,}")), Qt::SkipEmptyParts)) {
+                EXPECT_TRUE(rendered.contains(ComparableText(phrase))) << "not in the manual page: " << phrase.toStdString();
+            }
         }
     }
 }

@@ -42,7 +42,8 @@ TEST(IOParams, ResolutionSettersKeepThePairsTogether)
     EXPECT_EQ(p.ExifXResolution, 71.9);
 }
 
-TEST(IOParams, ClearExifRemovesOnlyTheFirstExifSegment)
+// A second EXIF segment is never read, but would carry its tags along: every one goes.
+TEST(IOParams, ClearExifRemovesEveryExifSegment)
 {
     TIOParams p;
     const std::string exif1("Exif\0\0first", 11), exif2("Exif\0\0second", 12);
@@ -53,8 +54,8 @@ TEST(IOParams, ClearExifRemovesOnlyTheFirstExifSegment)
     p.SetOrientation(6);
     p.XmpPacket = "<x/>";
     p.ClearExif();
-    ASSERT_EQ(p.JpegMarkers.Count(), 2);
-    EXPECT_EQ(p.JpegMarkers.Size(1), 12);
+    ASSERT_EQ(p.JpegMarkers.Count(), 1);
+    EXPECT_EQ(p.JpegMarkers.Size(0), static_cast<int32_t>(xmp.size()));
     EXPECT_EQ(p.ExifOrientation, 0);
     EXPECT_EQ(p.TiffOrientation, 6);
     EXPECT_EQ(p.XmpPacket, "<x/>");

@@ -153,6 +153,12 @@ TEST_F(ImageIOFiles, EveryExtensionOfAFormatWithACodecSavesAndLoadsThroughIt)
             io.Buffer()->Allocate(9, 5, pf24RGB);
             FillPattern(*io.Buffer(), 2);
             io.SaveFile(name);
+            if (!entry.Writer) {
+                // Read only (HEIF): the save is refused and leaves nothing.
+                EXPECT_TRUE(io.Aborted()) << name;
+                EXPECT_FALSE(fs::exists(name)) << name;
+                continue;
+            }
             ASSERT_FALSE(io.Aborted()) << name;
             EXPECT_EQ(io.IOParams().LastFileType, entry.TypeCode) << name;
             TImageIO back;
@@ -166,7 +172,7 @@ TEST_F(ImageIOFiles, EveryExtensionOfAFormatWithACodecSavesAndLoadsThroughIt)
             EXPECT_EQ(probe.Height, 5) << name;
         }
     }
-    EXPECT_EQ(rows, 5);  // JPEG, TIFF, PNG, BMP and the portable pixmaps
+    EXPECT_EQ(rows, 8);  // JPEG, TIFF, PNG, BMP, the portable pixmaps, HEIF, AVIF and WebP
 }
 
 TEST_F(ImageIOFiles, PortablePixmapRoundTripIsExact)

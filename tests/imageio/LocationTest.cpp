@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "TiffBlockBuilder.h"
 #include "imageio/IOParams.h"
 #include "imageio/jpeg/JpegThumbnailCodec.h"
 #include "imageio/metadata/ExifBlock.h"
+#include "imageio/metadata/ExifStrayLocation.h"
+#include "imageio/metadata/FlirGps.h"
+#include "imageio/metadata/PhotoshopXmp.h"
 #include "imageio/metadata/XmpBlock.h"
 #include "imageio/metadata/XmpLocation.h"
 #include "imageio/metadata/tiff/IfdReader.h"
@@ -43,7 +47,7 @@ std::vector<uint8_t> Text(const std::string& s)
 
 }  // namespace
 
-TEST(XmpLocation, GpsPropertiesOfTheExifSchemaLeaveThePacket)
+TEST(XmpLocation, PositionsInAnySchemaLeaveThePacket)
 {
     const std::string ns = " xmlns:exif=\"http://ns.adobe.com/exif/1.0/\"";
     struct Case {
@@ -64,6 +68,31 @@ TEST(XmpLocation, GpsPropertiesOfTheExifSchemaLeaveThePacket)
         {"another prefix for the schema",
          "<rdf:Description xmlns:e='http://ns.adobe.com/exif/1.0/' e:GPSSpeed=\"3\"><e:GPSTrack>7</e:GPSTrack></rdf:Description>",
          "<rdf:Description xmlns:e='http://ns.adobe.com/exif/1.0/'></rdf:Description>"},
+        // A position in any schema goes: a drone maker's, IPTC Extension's places, Darwin Core's.
+        {"a drone maker's schema",
+         "<rdf:Description xmlns:drone-dji=\"http://www.dji.com/drone-dji/1.0/\" drone-dji:GpsLatitude=\"50.08\""
+         " drone-dji:GpsLongtitude=\"14.42\" drone-dji:AbsoluteAltitude=\"+301.2\" drone-dji:RelativeAltitude=\"+60\""
+         " drone-dji:FlightYawDegree=\"12\"/>",
+         "<rdf:Description xmlns:drone-dji=\"http://www.dji.com/drone-dji/1.0/\" drone-dji:FlightYawDegree=\"12\"/>"},
+        {"IPTC Extension's location shown, its place names kept",
+         "<rdf:Description" + ns + "><Iptc4xmpExt:LocationShown><rdf:Bag><rdf:li rdf:parseType=\"Resource\">"
+         "<Iptc4xmpExt:City>Praha</Iptc4xmpExt:City><exif:GPSLatitude>50,5.1N</exif:GPSLatitude>"
+         "<Iptc4xmpExt:GPSLongitude>14,25.2E</Iptc4xmpExt:GPSLongitude></rdf:li></rdf:Bag></Iptc4xmpExt:LocationShown>"
+         "</rdf:Description>",
+         "<rdf:Description" + ns + "><Iptc4xmpExt:LocationShown><rdf:Bag><rdf:li rdf:parseType=\"Resource\">"
+         "<Iptc4xmpExt:City>Praha</Iptc4xmpExt:City></rdf:li></rdf:Bag></Iptc4xmpExt:LocationShown></rdf:Description>"},
+        {"Darwin Core",
+         "<rdf:Description dwc:decimalLatitude=\"50.08\" dwc:locality=\"Hradcany\"><dwc:verbatimCoordinates>50 5 N 14 25 E"
+         "</dwc:verbatimCoordinates><dwc:verbatimElevation>300 m</dwc:verbatimElevation></rdf:Description>",
+         "<rdf:Description dwc:locality=\"Hradcany\"></rdf:Description>"},
+        {"a GPS name of another schema, and one whose prefix is not bound",
+         "<rdf:Description xmlns:my=\"urn:other\" my:GPSLatitude=\"1\" exif:GPSLongitude=\"2\" my:Lens=\"3\"/>",
+         "<rdf:Description xmlns:my=\"urn:other\" my:Lens=\"3\"/>"},
+        {"a geo URI in any value",
+         "<rdf:Description><dc:coverage>geo:50.0875,14.4213;u=35</dc:coverage><dc:relation rdf:resource='geo:-1,2'/>"
+         "<dc:source>geo:hradcany</dc:source></rdf:Description>",
+         "<rdf:Description><dc:coverage></dc:coverage><dc:relation rdf:resource=''/><dc:source>geo:hradcany</dc:source>"
+         "</rdf:Description>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -72,11 +101,11 @@ TEST(XmpLocation, GpsPropertiesOfTheExifSchemaLeaveThePacket)
         EXPECT_EQ(packet, Describe(c.after));
     }
 
-    // Left alone: a GPS name of another schema, the text of a value, a packet without the schema.
+    // Left alone: a name in the text of a value, place names, a packet without any position.
     const std::string unchanged[] = {
-        Describe("<rdf:Description xmlns:my=\"urn:other\"" + ns + " my:GPSLatitude=\"1\"><dc:description>exif:GPSLatitude"
+        Describe("<rdf:Description xmlns:my=\"urn:other\"" + ns + "><dc:description>exif:GPSLatitude"
                  "</dc:description></rdf:Description>"),
-        Describe("<rdf:Description exif:GPSLatitude=\"1\"/>"),
+        Describe("<rdf:Description photoshop:City=\"Praha\" photoshop:Country=\"Czechia\" Iptc4xmpCore:Location=\"Hrad\"/>"),
         std::string(),
     };
     for (std::string packet : unchanged) {
@@ -262,4 +291,169 @@ TEST(Location, OnlyTheFirstExifSegmentStays)
     ASSERT_EQ(params.JpegMarkers.Count(), 2);
     EXPECT_EQ(params.JpegMarkers.Payload(0), first);
     EXPECT_EQ(params.JpegMarkers.Code(1), 0xFE);
+}
+
+namespace {
+
+std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+// A Photoshop image resource: "8BIM", its number, an empty name, its size and data, padded to even.
+std::vector<uint8_t> Resource(uint16_t id, const std::string& data)
+{
+    std::vector<uint8_t> r = {'8', 'B', 'I', 'M', static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id), 0, 0};
+    for (int shift = 24; shift >= 0; shift -= 8) r.push_back(static_cast<uint8_t>(data.size() >> shift));
+    r.insert(r.end(), data.begin(), data.end());
+    if (data.size() % 2) r.push_back(0);
+    return r;
+}
+
+std::vector<uint8_t> Photoshop(std::initializer_list<std::vector<uint8_t>> resources)
+{
+    std::vector<uint8_t> block = Bytes(std::string("Photoshop 3.0", 14));
+    for (const auto& r : resources) block.insert(block.end(), r.begin(), r.end());
+    return block;
+}
+
+}  // namespace
+
+TEST(PhotoshopXmp, TheXmpResourceLosesItsPositionAndTheRestStaysAsItWas)
+{
+    const std::string iptc("\x1c\x02\x5a\x00\x05Praha", 10);
+    const std::string xmp = Describe("<rdf:Description exif:GPSLatitude='50,5N' dc:format='image/jpeg'/>");
+    const std::string cleaned = Describe("<rdf:Description dc:format='image/jpeg'/>");
+    const std::vector<uint8_t> other = Resource(0x03ED, std::string(16, '\x01'));
+    TMarkerList markers;
+    const std::vector<uint8_t> block = Photoshop({Resource(0x0404, iptc), Resource(0x0424, xmp), other});
+    markers.Add(0xED, block.data(), static_cast<uint16_t>(block.size()));
+    EXPECT_TRUE(RemovePhotoshopXmpLocation(markers));
+    ASSERT_EQ(markers.Count(), 1);
+    EXPECT_EQ(markers.Payload(0), Photoshop({Resource(0x0404, iptc), Resource(0x0424, cleaned), other}));
+    EXPECT_FALSE(RemovePhotoshopXmpLocation(markers));
+
+    // Cut short or not a Photoshop block: the segment goes when it holds a position, else it stays.
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> payload;
+        bool gone;
+    } cases[] = {
+        {"a resource running past the end", std::vector<uint8_t>(block.begin(), block.end() - 20), true},
+        {"a size past the end, no position", Photoshop({std::vector<uint8_t>{'8', 'B', 'I', 'M', 4, 4, 0, 0, 0x7F, 0, 0, 0, 1}}), false},
+        {"bytes that are no resource", Photoshop({Bytes("garbage <rdf:Description exif:GPSLatitude='1'/>")}), true},
+        {"padding after the last resource", Photoshop({Resource(0x0404, iptc), std::vector<uint8_t>(3, 0)}), false},
+        {"a name length past the end", Photoshop({std::vector<uint8_t>{'8', 'B', 'I', 'M', 4, 0x24, 200}}), false},
+        {"not a Photoshop block", Bytes("Adobe_CM exif:GPSLatitude='1'"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TMarkerList list;
+        list.Add(0xED, c.payload.data(), static_cast<uint16_t>(c.payload.size()));
+        EXPECT_EQ(RemovePhotoshopXmpLocation(list), c.gone);
+        EXPECT_EQ(list.Count(), c.gone ? 0 : 1);
+    }
+}
+
+namespace {
+
+// An FFF structure holding one record of each type given, the record's data `record`; the
+// directory in big-endian order.
+std::vector<uint8_t> Fff(std::initializer_list<uint16_t> types, const std::vector<uint8_t>& record, uint32_t entries = 0)
+{
+    std::vector<uint8_t> fff = {'F', 'F', 'F', 0};
+    fff.resize(0x14, 0);
+    const auto put32 = [&](uint32_t x) {
+        for (int shift = 24; shift >= 0; shift -= 8) fff.push_back(static_cast<uint8_t>(x >> shift));
+    };
+    put32(100);
+    put32(0x40);
+    put32(entries ? entries : static_cast<uint32_t>(types.size()));
+    fff.resize(0x40, 0);
+    uint32_t at = 0x40 + 32 * static_cast<uint32_t>(types.size());
+    for (uint16_t type : types) {
+        fff.push_back(static_cast<uint8_t>(type >> 8));
+        fff.push_back(static_cast<uint8_t>(type));
+        fff.push_back(0);
+        fff.push_back(1);
+        for (uint32_t x : {100u, 1u, at, static_cast<uint32_t>(record.size()), 0u, 0u, 0u}) put32(x);
+        at += static_cast<uint32_t>(record.size());
+    }
+    for (size_t k = 0; k < types.size(); ++k) fff.insert(fff.end(), record.begin(), record.end());
+    return fff;
+}
+
+TMarkerList FlirSegments(const std::vector<uint8_t>& fff, size_t split)
+{
+    TMarkerList markers;
+    split = std::min(split, fff.size());
+    for (const auto& [index, from, to] : {std::tuple<uint8_t, size_t, size_t>{0, 0, split}, {1, split, fff.size()}}) {
+        std::vector<uint8_t> p = {'F', 'L', 'I', 'R', 0, 1, index, 1};
+        p.insert(p.end(), fff.begin() + static_cast<std::ptrdiff_t>(from), fff.begin() + static_cast<std::ptrdiff_t>(to));
+        markers.Add(0xE1, p.data(), static_cast<uint16_t>(p.size()));
+    }
+    return markers;
+}
+
+std::vector<uint8_t> Joined(const TMarkerList& markers)
+{
+    std::vector<uint8_t> all;
+    for (int32_t i = 0; i < markers.Count(); ++i) all.insert(all.end(), markers.Data(i) + 8, markers.Data(i) + markers.Size(i));
+    return all;
+}
+
+}  // namespace
+
+TEST(FlirGps, TheGpsRecordIsEmptiedAcrossSegmentsAndNothingElseMoves)
+{
+    const std::vector<uint8_t> record(0x60, 0x5A);
+    const std::vector<uint8_t> fff = Fff({0x20, 0x2B}, record);
+    TMarkerList markers = FlirSegments(fff, 0x90);  // the split inside the GPS record
+    EXPECT_TRUE(RemoveFlirGpsRecord(markers));
+    const std::vector<uint8_t> after = Joined(markers);
+    ASSERT_EQ(after.size(), fff.size());
+    const size_t gpsEntry = 0x40 + 32, gpsData = 0x40 + 64 + record.size();
+    for (size_t i = 0; i < fff.size(); ++i) {
+        const bool emptied = i == gpsEntry || i == gpsEntry + 1 || (i >= gpsData && i < gpsData + record.size());
+        EXPECT_EQ(after[i], emptied ? 0 : fff[i]) << i;
+    }
+    EXPECT_FALSE(RemoveFlirGpsRecord(markers));
+
+    // Hostile structures: nothing is read or written outside the bytes there are.
+    std::vector<uint8_t> recordPastEnd = Fff({0x2B}, record);
+    recordPastEnd.resize(recordPastEnd.size() - 10);
+    for (const std::vector<uint8_t>& bad : {Fff({0x2B}, record, 0xFFFFFFFF), recordPastEnd, std::vector<uint8_t>(fff.begin(), fff.begin() + 0x30),
+                                            Bytes("FFF")}) {
+        TMarkerList list = FlirSegments(bad, 0x50);
+        RemoveFlirGpsRecord(list);
+        EXPECT_EQ(Joined(list).size(), bad.size());
+    }
+}
+
+TEST(Location, GpsPointersOutsideIfd0AndTheThumbnailsOwnPositionGo)
+{
+    TExifSourceIfds source;
+    source.order = ByteOrder::Little;
+    source.exif = {{33434, 5, 1, std::vector<uint8_t>(8, 1)}, {34853, 4, 1, {0x40, 0, 0, 0}}};
+    source.ifd1 = {{34853, 4, 1, {0x60, 0, 0, 0}}, {259, 3, 1, {6, 0}}};
+    EXPECT_TRUE(RemoveStrayGpsPointers(source));
+    EXPECT_EQ(source.exif.size(), 1u);
+    EXPECT_EQ(source.ifd1.size(), 1u);
+    EXPECT_FALSE(RemoveStrayGpsPointers(source));
+
+    // A thumbnail with an EXIF block holding a GPS pointer, and an APP0 that stays.
+    const TiffBlockBuilder b(true);
+    const std::vector<uint8_t> exif = b.Build({b.Ascii(271, "Thumb")}, {}, {b.Ascii(1, "N")});
+    std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 'J', 'F'};
+    const std::vector<uint8_t> app1Head = {0xFF, 0xE1, static_cast<uint8_t>((exif.size() + 2) >> 8), static_cast<uint8_t>(exif.size() + 2)};
+    std::vector<uint8_t> withExif = jpeg;
+    withExif.insert(withExif.end(), app1Head.begin(), app1Head.end());
+    withExif.insert(withExif.end(), exif.begin(), exif.end());
+    for (std::vector<uint8_t>* v : {&jpeg, &withExif}) v->insert(v->end(), {0xFF, 0xDB, 0, 2, 0xFF, 0xD9});
+    source.thumbnailChunks = {withExif};
+    source.ifd1 = {{513, 4, 1, {0, 0, 0, 0}}, {514, 4, 1, {static_cast<uint8_t>(withExif.size()), 0, 0, 0}}};
+    EXPECT_TRUE(RemoveThumbnailLocation(source));
+    EXPECT_EQ(source.thumbnailChunks[0], jpeg);
+    EXPECT_EQ(source.ifd1[1].value, (std::vector<uint8_t>{static_cast<uint8_t>(jpeg.size()), 0, 0, 0}));
+    EXPECT_FALSE(RemoveThumbnailLocation(source));
+    // Cut inside a segment: what follows the last whole segment stays as it is.
+    source.thumbnailChunks = {std::vector<uint8_t>(withExif.begin(), withExif.begin() + 12)};
+    EXPECT_FALSE(RemoveThumbnailLocation(source));
 }

@@ -90,6 +90,18 @@ TEST(SrgbColour, ProfilesAreKnownByWhatTheyDoToColours)
     EXPECT_LT(CompactSrgbProfile().size(), 600u);
 }
 
+// The profile written is the same bytes in every run: its header holds a fixed date, not the
+// moment it was made, and still reads as sRGB and as a whole profile.
+TEST(SrgbColour, TheWrittenProfileIsTheSameBytesInEveryRun)
+{
+    const std::vector<uint8_t>& profile = CompactSrgbProfile();
+    ASSERT_GE(profile.size(), 128u);
+    const std::vector<uint8_t> date(profile.begin() + 24, profile.begin() + 36);
+    EXPECT_EQ(date, (std::vector<uint8_t>{0x07, 0xE8, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(std::vector<uint8_t>(profile.begin() + 84, profile.begin() + 100), std::vector<uint8_t>(16, 0));  // no ID to update
+    EXPECT_EQ(TSrgbTransform(profile).Source(), ssSrgb);
+}
+
 // An RGB photo's picture and thumbnail are converted; its profile segments become one holding the
 // compact sRGB profile, and its EXIF says sRGB. sRGB already, or no profile, changes nothing.
 TEST(SrgbColour, ConversionRewritesPictureProfileAndExif)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "imaging/ExactMath.h"
@@ -18,6 +19,20 @@ TEST(ExactMath, RoundHalfEvenAndFloorDiv)
     EXPECT_EQ(RoundHalfEven(-2.6), -3);
     EXPECT_EQ(FloorDiv(-1, 256), -1);
     EXPECT_EQ(FloorDiv(255, 256), 0);
+}
+
+TEST(ExactMath, ClampedRoundingIsRoundHalfEvenClamped)
+{
+    // Halves on either side of even and odd, the edges of the range, far outside it.
+    for (const double v : {-1e300, -3.5, -1.0, -0.5, -0.49, -0.0, 0.0, 0.5, 1.5, 2.5, 112.5, 113.5, 227.5, 254.5,
+                           254.51, 255.0, 255.49, 255.5, 256.0, 256.5, 1e17, 1e300, 65534.5, 65535.49, 65535.5, 1.0 / 3.0})
+        for (const int64_t top : {int64_t{255}, int64_t{65535}})
+            EXPECT_EQ(RoundHalfEvenClamped(v, top), std::clamp<int64_t>(RoundHalfEven(std::clamp(v, -2.0, 1e6)), 0, top))
+                << v << " to " << top;
+    for (int n = -600; n <= 600000; ++n) {
+        const double v = n / 1024.0;
+        ASSERT_EQ(RoundHalfEvenClamped(v, 255), std::clamp<int64_t>(RoundHalfEven(v), 0, 255)) << v;
+    }
 }
 
 TEST(ExactMath, DividerTruncatesLikeDivisionForEverySumOfABox)

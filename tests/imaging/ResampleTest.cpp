@@ -3,10 +3,12 @@
 #include "imaging/CpuInfo.h"
 #include "imaging/ForwardResample.h"
 #include "imaging/ImageProc.h"
+#include "imaging/KernelAxis.h"
 #include "imaging/KernelResampler.h"
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 #include "TestImages.h"
 
 using namespace velorin;
@@ -167,8 +169,13 @@ TEST(Resample, KernelEngineEqualsThePlainTwoPassDefinition)
 {
     // Widths that leave tails in every vector loop, shrinking and enlarging.
     struct Case { int W, H, w, h; TResampleFilter f; } cases[] = {
-        {301, 53, 97, 17, rfLanczos3}, {37, 29, 113, 71, rfMitchell}, {1003, 7, 64, 5, rfLanczos3}, {19, 19, 18, 18, rfBell}};
-    for (const TSimdLevel level : {TSimdLevel::Avx2, TSimdLevel::Ssse3, TSimdLevel::Baseline, TSimdLevel::Scalar})
+        {301, 53, 97, 17, rfLanczos3}, {37, 29, 113, 71, rfMitchell}, {1003, 7, 64, 5, rfLanczos3}, {19, 19, 18, 18, rfBell},
+        // Shrinks whose rows are summed as bytes two or four columns at a time: an odd target width,
+        // the mirrored edge columns, one and several sixteen-tap steps; then shrinks by two to four,
+        // which only the four-column sums take.
+        {2001, 9, 211, 3, rfLanczos3}, {1500, 5, 101, 2, rfLanczos3}, {643, 4, 127, 3, rfLanczos3}, {900, 6, 113, 4, rfMitchell},
+        {1501, 5, 641, 3, rfLanczos3}, {1000, 4, 333, 3, rfMitchell}};
+    for (const TSimdLevel level : {TSimdLevel::Avx512, TSimdLevel::Avx2, TSimdLevel::Ssse3, TSimdLevel::Baseline, TSimdLevel::Scalar})
     for (auto c : cases) {
         TImageBuffer src(c.W, c.H, pf24RGB);
         test::FillPattern(src, static_cast<uint32_t>(c.W));
@@ -177,7 +184,7 @@ TEST(Resample, KernelEngineEqualsThePlainTwoPassDefinition)
         proc.WorkerCount = 2;
         LimitSimd(level);
         proc.ResampleTo(out, c.w, c.h, c.f);
-        LimitSimd(TSimdLevel::Avx2);
+        LimitSimd(TSimdLevel::Avx512);
         const TContributorList cols = BuildContributors(c.W, c.w, c.f), rows = BuildContributors(c.H, c.h, c.f);
         std::vector<uint8_t> mid(static_cast<size_t>(c.w) * c.H * 3);
         for (int y = 0; y < c.H; ++y)
@@ -199,6 +206,77 @@ TEST(Resample, KernelEngineEqualsThePlainTwoPassDefinition)
                     << c.W << "->" << c.w << " row " << k << " byte " << x << " SIMD level " << static_cast<int>(level);
             }
     }
+}
+
+TEST(Resample, SharedWeightsAreTheFreshOnesForEveryThread)
+{
+    // Threads asking at once for geometries new and kept, more of them than are kept: each gets the
+    // lists a fresh build gives, and a kept geometry is the same object.
+    struct Case { int32_t W, w; TResampleFilter f; } cases[] = {
+        {6000, 640, rfLanczos3}, {4000, 427, rfLanczos3}, {4000, 427, rfMitchell}, {37, 113, rfLanczos3}};
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(8, 0);
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 3; ++round)
+                for (const auto& c : cases) {
+                    const int32_t w = c.w + (t + round) % 5;  // 5 x 4 geometries, more than are kept
+                    const auto axis = SharedKernelAxis(c.W, w, c.f, true);
+                    const TContributorList fresh = BuildContributors(c.W, w, c.f);
+                    bool same = axis->list.first == fresh.first && axis->list.weightSum == fresh.weightSum &&
+                                axis->list.entries.size() == fresh.entries.size();
+                    for (size_t n = 0; same && n < fresh.entries.size(); ++n)
+                        same = axis->list.entries[n].index == fresh.entries[n].index &&
+                               axis->list.entries[n].weight == fresh.entries[n].weight;
+                    if (!same) ++wrong[t];
+                }
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(wrong, std::vector<int>(8, 0));
+    const auto kept = SharedKernelAxis(6000, 640, rfLanczos3, true);
+    EXPECT_EQ(kept, SharedKernelAxis(6000, 640, rfLanczos3, true));
+    EXPECT_NE(kept, SharedKernelAxis(6000, 640, rfLanczos3, false));
+}
+
+TEST(Resample, CheckedReciprocalGivesTheClampedQuotientOfEverySum)
+{
+    for (const int32_t divisor : {1, 2, 3, 7, 200, 255, 256, 257, 300, 999, 4095, 65536}) {
+        const float inverse = CheckedReciprocal(divisor);
+        ASSERT_NE(inverse, 0.0f) << divisor;
+        int wrong = 0;
+        for (int64_t sum = -1000; sum <= 256 * static_cast<int64_t>(divisor) + 1000; ++sum)
+            if (ProductByte(sum, inverse) != std::clamp<int64_t>(sum / divisor, 0, 255)) ++wrong;
+        EXPECT_EQ(wrong, 0) << divisor;
+        EXPECT_EQ(ProductByte(INT32_MAX, inverse), 255);
+        EXPECT_EQ(ProductByte(INT32_MIN, inverse), 0);
+    }
+    EXPECT_EQ(CheckedReciprocal(0), 0.0f);
+    EXPECT_EQ(CheckedReciprocal(-256), 0.0f);
+}
+
+TEST(Resample, RowsAreSummedAsBytesOnlyWhereEverySumIsExact)
+{
+    // The shrinks of photos to web sizes take the byte sums; a shrink by about three has weights
+    // above a signed byte's range, and enlarging weights of up to 256.
+    EXPECT_TRUE(SharedKernelAxis(6000, 640, rfLanczos3, true)->Groups(2));
+    EXPECT_TRUE(SharedKernelAxis(3264, 640, rfLanczos3, true)->Groups(2));
+    EXPECT_TRUE(SharedKernelAxis(1500, 101, rfLanczos3, true)->Groups(2));
+    EXPECT_TRUE(SharedKernelAxis(6000, 640, rfLanczos3, true)->Groups(4));
+    EXPECT_TRUE(SharedKernelAxis(1500, 101, rfLanczos3, true)->Groups(4));
+    // The fast engine's boxes of a photo shrunk to a web size, up to boxes of several steps.
+    for (const auto& [W, w] : {std::pair{6000, 640}, {1003, 20}}) {
+        std::vector<TBoxSpan> boxes;
+        for (int32_t i = 0; i < w; ++i) boxes.push_back({i * W / w, std::min(W - 1, (i + 1) * W / w)});
+        EXPECT_TRUE(MakeBoxAxis(boxes).Groups(2)) << W;
+        EXPECT_TRUE(MakeBoxAxis(boxes).Groups(4)) << W;
+    }
+    // The quads sum into 32 bits at once: any signed byte weights, so a shrink by three too.
+    EXPECT_FALSE(SharedKernelAxis(301, 97, rfLanczos3, true)->Groups(2));
+    EXPECT_TRUE(SharedKernelAxis(301, 97, rfLanczos3, true)->Groups(4));
+    EXPECT_TRUE(SharedKernelAxis(1500, 640, rfLanczos3, true)->Groups(4));
+    EXPECT_FALSE(SharedKernelAxis(1280, 640, rfLanczos3, true)->Groups(4));  // a weight of 128
+    EXPECT_FALSE(SharedKernelAxis(37, 113, rfLanczos3, true)->Groups(2));
+    EXPECT_FALSE(SharedKernelAxis(37, 113, rfLanczos3, true)->Groups(4));
 }
 
 TEST(Resample, EveryEngineKeepsTheBytesOfTheRecordedRun)
@@ -265,26 +343,27 @@ TEST(Resample, ForwardEnginesReadEachRowOnceForTheBufferEnginesBytes)
     }
 }
 
-TEST(Resample, FastBoxGivesTheSameBytesAtEverySimdLevel)
+TEST(Resample, FastBoxAndAreaMeanGiveTheSameBytesAtEverySimdLevel)
 {
     // Boxes of one or two pixels up to boxes of several sixteen-byte steps, on widths that leave a
     // tail after the last sixteen pixels; the scalar level is the plain loop.
     struct Case { int W, H, w, h; } cases[] = {{1003, 9, 20, 3}, {301, 207, 97, 61}, {64, 5, 63, 4}, {40, 3, 3, 1}, {35, 35, 2, 2}};
+    for (const TResampleFilter filter : {rfFastLinear, rfBicubic})
     for (auto c : cases) {
         TImageBuffer src(c.W, c.H, pf24RGB);
         test::FillPattern(src, static_cast<uint32_t>(c.W * 3 + c.h));
         std::vector<std::vector<uint8_t>> results;
-        for (const TSimdLevel level : {TSimdLevel::Scalar, TSimdLevel::Baseline, TSimdLevel::Ssse3, TSimdLevel::Avx2}) {
+        for (const TSimdLevel level : {TSimdLevel::Scalar, TSimdLevel::Baseline, TSimdLevel::Ssse3, TSimdLevel::Avx2, TSimdLevel::Avx512}) {
             LimitSimd(level);
             TImageBuffer out;
             TImageProc proc(&src);
-            proc.ResampleTo(out, c.w, c.h, rfFastLinear);
+            proc.ResampleTo(out, c.w, c.h, filter);
             std::vector<uint8_t> bytes;
             for (int y = 0; y < c.h; ++y) bytes.insert(bytes.end(), out.Row(y), out.Row(y) + c.w * 3);
             results.push_back(bytes);
         }
-        LimitSimd(TSimdLevel::Avx2);
+        LimitSimd(TSimdLevel::Avx512);
         for (size_t level = 1; level < results.size(); ++level)
-            EXPECT_EQ(results[level], results[0]) << c.W << "->" << c.w << " SIMD level " << level;
+            EXPECT_EQ(results[level], results[0]) << c.W << "->" << c.w << " filter " << int(filter) << " SIMD level " << level;
     }
 }

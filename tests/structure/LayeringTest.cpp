@@ -2,6 +2,7 @@
 // The image layers know no Qt at all, the batch engine no widgets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -105,8 +106,9 @@ const std::vector<Room> kRooms = {
     {"formats", {"io", "formats", ""}},
 };
 
-// The top-level headers a room may include: the record and the helpers every codec shares.
-const std::set<std::string> kSharedTopHeaders = {"IOParams.h", "ProgressContext.h", "ImageToWrite.h"};
+// The top-level headers a room may include: the record and the helpers every codec shares (the
+// quality search is every lossy writer's).
+const std::set<std::string> kSharedTopHeaders = {"IOParams.h", "ProgressContext.h", "ImageToWrite.h", "QualitySearch.h"};
 
 std::vector<std::string> RoomViolations(const Room& room) {
     std::vector<std::string> found;
@@ -144,5 +146,47 @@ TEST(Layering, ImageioRoomsIncludeOnlyTheRoomsBelowThem) {
         std::string list;
         for (const auto& v : found) list += "\n  " + v;
         EXPECT_TRUE(found.empty()) << "includes across imageio's rooms:" << list;
+    }
+}
+
+namespace {
+
+// Inside batch/ the rooms build upwards: files/ (names as bytes, listing, target folders, whole-file
+// writes) on nothing; log/ (messages, the process log and its file) on files/; options/ (run and
+// further options, the settings file, presets) on both; photo/ (one photo's way from its source to
+// its target) on those; run/ (the runs over many photos) on everything.
+const std::vector<std::pair<std::string, std::set<std::string>>> kBatchRooms = {
+    {"files", {"files"}},
+    {"log", {"files", "log"}},
+    {"options", {"files", "log", "options"}},
+    {"photo", {"files", "log", "options", "photo"}},
+    {"run", {"files", "log", "options", "photo", "run"}},
+};
+
+}  // namespace
+
+TEST(Layering, BatchRoomsIncludeOnlyTheRoomsBelowThem) {
+    const fs::path batch = fs::path(VELORIN_SOURCE_DIR) / "batch";
+    std::set<std::string> rooms;
+    for (const auto& [folder, below] : kBatchRooms) rooms.insert(folder);
+    const std::regex include(R"re(^\s*#\s*include\s*"batch/([^"]+)")re");
+    for (const auto& entry : fs::recursive_directory_iterator(batch)) {
+        if (!entry.is_regular_file() || !IsSource(entry.path())) continue;
+        const std::string where = fs::relative(entry.path(), batch).string();
+        const std::string room = where.substr(0, where.find('/'));
+        ASSERT_TRUE(rooms.count(room)) << "batch/" << where << " lies in no room";
+        const auto& mayInclude =
+            std::find_if(kBatchRooms.begin(), kBatchRooms.end(), [&](const auto& r) { return r.first == room; })->second;
+        std::ifstream in(entry.path());
+        std::string line;
+        int number = 0;
+        while (std::getline(in, line)) {
+            ++number;
+            std::smatch m;
+            if (!std::regex_search(line, m, include)) continue;
+            const std::string header = m[1];
+            const std::string target = header.substr(0, header.find('/'));
+            EXPECT_TRUE(mayInclude.count(target)) << "batch/" << where << ":" << number << " includes batch/" << header;
+        }
     }
 }

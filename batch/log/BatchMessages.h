@@ -1,0 +1,109 @@
+#pragma once
+// The batch engine's texts, the command line's too where it says the same. Each goes through tr()
+// (context TBatchMessages), so that a translation loaded into the application replaces it.
+#include <QCoreApplication>
+#include <QString>
+
+#include "imageio/IOParams.h"
+
+namespace velorin {
+
+class TBatchMessages {
+    Q_DECLARE_TR_FUNCTIONS(TBatchMessages)
+
+public:
+    // The resampling methods by index, as the window lists them and a run's opening line names them.
+    static QString MethodName(int index);
+
+    // The captions of the window's two buttons; "Stop" on the one whose run is going.
+    static QString StartCaption();
+    static QString TestCaption();
+    static QString StopCaption();
+
+    // A run's opening and closing lines, and the stop line.
+    static QString ResizeStarted();
+    static QString StripExifChosen();
+    static QString StripIptcChosen();
+    static QString CropChosen();
+    static QString MethodChosen(const QString& method);
+    static QString QualityChosen(int quality);
+    static QString Dpi72Chosen();
+    static QString ResizeStopped();
+    static QString ResizeEnded();
+    static QString ResizeEndedQuestion(int handled);
+    static QString TestStarted();
+    static QString TestStopped();
+    static QString TestEnded();
+
+    // Why a run does not start.
+    static QString NoSourceFiles();
+    static QString NoSourceFolder();
+    static QString NoDestinationFolder();
+    static QString PrefixNotAName();
+
+    // A file's line in the log.
+    static QString FileTooBig(const QString& name, const QString& needMiB, const QString& allowedMiB);
+    static QString FileSameName(const QString& name, const QString& path, const QString& earlierPath);
+    static QString FileWouldReplaceSource(const QString& name, const QString& sourceName);
+    static QString FileNotFound(const QString& name);
+    static QString FileUnreadable(const QString& name);
+    // A folder of the source tree that could not be listed: its files are not in the run.
+    static QString FolderNotListed(const QString& folder);
+    static QString FileDamaged(const QString& name);
+    static QString FilePictureDamaged(const QString& name);
+    static QString FileUnchanged(const QString& name);
+    static QString FileCopied(const QString& name);
+    static QString FileCopyFailed(const QString& name);
+    // A photo that fits, written again around its unchanged picture without its location, or
+    // without the metadata the strip options remove; one whose structure does not allow that.
+    static QString FileCopiedWithoutLocation(const QString& name);
+    static QString FileCopiedWithoutMetadata(const QString& name);
+    static QString FileCopyUnsafe(const QString& name);
+    // The written file could not take its source's times.
+    static QString FileDatesNotKept(const QString& name);
+    static QString FileResized(const QString& name, int width, int height);
+    // A photo that fits, turned upright by --auto-orient: its JPEG data moved, or decoded and saved again.
+    static QString FileTurnedLosslessly(const QString& name, int width, int height);
+    static QString FileTurnedForSize(const QString& name, int width, int height, int limitKB);
+    static QString FileTurnedReencoded(const QString& name, int width, int height);
+    static QString FileSaveFailed(const QString& name);
+    // A written file's EXIF block that did not fit one JPEG segment as rebuilt; empty when it did.
+    static QString FileExifNotAsBuilt(const QString& name, TExifSaveOutcome outcome);
+    // A file of a subfolder whose folder under the target cannot be made.
+    static QString FolderNotMade(const QString& name, const QString& folder);
+    static QString FolderIsLink(const QString& name, const QString& folder);
+
+    // A value of the settings file (a preset's) not taken as it stands.
+    static QString SettingClamped(const QString& key, const QString& value, const QString& low, const QString& high,
+                                  const QString& used);
+    static QString SettingNotTaken(const QString& key, const QString& value, const QString& used);
+    static QString NoMethodName();
+    // With a size limit: what the written file's line adds (the quality used, the thumbnail left
+    // out); the line of a photo that fits the target size but not the limit; and the warnings of a
+    // file still over the limit. Sizes in kB of 1000 bytes, rounded up.
+    static QString SizeLimitNote(int quality, bool thumbnailDropped);
+    static QString FileRewrittenForSize(const QString& name, int width, int height, int limitKB);
+    static QString FileOverSizeLimitAtFloor(const QString& name, int quality, qint64 bytes, int limitKB);
+    static QString FileOverSizeLimit(const QString& name, qint64 bytes, int limitKB);
+    // The test run's line; `ratio` is the aspect ratio as FormatAspectRatio writes it.
+    static QString TestFits(const QString& name, int width, int height, const QString& ratio, int dpi);
+    static QString TestWillCrop(const QString& name, int width, int height, const QString& ratio, int dpi);
+    static QString TestWillShrink(const QString& name, int width, int height, const QString& ratio, int dpi);
+    static QString TestWillTurn(const QString& name, int width, int height, const QString& ratio, int dpi);
+    static QString TestWillCopyStripped(const QString& name, bool metadata);
+    static QString TestWillRewriteForSize(const QString& name, int limitKB);
+
+    // The saved and printed log.
+    static QString LogTitle();
+    static QString LogUser(const QString& user);
+    static QString LogDateTime(const QString& dateTime);
+    static QString LogErrorMark();
+    static QString LogErrorCount(int errors);
+    static QString UnknownUser();
+
+    // Files that cannot be written.
+    static QString CannotCreateFile(const QString& path, const QString& reason);
+    static QString CannotWriteTo(const QString& path);
+};
+
+}  // namespace velorin

@@ -1,0 +1,32 @@
+#pragma once
+// Which format a photo is written in, and the name it is written under.
+#include <QString>
+
+#include <cstdint>
+
+namespace velorin {
+
+// The --format choice, in the order of its values in the further options' table (index 0 the default).
+enum TOutputChoice : int {
+    ocAsSource = 0,  // JPEG for JPEG, each other written format its own; HEIC/HEIF/AVIF/WebP as JPEG
+    ocJpeg = 1,
+    ocWebp = 2,
+    ocAvif = 3,
+    ocPng = 4,
+    ocKeep = 5,  // each format its own where it can be written (AVIF and WebP too); HEIC/HEIF as JPEG
+};
+
+// The registry type code a photo of `sourceTypeCode` is written as.
+int32_t OutputTypeFor(int32_t sourceTypeCode, int choice);
+
+// The name a photo is written under: `name` itself when its extension already belongs to the
+// output's format, else with the extension (after the last "/" and ".", added when there is none)
+// in the output format's usual lower-case form: IMG_0001.HEIC as JPEG is IMG_0001.jpg.
+QString TargetFileName(const QString& name, int32_t outputTypeCode);
+
+// Both for a source known by its name (the codec its extension picks, as a load does): the name
+// it is written under with the --format choice. Two sources that give one target name are two of
+// one name for the run.
+QString TargetNameFor(const QString& name, int choice);
+
+}  // namespace velorin

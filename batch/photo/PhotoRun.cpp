@@ -1,0 +1,287 @@
+// One photo of the resize run, read top to bottom: refused by name, given its turn in the run,
+// loaded (a JPEG resampled to its planned size while it is decoded), planned from what the load
+// read, and the plan carried out: left, copied, written again without what copies lose, turned
+// losslessly, or for each output shaped, prepared and saved; the file then waits for its rename.
+#include "batch/photo/PhotoRun.h"
+
+#include "batch/files/FileIdentity.h"
+#include "batch/files/FileNameBytes.h"
+#include "batch/files/SourceFiles.h"
+#include "batch/files/TargetFolders.h"
+#include "batch/log/BatchMessages.h"
+#include "batch/photo/AutoOrient.h"
+#include "batch/photo/FileCopy.h"
+#include "batch/photo/FileDates.h"
+#include "batch/photo/FileTurn.h"
+#include "imageio/FileFormatRegistry.h"
+#include "imageio/io/AtomicFile.h"
+#include "imaging/ForwardResample.h"
+
+namespace velorin {
+
+namespace {
+
+// A JPEG is resampled while it is decoded, so the whole photo never sits in memory, when the plan
+// made from its header fits it into the box; crops, other formats and the engines that need the
+// whole picture take the decoded picture. The consumer stays with the work image only for the
+// length of one load. The size comes from the stored picture, also when the decoder hands over a
+// reduced one (the command line's fast decode). The EXIF orientation is not read until after the
+// rows, so the header probe's stands in for it.
+class TResampleWhileLoading {
+public:
+    TResampleWhileLoading(const TFileJob& job, TImageIO& io) : io_(io)
+    {
+        io_.JpegRowConsumer = [this, &job](int32_t w, int32_t h, const TRowSource& rowAt) {
+            TPhotoFacts facts;
+            facts.typeCode = kTypeJpeg;
+            facts.stored = {io_.IOParams().ImageWidth, io_.IOParams().ImageHeight};
+            // Asked here, in the load: a file that is never loaded is never read for it either.
+            if (job.options.extra.autoOrient) orientation_ = job.SourceProbe().Orientation;
+            facts.orientation = orientation_;
+            facts.targetPath = job.targetPath;
+            const TPhotoPlan plan = PlanPhoto(facts, job.options);
+            if (plan.action != paWrite || plan.outputs[0].mode != smFit) return false;
+            const TSize size = TurnedSize(plan.outputs[0].turn, plan.outputs[0].size);  // as stored
+            if (size.w <= 0 || size.h <= 0 || !result_.Allocate(size.w, size.h, pf24RGB)) return false;
+            done_ = ResampleForward(w, h, rowAt, result_, job.filter);
+            return done_;
+        };
+    }
+    ~TResampleWhileLoading() { io_.JpegRowConsumer = nullptr; }
+    TResampleWhileLoading(const TResampleWhileLoading&) = delete;
+    TResampleWhileLoading& operator=(const TResampleWhileLoading&) = delete;
+
+    // The resampled picture when the load left it here instead of the photo in the work image.
+    TImageBuffer* Result() { return done_ ? &result_ : nullptr; }
+    // The orientation its size was planned for.
+    int32_t Orientation() const { return orientation_; }
+
+private:
+    TImageIO& io_;
+    TImageBuffer result_;
+    bool done_ = false;
+    int32_t orientation_ = 0;
+};
+
+// The line of a file written anew: turned, encoded again for the size limit, or resized.
+QString SavedLine(const TFileJob& job, const TResizeOutcome& outcome)
+{
+    const int w = outcome.size.w, h = outcome.size.h;
+    switch (outcome.fittingTurn) {
+    case ftLossless: return TBatchMessages::FileTurnedLosslessly(job.name, w, h);
+    case ftReencoded:
+        return outcome.rewrittenForSize ? TBatchMessages::FileTurnedForSize(job.name, w, h, job.options.extra.maxSizeKB)
+                                        : TBatchMessages::FileTurnedReencoded(job.name, w, h);
+    case ftNone: break;
+    }
+    if (outcome.rewrittenForSize) return TBatchMessages::FileRewrittenForSize(job.name, w, h, job.options.extra.maxSizeKB);
+    return TBatchMessages::FileResized(job.name, w, h);
+}
+
+// One output of a decoded photo, or of one that fits and is turned: shaped, prepared and saved.
+// A lossless turn writes the prepared metadata around the source's own data, so they are prepared
+// before it, and the picture is shaped only when the turn cannot be made.
+TResizeOutcome WriteOutput(TWorkImage& work, const TFileJob& job, const TPhotoPlan& plan, const TOutputPlan& out,
+                           TImageBuffer* scaled, TRenameLater renameLater)
+{
+    TResizeOutcome outcome;
+    outcome.size = out.size;
+    outcome.rewrittenForSize = out.rewrittenForSize;
+    outcome.fittingTurn = plan.fits && out.turn != 1 ? ftReencoded : ftNone;
+    if (plan.action == paTurnLossless) {
+        PrepareOutput(work, out);
+        const TResizeResult lossless = TurnLosslessly(work, job.sourcePath, out, renameLater);
+        if (lossless != rrUnchanged) {
+            outcome.fittingTurn = ftLossless;
+            outcome.result = lossless;
+            if (lossless == rrSaved) outcome.fileSize = WrittenSize(out.targetPath, renameLater);
+            return outcome;
+        }
+        if (!ShapePicture(work, out, nullptr, job.filter)) return {rrSaveFailed, out.size, ftReencoded};
+    } else {
+        if (!ShapePicture(work, out, scaled, job.filter)) return {rrSaveFailed, out.size, outcome.fittingTurn};
+        PrepareOutput(work, out);
+    }
+    outcome.result = SaveOutput(work, out, renameLater, outcome.limit);
+    if (outcome.result == rrSaved) outcome.fileSize = WrittenSize(out.targetPath, renameLater);
+    return outcome;
+}
+
+}  // namespace
+
+TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log)
+{
+    if (NameRefused(job.options)) {
+        log(TBatchMessages::FileSaveFailed(job.name), Error);
+        return {foFailed, false};
+    }
+    const TFileTurn turn(job, work, log, false);
+    if (turn.Refused()) return {foFailed, false};
+    if (turn.Interrupted()) return {foInterrupted, false};
+
+    TResampleWhileLoading streamed(job, work.IO());
+    switch (LoadSourceFile(job, work, log)) {
+    case TLoadResult::Missing: return {foFailed, true};
+    case TLoadResult::OpenFailed: return {foFailed, false};
+    case TLoadResult::Loaded: break;
+    }
+    if (work.IO().Aborted() && turn.Interrupted()) return {foInterrupted, true};
+    if (work.IO().Aborted()) {
+        // A damaged picture is never written out as if it were whole.
+        log(TBatchMessages::FileDamaged(job.name), Error);
+        return {foFailed, true};
+    }
+
+    const bool targetIsSource = SameFile(job.sourcePath, job.targetPath);
+    TIOParams& params = work.IO().IOParams();
+    TPhotoFacts facts = LoadedFacts(job, params, targetIsSource);
+    if (streamed.Result()) facts.orientation = streamed.Orientation();  // as its size was planned
+    TChangedSegments changed;
+    const TPhotoPlan plan = PlanLoadedPhoto(facts, params, job.options, changed);
+
+    if (const QString refused = targetIsSource ? QString() : PrepareTargetFolder(job); !refused.isEmpty()) {
+        log(refused, Error);
+        return {foFailed, true};
+    }
+    auto rename = std::make_unique<TPendingRename>();
+    if (job.options.extra.keepDates) {
+        // Taken before the source was opened and anything written: the target may be the source.
+        rename->times = job.SourceTimes();
+        rename->keepDates = true;
+        rename->target = job.targetPath;
+        rename->datesNotKeptLine = TBatchMessages::FileDatesNotKept(job.name);
+    }
+    TResizeOutcome outcome;
+    try {
+        outcome = CarryOutPlan(work, job, plan, changed, streamed.Result(), &rename->file);
+    } catch (const EFCreateError&) {
+        // A target that cannot be created (a file the user may not replace, a read-only file
+        // system) is this file's failure, logged and counted as a failed save is; the run then ends.
+        log(TBatchMessages::FileSaveFailed(job.name), Error);
+        return {foFailed, true, std::current_exception()};
+    } catch (const EFOpenError&) {
+        // The source went between its load and a writer that reads it again (a copy around its
+        // picture, a lossless turn): this file's failure alone.
+        log(SourceNotReopened(job), Error);
+        return {foFailed, true};
+    }
+
+    TFileResult result;
+    switch (outcome.result) {
+    case rrUnchanged:
+        log(TBatchMessages::FileUnchanged(job.name), Info);
+        if (const QString warning = SizeLimitWarning(job, outcome); !warning.isEmpty()) log(warning, Warning);
+        return {foUnchanged, false};
+    case rrCopyFailed:
+        log(TBatchMessages::FileCopyFailed(job.name), Error);
+        return {foFailed, false};
+    case rrCopyUnsafe:
+        log(TBatchMessages::FileCopyUnsafe(job.name), Error);
+        return {foFailed, false};
+    case rrSaveFailed:
+        log(TBatchMessages::FileSaveFailed(job.name), Error);
+        return {foFailed, true};
+    case rrCopied:
+        rename->outcome = foCopied;
+        rename->line = TBatchMessages::FileCopied(job.name);
+        rename->failedLine = TBatchMessages::FileCopyFailed(job.name);
+        rename->warnings << SizeLimitWarning(job, outcome);
+        break;
+    case rrCopiedStripped:
+        rename->outcome = foCopied;
+        rename->line = CopyLosesMetadata(job.options) ? TBatchMessages::FileCopiedWithoutMetadata(job.name)
+                                                      : TBatchMessages::FileCopiedWithoutLocation(job.name);
+        rename->failedLine = TBatchMessages::FileCopyFailed(job.name);
+        break;
+    case rrSaved:
+        rename->outcome = foResized;
+        rename->line = SavedLine(job, outcome) + SizeLimitNote(job, outcome);
+        rename->failedLine = TBatchMessages::FileSaveFailed(job.name);
+        rename->warnings << TBatchMessages::FileExifNotAsBuilt(job.name, params.ExifSaveOutcome)
+                         << SizeLimitWarning(job, outcome);
+        result.clearWork = true;
+        break;
+    }
+    result.outcome = rename->outcome;  // the run's rename may still turn it into a failure
+    if (job.renameLater) result.rename = std::move(rename);
+    else result.outcome = PutInPlace(*rename, log);
+    return result;
+}
+
+TPhotoFacts LoadedFacts(const TFileJob& job, const TIOParams& params, bool targetIsSource)
+{
+    TPhotoFacts facts;
+    facts.typeCode = params.LastFileType;
+    facts.stored = {params.ImageWidth, params.ImageHeight};
+    facts.orientation = params.ExifOrientation;
+    facts.sourceBytes = FileSize(job.sourcePath);
+    facts.targetIsSource = targetIsSource;
+    facts.targetPath = job.targetPath;
+    return facts;
+}
+
+TPhotoPlan PlanLoadedPhoto(TPhotoFacts& facts, TIOParams& params, const TRunOptions& options, TChangedSegments& changed)
+{
+    const TPhotoPlan plan = PlanPhoto(facts, options);
+    if (plan.action != paCopy && plan.action != paUnchanged) return plan;
+    changed = StripMetadata(params, plan.copyStrip);
+    facts.copyStrips = changed.Any();
+    return facts.copyStrips ? PlanPhoto(facts, options) : plan;
+}
+
+TResizeOutcome CarryOutPlan(TWorkImage& work, const TFileJob& job, const TPhotoPlan& plan, const TChangedSegments& changed,
+                            TImageBuffer* scaled, TRenameLater renameLater)
+{
+    TResizeOutcome outcome;
+    switch (plan.action) {
+    case paUnchanged:
+    case paCopy:
+        // The size of what stands at the target, for the warning of a copy over the limit.
+        outcome.fileSize = FileSize(job.sourcePath);
+        if (plan.action == paCopy)
+            outcome.result = CopyFileChecked(job.sourcePath, job.targetPath, renameLater) ? rrCopied : rrCopyFailed;
+        return outcome;
+    case paCopyStripped:
+        outcome.result = CopyStripped(work, job.sourcePath, job.targetPath, changed, renameLater);
+        return outcome;
+    case paTurnLossless:
+    case paWrite: break;
+    }
+    return WriteOutput(work, job, plan, plan.outputs.front(), scaled, renameLater);
+}
+
+TResizeOutcome ResizeLoadedImage(TWorkImage& work, const TFileJob& job, bool targetIsSource)
+{
+    TIOParams& params = work.IO().IOParams();
+    TPhotoFacts facts = LoadedFacts(job, params, targetIsSource);
+    TChangedSegments changed;
+    const TPhotoPlan plan = PlanLoadedPhoto(facts, params, job.options, changed);
+    return CarryOutPlan(work, job, plan, changed);
+}
+
+TFileOutcome PutInPlace(TPendingRename& rename, const TLogSink& log)
+{
+    if (rename.file && rename.file->Commit()) {
+        log(rename.line, Info);
+        for (const QString& warning : rename.warnings)
+            if (!warning.isEmpty()) log(warning, Warning);
+        if (rename.keepDates && (!rename.times || !SetFileTimes(rename.target, *rename.times)))
+            log(rename.datesNotKeptLine, Warning);
+        return rename.outcome;
+    }
+    log(rename.failedLine, Error);
+    return foFailed;
+}
+
+TResampleFilter FilterFromMethodIndex(int index)
+{
+    switch (index) {
+    case 0: return rfFastLinear;
+    case 1: return rfBilinear;
+    case 2: return rfBicubic;
+    case 3: return rfLanczos3;
+    default: return rfNone;
+    }
+}
+
+}  // namespace velorin

@@ -1,0 +1,117 @@
+#include "imageio/ContainerMetadataIO.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "imageio/jpeg/JpegThumbnailCodec.h"
+#include "imageio/metadata/ExifBlock.h"
+#include "imageio/metadata/ExifOrientation.h"
+#include "imageio/metadata/IptcXmp.h"
+#include "imageio/metadata/MarkerList.h"
+#include "imageio/metadata/XmpBlock.h"
+
+namespace velorin {
+
+namespace {
+
+constexpr char kExifHeader[] = "Exif\0\0";  // six bytes with the final zero
+constexpr size_t kMaxSegmentPayload = 65533;
+
+// The profile as the JPEG reader keeps it: APP2 segments of "ICC_PROFILE", a zero, the chunk's
+// number and the count, then up to 65,519 bytes of it each.
+void AddIccSegments(const std::vector<uint8_t>& icc, TMarkerList& markers)
+{
+    constexpr size_t kChunk = kMaxSegmentPayload - 14;
+    const size_t count = (icc.size() + kChunk - 1) / kChunk;
+    if (count == 0 || count > 255) return;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t from = i * kChunk, size = std::min(kChunk, icc.size() - from);
+        std::vector<uint8_t> segment(14 + size);
+        std::copy_n("ICC_PROFILE", 12, segment.begin());
+        segment[12] = static_cast<uint8_t>(i + 1);
+        segment[13] = static_cast<uint8_t>(count);
+        std::copy_n(icc.begin() + static_cast<std::ptrdiff_t>(from), size, segment.begin() + 14);
+        markers.Add(0xE2, segment.data(), static_cast<uint16_t>(segment.size()));
+    }
+}
+
+std::vector<uint8_t> ExifPayload(const std::vector<uint8_t>& tiff)
+{
+    std::vector<uint8_t> payload(6 + tiff.size());
+    std::copy_n(kExifHeader, 6, payload.begin());
+    std::copy(tiff.begin(), tiff.end(), payload.begin() + 6);
+    return payload;
+}
+
+}  // namespace
+
+void TakeContainerMetadata(const TContainerMetadata& metadata, bool turnedByFile, TImageBuffer& image,
+                           TIOParams& params, const TJpegLimits& limits)
+{
+    params.SetHorizontalDpi(0);
+    params.SetVerticalDpi(0);
+    if (!metadata.icc.empty()) {
+        params.EnsureEmbeddedIccProfile().bytes = metadata.icc;
+        AddIccSegments(metadata.icc, params.JpegMarkers);
+    }
+    if (!metadata.exif.empty()) {
+        const std::vector<uint8_t> payload = ExifPayload(metadata.exif);
+        // A block over one segment's size is still parsed: a JPEG save builds it anew or says it could not.
+        if (payload.size() <= kMaxSegmentPayload)
+            params.JpegMarkers.Add(0xE1, payload.data(), static_cast<uint16_t>(payload.size()));
+        const TJpegThumbnailCodec thumbnails(limits);
+        if (ParseExifBlock(payload.data(), payload.size(), params, thumbnails) && params.ExifXResolution > 0 &&
+            params.ExifYResolution > 0) {
+            const double factor = params.ExifResolutionUnit == 3 ? 2.54 : 1.0;
+            params.SetHorizontalDpi(static_cast<int32_t>(params.ExifXResolution * factor));
+            params.SetVerticalDpi(static_cast<int32_t>(params.ExifYResolution * factor));
+        }
+    }
+    if (!metadata.xmp.empty()) {
+        std::vector<uint8_t> payload = BuildXmpBlock(metadata.xmp);
+        if (!payload.empty() && payload.size() <= kMaxSegmentPayload)
+            params.JpegMarkers.Add(0xE1, payload.data(), static_cast<uint16_t>(payload.size()));
+        params.XmpPacket = metadata.xmp;
+    }
+    const int32_t orientation = params.ExifOrientation;
+    if (turnedByFile) {
+        // The EXIF sizes may still be the stored picture's, before the file's turn.
+        const int32_t w = params.ImageWidth, h = params.ImageHeight;  // the picture's, also under a thumbnail
+        const bool swapped = w != h && params.ExifPixelXDimension == h && params.ExifPixelYDimension == w;
+        if (orientation > 1 || swapped) MarkUpright(params, swapped ? 6 : 1);
+        else params.SetOrientation(1);
+    } else if (params.JpegAutoOrient && orientation > 1 && !image.IsEmpty()) {
+        ApplyExifOrientation(image, orientation);
+        params.SetOrientation(1);
+    }
+}
+
+int32_t ContainerOrientation(const TContainerMetadata& metadata, bool turnedByFile)
+{
+    if (turnedByFile) return 1;
+    if (metadata.exif.empty()) return 0;
+    const std::vector<uint8_t> payload = ExifPayload(metadata.exif);
+    if (payload.size() > kMaxSegmentPayload) return 0;
+    TMarkerList markers;
+    markers.Add(0xE1, payload.data(), static_cast<uint16_t>(payload.size()));
+    return MarkersOrientation(markers);
+}
+
+TContainerMetadata ContainerMetadataToWrite(TIOParams& params)
+{
+    TContainerMetadata metadata;
+    if (params.HasExifData) {
+        const TJpegThumbnailCodec thumbnails(TJpegLimits{});
+        const std::vector<uint8_t> block = BuildExifBlock(params, thumbnails);
+        if (block.size() > 6) metadata.exif.assign(block.begin() + 6, block.end());
+    }
+    metadata.xmp = params.XmpPacket;
+    if (params.EmbeddedIccProfile) metadata.icc = params.EmbeddedIccProfile->bytes;
+    // IPTC goes into the XMP packet as its IPTC core; without a packet it has nowhere to go.
+    params.IptcNotKept = params.IptcRecords.Count() > 0 &&
+                         (metadata.xmp.empty() || !AddIptcToXmp(params.IptcRecords, metadata.xmp));
+    return metadata;
+}
+
+}  // namespace velorin

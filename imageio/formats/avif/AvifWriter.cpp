@@ -1,0 +1,98 @@
+#include "imageio/formats/avif/AvifWriter.h"
+
+#include <avif/avif.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "imageio/formats/ContainerPixels.h"
+
+namespace velorin {
+
+namespace {
+
+struct ImageFree {
+    void operator()(avifImage* i) const { avifImageDestroy(i); }
+};
+struct EncoderFree {
+    void operator()(avifEncoder* e) const { avifEncoderDestroy(e); }
+};
+
+// The picture as YUV: sRGB coding points unless a profile says otherwise.
+std::unique_ptr<avifImage, ImageFree> YuvImage(TImageBuffer& image, const TContainerMetadata& metadata)
+{
+    std::vector<uint8_t> bgr;
+    if (!PackedBgr(image, bgr)) return nullptr;
+    std::unique_ptr<avifImage, ImageFree> yuv(avifImageCreate(static_cast<uint32_t>(image.Width()),
+                                                              static_cast<uint32_t>(image.Height()), 8,
+                                                              AVIF_PIXEL_FORMAT_YUV420));
+    if (!yuv) return nullptr;
+    yuv->yuvRange = AVIF_RANGE_FULL;
+    yuv->matrixCoefficients = AVIF_MATRIX_COEFFICIENTS_BT601;
+    if (metadata.icc.empty()) {
+        yuv->colorPrimaries = AVIF_COLOR_PRIMARIES_BT709;
+        yuv->transferCharacteristics = AVIF_TRANSFER_CHARACTERISTICS_SRGB;
+    } else {
+        yuv->colorPrimaries = AVIF_COLOR_PRIMARIES_UNSPECIFIED;
+        yuv->transferCharacteristics = AVIF_TRANSFER_CHARACTERISTICS_UNSPECIFIED;
+        avifImageSetProfileICC(yuv.get(), metadata.icc.data(), metadata.icc.size());
+    }
+    avifRGBImage rgb;
+    avifRGBImageSetDefaults(&rgb, yuv.get());
+    rgb.format = AVIF_RGB_FORMAT_BGR;
+    rgb.depth = 8;
+    rgb.pixels = bgr.data();
+    rgb.rowBytes = static_cast<uint32_t>(image.Width()) * 3;
+    if (avifImageRGBToYUV(yuv.get(), &rgb) != AVIF_RESULT_OK) return nullptr;
+    if (!metadata.exif.empty()) avifImageSetMetadataExif(yuv.get(), metadata.exif.data(), metadata.exif.size());
+    if (!metadata.xmp.empty())
+        avifImageSetMetadataXMP(yuv.get(), reinterpret_cast<const uint8_t*>(metadata.xmp.data()), metadata.xmp.size());
+    return yuv;
+}
+
+}  // namespace
+
+int32_t AvifQualityFor(int32_t jpegQuality)
+{
+    const int32_t q = std::clamp(jpegQuality, 0, 100);
+    return q <= 80 ? (q * 3 + 2) / 4 : 60 + (q - 80) * 2;
+}
+
+int32_t AvifQuantizerFor(int32_t quality)
+{
+    const int32_t q = std::clamp(quality, 0, 100);
+    return ((100 - q) * AVIF_QUANTIZER_WORST_QUALITY + 50) / 100;
+}
+
+bool EncodeAvif(TImageBuffer& image, int32_t quality, int32_t speed, const TContainerMetadata& metadata,
+                std::vector<uint8_t>& bytes)
+{
+    bytes.clear();
+    const std::unique_ptr<avifImage, ImageFree> yuv = YuvImage(image, metadata);
+    if (!yuv) return false;
+    const std::unique_ptr<avifEncoder, EncoderFree> encoder(avifEncoderCreate());
+    if (!encoder) return false;
+    encoder->maxThreads = 1;
+    encoder->speed = std::clamp(speed, AVIF_SPEED_SLOWEST, AVIF_SPEED_FASTEST);
+    encoder->minQuantizer = encoder->maxQuantizer = AvifQuantizerFor(quality);
+    avifRWData output = AVIF_DATA_EMPTY;
+    const avifResult result = avifEncoderWrite(encoder.get(), yuv.get(), &output);
+    if (result != AVIF_RESULT_OK) {
+        avifRWDataFree(&output);
+        return false;
+    }
+    bytes.assign(output.data, output.data + output.size);
+    avifRWDataFree(&output);
+    return true;
+}
+
+void WriteAvifStream(TStream& stream, TImageBuffer& image, TIOParams& params, TProgressContext& context,
+                     const TContainerMetadata& metadata)
+{
+    std::vector<uint8_t> bytes;
+    if (!EncodeAvif(image, params.AvifQuality, params.AvifSpeed, metadata, bytes) ||
+        stream.Write(bytes.data(), bytes.size()) != bytes.size())
+        context.Aborted() = true;
+}
+
+}  // namespace velorin

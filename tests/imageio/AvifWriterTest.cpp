@@ -1,0 +1,141 @@
+// AVIF written through libavif: checked with avifdec, exiftool and our own reader.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ContainerTestUtil.h"
+#include "imageio/FileFormatRegistry.h"
+#include "imageio/ImageIO.h"
+#include "imageio/formats/avif/AvifWriter.h"
+
+using namespace velorin;
+using namespace velorin::test;
+
+namespace {
+
+const fs::path kSource = fs::path(VELORIN_TEST_DATA) / "xmp-iptc-icc-exif-mm.jpg";
+
+class AvifFiles : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { dir_ = ScratchFolder("avif"); }
+    static void TearDownTestSuite() { fs::remove_all(dir_); }
+    void SetUp() override
+    {
+        if (dir_.empty()) GTEST_SKIP() << "no scratch folder";
+    }
+    static fs::path dir_;
+};
+
+fs::path AvifFiles::dir_;
+
+TEST_F(AvifFiles, SavedAvifCarriesExifXmpAndProfileAndDecodesElsewhere)
+{
+    const fs::path turned = dir_ / "o6.jpg";
+    ASSERT_TRUE(RunTool("exiftool -q -n -Orientation=6 " + Quoted(kSource) + " -o " + Quoted(turned)));
+    TImageIO io;
+    io.IOParams().SetAutoOrient(true);
+    io.LoadFile(turned.string());
+    ASSERT_FALSE(io.Aborted());
+    const fs::path out = dir_ / "saved.avif";
+    io.SaveFile(out.string());
+    ASSERT_FALSE(io.Aborted());
+    EXPECT_EQ(Exif(out, "-n -IFD0:Orientation"), "1");
+    EXPECT_EQ(Exif(out, "-IFD0:Make"), Exif(kSource, "-IFD0:Make"));
+    EXPECT_EQ(Exif(out, "-XMP-dc:Title"), Exif(kSource, "-XMP-dc:Title"));
+    EXPECT_EQ(Exif(out, "-ICC_Profile:ProfileDescription"), Exif(kSource, "-ICC_Profile:ProfileDescription"));
+    EXPECT_EQ(Exif(out, "-ImageSize"), std::to_string(io.Buffer()->Width()) + "x" + std::to_string(io.Buffer()->Height()));
+    // No rotation box: the picture is upright and says so.
+    EXPECT_EQ(Exif(out, "-Rotation"), "");
+    const fs::path png = dir_ / "saved.png";
+    ASSERT_TRUE(RunTool("avifdec " + Quoted(out) + " " + Quoted(png)));
+    TImageIO theirs, ours;
+    ASSERT_TRUE(LoadPicture(png, theirs));
+    EXPECT_GT(Psnr(*io.Buffer(), *theirs.Buffer()), 30.0);
+    ours.LoadFile(out.string());
+    ASSERT_FALSE(ours.Aborted());
+    // libheif and libavif upsample the chroma each their own way.
+    EXPECT_GT(Psnr(*ours.Buffer(), *theirs.Buffer()), 36.0);
+    EXPECT_EQ(ours.IOParams().ExifOrientation, 1);
+}
+
+TEST_F(AvifFiles, EncodingInMemoryShrinksWithTheQuality)
+{
+    TImageIO io;
+    io.LoadFile(kSource.string());
+    std::vector<uint8_t> low, high;
+    ASSERT_TRUE(EncodeAvif(*io.Buffer(), 20, 10, {}, low));
+    ASSERT_TRUE(EncodeAvif(*io.Buffer(), 90, 10, {}, high));
+    EXPECT_LT(low.size(), high.size());
+    TImageBuffer empty;
+    EXPECT_FALSE(EncodeAvif(empty, 60, 10, {}, low));
+}
+
+TEST(AvifQuality, MapsTheJpegScaleAndOntoQuantizers)
+{
+    const struct {
+        int32_t jpeg, avif;
+    } qualities[] = {{10, 8}, {40, 30}, {80, 60}, {90, 80}, {100, 100}, {0, 0}, {130, 100}};
+    for (const auto& c : qualities) EXPECT_EQ(AvifQualityFor(c.jpeg), c.avif) << c.jpeg;
+    const struct {
+        int32_t quality, quantizer;
+    } quantizers[] = {{100, 0}, {0, 63}, {60, 25}, {50, 32}, {80, 13}};
+    for (const auto& c : quantizers) EXPECT_EQ(AvifQuantizerFor(c.quality), c.quantizer) << c.quality;
+}
+
+TEST_F(AvifFiles, HostileFilesFailCleanly)
+{
+    TImageIO io;
+    io.LoadFile(kSource.string());
+    const fs::path good = dir_ / "good.avif";
+    io.SaveFile(good.string());
+    const std::vector<uint8_t> bytes = ReadBytes(good);
+    ASSERT_GT(bytes.size(), 200u);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"truncated", std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2))},
+        {"header", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 40)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir_ / (std::string(c.name) + ".avif");
+        WriteBytes(file, c.bytes);
+        TImageIO back;
+        EXPECT_NO_THROW(back.LoadFile(file.string()));
+        EXPECT_TRUE(back.Aborted());
+    }
+}
+
+// The run's quality reaches the writer on its own scale, and a size limit is kept by the search
+// over its encode at a quality.
+TEST_F(AvifFiles, TakesTheRunsQualityAndKeepsWithinASize)
+{
+    TImageIO io;
+    io.LoadFile(kSource.string());
+    ASSERT_FALSE(io.Aborted());
+    const fs::path high = dir_ / "q90.avif";
+    io.SaveFileAs(high.string(), kTypeAvif, {90, false, 1});
+    ASSERT_FALSE(io.Aborted());
+    EXPECT_EQ(io.IOParams().AvifQuality, AvifQualityFor(90));
+    // Between the files at 30 and at 90: the metadata are most of such a small photo's bytes.
+    const fs::path low = dir_ / "q30.avif";
+    io.SaveFileAs(low.string(), kTypeAvif, {30, false, 1});
+    ASSERT_LT(fs::file_size(low), fs::file_size(high));
+    const int64_t limit = static_cast<int64_t>(fs::file_size(high) + fs::file_size(low)) / 2;
+    const fs::path small = dir_ / "within.avif";
+    const TQualitySearchResult result = io.SaveFileWithin(small.string(), kTypeAvif, {90, false, 1}, limit);
+    ASSERT_FALSE(io.Aborted());
+    EXPECT_GT(result.encodes, 0);
+    EXPECT_TRUE(result.fits);
+    EXPECT_LE(static_cast<int64_t>(fs::file_size(small)), limit);
+    EXPECT_EQ(static_cast<int64_t>(fs::file_size(small)), result.size);
+    EXPECT_EQ(Exif(small, "-IFD0:Make"), Exif(kSource, "-IFD0:Make"));  // the metadata at every quality
+    TImageIO back;
+    back.LoadFile(small.string());
+    EXPECT_FALSE(back.Aborted());
+}
+
+}  // namespace
