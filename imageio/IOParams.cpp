@@ -79,6 +79,7 @@ void TIOParams::ClearExif()
 {
     HasExifData = false;
     ExifSaveOutcome = TExifSaveOutcome::AsBuilt;
+    ExifSaveLosses = {};
     ExifSourceMustNotStay = false;
     ExifThumbnail.reset();
     ExifOrientation = 0;

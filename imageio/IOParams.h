@@ -38,6 +38,15 @@ struct TJfifAspect {
 // whole block did not fit one segment; or the source's block unchanged, as even that did not fit.
 enum class TExifSaveOutcome : uint8_t { AsBuilt, WithoutThumbnail, SourceKept, WithoutMakerNote, Dropped };
 
+// What else the last JPEG save left out of the source's EXIF values: entries no reader could read
+// (of no TIFF type, or their value outside the block), and a maker note that would not have read
+// back as its source where it was to stand. One warning each, once per file.
+struct TExifSaveLosses {
+    bool unreadableEntries = false;
+    bool makerNote = false;
+    bool Any() const { return unreadableEntries || makerNote; }
+};
+
 struct TColorEntry {
     uint8_t blue, green, red;
 };
@@ -106,6 +115,7 @@ public:
     TIptcInfoList IptcRecords;
     bool HasExifData = false;
     TExifSaveOutcome ExifSaveOutcome = TExifSaveOutcome::AsBuilt;
+    TExifSaveLosses ExifSaveLosses;
     // Set when a change must reach the written EXIF (the location taken out, the orientation made
     // upright): a block too large to rebuild then never falls back to the source's own.
     bool ExifSourceMustNotStay = false;

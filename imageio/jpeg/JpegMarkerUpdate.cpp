@@ -58,6 +58,7 @@ void RemoveMultiPictureIndex(TMarkerList& markers)
 void UpdateExifSegment(TIOParams& p, bool exifThumbnail)
 {
     p.ExifSaveOutcome = TExifSaveOutcome::AsBuilt;
+    p.ExifSaveLosses = {};
     if (!p.HasExifData) return;
     TMarkerList& markers = p.JpegMarkers;
     // The new block takes the place of the one it was built from, so segments of one kind keep
@@ -69,21 +70,26 @@ void UpdateExifSegment(TIOParams& p, bool exifThumbnail)
     // the source's block stays as it was rather than lose any other value, unless a change must
     // reach it: then the maker note goes, and at last the block.
     const TJpegThumbnailCodec thumbnails;
-    std::vector<uint8_t> block = BuildExifBlock(p, thumbnails, {exifThumbnail, true});
+    TExifBuildLosses losses;
+    std::vector<uint8_t> block = BuildExifBlock(p, thumbnails, {exifThumbnail, true}, &losses);
     if (block.size() > kMaxPayload) {
-        block = BuildExifBlock(p, thumbnails, {false, true});
+        block = BuildExifBlock(p, thumbnails, {false, true}, &losses);
         p.ExifSaveOutcome = TExifSaveOutcome::WithoutThumbnail;
     }
     if (block.size() > kMaxPayload && p.ExifSourceMustNotStay) {
-        block = BuildExifBlock(p, thumbnails, {false, false});
+        block = BuildExifBlock(p, thumbnails, {false, false}, &losses);
         p.ExifSaveOutcome = TExifSaveOutcome::WithoutMakerNote;
         if (block.size() > kMaxPayload) {
             block.clear();
             p.ExifSaveOutcome = TExifSaveOutcome::Dropped;
         }
     }
-    if (block.size() <= kMaxPayload) PutSegment(markers, at, block);
-    else p.ExifSaveOutcome = TExifSaveOutcome::SourceKept;
+    if (block.size() <= kMaxPayload) {
+        PutSegment(markers, at, block);
+        if (!block.empty()) p.ExifSaveLosses = {losses.unreadableEntries, losses.makerNote};
+    } else {
+        p.ExifSaveOutcome = TExifSaveOutcome::SourceKept;
+    }
 }
 
 void UpdateXmpSegment(TIOParams& p)

@@ -323,13 +323,17 @@ void ConfigureFromHeader(jpeg_decompress_struct& cinfo, TIOParams& params, const
     default: break;
     }
     params.JfifAspect.reset();
-    if (cinfo.saw_JFIF_marker && cinfo.density_unit == 0) params.JfifAspect = TJfifAspect{cinfo.X_density, cinfo.Y_density};
+    // A damaged header that gives one density axis only gives it for both: the default resolution
+    // stands only for a header that gives neither.
+    const uint16_t xDensity = cinfo.X_density ? cinfo.X_density : cinfo.Y_density;
+    const uint16_t yDensity = cinfo.Y_density ? cinfo.Y_density : cinfo.X_density;
+    if (cinfo.saw_JFIF_marker && cinfo.density_unit == 0) params.JfifAspect = TJfifAspect{xDensity, yDensity};
     if (cinfo.density_unit == 0 || cinfo.density_unit == 1) {
-        params.SetHorizontalDpi(cinfo.X_density);
-        params.SetVerticalDpi(cinfo.Y_density);
+        params.SetHorizontalDpi(xDensity);
+        params.SetVerticalDpi(yDensity);
     } else if (cinfo.density_unit == 2) {
-        params.SetHorizontalDpi(static_cast<int32_t>(cinfo.X_density * 2.54));
-        params.SetVerticalDpi(static_cast<int32_t>(cinfo.Y_density * 2.54));
+        params.SetHorizontalDpi(static_cast<int32_t>(xDensity * 2.54));
+        params.SetVerticalDpi(static_cast<int32_t>(yDensity * 2.54));
     }
     params.FreeColorMap();
     params.JpegProgressive = cinfo.progressive_mode != 0;

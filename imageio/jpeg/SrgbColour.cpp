@@ -174,14 +174,16 @@ const std::vector<uint8_t>& CompactSrgbProfile()
 
 bool ConvertToSrgb(TImageBuffer& picture, TIOParams& params)
 {
-    if (!params.EmbeddedIccProfile || CompactSrgbProfile().empty()) return false;
-    const TSrgbTransform transform(params.EmbeddedIccProfile->bytes);
+    if (CompactSrgbProfile().empty()) return false;
+    const TSrgbTransform transform(params.EmbeddedIccProfile ? params.EmbeddedIccProfile->bytes : std::vector<uint8_t>{});
     const bool rgbPicture = params.JpegColorSpace == jcYCbCr || params.JpegColorSpace == jcRGB;
     const bool cmykPicture = params.JpegColorSpace == jcCMYK || params.JpegColorSpace == jcYCbCrK;
     if (transform.Source() == ssRgb && rgbPicture) {
         ConvertPicture(transform, picture);
         if (params.ExifThumbnail) ConvertPicture(transform, *params.ExifThumbnail);
-    } else if (transform.Source() == ssCmyk && cmykPicture) {
+    } else if (cmykPicture) {
+        // Decoded through its own CMYK profile, or through the built-in one (as the preview shows
+        // it) when it has none or one that is not CMYK: sRGB either way.
         params.JpegColorSpace = jcYCbCr;
     } else {
         return false;

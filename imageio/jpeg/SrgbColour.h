@@ -42,11 +42,12 @@ private:
 const std::vector<uint8_t>& CompactSrgbProfile();
 
 // With an embedded RGB profile other than sRGB, converts the picture's colours and the EXIF
-// thumbnail's to sRGB; a CMYK picture with a CMYK profile is taken to be decoded through it already
-// (TJpegReadOptions::CmykThroughProfile) and is written as YCbCr. Either way the parameters then
-// say sRGB: the profile's APP2 segments hold the compact sRGB profile, and a photo with EXIF gets
-// colour space 1 and the interoperability index "R98". Returns false, having changed nothing, for
-// a photo without such a profile or with sRGB already.
+// thumbnail's to sRGB; a CMYK picture is taken to be decoded already through its CMYK profile, or
+// through the built-in one without such a profile (TJpegReadOptions::CmykThroughProfile), and is
+// written as YCbCr. Either way the parameters then say sRGB: the profile's APP2 segments hold the
+// compact sRGB profile, and a photo with EXIF gets colour space 1 and the interoperability index
+// "R98". Returns false, having changed nothing, for an RGB photo without an RGB profile other
+// than sRGB.
 bool ConvertToSrgb(TImageBuffer& picture, TIOParams& params);
 
 }  // namespace velorin

@@ -39,6 +39,22 @@ uint32_t WriteSubIfd(TIfdWriter& w, const std::vector<TIfdEntry>& entries)
     return at;
 }
 
+// Both axes of IFD0's resolution. A damaged block that gives one axis only (the other missing,
+// unreadable or not above 0) gives it for both: the defaults stand only for a block that gives neither.
+void ReadResolution(const TIfdReader& r, const std::vector<TIfdEntry>& ifd0, double& x, double& y)
+{
+    auto axis = [&](uint16_t tag, double& out) {
+        const TIfdEntry* e = FindTag(ifd0, tag);
+        double v = 0;
+        if (!e || !ReadExifRational(r, *e, 0, v) || !(v > 0)) return false;
+        out = v;
+        return true;
+    };
+    const bool hasX = axis(282, x), hasY = axis(283, y);
+    if (!hasX) x = hasY ? y : DefaultHorizontalDpi;
+    if (!hasY) y = hasX ? x : DefaultVerticalDpi;
+}
+
 }  // namespace
 
 bool ParseExifBlock(const uint8_t* payload, size_t size, TIOParams& params, const IExifThumbnailCodec& thumbnails)
@@ -59,10 +75,7 @@ bool ParseExifBlock(const uint8_t* payload, size_t size, TIOParams& params, cons
         unit = 2;
         if (const TIfdEntry* e = FindTag(main, 296)) ReadExifInteger(r, *e, unit);
         const double factor = unit == 3 ? 2.54 : 1.0;
-        xres = DefaultHorizontalDpi;
-        yres = DefaultVerticalDpi;
-        if (const TIfdEntry* e = FindTag(main, 282)) ReadExifRational(r, *e, 0, xres);
-        if (const TIfdEntry* e = FindTag(main, 283)) ReadExifRational(r, *e, 0, yres);
+        ReadResolution(r, main, xres, yres);
         xres *= factor;
         yres *= factor;
 
@@ -81,12 +94,12 @@ bool ParseExifBlock(const uint8_t* payload, size_t size, TIOParams& params, cons
         source.hasInterop = !interop.empty();
         source.hasIfd1 = !ifd1.empty();
         source.thumbnailChunks = ThumbnailChunks(r, ifd1);
-        source.ifd0 = KeepEntries(r, main, budget);
-        source.exif = KeepEntries(r, exif, budget);
-        source.gps = KeepEntries(r, gps, budget);
-        source.interop = KeepEntries(r, interop, budget);
+        source.ifd0 = KeepEntries(r, main, budget, source.unreadableEntries);
+        source.exif = KeepEntries(r, exif, budget, source.unreadableEntries);
+        source.gps = KeepEntries(r, gps, budget, source.unreadableEntries);
+        source.interop = KeepEntries(r, interop, budget, source.unreadableEntries);
         std::vector<TIfdEntry> keptIfd1 = ifd1;
-        source.ifd1 = KeepEntries(r, keptIfd1, budget);
+        source.ifd1 = KeepEntries(r, keptIfd1, budget, source.unreadableEntries);
         for (const TExifTagDef& d : ExifTagTable()) {
             const std::vector<TIfdEntry>& ifd = d.group == TExifGroup::Ifd0 ? main : (d.group == TExifGroup::Exif ? exif : gps);
             if (const TIfdEntry* e = FindTag(ifd, d.tag)) ReadExifTag(r, *e, d, tags);
@@ -115,7 +128,7 @@ bool ParseExifBlock(const uint8_t* payload, size_t size, TIOParams& params, cons
 }
 
 std::vector<uint8_t> BuildExifBlock(TIOParams& params, const IExifThumbnailCodec& thumbnails,
-                                    const TExifBuildOptions& options)
+                                    const TExifBuildOptions& options, TExifBuildLosses* losses)
 {
     const TExifTags& tags = params;
     const TExifSourceIfds& source = tags.ExifSourceIfds;
@@ -128,9 +141,14 @@ std::vector<uint8_t> BuildExifBlock(TIOParams& params, const IExifThumbnailCodec
     // The maker note and the comment first: a second entry of their tags, which the source may
     // hold, stays second.
     std::vector<TIfdEntry> exif;
-    if (options.makerNote) AddMakerNote(w, exif, tags.ExifMakerNote);
+    const bool noteRefused = options.makerNote && !AddMakerNote(w, exif, tags.ExifMakerNote);
+    const bool noteWritten = options.makerNote && !noteRefused && !tags.ExifMakerNote.Empty();
+    if (losses) *losses = {source.unreadableEntries > 0, noteRefused};
     AddUserComment(w, exif, tags);
-    AddTagGroup(w, exif, TExifGroup::Exif, source.exif, tags, {37500, 37510});
+    // Without the note, no further entry of its tag: a reader would take that one for the note.
+    std::vector<TExifEntry> others = source.exif;
+    if (!noteWritten) std::erase_if(others, [](const TExifEntry& e) { return e.tag == 37500; });
+    AddTagGroup(w, exif, TExifGroup::Exif, others, tags, {37500, 37510});
     AddInterop(w, exif, source);
     if (!exif.empty() || source.hasExif || !source.present) ifd0.push_back(w.Long(34665, WriteSubIfd(w, exif)));
 

@@ -26,6 +26,8 @@ struct TExifSourceIfds {
     ByteOrder order = ByteOrder::Little;
     std::vector<TExifEntry> ifd0, exif, gps, interop, ifd1;
     bool hasExif = false, hasGps = false, hasInterop = false, hasIfd1 = false;
+    // Entries left out as no reader could read them: of no TIFF type, or their value outside the block.
+    uint32_t unreadableEntries = 0;
     // The thumbnail's data: the JPEG stream of tag 513, or the strips of tag 273, in order.
     std::vector<std::vector<uint8_t>> thumbnailChunks;
     // The decoded thumbnail (upright) as the parse left it, and the orientation it was read with:

@@ -12,9 +12,11 @@ namespace {
 
 constexpr uint32_t kMaxTextCount = 1048575;
 
+// Only a value that its type puts in the entry: the field of a longer one is its position, which
+// the entry kept for writing back does not hold.
 bool ReadInEntry(const TIfdEntry& e, std::string& out)
 {
-    if (e.count < 1 || e.count > 4) return false;
+    if (e.count < 1 || e.count > 4 || e.Length() > 4) return false;
     out.assign(reinterpret_cast<const char*>(e.field), e.count);
     return true;
 }
@@ -88,9 +90,17 @@ void Read(const TExifGpsAltitudeRef& k, const TIfdReader& r, const TIfdEntry& e,
 
 bool ReadExifInteger(const TIfdReader& r, const TIfdEntry& e, int32_t& out)
 {
-    if (e.type == ttByte || (e.type == ttUndefined && e.count == 1)) out = e.field[0];
-    else if (e.type == ttShort) out = r.U16(e);
-    else out = static_cast<int32_t>(r.U32(e));
+    // The first number where the entry's type puts it: the field of a value too long for it is its
+    // position, which a copy of the entry written elsewhere does not keep.
+    const uint8_t* p = e.field;
+    ByteView value;
+    if (e.Length() > 4) {
+        if (!r.Value(e, value) || value.Size() < 4) return false;
+        p = value.Data();
+    }
+    if (e.type == ttByte || (e.type == ttUndefined && e.count == 1)) out = p[0];
+    else if (e.type == ttShort) out = Load16(p, r.Order());
+    else out = static_cast<int32_t>(Load32(p, r.Order()));
     return true;
 }
 

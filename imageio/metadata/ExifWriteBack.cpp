@@ -57,13 +57,19 @@ bool PointsElsewhere(uint16_t tag)
 
 }  // namespace
 
-std::vector<TExifEntry> KeepEntries(const TIfdReader& r, std::vector<TIfdEntry>& entries, size_t& budget)
+std::vector<TExifEntry> KeepEntries(const TIfdReader& r, std::vector<TIfdEntry>& entries, size_t& budget, uint32_t& unreadable)
 {
     std::vector<TExifEntry> kept;
     std::vector<TIfdEntry> readable;
     for (const TIfdEntry& e : entries) {
         ByteView value;
-        if (!r.Value(e, value) || value.Size() > budget) continue;
+        // An entry of no TIFF type has no length a reader could skip it by: sorted first, it makes
+        // readers give up the whole IFD.
+        if (!IsTiffType(e.type) || !r.Value(e, value)) {
+            ++unreadable;
+            continue;
+        }
+        if (value.Size() > budget) continue;
         budget -= value.Size();
         readable.push_back(e);
         kept.push_back({e.tag, e.type, e.count, std::vector<uint8_t>(value.Data(), value.Data() + value.Size())});
@@ -143,21 +149,29 @@ void AddUserComment(TIfdWriter& w, std::vector<TIfdEntry>& out, const TExifTags&
 }
 
 // The maker note at a position of the same parity as in the source, so that what it holds at even
-// positions stays at even positions.
-void AddMakerNote(TIfdWriter& w, std::vector<TIfdEntry>& out, const TTagsHandler& note)
+// positions stays at even positions. Moved with its positions made right, or else as the source's
+// bytes, whichever first reads back the source's values where it is to stand; never one that
+// reads differently.
+bool AddMakerNote(TIfdWriter& w, std::vector<TIfdEntry>& out, const TTagsHandler& note)
 {
-    if (note.Empty()) return;
+    if (note.Empty()) return true;
     w.AlignEven();
     if ((w.Position() + note.SourcePosition()) & 1) {
         const uint8_t pad = 0;
         w.Append(&pad, 1);
     }
     const uint32_t at = w.Position();
-    const std::vector<uint8_t> bytes = note.BytesAt(at);
-    w.Append(bytes.data(), bytes.size());
-    TIfdEntry e{37500, ttUndefined, note.Size()};
-    Store32(e.field, at, w.Order());
-    out.push_back(e);
+    for (const std::vector<uint8_t>& bytes : {note.BytesAt(at), note.OwnBytes()}) {
+        std::vector<uint8_t> written = w.Bytes();
+        written.insert(written.end(), bytes.begin(), bytes.end());
+        if (!note.ReadsBackAt(ByteView(written.data(), written.size()), at)) continue;
+        w.Append(bytes.data(), bytes.size());
+        TIfdEntry e{37500, ttUndefined, note.Size()};
+        Store32(e.field, at, w.Order());
+        out.push_back(e);
+        return true;
+    }
+    return false;
 }
 
 void AddInterop(TIfdWriter& w, std::vector<TIfdEntry>& exif, const TExifSourceIfds& source)

@@ -67,6 +67,7 @@ const std::vector<TExifMakerNoteDeviceInfo>& KnownMakerNoteLayouts()
     static const std::vector<TMakerNoteOffsetTag> kPreview3_4 = {{0x0004, 0x0003}};  // Casio, Pentax
     static const std::vector<TMakerNoteOffsetTag> kPreview88 = {{0x0081, 0}, {0x0088, 0x0089}};  // Olympus, Minolta
     static const std::vector<uint16_t> kNikonIfds = {0x0011, 0x0E10};  // preview, scan
+    static const std::vector<TMakerNoteOffsetTag> kNikonPreview = {{0x0201, 0x0202}};  // in the preview IFD
     static const std::vector<uint16_t> kOlympusIfds = {0x2010, 0x2020, 0x2030, 0x2031, 0x2040, 0x2050, 0x3000};
     // Where the photo was taken: Nikon's location record (country, place name) of its GPS models;
     // Panasonic's location, country, state, city and landmark texts (two city entries).
@@ -76,7 +77,7 @@ const std::vector<TExifMakerNoteDeviceInfo>& KnownMakerNoteLayouts()
         // The layouts every release has read, first, in their order.
         Layout("Sony", "SONY CAM \0\0\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder),
         Layout("Sony", "SONY DSC \0\0\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder),
-        WithLocationTags(Layout("Nikon type 3", "Nikon\0\x02"sv, kFromInside, kOwnTiffHeader, kTiffHeaderOrder, 10, 0, kNikonIfds),
+        WithLocationTags(Layout("Nikon type 3", "Nikon\0\x02"sv, kFromInside, kOwnTiffHeader, kTiffHeaderOrder, 10, 0, kNikonIfds, kNikonPreview),
                          kNikonLocation),
         Layout("Casio type 2", "QVC\0\0\0"sv, kFromExifTiff, kIfdFollows, kBig, 0, 0, {}, kPreview3_4),
         Layout("Epson", "EPSON\0\x01\0"sv, kFromExifTiff, kIfdFollows, kBlockOrder, 0, 0, {}, kPreview88),
@@ -85,7 +86,7 @@ const std::vector<TExifMakerNoteDeviceInfo>& KnownMakerNoteLayouts()
                          kPanasonicLocation),
         Layout("Fujifilm", "FUJIFILM"sv, kFromInside, kIfdPosition, kLittle),
         // Further makers.
-        WithLocationTags(Layout("Nikon type 3", "Nikon\0"sv, kFromInside, kOwnTiffHeader, kTiffHeaderOrder, 10, 0, kNikonIfds),
+        WithLocationTags(Layout("Nikon type 3", "Nikon\0"sv, kFromInside, kOwnTiffHeader, kTiffHeaderOrder, 10, 0, kNikonIfds, kNikonPreview),
                          kNikonLocation),
         Layout("Olympus", "OLYMPUS\0"sv, kFromInside, kIfdFollows, kOrderMark, 12, 8, kOlympusIfds),
         Layout("OM System", "OM SYSTEM\0\0\0"sv, kFromInside, kIfdFollows, kOrderMark, 16, 12, kOlympusIfds),
@@ -125,6 +126,7 @@ void TTagsHandler::Clear()
     order_ = ByteOrder::Little;
     offsetFields_.clear();
     entries_.clear();
+    values_.clear();
     ifdAt_ = -1;
     valueBase_ = 0;
     countsFromBlock_ = false;
@@ -182,7 +184,11 @@ public:
             }
             for (const TMakerNoteOffsetTag& o : h_.layout_.offsetTags) {
                 if (o.tag != tag || count != 1 || (type != ttLong && type != ttSLong)) continue;
-                if (!Value(fieldAt, field, LengthOf(ifd, o.lengthTag))) return false;
+                const uint64_t previewLength = LengthOf(ifd, o.lengthTag);
+                const TIfdEntry* lengthEntry = o.lengthTag ? FindTag(ifd, o.lengthTag) : nullptr;
+                if (!Carried(field, previewLength)) DropPreview(fieldAt, lengthEntry);
+                else if (!Value(fieldAt, field, previewLength, lengthEntry ? static_cast<int64_t>(lengthEntry->at + 8) : -1))
+                    return false;
             }
         }
         return true;
@@ -200,8 +206,32 @@ public:
         // Only a whole table travels, like any value: a cut one's length would be whatever the
         // structure holds after it, and grow each time the note is saved with more behind it.
         uint16_t n = 0;
-        if (start < 0 || !TIfdReader(tiff_, order_).Count(static_cast<size_t>(start), n)) return true;
-        return Value(fieldAt, field, 2 + 12ull * n + 4);
+        const TIfdReader block(tiff_, order_);
+        if (start < 0 || !block.Count(static_cast<size_t>(start), n)) return true;
+        const uint64_t table = 2 + 12ull * n + 4;
+        // With the values its entries point to after it (a preview IFD's settings and picture), the
+        // whole stretch travels and the positions in its copy are made right; else the table alone.
+        const std::vector<TIfdEntry> entries = block.Entries(static_cast<size_t>(start), kMaxEntries);
+        uint64_t end = static_cast<uint64_t>(start) + table;
+        std::vector<uint32_t> positions;
+        bool follows = entries.size() == n && tiff_.Has(static_cast<size_t>(start), static_cast<size_t>(table));
+        for (const TIfdEntry& e : entries) {
+            if (!follows) break;
+            const TMakerNoteOffsetTag* o = OffsetTag(e);
+            const uint64_t length = o ? LengthOf(entries, o->lengthTag) : e.Length();
+            if (length <= 4 && !o) continue;
+            const int64_t at = base_ + block.U32(e);
+            follows = at >= start + static_cast<int64_t>(table) && length <= kMaxBytes &&
+                      tiff_.Has(static_cast<size_t>(at), static_cast<size_t>(length));
+            end = std::max<uint64_t>(end, static_cast<uint64_t>(at) + length);
+            positions.push_back(static_cast<uint32_t>(e.at + 8 - static_cast<size_t>(start)));
+        }
+        if (!follows || end - static_cast<uint64_t>(start) > kMaxBytes || positions.empty())
+            return Value(fieldAt, field, table);
+        Shifts(fieldAt);
+        outside_.push_back({static_cast<uint32_t>(fieldAt), start, static_cast<uint32_t>(end - static_cast<uint64_t>(start)),
+                            std::move(positions)});
+        return true;
     }
 
     // A position field that overlaps an IFD's own numbers, or another position field, is left as it
@@ -262,6 +292,33 @@ private:
         return e ? reader_.U32(*e) : 1;
     }
 
+    // Whether a preview of `length` bytes at `field` lies in the note, or where the note can take it
+    // along.
+    bool Carried(uint32_t field, uint64_t length) const
+    {
+        const int64_t start = base_ + field, inNote = start - static_cast<int64_t>(h_.sourceAt_);
+        if (inNote >= 0 && note_.Has(static_cast<size_t>(inNote), static_cast<size_t>(std::min<uint64_t>(length, kMaxBytes + 1))))
+            return true;
+        return start >= 0 && length <= kMaxBytes && tiff_.Has(static_cast<size_t>(start), static_cast<size_t>(length));
+    }
+
+    // A preview the note cannot carry (it lies past the EXIF block, in the source file's later
+    // bytes) loses its start and length: left as they were, they would point past the new file's end.
+    void DropPreview(size_t fieldAt, const TIfdEntry* length) { DropPreview(fieldAt, length ? static_cast<int64_t>(length->at + 8) : -1); }
+    void DropPreview(size_t fieldAt, int64_t lengthFieldAt)
+    {
+        std::fill_n(h_.bytes_.begin() + static_cast<std::ptrdiff_t>(fieldAt), 4, uint8_t{0});
+        if (lengthFieldAt >= 0) std::fill_n(h_.bytes_.begin() + lengthFieldAt, 4, uint8_t{0});
+    }
+
+    const TMakerNoteOffsetTag* OffsetTag(const TIfdEntry& e) const
+    {
+        if (e.count != 1 || (e.type != ttLong && e.type != ttSLong)) return nullptr;
+        for (const TMakerNoteOffsetTag& o : h_.layout_.offsetTags)
+            if (o.tag == e.tag) return &o;
+        return nullptr;
+    }
+
     void Shifts(size_t fieldAt)
     {
         if (std::find(positionFields_.begin(), positionFields_.end(), fieldAt) == positionFields_.end())
@@ -274,14 +331,16 @@ private:
 
     // A value of `length` bytes at `field` (counted from the base). One that does not lie wholly
     // inside the note is remembered: the note takes it along.
-    bool Value(size_t fieldAt, uint32_t field, uint64_t length)
+    // A preview (`previewLengthAt`: its length's field, or -1 without one) that the note has no room
+    // left to take along loses its start and length rather than the note being lost.
+    bool Value(size_t fieldAt, uint32_t field, uint64_t length, int64_t previewLengthAt = -2)
     {
         const int64_t start = base_ + field;  // in the TIFF structure
         if (start < 0 || length > kMaxBytes || !tiff_.Has(static_cast<size_t>(start), static_cast<size_t>(length))) return true;
         Shifts(fieldAt);
         const int64_t noteStart = h_.sourceAt_, noteEnd = noteStart + static_cast<int64_t>(note_.Size());
         if (start < noteStart || start + static_cast<int64_t>(length) > noteEnd)
-            outside_.push_back({static_cast<uint32_t>(fieldAt), start, static_cast<uint32_t>(length)});
+            outside_.push_back({static_cast<uint32_t>(fieldAt), start, static_cast<uint32_t>(length), {}, previewLengthAt});
         return true;
     }
 
@@ -293,25 +352,57 @@ public:
     bool TakeAlong()
     {
         const int64_t noteStart = h_.sourceAt_;
-        std::vector<std::pair<const Outside*, size_t>> copied;  // the first of each value, and where its copy stands
-        for (const Outside& o : outside_) {
-            if (Clashes(o.fieldAt)) continue;
-            auto same = std::find_if(copied.begin(), copied.end(), [&](const auto& c) {
-                return c.first->start == o.start && c.first->length == o.length;
-            });
-            size_t copyAt;
-            if (same != copied.end()) {
-                copyAt = same->second;
-            } else {
-                if (h_.bytes_.size() % 2) h_.bytes_.push_back(0);
-                copyAt = h_.bytes_.size();
-                if (copyAt + o.length > kMaxBytes) return false;
-                h_.bytes_.insert(h_.bytes_.end(), tiff_.Data() + o.start, tiff_.Data() + o.start + o.length);
-                copied.emplace_back(&o, copyAt);
+        std::vector<const Outside*> live;
+        for (const Outside& o : outside_)
+            if (!Clashes(o.fieldAt)) live.push_back(&o);
+        // Each stretch is copied once: a value within another carried one (not a preview, not a
+        // nested IFD whose copy is changed) points into that one's copy, so a copy read again
+        // carries no more than the first time.
+        auto holds = [](const Outside& outer, const Outside& inner) {
+            if (outer.start == inner.start && outer.length == inner.length)
+                return (outer.previewLengthAt == -2) == (inner.previewLengthAt == -2);
+            return outer.positions.empty() && inner.positions.empty() && outer.previewLengthAt == -2 &&
+                   outer.start <= inner.start && inner.start + inner.length <= outer.start + outer.length;
+        };
+        std::vector<size_t> root(live.size());
+        for (size_t i = 0; i < live.size(); ++i) {
+            root[i] = i;
+            for (size_t j = 0; j < live.size(); ++j) {
+                const Outside &candidate = *live[j], &best = *live[root[i]];
+                if (holds(candidate, *live[i]) && (candidate.length > best.length || (candidate.length == best.length && j < root[i])))
+                    root[i] = j;
+            }
+        }
+        std::vector<int64_t> copyAt(live.size(), -1);  // -1: not copied (a preview without room)
+        for (size_t i = 0; i < live.size(); ++i) {
+            if (root[i] != i) continue;
+            const Outside& o = *live[i];
+            const size_t copyEnd = h_.bytes_.size() + (h_.bytes_.size() % 2) + o.length;
+            if (copyEnd > kMaxBytes && o.previewLengthAt != -2) {
+                DropPreview(o.fieldAt, o.previewLengthAt);
+                continue;
+            }
+            if (copyEnd > kMaxBytes) return false;
+            if (h_.bytes_.size() % 2) h_.bytes_.push_back(0);
+            copyAt[i] = static_cast<int64_t>(h_.bytes_.size());
+            h_.bytes_.insert(h_.bytes_.end(), tiff_.Data() + o.start, tiff_.Data() + o.start + o.length);
+            // The positions in a nested IFD's copy: to its values' copies, counted from the base.
+            const int64_t moved = noteStart + copyAt[i] - o.start;
+            for (uint32_t at : o.positions) {
+                uint8_t* p = h_.bytes_.data() + copyAt[i] + at;
+                Store32(p, static_cast<uint32_t>(int64_t{Load32(p, order_)} + moved), order_);
+                if (moves_) h_.offsetFields_.push_back({static_cast<uint32_t>(copyAt[i] + at), order_});
+            }
+        }
+        for (size_t i = 0; i < live.size(); ++i) {
+            const Outside &o = *live[i], &r = *live[root[i]];
+            if (copyAt[root[i]] < 0) {
+                if (o.previewLengthAt != -2) DropPreview(o.fieldAt, o.previewLengthAt);
+                continue;
             }
             // Counted from the same base, as if the note had always held it.
-            Store32(h_.bytes_.data() + o.fieldAt, static_cast<uint32_t>(noteStart + static_cast<int64_t>(copyAt) - base_),
-                    order_);
+            const int64_t at = copyAt[root[i]] + (o.start - r.start);
+            Store32(h_.bytes_.data() + o.fieldAt, static_cast<uint32_t>(noteStart + at - base_), order_);
         }
         return true;
     }
@@ -321,6 +412,8 @@ private:
         uint32_t fieldAt;
         int64_t start;
         uint32_t length;
+        std::vector<uint32_t> positions = {};  // of a nested IFD's values, from its start
+        int64_t previewLengthAt = -2;          // a preview's length field (-1: none); -2: no preview
     };
     std::vector<Outside> outside_;
     std::vector<std::pair<size_t, size_t>> structure_;  // counts, entry heads and links of the IFDs walked
@@ -406,7 +499,7 @@ void TTagsHandler::ParseMakerNote(ByteView tiff, uint32_t at, uint32_t size, Byt
 
     TMakerNoteBase base{layout_.offsetBase == kFromExifTiff, 0};
     if (layout_.extraHeader == kIfdFollows)
-        base = FindMakerNoteBase(reader, entries, ifd, at, layout_.offsetBase == kFromExifTiff, guessBase);
+        base = FindMakerNoteBase(reader, entries, ifd, at, tiff.Size(), layout_.offsetBase == kFromExifTiff, guessBase);
     shift_ = base.shift;
     const int64_t valueBase = base.fromExifTiff ? base.shift : inside;
     Walker walker(*this, tiff, note, order, valueBase, base.fromExifTiff);
@@ -416,6 +509,17 @@ void TTagsHandler::ParseMakerNote(ByteView tiff, uint32_t at, uint32_t size, Byt
     ifdAt_ = static_cast<int64_t>(ifd);
     valueBase_ = valueBase - static_cast<int64_t>(at);
     countsFromBlock_ = base.fromExifTiff;
+    values_ = ReadMakerNoteValues(tiff, order, at, at + static_cast<size_t>(size), at + ifd, valueBase, layout_);
+}
+
+bool TTagsHandler::ReadsBackAt(ByteView tiff, uint32_t at) const
+{
+    if (ifdAt_ < 0) return true;  // no IFD walked: its bytes are all it is
+    // Read by the rules it was read by in the source: its positions now count from the TIFF start,
+    // or from the same point inside it.
+    const int64_t base = countsFromBlock_ ? 0 : int64_t{at} + valueBase_;
+    return SameMakerNoteValues(values_, ReadMakerNoteValues(tiff, order_, at, tiff.Size(), at + static_cast<size_t>(ifdAt_),
+                                                            base, layout_));
 }
 
 bool TTagsHandler::RemoveLocationTags()
@@ -479,6 +583,7 @@ bool TTagsHandler::RemoveLocationTags()
     }
     offsetFields_ = std::move(fields);
     std::erase_if(entries_, [&](const Entry& e) { return isLocation(e.tag); });
+    std::erase_if(values_, [&](const TMakerNoteValue& v) { return v.depth == 0 && isLocation(v.tag); });
     if (countsFromBlock_) CloseGap(tableEnd, static_cast<uint32_t>(12 * removed));
     return true;
 }

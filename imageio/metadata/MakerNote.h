@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "imageio/io/ByteView.h"
+#include "imageio/metadata/MakerNoteValues.h"
 
 namespace velorin {
 
@@ -59,6 +60,12 @@ public:
     // The bytes to write when the note is to stand at position `at` of a new TIFF structure: the
     // note, then copies of the values its entries pointed to outside it. Empty when there is no note.
     std::vector<uint8_t> BytesAt(uint32_t at) const;
+    // The note's bytes as the source had them (with the location taken out, when it was), nothing
+    // moved and nothing carried.
+    std::vector<uint8_t> OwnBytes() const { return {bytes_.begin(), bytes_.begin() + size_}; }
+    // Whether the note, standing at `at` of `tiff` with what it carries (its end), reads back the
+    // values its source had: what a write must hold before it may stand in a file.
+    bool ReadsBackAt(ByteView tiff, uint32_t at) const;
     // The note's own length (the MakerNote count), without those copies.
     uint32_t Size() const { return size_; }
 
@@ -93,6 +100,7 @@ private:
     ByteOrder order_ = ByteOrder::Little;
     std::vector<OffsetField> offsetFields_;  // 32-bit positions counting from the EXIF TIFF start
     std::vector<Entry> entries_;
+    std::vector<TMakerNoteValue> values_;  // as the source reads
     // The first IFD as walked: its position in the note, and where the positions of its values
     // count from, relative to the note's start. -1: no IFD was walked.
     int64_t ifdAt_ = -1;

@@ -34,6 +34,24 @@ public:
         }));
     }
     bool AllInside(int64_t base) const { return Inside(base) == Total(); }
+    // Whether every value lies in a TIFF structure of `size` bytes and wholly outside the note when
+    // positions count from `base`.
+    bool AllOutside(int64_t base, size_t size) const
+    {
+        return std::all_of(values_.begin(), values_.end(), [&](const TValue& v) {
+            const int64_t start = base + v.position, inNote = start - at_;
+            return start >= 0 && start + v.length <= static_cast<int64_t>(size) && (inNote >= size_ || inNote + v.length <= 0);
+        });
+    }
+    // Whether the first value starts right after the IFD, or after its next-IFD link, as cameras
+    // write them.
+    bool FirstRightAfterIfd(int64_t base) const
+    {
+        if (values_.empty()) return false;
+        int64_t first = INT64_MAX;
+        for (const TValue& v : values_) first = std::min(first, base + v.position - at_);
+        return first == dataStart_ || first == dataStart_ + 4;
+    }
     // The bases that put the first value right after the IFD: after its next-IFD link, or where
     // that link would stand, the likelier first (four zero bytes there are a link of 0).
     std::vector<int64_t> AfterIfd(ByteView note) const
@@ -68,7 +86,7 @@ bool FooterPosition(ByteView note, int64_t& position)
 }  // namespace
 
 TMakerNoteBase FindMakerNoteBase(const TIfdReader& note, const std::vector<TIfdEntry>& ifd, size_t ifdAt, uint32_t at,
-                                 bool declaredFromExifTiff, bool guessed)
+                                 size_t tiffSize, bool declaredFromExifTiff, bool guessed)
 {
     const TLanding landing(note, ifd, ifdAt, at);
     if (landing.Total() == 0) return {declaredFromExifTiff && !guessed, 0};  // nothing to move
@@ -78,11 +96,20 @@ TMakerNoteBase FindMakerNoteBase(const TIfdReader& note, const std::vector<TIfdE
         return {true, at - written};
     const int asTiff = landing.Inside(0), asNote = landing.Inside(at), total = landing.Total();
     const int declared = declaredFromExifTiff ? asTiff : asNote, other = declaredFromExifTiff ? asNote : asTiff;
-    // Both fit: copied as it is, the note reads the same wherever it goes.
-    if (declared == total && other == total) return {false, 0};
-    if (declared == total) return {declaredFromExifTiff, 0};
+    // A layout of the table is read from the base it declares wherever that base holds its values.
+    // Both fitting a note of no known layout: copied as it is, it reads the same wherever it goes.
+    if (declared == total && (other < total || !guessed)) return {declaredFromExifTiff, 0};
+    // Both fitting a note of no known layout: the base that puts its first value right after the
+    // IFD; with neither, or both, copied as it is, it reads the same wherever it goes.
+    if (declared == total) {
+        const bool afterAsTiff = landing.FirstRightAfterIfd(0), afterAsNote = landing.FirstRightAfterIfd(at);
+        return {afterAsTiff && !afterAsNote, 0};
+    }
     if (other == total) return {!declaredFromExifTiff, 0};  // cameras of one make differ
-    if (declaredFromExifTiff)
+    // A note of no known layout whose values all stand in the structure, wholly outside the note,
+    // is one whose maker puts them there: they travel with it. Positions left unfixed land values
+    // across the note's bounds, on its own entries, or out of the structure.
+    if (declaredFromExifTiff && !(guessed && landing.AllOutside(0, tiffSize)))
         for (int64_t base : landing.AfterIfd(note.Bytes()))
             if (base != 0 && landing.AllInside(base)) return {true, base};
     return {other > declared ? !declaredFromExifTiff : declaredFromExifTiff, 0};

@@ -17,9 +17,9 @@ struct TMakerNoteBase {
 };
 
 // `note` holds the note's bytes in its byte order, `ifd` is its IFD's entries at `ifdAt`, the note
-// stands at `at` of the EXIF TIFF structure. `declaredFromExifTiff` is the layout's word, which
-// where the values land may overrule; `guessed`: no layout of the table matched.
+// stands at `at` of the EXIF TIFF structure of `tiffSize` bytes. `declaredFromExifTiff` is the
+// layout's word, which where the values land may overrule; `guessed`: no layout of the table matched.
 TMakerNoteBase FindMakerNoteBase(const TIfdReader& note, const std::vector<TIfdEntry>& ifd, size_t ifdAt, uint32_t at,
-                                 bool declaredFromExifTiff, bool guessed);
+                                 size_t tiffSize, bool declaredFromExifTiff, bool guessed);
 
 }  // namespace velorin

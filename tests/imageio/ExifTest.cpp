@@ -497,7 +497,7 @@ TEST(MakerNote, PositionsSoftwareLeftUnfixedAreFoundAndWrittenRight)
 {
     // Notes moved by software that left their positions counting from where the note stood
     // before: the Canon footer names that place; without it the values are found right after the
-    // IFD, with or without its next-IFD link. Moved again, every position is right for the new
+    // IFD, with or without its next-IFD link, where the positions as they stand cannot be right. Moved again, every position is right for the new
     // place, the footer's too.
     const uint32_t at = 200;
     struct Case {
@@ -508,7 +508,7 @@ TEST(MakerNote, PositionsSoftwareLeftUnfixedAreFoundAndWrittenRight)
     } cases[] = {
         {"Canon footer, 128 bytes later", "", 128, true, true},
         {"Canon footer, 96 bytes earlier", "", -96, true, true},
-        {"no layout, no footer, 100 bytes earlier", "", -100, true, false},
+        {"no layout, no footer, 20 bytes earlier: values on its own entries", "", -20, true, false},
         {"Panasonic without link, 64 bytes earlier", std::string("Panasonic\0\0\0", 12), -64, false, false},
         {"Panasonic in place", std::string("Panasonic\0\0\0", 12), 0, false, false},
     };
@@ -752,4 +752,253 @@ TEST(Exif, ABlockFillingItsSegmentIsRebuiltWhole)
     ASSERT_TRUE(back.IOParams().ExifThumbnail);
     EXPECT_FALSE(back.IOParams().ExifThumbnail->IsEmpty());
     fs::remove(out);
+}
+
+// Damaged and unusual entries of crafted blocks, each rebuilt and read back: what no reader could
+// read is left out (and reported), every other entry stays with its value.
+TEST(Exif, CraftedEntriesAreKeptOrLeftOutAsReadersCanReadThem)
+{
+    const TiffBlockBuilder ii(true);
+    const std::vector<uint8_t> iptc = {0x1C, 0x02, 0x00, 0x00, 0x02, 0x00, 0x04, 0x1C, 0x02, 0x05, 0x00, 0x04, 'T', 'i', 't', 'l'};
+    struct Case {
+        const char* what;
+        TiffBlockBuilder::Ifd ifd0, exif;
+        std::vector<uint16_t> gone0, goneExif;   // tags that must not be written
+        std::vector<uint16_t> kept0, keptExif;   // tags written with the source's type, count and value
+        bool unreadable;
+    };
+    const Case cases[] = {
+        {"an entry of type 0 sorted first, one of type 14",
+         {ii.Bytes(0x0001, 0, {1, 2, 3, 4}), ii.Ascii(271, "Maker")},
+         {ii.Bytes(0x8001, 14, {9, 9}), ii.Rational(33434, 1, 250)},
+         {0x0001}, {0x8001}, {271}, {33434}, true},
+        {"a value past the block's end",
+         {ii.Ascii(271, "Maker"), {0xC001, 7, 4000, ii.U32(60000)}},
+         {},
+         {0xC001}, {}, {271}, {}, true},
+        {"IPTC-NAA of IFD0 as LONG and as UNDEFINED",
+         {ii.Bytes(0x83BB, 4, iptc), ii.Ascii(271, "Maker")},
+         {ii.Bytes(0x83BB, 7, iptc)},
+         {}, {}, {0x83BB, 271}, {0x83BB}, false},
+        {"an ExifVersion of the wrong type, its value out of the entry",
+         {ii.Ascii(271, "Maker")},
+         {{36864, 4, 4, {'0', '2', '3', '0', '0', '2', '2', '0', 0, 0, 0, 0, 0, 0, 0, 0}}, {40960, 3, 2, {'0', '1', '0', '0'}}},
+         {}, {}, {271}, {36864, 40960}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TiffBlockBuilder::Ifd ifd0 = c.ifd0, exif = c.exif;
+        for (TiffBlockBuilder::Tag& t : ifd0)
+            if (t.tag == 0x83BB) t.count = static_cast<uint32_t>(t.value.size() / 4);
+        const auto block = ii.Build(ifd0, exif);
+        TIOParams p;
+        ASSERT_TRUE(ParseExifBlock(block.data(), block.size(), p, kThumbnails));
+        TExifBuildLosses losses;
+        const ReadBack r = Walk(BuildExifBlock(p, kThumbnails, {}, &losses));
+        EXPECT_EQ(losses.unreadableEntries, c.unreadable);
+        // A save says so, for its one warning line.
+        p.JpegMarkers.Add(0xE1, block.data(), static_cast<uint16_t>(block.size()));
+        UpdateExifSegment(p, true);
+        EXPECT_EQ(p.ExifSaveLosses.unreadableEntries, c.unreadable);
+        EXPECT_FALSE(p.ExifSaveLosses.makerNote);
+        for (uint16_t tag : c.gone0) EXPECT_EQ(r.ifd0.count(tag), 0u) << tag;
+        for (uint16_t tag : c.goneExif) EXPECT_EQ(r.exif.count(tag), 0u) << tag;
+        // The source's entry, as the block holds it (its value is not read from the block: some
+        // stand past its end).
+        auto source = [](const TiffBlockBuilder::Ifd& ifd, uint16_t tag) {
+            const auto t = std::find_if(ifd.begin(), ifd.end(), [&](const TiffBlockBuilder::Tag& x) { return x.tag == tag; });
+            return std::make_tuple(t->type, t->count, t->value);
+        };
+        for (uint16_t tag : c.kept0) EXPECT_EQ(r.ifd0.at(tag), source(ifd0, tag)) << tag;
+        for (uint16_t tag : c.keptExif) EXPECT_EQ(r.exif.at(tag), source(exif, tag)) << tag;
+        for (const auto* ifd : {&r.ifd0, &r.exif})
+            for (const auto& [tag, entry] : *ifd) EXPECT_TRUE(std::get<0>(entry) >= 1 && std::get<0>(entry) <= 12) << tag;
+    }
+}
+
+// One resolution axis of a damaged block stands for both; the default only for a block with neither.
+TEST(Exif, OneResolutionAxisStandsForBoth)
+{
+    const TiffBlockBuilder mm(false);
+    struct Case {
+        const char* what;
+        TiffBlockBuilder::Ifd ifd0;
+        double x, y;
+    } cases[] = {
+        {"Y only", {mm.Rational(283, 72, 1)}, 72, 72},
+        {"X only", {mm.Rational(282, 180, 1)}, 180, 180},
+        {"X only, in centimetres", {mm.Rational(282, 2835, 100), mm.Short(296, 3)}, 72.009, 72.009},
+        {"X of 0", {mm.Rational(282, 0, 1), mm.Rational(283, 96, 1)}, 96, 96},
+        {"neither", {mm.Short(274, 1)}, 300, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto block = mm.Build(c.ifd0);
+        TIOParams p;
+        ASSERT_TRUE(ParseExifBlock(block.data(), block.size(), p, kThumbnails));
+        EXPECT_NEAR(p.ExifXResolution, c.x, 1e-9);
+        EXPECT_NEAR(p.ExifYResolution, c.y, 1e-9);
+        EXPECT_EQ(p.HorizontalDpi, p.VerticalDpi);
+    }
+}
+
+// Maker notes moved into a rebuilt block read back the values of their source, or are left out.
+TEST(MakerNote, AMovedNoteReadsBackItsSourcesValuesAndNoPreviewPointsPastTheEnd)
+{
+    // A Casio note (big-endian, positions from the TIFF start) whose preview lies past the EXIF
+    // block, in the source file's later bytes: its start and length go, the other values stay.
+    const uint32_t at = 40;
+    auto be32 = [](uint32_t v) { return std::vector<uint8_t>{uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)}; };
+    auto entry = [&](uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
+        std::vector<uint8_t> e = {uint8_t(tag >> 8), uint8_t(tag), uint8_t(type >> 8), uint8_t(type)};
+        for (auto b : {be32(count), type == 3 && count == 1 ? std::vector<uint8_t>{uint8_t(value >> 8), uint8_t(value), 0, 0} : be32(value)})
+            e.insert(e.end(), b.begin(), b.end());
+        return e;
+    };
+    const std::vector<uint8_t> casio = Join({{'Q', 'V', 'C', 0, 0, 0, 0, 3}, entry(0x0001, 3, 1, 5), entry(0x0003, 4, 1, 5000),
+                                             entry(0x0004, 4, 1, 90000), {0, 0, 0, 0}});
+    const auto tiff = TiffWith(casio, at);
+    TTagsHandler h;
+    h.ParseMakerNote(ByteView(tiff.data(), tiff.size()), at, static_cast<uint32_t>(casio.size()), ByteOrder::Big);
+    ASSERT_EQ(h.Entries().size(), 3u);
+    const uint32_t to = 300;
+    std::vector<uint8_t> out(to, 0xEE);
+    const auto bytes = h.BytesAt(to);
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    EXPECT_EQ(Get32(bytes.data() + 8 + 12 + 8, false), 0u);  // length
+    EXPECT_EQ(Get32(bytes.data() + 8 + 24 + 8, false), 0u);  // start
+    EXPECT_EQ(Get16(bytes.data() + 8 + 8, false), 5u);       // the setting stays
+    EXPECT_TRUE(h.ReadsBackAt(ByteView(out.data(), out.size()), to));
+
+    // A Panasonic note reads back only where its value reads as in the source.
+    const std::vector<uint8_t> panasonic = Join({{'P', 'a', 'n', 'a', 's', 'o', 'n', 'i', 'c', 0, 0, 0, 1, 0},
+                                                 EntryLe(0x0051, 2, 6, at + 30), {0, 0, 0, 0}, {'L', 'e', 'n', 's', '!', 0}});
+    const auto source = TiffWith(panasonic, at);
+    h.ParseMakerNote(ByteView(source.data(), source.size()), at, static_cast<uint32_t>(panasonic.size()), ByteOrder::Little);
+    std::vector<uint8_t> moved(to, 0xEE);
+    const auto right = h.BytesAt(to);
+    moved.insert(moved.end(), right.begin(), right.end());
+    EXPECT_TRUE(h.ReadsBackAt(ByteView(moved.data(), moved.size()), to));
+    moved[to + 30] = 'S';
+    EXPECT_FALSE(h.ReadsBackAt(ByteView(moved.data(), moved.size()), to));
+}
+
+TEST(MakerNote, APreviewIfdOutsideTheNoteComesAlongWithItsValues)
+{
+    // A Nikon note (positions from its own TIFF header) whose preview IFD stands after it in the
+    // block, with its resolution and its picture after the IFD: all of it travels, its positions
+    // made right for the copy, so the moved note reads back the same preview.
+    const uint32_t at = 40, inner = at + 10, previewAt = 100, xresAt = previewAt + 2 + 4 * 12 + 4, pictureAt = xresAt + 8;
+    const std::vector<uint8_t> note = Join({{'N', 'i', 'k', 'o', 'n', 0, 2, 0x11, 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 2, 0},
+                                            EntryLe(0x0001, 7, 4, 0x31313230), EntryLe(0x0011, 4, 1, previewAt - inner), {0, 0, 0, 0}});
+    auto tiff = TiffWith(note, at);
+    const std::vector<uint8_t> preview = Join({{4, 0}, EntryLe(0x0103, 3, 1, 6), EntryLe(0x011A, 5, 1, xresAt - inner),
+                                               EntryLe(0x0201, 4, 1, pictureAt - inner), EntryLe(0x0202, 4, 1, 8), {0, 0, 0, 0},
+                                               {44, 1, 0, 0, 1, 0, 0, 0}, {'P', 'R', 'E', 'V', 'I', 'E', 'W', '!'}});
+    std::copy(preview.begin(), preview.end(), tiff.begin() + previewAt);
+    TTagsHandler h;
+    h.ParseMakerNote(ByteView(tiff.data(), tiff.size()), at, static_cast<uint32_t>(note.size()), ByteOrder::Little);
+    ASSERT_EQ(h.Entries().size(), 2u);
+    for (const uint32_t to : {300u, 20u}) {
+        SCOPED_TRACE(to);
+        std::vector<uint8_t> out(to, 0xEE);
+        const auto bytes = h.BytesAt(to);
+        ASSERT_EQ(bytes.size(), note.size() + preview.size());
+        out.insert(out.end(), bytes.begin(), bytes.end());
+        const uint32_t copy = Le32(bytes.data() + 20 + 12 + 8) + to + 10;
+        ASSERT_EQ(copy, to + note.size());
+        EXPECT_EQ(Le32(out.data() + copy + 2 + 24 + 8) + to + 10, copy + (pictureAt - previewAt));
+        EXPECT_TRUE(h.ReadsBackAt(ByteView(out.data(), out.size()), to));
+    }
+}
+
+TEST(MakerNote, ANoteOfNoKnownLayoutThatBothBasesFitCountsFromTheOneItsValuesFollowTheIfdBy)
+{
+    // Plain IFDs (one maker's phones count from the TIFF start, its compact cameras from the note),
+    // long enough behind their values that either base lands every value inside: the base that puts
+    // the first value right after the IFD is the one they count from.
+    const uint32_t at = 40;
+    for (const bool fromTiff : {true, false}) {
+        SCOPED_TRACE(fromTiff ? "from the TIFF start" : "from the note");
+        TShiftedNote note = NoteCountedFrom("", {"Some text", "Another"}, fromTiff ? at : 0, true, false);
+        note.bytes.resize(note.bytes.size() + 200, 0);
+        const auto tiff = TiffWith(note.bytes, at);
+        TTagsHandler h;
+        h.ParseMakerNote(ByteView(tiff.data(), tiff.size()), at, static_cast<uint32_t>(note.bytes.size()), ByteOrder::Little);
+        ASSERT_EQ(h.Entries().size(), 2u);
+        EXPECT_EQ(h.Relocates(), fromTiff);
+        const uint32_t to = at + 600;
+        std::vector<uint8_t> out(to, 0xEE);
+        const auto bytes = h.BytesAt(to);
+        out.insert(out.end(), bytes.begin(), bytes.end());
+        EXPECT_EQ(Le32(bytes.data() + 2 + 8), (fromTiff ? to : 0) + note.values[0]);
+        EXPECT_TRUE(h.ReadsBackAt(ByteView(out.data(), out.size()), to));
+    }
+}
+
+TEST(MakerNote, ANoteOfNoKnownLayoutWhoseValuesStandOutsideItKeepsItsPositions)
+{
+    // A plain IFD whose values its maker put in the block before the note, and a note with room
+    // after its IFD where a shifted base would land them too: the values stay what they are and
+    // travel with the note, its positions made right for them.
+    const uint32_t at = 200, valuesAt = 120;
+    const std::vector<uint8_t> note = Join({{2, 0}, EntryLe(0x0002, 2, 12, valuesAt), EntryLe(0x0003, 5, 1, valuesAt + 12),
+                                            {0, 0, 0, 0}, std::vector<uint8_t>(40, 0)});
+    auto tiff = TiffWith(note, at);
+    const std::vector<uint8_t> values = Join({{'S', 'o', 'm', 'e', 'T', 'e', 'x', 't', '1', '2', '3', 0}, {58, 1, 0, 0, 100, 0, 0, 0}});
+    std::copy(values.begin(), values.end(), tiff.begin() + valuesAt);
+    TTagsHandler h;
+    h.ParseMakerNote(ByteView(tiff.data(), tiff.size()), at, static_cast<uint32_t>(note.size()), ByteOrder::Little);
+    ASSERT_EQ(h.Entries().size(), 2u);
+    EXPECT_TRUE(h.Relocates());
+    const uint32_t to = 700;
+    std::vector<uint8_t> out(to, 0xEE);
+    const auto bytes = h.BytesAt(to);
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    const uint32_t text = Le32(bytes.data() + 2 + 8);
+    ASSERT_LE(text + 12, out.size());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.data() + text)), "SomeText123");
+    EXPECT_TRUE(h.ReadsBackAt(ByteView(out.data(), out.size()), to));
+}
+
+// Numbers whose type puts them out of the entry are read there, as their copy written elsewhere
+// holds them: not the position in the field.
+TEST(Exif, NumbersOutOfTheEntryAreReadWhereTheirTypePutsThem)
+{
+    const TiffBlockBuilder ii(true);
+    const auto block = ii.Build({{274, 3, 3, {6, 0, 1, 0, 1, 0}}, {296, 4, 2, {2, 0, 0, 0, 9, 0, 0, 0}}});
+    TIOParams p;
+    ASSERT_TRUE(ParseExifBlock(block.data(), block.size(), p, kThumbnails));
+    EXPECT_EQ(p.TiffOrientation, 6);
+    EXPECT_EQ(p.ExifResolutionUnit, 2);
+    const auto rebuilt = BuildExifBlock(p, kThumbnails);
+    TIOParams back;
+    ASSERT_TRUE(ParseExifBlock(rebuilt.data(), rebuilt.size(), back, kThumbnails));
+    EXPECT_EQ(back.TiffOrientation, 6);
+}
+
+TEST(MakerNote, AValueWithinAnotherCarriedOneSharesItsCopy)
+{
+    // A Sanyo note (offsets from the TIFF start) whose two entries point outside it, one at a text
+    // and one at the text's last word: the text comes along once, and the copy moved again carries
+    // no more than it did.
+    const uint32_t at = 60, textAt = at - 20;
+    const std::vector<uint8_t> note = Join({{'S', 'A', 'N', 'Y', 'O', 0, 1, 0, 2, 0}, EntryLe(0x0200, 2, 6, textAt + 8),
+                                            EntryLe(0x0201, 2, 14, textAt), {0, 0, 0, 0}});
+    auto tiff = TiffWith(note, at);
+    std::copy_n("Outside words", 14, tiff.begin() + textAt);
+    TTagsHandler h;
+    h.ParseMakerNote(ByteView(tiff.data(), tiff.size()), at, static_cast<uint32_t>(note.size()), ByteOrder::Little);
+    ASSERT_EQ(h.Entries().size(), 2u);
+    const uint32_t to = 500;
+    const auto bytes = h.BytesAt(to);
+    ASSERT_EQ(bytes.size(), note.size() + 14);
+    EXPECT_EQ(Le32(bytes.data() + 10 + 8), to + note.size() + 8);
+    EXPECT_EQ(Le32(bytes.data() + 10 + 12 + 8), to + note.size());
+    std::vector<uint8_t> out(to, 0xEE);
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    EXPECT_TRUE(h.ReadsBackAt(ByteView(out.data(), out.size()), to));
+    TTagsHandler again;
+    again.ParseMakerNote(ByteView(out.data(), out.size()), to, h.Size(), ByteOrder::Little);
+    EXPECT_EQ(again.BytesAt(to + 100).size(), bytes.size());
 }

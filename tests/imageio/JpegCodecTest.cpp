@@ -255,6 +255,32 @@ TEST(JpegReader, DensityUnitsAndScale)
     EXPECT_EQ(p.ImageWidth, 500);
 }
 
+// A damaged JFIF header with one density axis gives it for both, in every unit.
+TEST(JpegReader, OneDensityAxisStandsForBoth)
+{
+    TImageBuffer img(16, 16, pf24RGB);
+    TIOParams wp;
+    const auto encoded = Encode(img, wp);
+    struct Case {
+        uint8_t unit;
+        uint16_t x, y;
+        int32_t dpi;
+    } cases[] = {{1, 0, 72, 72}, {1, 96, 0, 96}, {2, 0, 28, 71}, {1, 0, 0, 0}};  // neither: the load puts the default
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.unit) << " " << c.x << " x " << c.y);
+        auto bytes = encoded;
+        bytes[13] = c.unit;
+        bytes[14] = uint8_t(c.x >> 8), bytes[15] = uint8_t(c.x);
+        bytes[16] = uint8_t(c.y >> 8), bytes[17] = uint8_t(c.y);
+        TImageBuffer out;
+        TIOParams p;
+        bool aborted = false;
+        Decode(bytes, out, p, aborted);
+        EXPECT_EQ(p.HorizontalDpi, c.dpi);
+        EXPECT_EQ(p.VerticalDpi, c.dpi);
+    }
+}
+
 TEST(JpegReader, LimitsRefuseThePictureAndBoundItsThumbnail)
 {
     TIOParams exif;

@@ -209,3 +209,22 @@ TEST(SrgbColour, CmykPhotoDecodesThroughItsOwnProfileAsTransiccConvertsIt)
     EXPECT_LE(worst, 2) << expectedAt.size() << " pixels";
     std::filesystem::remove_all(dir);
 }
+
+// A CMYK or YCCK photo without a CMYK profile of its own is decoded through the built-in one, as
+// the preview shows it: the written photo is an sRGB photo all the same.
+TEST(SrgbColour, CmykPhotoWithoutItsOwnProfileBecomesSrgbThroughTheBuiltInOne)
+{
+    for (const TJpegColorSpace space : {jcCMYK, jcYCbCrK}) {
+        for (const bool rgbProfile : {false, true}) {
+            SCOPED_TRACE(testing::Message() << int(space) << (rgbProfile ? " with an RGB profile" : " without a profile"));
+            TImageBuffer picture(2, 2, pf24RGB);
+            TIOParams params;
+            params.JpegColorSpace = space;
+            if (rgbProfile) params.EnsureEmbeddedIccProfile().bytes = MakeRgbProfile(kAdobeRgbPrimaries, TCurve::AdobeRgb);
+            EXPECT_TRUE(ConvertToSrgb(picture, params));
+            EXPECT_EQ(params.JpegColorSpace, jcYCbCr);
+            ASSERT_EQ(IccSegmentCount(params.JpegMarkers), 1);
+            EXPECT_EQ(params.EmbeddedIccProfile->bytes, CompactSrgbProfile());
+        }
+    }
+}

@@ -23,6 +23,9 @@ inline uint32_t TiffTypeSize(uint16_t type)
     }
 }
 
+// The twelve types of the TIFF and EXIF standards.
+inline bool IsTiffType(uint16_t type) { return type >= ttByte && type <= ttDouble; }
+
 struct TIfdEntry {
     uint16_t tag = 0;
     uint16_t type = 0;
