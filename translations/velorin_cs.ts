@@ -903,6 +903,14 @@ Chcete adresář s těmito zpracovanými soubory napojit na seznam k prohlížen
         <source>Soubor &quot;%1&quot;: data IPTC nelze do formátu %2 uložit, nebyla zachována</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Soubor &quot;%1&quot;: položky EXIF neznámého typu nebo s hodnotou mimo data EXIF nešly přečíst a nebyly zapsány</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Soubor &quot;%1&quot;: poznámka výrobce (MakerNote) by se po přesunutí nečetla jako ve zdroji, nebyla zapsána</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TCliMessages</name>

@@ -927,6 +927,14 @@ Do you want to show the folder with these files in the list?</translation>
         <source>Soubor &quot;%1&quot;: data IPTC nelze do formátu %2 uložit, nebyla zachována</source>
         <translation>File &quot;%1&quot;: IPTC data cannot be stored in %2 and were not kept</translation>
     </message>
+    <message>
+        <source>Soubor &quot;%1&quot;: položky EXIF neznámého typu nebo s hodnotou mimo data EXIF nešly přečíst a nebyly zapsány</source>
+        <translation>File &quot;%1&quot;: EXIF entries of an unknown type or with a value outside the EXIF data could not be read and were not written</translation>
+    </message>
+    <message>
+        <source>Soubor &quot;%1&quot;: poznámka výrobce (MakerNote) by se po přesunutí nečetla jako ve zdroji, nebyla zapsána</source>
+        <translation>File &quot;%1&quot;: the maker note (MakerNote) would not read as in the source once moved, so it was not written</translation>
+    </message>
 </context>
 <context>
     <name>TCliMessages</name>

@@ -1,5 +1,7 @@
 #include "app/window/SingleImageCommands.h"
 
+#include "batch/log/BatchMessages.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -95,9 +97,12 @@ void TSingleImageCommands::Resize()
         break;
     }
     host_.LogEvent(line, severity);
-    if (outcome.result == rrSaved)
+    if (outcome.result == rrSaved) {
         if (const QString exif = TSingleImageTexts::ExifNotAsBuilt(name, work->IO().IOParams().ExifSaveOutcome); !exif.isEmpty())
             host_.LogEvent(exif, Warning);
+        for (const QString& loss : TBatchMessages::FileExifLosses(name, work->IO().IOParams().ExifSaveLosses))
+            host_.LogEvent(loss, Warning);
+    }
     const QString warning = SizeLimitWarning(job, outcome);
     if (!warning.isEmpty()) host_.LogEvent(warning, Warning);
     InfoBox(box.isEmpty() ? line + QLatin1Char('.') : box);

@@ -153,6 +153,20 @@ QString TBatchMessages::FileExifNotAsBuilt(const QString& name, TExifSaveOutcome
     return {};
 }
 
+QStringList TBatchMessages::FileExifLosses(const QString& name, const TExifSaveLosses& losses)
+{
+    QStringList lines;
+    if (losses.unreadableEntries)
+        lines << tr("Soubor \"%1\": položky EXIF neznámého typu nebo s hodnotou mimo data EXIF nešly přečíst a nebyly "
+                    "zapsány")
+                     .arg(name);
+    if (losses.makerNote)
+        lines << tr("Soubor \"%1\": poznámka výrobce (MakerNote) by se po přesunutí nečetla jako ve zdroji, nebyla "
+                    "zapsána")
+                     .arg(name);
+    return lines;
+}
+
 QString TBatchMessages::FolderNotMade(const QString& name, const QString& folder)
 {
     return tr("Chyba při ukládání souboru \"%1\": složku \"%2\" v cíli nelze vytvořit").arg(name, folder);

@@ -3,6 +3,7 @@
 // (context TBatchMessages), so that a translation loaded into the application replaces it.
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
 #include "imageio/IOParams.h"
 
@@ -75,6 +76,8 @@ public:
     static QString FileSaveFailed(const QString& name);
     // A written file's EXIF block that did not fit one JPEG segment as rebuilt; empty when it did.
     static QString FileExifNotAsBuilt(const QString& name, TExifSaveOutcome outcome);
+    // What of the source's EXIF a save left out as no reader could read it; one line each.
+    static QStringList FileExifLosses(const QString& name, const TExifSaveLosses& losses);
     // A file of a subfolder whose folder under the target cannot be made.
     static QString FolderNotMade(const QString& name, const QString& folder);
     static QString FolderIsLink(const QString& name, const QString& folder);

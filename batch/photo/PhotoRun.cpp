@@ -313,7 +313,7 @@ TFileResult CarryOutLoaded(const TFileJob& given, TWorkImage& work, const TLogSi
         rename->line = SavedLine(job, outcome) + SizeLimitNote(job, outcome) + writtenAs;
         rename->failedLine = TBatchMessages::FileSaveFailed(job.name);
         rename->warnings << TBatchMessages::FileExifNotAsBuilt(job.name, params.ExifSaveOutcome)
-                         << SizeLimitWarning(job, outcome);
+                         << TBatchMessages::FileExifLosses(job.name, params.ExifSaveLosses) << SizeLimitWarning(job, outcome);
         if (params.IptcNotKept) rename->warnings << TBatchMessages::FileIptcNotKept(job.name, FormatNameOf(job.targetPath));
         result.clearWork = true;
         break;

@@ -441,12 +441,15 @@ TEST_F(BatchRunFixture, HostileFolderThroughTheWindowsEngine)
     const QStringList t = host.Texts();
     ASSERT_EQ(t.last(), QStringLiteral("Proces zmenšení obrázků ukončen"));
     // The header lines, one line per listed file, the closing line, the warning of a file whose
-    // rebuilt EXIF block could not be written and that of the file cut short in its picture data.
+    // rebuilt EXIF block could not be written, that of the file whose EXIF entries point past its
+    // block (left out) and that of the file cut short in its picture data.
     const qsizetype warnings = t.filter(QStringLiteral("upravená data EXIF by přesáhla 64 kB")).size();
     EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(t.contains(QStringLiteral("Soubor \"exif-offsets-past-end.jpg\": položky EXIF neznámého typu nebo s hodnotou "
+                                          "mimo data EXIF nešly přečíst a nebyly zapsány")));
     EXPECT_TRUE(t.contains(QStringLiteral(
         "Soubor \"cut-in-data-iptc-before-exif.jpg\" je poškozený nebo neúplný: chybějící část obrázku je doplněna šedou")));
-    EXPECT_EQ(t.size(), 3 + host.FileCount() + 1 + warnings + 1) << t.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(t.size(), 3 + host.FileCount() + 1 + warnings + 1 + 1) << t.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("Chyba při zpracování souboru \"declares-65500x65500.jpg\"")));
     EXPECT_TRUE(t.contains(QStringLiteral("Soubor \"iptc-before-exif.jpg\" byl úpěšně zpracován (32x24)")));
 }

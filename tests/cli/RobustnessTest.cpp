@@ -122,11 +122,15 @@ TEST_F(Robustness, HostileFolderGivesOneLinePerFileUnderAMemoryCeiling)
         EXPECT_NE(r.out.find("Chyba při zpracování souboru \"" + std::string(bad) + "\""), std::string::npos) << bad;
     }
     for (const char* good : {"iptc-before-exif.jpg", "good tiny, with spaces.jpg", "příliš žluťoučký kůň.jpg",
-                             "exif-ifd-loop.jpg", "exif-offsets-past-end.jpg", "iptc-extended-past-end.jpg",
+                             "exif-ifd-loop.jpg", "iptc-extended-past-end.jpg",
                              "photoshop-name-wraps.jpg", "makernote-5000-entries.jpg", "icc-300-chunks.jpg"}) {
         EXPECT_EQ(LinesMentioning(r.out, good), 1) << good;
         EXPECT_TRUE(fs::exists(root_ / "out" / good)) << good;
     }
+    // EXIF entries whose values lie past the block: written without them, and a warning saying so.
+    EXPECT_EQ(LinesMentioning(r.out, "exif-offsets-past-end.jpg"), 2) << r.out;
+    EXPECT_NE(r.out.find("Soubor \"exif-offsets-past-end.jpg\": položky EXIF neznámého typu"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::exists(root_ / "out" / "exif-offsets-past-end.jpg"));
     // Cut short in its picture data: written, with gray for what is missing, and a warning saying so.
     EXPECT_EQ(LinesMentioning(r.out, "cut-in-data-iptc-before-exif.jpg"), 2) << r.out;
     EXPECT_NE(r.out.find("Soubor \"cut-in-data-iptc-before-exif.jpg\" je poškozený nebo neúplný"), std::string::npos) << r.out;
