@@ -154,7 +154,14 @@ const std::vector<uint8_t>& CompactSrgbProfile()
         cmsUInt32Number size = 0;
         if (!srgb.h || !cmsSaveProfileToMem(srgb.h, nullptr, &size)) return out;
         out.resize(size);
-        if (!cmsSaveProfileToMem(srgb.h, out.data(), &size)) out.clear();
+        if (!cmsSaveProfileToMem(srgb.h, out.data(), &size) || size < 36) {
+            out.clear();
+            return out;
+        }
+        // lcms2 stamps the profile with the moment it was made; a fixed date (2000-01-01 0:00:00)
+        // keeps a converted photo's bytes the same from one run to the next.
+        const uint8_t fixedDate[12] = {0x07, 0xd0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0};
+        std::memcpy(out.data() + 24, fixedDate, sizeof fixedDate);
         return out;
     }();
     return bytes;

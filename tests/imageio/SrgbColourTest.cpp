@@ -90,6 +90,18 @@ TEST(SrgbColour, ProfilesAreKnownByWhatTheyDoToColours)
     EXPECT_LT(CompactSrgbProfile().size(), 600u);
 }
 
+// The profile written into converted photos carries no date of its making, so that a run gives
+// the same bytes today as yesterday: its header's creation date is one fixed date.
+TEST(SrgbColour, CompactProfileHasAFixedCreationDate)
+{
+    const std::vector<uint8_t>& profile = CompactSrgbProfile();
+    ASSERT_GE(profile.size(), 128u);
+    const std::vector<uint8_t> date(profile.begin() + 24, profile.begin() + 36);
+    EXPECT_EQ(date, (std::vector<uint8_t>{0x07, 0xd0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0}));
+    const TSrgbTransform reread(profile);
+    EXPECT_EQ(reread.Source(), ssSrgb);
+}
+
 // An RGB photo's picture and thumbnail are converted; its profile segments become one holding the
 // compact sRGB profile, and its EXIF says sRGB. sRGB already, or no profile, changes nothing.
 TEST(SrgbColour, ConversionRewritesPictureProfileAndExif)
