@@ -249,7 +249,7 @@ Do you want to continue?</translation>
     </message>
     <message>
         <source>Další volby… (%1)</source>
-        <translation>More options… (%1)</translation>
+        <translation>Options… (%1)</translation>
     </message>
     <message>
         <source>Žádná další volba není zapnutá.</source>
