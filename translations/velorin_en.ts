@@ -1100,7 +1100,7 @@ overwrites nothing.
     </message>
     <message>
         <source>barvy: 444 plné, 420 poloviční (jako dosud; kopie beze změny)</source>
-        <translation>colours: 444 full, 420 half (as before; copies unchanged)</translation>
+        <translation>colours: 444 full, 420 half (the default; copies unchanged)</translation>
     </message>
     <message>
         <source>plné (4:4:4)</source>
