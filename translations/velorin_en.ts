@@ -244,6 +244,10 @@ Do you want to continue?</translation>
         <translation>Open the destination folder</translation>
     </message>
     <message>
+        <source>Cílovou složku &quot;%1&quot; se nepodařilo otevřít.</source>
+        <translation>The destination folder &quot;%1&quot; could not be opened.</translation>
+    </message>
+    <message>
         <source>Zpracovat vybrané</source>
         <translation>Process selected</translation>
     </message>
