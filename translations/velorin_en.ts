@@ -371,9 +371,9 @@ Tiskový profil CMYK: Coated FOGRA39<byte value="xd"/>
 Uživatel: %4<byte value="xd"/>
 <byte value="xd"/>
 _______________________________       </source>
-        <translation>Program name :  %1<byte value="xd"/>
-Version :  %2<byte value="xd"/>
-Built :  %3<byte value="xd"/>
+        <translation>Program name: %1<byte value="xd"/>
+Version: %2<byte value="xd"/>
+Built: %3<byte value="xd"/>
 <byte value="xd"/>
 Batch resizing of JPEG photos<byte value="xd"/>
 keeping EXIF, IPTC, XMP and ICC.<byte value="xd"/>

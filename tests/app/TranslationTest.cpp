@@ -22,6 +22,7 @@
 
 #include "AppTestSupport.h"
 #include "app/dialogs/ExtraOptionsDialog.h"
+#include "app/dialogs/MessageBoxes.h"
 #include "app/dialogs/Seznam.h"
 #include "app/widgets/LogView.h"
 #include "app/window/Hlavni.h"
@@ -235,6 +236,18 @@ TEST_F(EnglishWindow, EveryButtonsCaptionFits)
     }
     EXPECT_LT(Tl_DalsiVolby->geometry().right(), Child<QCheckBox>(w, "VolbaOdstranEXIF")->x());
     EXPECT_GT(Tl_DalsiVolby->x(), Child<QComboBox>(w, "MetodaVyhlazovani")->geometry().right());
+}
+
+// The English about box writes its labels as English does, the colon right after the word, like
+// its "User:" line.
+TEST_F(EnglishWindow, AboutBoxLabelsReadAsEnglish)
+{
+    const QStringList lines = AboutText(QStringLiteral("Velorin"), QStringLiteral("2010-12-20")).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("Program name: Velorin"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Version: "))) << lines[1].toStdString();
+    EXPECT_EQ(lines[2], QStringLiteral("Built: 2010-12-20"));
+    EXPECT_EQ(lines.filter(QStringLiteral(" :")), QStringList());
 }
 
 // The language chosen in "Další volby…" is kept in the settings for the next start; cancelling
