@@ -35,6 +35,7 @@ QString TMainWindowTexts::DeleteAction() { return tr("Odstranit"); }
 QString TMainWindowTexts::PrintAction() { return tr("Tisk"); }
 QString TMainWindowTexts::SaveLogAction() { return tr("Uložit výpis do souboru"); }
 QString TMainWindowTexts::OpenDestinationAction() { return tr("Otevřít cílovou složku"); }
+QString TMainWindowTexts::DestinationNotOpened(const QString& folder) { return tr("Cílovou složku \"%1\" se nepodařilo otevřít.").arg(folder); }
 QString TMainWindowTexts::RunSelectedAction() { return tr("Zpracovat vybrané"); }
 
 QStringList TMainWindowTexts::Methods()

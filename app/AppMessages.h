@@ -45,6 +45,7 @@ public:
     static QString PrintAction();
     static QString SaveLogAction();
     static QString OpenDestinationAction();  // in the log's menu
+    static QString DestinationNotOpened(const QString& folder);
     static QString RunSelectedAction();      // in the file list's menu
     static QStringList Methods();  // in the order of the method indexes
     static QString LogColumns();   // the log's column captions, "|"-separated

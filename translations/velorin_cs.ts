@@ -241,6 +241,10 @@ Chcete pokračovat?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Cílovou složku &quot;%1&quot; se nepodařilo otevřít.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Zpracovat vybrané</source>
         <translation type="unfinished"></translation>
     </message>

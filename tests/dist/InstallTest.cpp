@@ -98,6 +98,27 @@ TEST_F(Installed, AppStreamMetadataValidatesAndLaunchesTheDesktopEntry)
     EXPECT_TRUE(text.contains(QStringLiteral("<launchable type=\"desktop-id\">") + kAppId + QStringLiteral(".desktop</launchable>")));
     EXPECT_TRUE(text.contains(QStringLiteral("<release version=\"") + QStringLiteral(VELORIN_VERSION) + QLatin1Char('"')));
     EXPECT_TRUE(text.contains(QStringLiteral("<screenshot type=\"default\">")));
+
+    // The screenshot shows the English window, the Czech one for Czech; each image is one of docs/
+    // and has the size the metadata give.
+    const QRegularExpression image(QStringLiteral("<image type=\"source\" width=\"(\\d+)\" height=\"(\\d+)\"( xml:lang=\"(\\w+)\")?>[^<]*/([^/<]+)</image>"));
+    QMap<QString, QString> byLanguage;
+    for (const QRegularExpressionMatch& m : image.globalMatch(text)) {
+        const QString file = m.captured(5);
+        byLanguage.insert(m.captured(4), file);
+        QFile png(QStringLiteral(VELORIN_SOURCE_DIR "/docs/") + file);
+        ASSERT_TRUE(png.open(QIODevice::ReadOnly)) << file.toStdString();
+        const QByteArray head = png.read(24);  // the signature, then IHDR: width and height, big-endian
+        ASSERT_EQ(head.size(), 24) << file.toStdString();
+        const auto number = [&](int at) {
+            return (uint32_t(uint8_t(head[at])) << 24) | (uint32_t(uint8_t(head[at + 1])) << 16) |
+                   (uint32_t(uint8_t(head[at + 2])) << 8) | uint32_t(uint8_t(head[at + 3]));
+        };
+        EXPECT_EQ(number(16), m.captured(1).toUInt()) << file.toStdString();
+        EXPECT_EQ(number(20), m.captured(2).toUInt()) << file.toStdString();
+    }
+    EXPECT_EQ(byLanguage.value(QString()), QStringLiteral("velorin-window-en.png"));
+    EXPECT_EQ(byLanguage.value(QStringLiteral("cs")), QStringLiteral("velorin-window.png"));
 }
 
 // The pages in English under man1/ and in Czech under cs/man1/, each telling what --help tells in
