@@ -59,17 +59,12 @@ TEST_F(AvifFiles, SavedAvifCarriesExifXmpAndProfileAndDecodesElsewhere)
     EXPECT_EQ(ours.IOParams().ExifOrientation, 1);
 }
 
-// A kept EXIF orientation becomes libavif's rotation and mirror boxes; Debian's libheif mirrors
-// only 8-bit pictures, so those stay at 8 bits and the rest are written at 10.
-TEST_F(AvifFiles, EveryKeptOrientationReadsBackAndMirroredOnesStayAt8Bits)
+// A kept EXIF orientation becomes libavif's rotation and mirror boxes, which our reader (and
+// Debian's libheif, which mirrors only 8-bit pictures) must undo.
+TEST_F(AvifFiles, EveryKeptOrientationReadsBack)
 {
-    const struct {
-        int orientation;
-        const char* depth;
-    } cases[] = {{1, "10 10 10"}, {2, "8 8 8"}, {3, "10 10 10"}, {4, "8 8 8"},
-                 {5, "8 8 8"},    {6, "10 10 10"}, {7, "8 8 8"}, {8, "10 10 10"}};
-    for (const auto& c : cases) {
-        const std::string n = std::to_string(c.orientation);
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        const std::string n = std::to_string(orientation);
         const fs::path turned = dir_ / ("kept-o" + n + ".jpg"), out = dir_ / ("kept-o" + n + ".avif");
         ASSERT_TRUE(RunTool("exiftool -q -n -Orientation=" + n + " " + Quoted(kSource) + " -o " + Quoted(turned)));
         TImageIO io;
@@ -77,7 +72,6 @@ TEST_F(AvifFiles, EveryKeptOrientationReadsBackAndMirroredOnesStayAt8Bits)
         ASSERT_FALSE(io.Aborted()) << n;
         io.SaveFile(out.string());
         ASSERT_FALSE(io.Aborted()) << n;
-        EXPECT_EQ(Exif(out, "-ImagePixelDepth"), c.depth) << n;
         TImageIO back;
         back.LoadFile(out.string());
         EXPECT_FALSE(back.Aborted()) << n;

@@ -18,15 +18,13 @@ struct EncoderFree {
     void operator()(avifEncoder* e) const { avifEncoderDestroy(e); }
 };
 
-// The picture as 10-bit YUV: sRGB coding points unless a profile says otherwise. AV1 predicts and
-// filters more precisely at 10 bits, so an 8-bit photo takes fewer bytes at the same SSIM
-// (bench/README.md); Main profile decoders all read it.
+// The picture as YUV: sRGB coding points unless a profile says otherwise.
 std::unique_ptr<avifImage, ImageFree> YuvImage(TImageBuffer& image, const TContainerMetadata& metadata)
 {
     std::vector<uint8_t> bgr;
     if (!PackedBgr(image, bgr)) return nullptr;
     std::unique_ptr<avifImage, ImageFree> yuv(avifImageCreate(static_cast<uint32_t>(image.Width()),
-                                                              static_cast<uint32_t>(image.Height()), 10,
+                                                              static_cast<uint32_t>(image.Height()), 8,
                                                               AVIF_PIXEL_FORMAT_YUV420));
     if (!yuv) return nullptr;
     yuv->yuvRange = AVIF_RANGE_FULL;
@@ -39,10 +37,6 @@ std::unique_ptr<avifImage, ImageFree> YuvImage(TImageBuffer& image, const TConta
         yuv->transferCharacteristics = AVIF_TRANSFER_CHARACTERISTICS_UNSPECIFIED;
         avifImageSetProfileICC(yuv.get(), metadata.icc.data(), metadata.icc.size());
     }
-    // libavif turns the EXIF orientation into rotation and mirror boxes. Debian's libheif mirrors
-    // only 8-bit pictures, so a mirrored one stays at 8 bits and reads back everywhere.
-    if (!metadata.exif.empty()) avifImageSetMetadataExif(yuv.get(), metadata.exif.data(), metadata.exif.size());
-    if (yuv->transformFlags & AVIF_TRANSFORM_IMIR) yuv->depth = 8;
     avifRGBImage rgb;
     avifRGBImageSetDefaults(&rgb, yuv.get());
     rgb.format = AVIF_RGB_FORMAT_BGR;
@@ -50,6 +44,7 @@ std::unique_ptr<avifImage, ImageFree> YuvImage(TImageBuffer& image, const TConta
     rgb.pixels = bgr.data();
     rgb.rowBytes = static_cast<uint32_t>(image.Width()) * 3;
     if (avifImageRGBToYUV(yuv.get(), &rgb) != AVIF_RESULT_OK) return nullptr;
+    if (!metadata.exif.empty()) avifImageSetMetadataExif(yuv.get(), metadata.exif.data(), metadata.exif.size());
     if (!metadata.xmp.empty())
         avifImageSetMetadataXMP(yuv.get(), reinterpret_cast<const uint8_t*>(metadata.xmp.data()), metadata.xmp.size());
     return yuv;

@@ -1,5 +1,5 @@
 #pragma once
-// AVIF through libavif's encoder (AV1, 4:2:0, 10 bits; 8 when mirrored), with EXIF, XMP and ICC.
+// AVIF through libavif's encoder (AV1, 4:2:0, 8 bits), with EXIF, XMP and ICC.
 #include <cstdint>
 #include <vector>
 
