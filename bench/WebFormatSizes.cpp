@@ -1,6 +1,8 @@
-// What WebP and AVIF save against JPEG on real photos at 2048 px: the JPEG at quality 80, then the
-// smallest WebP and AVIF (at the AVIF writer's speed) whose SSIM against the picture is at least the
-// JPEG's. SSIM on luma over 8 x 8 windows every 4 pixels (Wang et al. 2004, uniform windows).
+// What WebP and AVIF save against JPEG on real photos at 2048 px: the JPEG at quality 80 with the
+// writer's defaults, then the smallest WebP and AVIF (at the AVIF writer's speed), in steps of one
+// quality, whose SSIM against the picture is at least the JPEG's. SSIM on luma over 8 x 8 windows
+// every 4 pixels (Wang et al. 2004, uniform windows); the chroma's SSIM (Cb and Cr, averaged) is
+// shown beside it, so that a saving on luma is not bought with the colour.
 // Usage: web_format_sizes PHOTO...
 #include <chrono>
 #include <cmath>
@@ -21,21 +23,27 @@ using namespace velorin;
 
 namespace {
 
-std::vector<double> Luma(TImageBuffer& image)
+enum TPlane { plY, plCb, plCr };
+
+// One plane of BT.601 Y'CbCr from the BGR rows.
+std::vector<double> Plane(TImageBuffer& image, TPlane plane)
 {
-    std::vector<double> y(static_cast<size_t>(image.Width()) * image.Height());
+    std::vector<double> out(static_cast<size_t>(image.Width()) * image.Height());
     for (int32_t r = 0; r < image.Height(); ++r) {
         const uint8_t* p = image.Row(r);
-        for (int32_t x = 0; x < image.Width(); ++x, p += 3)
-            y[static_cast<size_t>(r) * image.Width() + x] = 0.114 * p[0] + 0.587 * p[1] + 0.299 * p[2];
+        for (int32_t x = 0; x < image.Width(); ++x, p += 3) {
+            const double y = 0.114 * p[0] + 0.587 * p[1] + 0.299 * p[2];
+            out[static_cast<size_t>(r) * image.Width() + x] =
+                plane == plY ? y : 128 + (plane == plCb ? 0.564 * (p[0] - y) : 0.713 * (p[2] - y));
+        }
     }
-    return y;
+    return out;
 }
 
-double Ssim(TImageBuffer& a, TImageBuffer& b)
+double Ssim(TImageBuffer& a, TImageBuffer& b, TPlane plane = plY)
 {
     if (a.Width() != b.Width() || a.Height() != b.Height()) return 0;
-    const std::vector<double> x = Luma(a), y = Luma(b);
+    const std::vector<double> x = Plane(a, plane), y = Plane(b, plane);
     const int w = a.Width(), h = a.Height();
     const double c1 = 6.5025, c2 = 58.5225;  // (0.01 * 255)², (0.03 * 255)²
     double sum = 0;
@@ -56,15 +64,20 @@ double Ssim(TImageBuffer& a, TImageBuffer& b)
     return windows ? sum / windows : 0;
 }
 
+struct TSimilarity {
+    double luma = 0, chroma = 0;
+};
+
 template <typename Read>
-double SsimOf(const std::vector<uint8_t>& bytes, TImageBuffer& picture, Read read)
+TSimilarity SsimOf(const std::vector<uint8_t>& bytes, TImageBuffer& picture, Read read)
 {
     TMemoryStream in(bytes);
     TImageBuffer back;
     TIOParams params;
     TProgressContext context;
     read(in, back, params, context);
-    return context.Aborted() ? 0 : Ssim(picture, back);
+    if (context.Aborted()) return {};
+    return {Ssim(picture, back), (Ssim(picture, back, plCb) + Ssim(picture, back, plCr)) / 2};
 }
 
 double Ms(std::chrono::steady_clock::time_point since)
@@ -76,7 +89,7 @@ double Ms(std::chrono::steady_clock::time_point since)
 
 int main(int argc, char** argv)
 {
-    std::printf("photo\tJPEG q80 bytes\tSSIM\tWebP q\tbytes\tvs JPEG\tAVIF q\tbytes\tvs JPEG\tAVIF ms\n");
+    std::printf("photo\tJPEG q80 bytes\tSSIM\tchroma\tWebP q\tbytes\tvs JPEG\tchroma\tAVIF q\tbytes\tvs JPEG\tchroma\tAVIF ms\n");
     for (int i = 1; i < argc; ++i) {
         TImageIO io;
         io.LoadFile(argv[i]);
@@ -86,41 +99,45 @@ int main(int argc, char** argv)
         const int32_t w = wide ? 2048 : 2048 * picture.Width() / picture.Height();
         const int32_t h = wide ? 2048 * picture.Height() / picture.Width() : 2048;
         TImageProc(&picture).Resample(w, h, rfBicubic);
-        io.IOParams().ClearMetadata();
-        TIOParams& params = io.IOParams();
+        // The writer's defaults, not the source's (its progressive mode, say).
+        TIOParams params;
         params.JpegQuality = 80;
         std::vector<uint8_t> jpeg;
         TProgressContext context;
         EncodeJpegWithin(jpeg, picture, params, int64_t{1} << 40, context);
-        const double target = SsimOf(jpeg, picture, [](TStream& s, TImageBuffer& b, TIOParams& p, TProgressContext& c) {
+        const TSimilarity target = SsimOf(jpeg, picture, [](TStream& s, TImageBuffer& b, TIOParams& p, TProgressContext& c) {
             ReadJpegStream(s, nullptr, b, p, c, TJpegReadOptions{});
         });
         std::vector<uint8_t> webp, avif, bytes;
         int webpQ = 0, avifQ = 0;
-        for (int q = 100; q >= 10; q -= 2) {
+        TSimilarity webpS, avifS;
+        for (int q = 100; q >= 10; --q) {
             if (!EncodeWebp(picture, q, {}, bytes)) break;
-            const double s = SsimOf(bytes, picture, [](TStream& st, TImageBuffer& b, TIOParams& p, TProgressContext& c) {
+            const TSimilarity s = SsimOf(bytes, picture, [](TStream& st, TImageBuffer& b, TIOParams& p, TProgressContext& c) {
                 TWebpInfo info;
                 ReadWebpStream(st, b, p, c, TDecodeLimits{}, info);
             });
-            if (s < target) break;
-            webp = bytes, webpQ = q;
+            if (s.luma < target.luma) break;
+            webp = bytes, webpQ = q, webpS = s;
         }
         double avifMs = 0;
-        for (int q = 90; q >= 10; q -= 2) {
+        for (int q = 90; q >= 10; --q) {
+            // Neighbouring qualities can share a quantizer.
+            if (q < 90 && AvifQuantizerFor(q) == AvifQuantizerFor(q + 1)) continue;
             const auto start = std::chrono::steady_clock::now();
             if (!EncodeAvif(picture, q, 8, {}, bytes)) break;
             const double ms = Ms(start);
-            const double s = SsimOf(bytes, picture, [](TStream& st, TImageBuffer& b, TIOParams& p, TProgressContext& c) {
+            const TSimilarity s = SsimOf(bytes, picture, [](TStream& st, TImageBuffer& b, TIOParams& p, TProgressContext& c) {
                 THeifInfo info;
                 ReadHeifStream(st, b, p, c, TDecodeLimits{}, info);
             });
-            if (s < target) break;
-            avif = bytes, avifQ = q, avifMs = ms;
+            if (s.luma < target.luma) break;
+            avif = bytes, avifQ = q, avifMs = ms, avifS = s;
         }
         const double j = static_cast<double>(jpeg.size());
-        std::printf("%s\t%zu\t%.4f\t%d\t%zu\t%.0f %%\t%d\t%zu\t%.0f %%\t%.0f\n", argv[i], jpeg.size(), target, webpQ,
-                    webp.size(), 100 * (webp.size() / j - 1), avifQ, avif.size(), 100 * (avif.size() / j - 1), avifMs);
+        std::printf("%s\t%zu\t%.4f\t%.4f\t%d\t%zu\t%.0f %%\t%.4f\t%d\t%zu\t%.0f %%\t%.4f\t%.0f\n", argv[i], jpeg.size(),
+                    target.luma, target.chroma, webpQ, webp.size(), 100 * (webp.size() / j - 1), webpS.chroma, avifQ,
+                    avif.size(), 100 * (avif.size() / j - 1), avifS.chroma, avifMs);
     }
     return 0;
 }

@@ -59,6 +59,25 @@ TEST_F(AvifFiles, SavedAvifCarriesExifXmpAndProfileAndDecodesElsewhere)
     EXPECT_EQ(ours.IOParams().ExifOrientation, 1);
 }
 
+// A kept EXIF orientation becomes libavif's rotation and mirror boxes, which our reader (and
+// Debian's libheif, which mirrors only 8-bit pictures) must undo.
+TEST_F(AvifFiles, EveryKeptOrientationReadsBack)
+{
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        const std::string n = std::to_string(orientation);
+        const fs::path turned = dir_ / ("kept-o" + n + ".jpg"), out = dir_ / ("kept-o" + n + ".avif");
+        ASSERT_TRUE(RunTool("exiftool -q -n -Orientation=" + n + " " + Quoted(kSource) + " -o " + Quoted(turned)));
+        TImageIO io;
+        io.LoadFile(turned.string());
+        ASSERT_FALSE(io.Aborted()) << n;
+        io.SaveFile(out.string());
+        ASSERT_FALSE(io.Aborted()) << n;
+        TImageIO back;
+        back.LoadFile(out.string());
+        EXPECT_FALSE(back.Aborted()) << n;
+    }
+}
+
 TEST_F(AvifFiles, EncodingInMemoryShrinksWithTheQuality)
 {
     TImageIO io;

@@ -27,6 +27,11 @@ bool EncodePicture(std::vector<uint8_t>& bgr, int32_t width, int32_t height, int
     WebPConfig config;
     if (!WebPConfigPreset(&config, WEBP_PRESET_PHOTO, static_cast<float>(std::clamp(quality, 0, 100)))) return false;
     config.thread_level = 0;
+    // The slowest method searches modes and partitions fully, and spatial noise shaping at 25 in
+    // place of the photo preset's 80 takes fewer bits from smooth areas: each gives a smaller file
+    // at the same SSIM, in about twice the default's time (bench/README.md).
+    config.method = 6;
+    config.sns_strength = 25;
     if (!WebPValidateConfig(&config)) return false;
     WebPPicture picture;
     if (!WebPPictureInit(&picture)) return false;
