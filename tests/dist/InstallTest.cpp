@@ -76,7 +76,7 @@ TEST_F(Installed, DesktopEntryValidatesAndNamesWhatIsInstalled)
     EXPECT_TRUE(lines.contains(QStringLiteral("Icon=") + kAppId));
     for (const QString& size : {QStringLiteral("16x16"), QStringLiteral("48x48"), QStringLiteral("256x256")})
         EXPECT_TRUE(QFile::exists(Path(QStringLiteral("share/icons/hicolor/%1/apps/%2.png").arg(size, kAppId)))) << size.toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("MimeType=image/jpeg;")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("MimeType=image/jpeg;image/heic;image/heif;image/avif;image/webp;")));
     for (const char* key : {"Name[cs]=", "Comment=", "Comment[cs]="}) {
         const bool present = std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(QLatin1String(key)); });
         EXPECT_TRUE(present) << key;
@@ -213,7 +213,7 @@ TEST_F(Installed, DolphinServiceMenuValidatesAndOpensTheSelection)
 
     const QStringList lines = ReadLines(menu);
     for (const QString& expected :
-         {QStringLiteral("Type=Service"), QStringLiteral("MimeType=image/jpeg;inode/directory;"), QStringLiteral("X-KDE-Protocols=file"),
+         {QStringLiteral("Type=Service"), QStringLiteral("MimeType=image/jpeg;image/heic;image/heif;image/avif;image/webp;inode/directory;"), QStringLiteral("X-KDE-Protocols=file"),
           QStringLiteral("Exec=velorin --selection -- %F"), QStringLiteral("Icon=") + kAppId,
           QStringLiteral("Name=Resize with Velorin"), QStringLiteral("Name[cs]=Zmenšit ve Velorinu")})
         EXPECT_TRUE(lines.contains(expected)) << expected.toStdString();
@@ -248,7 +248,7 @@ TEST_F(Installed, NemoActionHasTheKeysNemoReads)
     EXPECT_FALSE(keys.value(QStringLiteral("Comment[cs]")).isEmpty());
     EXPECT_EQ(keys.value(QStringLiteral("Exec")), QStringLiteral("velorin --selection -- %F"));
     EXPECT_EQ(keys.value(QStringLiteral("Selection")), QStringLiteral("notnone"));
-    EXPECT_EQ(keys.value(QStringLiteral("Mimetypes")), QStringLiteral("image/jpeg;inode/directory;"));
+    EXPECT_EQ(keys.value(QStringLiteral("Mimetypes")), QStringLiteral("image/jpeg;image/heic;image/heif;image/avif;image/webp;inode/directory;"));
     EXPECT_EQ(keys.value(QStringLiteral("Quote")), QStringLiteral("double"));
     EXPECT_EQ(keys.value(QStringLiteral("Dependencies")), QStringLiteral("velorin;"));
     EXPECT_EQ(keys.value(QStringLiteral("Icon-Name")), kAppId);
