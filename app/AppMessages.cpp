@@ -72,6 +72,9 @@ QString TMainWindowTexts::ExtraOptionsInForce(const QStringList& inForce)
 QString TMainWindowTexts::ExtraOptionValue(const QString& label, const QString& value) { return tr("%1: %2").arg(label, value); }
 
 QString TMainWindowTexts::ExtraOptionsTitle() { return tr("Další volby"); }
+QString TMainWindowTexts::SizesSection() { return tr("Velikost a výstupy"); }
+QString TMainWindowTexts::MetadataSection() { return tr("Metadata a soubory"); }
+QString TMainWindowTexts::FormatSection() { return tr("Formát a kvalita"); }
 QString TMainWindowTexts::NoLimit() { return tr("bez omezení"); }
 QString TMainWindowTexts::LanguageLabel() { return tr("Jazyk"); }
 QString TMainWindowTexts::LanguageHelp() { return tr("jazyk okna a výpisu procesu; změna platí po novém spuštění programu"); }

@@ -65,6 +65,10 @@ public:
     static QString ExtraOptionsInForce(const QStringList& inForce);
     static QString ExtraOptionValue(const QString& label, const QString& value);
     static QString ExtraOptionsTitle();
+    // The dialog's sections, each a box of the rows that belong together.
+    static QString SizesSection();
+    static QString MetadataSection();
+    static QString FormatSection();
     static QString NoLimit();
     // The further options' list of outputs when it is empty.
     static QString OutputsPlaceholder();

@@ -277,6 +277,18 @@ Souborů, které se mohou nahradit: %2.<byte value="xd"/>
 Chcete pokračovat?</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Velikost a výstupy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Metadata a soubory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Formát a kvalita</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Presets</name>

@@ -285,6 +285,18 @@ Files that may be replaced: %2.<byte value="xd"/>
 <byte value="xd"/>
 Do you want to continue?</translation>
     </message>
+    <message>
+        <source>Velikost a výstupy</source>
+        <translation>Size and outputs</translation>
+    </message>
+    <message>
+        <source>Metadata a soubory</source>
+        <translation>Metadata and files</translation>
+    </message>
+    <message>
+        <source>Formát a kvalita</source>
+        <translation>Format and quality</translation>
+    </message>
 </context>
 <context>
     <name>Presets</name>
