@@ -5,14 +5,16 @@
 // shown beside it, so that a saving on luma is not bought with the colour.
 // With --calibrate, for each JPEG quality of a user's range, the lowest WebP and AVIF quality whose
 // luma SSIM is at least that JPEG's (what WebpQualityFor and AvifQualityFor are fitted to); with
-// --same-quality, the files at one --quality (50, 75, 90) through the writers' maps, their sizes
-// against the JPEG's and their SSIM, and the medians over the photos.
-// Usage: web_format_sizes [--calibrate | --same-quality] PHOTO...
+// --same-quality[=Q,Q...], the files at each --quality (50, 75, 90 unless given) through the
+// writers' maps, their sizes against the JPEG's, their SSIM, and the medians over the photos with
+// how many photos reach the JPEG's SSIM.
+// Usage: web_format_sizes [--calibrate | --same-quality[=Q,Q...]] PHOTO...
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -162,7 +164,7 @@ bool AvifAt(TImageBuffer& picture, int32_t q, std::vector<uint8_t>& bytes) { ret
 
 int Calibrate(int count, char** paths)
 {
-    const int32_t qualities[] = {30, 40, 50, 60, 70, 75, 80, 85, 90, 95};
+    const int32_t qualities[] = {30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 95};
     std::printf("photo\tJPEG q\tSSIM\tWebP q\tAVIF q\n");
     for (int i = 0; i < count; ++i) {
         TImageIO io;
@@ -179,18 +181,19 @@ int Calibrate(int count, char** paths)
     return 0;
 }
 
-int SameQuality(int count, char** paths)
+int SameQuality(const std::vector<int32_t>& qualities, int count, char** paths)
 {
-    const int32_t qualities[] = {50, 75, 90};
     struct TColumn {
         std::vector<double> jpegBytes, webpBytes, avifBytes, webpVs, avifVs, jpegSsim, webpSsim, avifSsim;
-    } columns[3];
+        int webpReach = 0, avifReach = 0;
+    };
+    std::vector<TColumn> columns(qualities.size());
     std::printf("photo\tq\tJPEG bytes\tSSIM\tWebP q\tbytes\tvs JPEG\tSSIM\tAVIF q\tbytes\tvs JPEG\tSSIM\n");
     for (int i = 0; i < count; ++i) {
         TImageIO io;
         if (!Load(paths[i], io)) continue;
         TImageBuffer& picture = *io.Buffer();
-        for (int k = 0; k < 3; ++k) {
+        for (size_t k = 0; k < qualities.size(); ++k) {
             const int32_t q = qualities[k];
             const std::vector<uint8_t> jpeg = Jpeg(picture, q);
             std::vector<uint8_t> webp, avif;
@@ -203,18 +206,20 @@ int SameQuality(int count, char** paths)
             c.jpegBytes.push_back(j), c.webpBytes.push_back(webp.size()), c.avifBytes.push_back(avif.size());
             c.webpVs.push_back(100 * (webp.size() / j - 1)), c.avifVs.push_back(100 * (avif.size() / j - 1));
             c.jpegSsim.push_back(js), c.webpSsim.push_back(ws), c.avifSsim.push_back(as);
+            c.webpReach += ws >= js, c.avifReach += as >= js;
             std::printf("%s\t%d\t%zu\t%.4f\t%d\t%zu\t%.0f %%\t%.4f\t%d\t%zu\t%.0f %%\t%.4f\n", paths[i], q, jpeg.size(), js,
                         WebpQualityFor(q), webp.size(), 100 * (webp.size() / j - 1), ws, AvifQualityFor(q), avif.size(),
                         100 * (avif.size() / j - 1), as);
             std::fflush(stdout);
         }
     }
-    std::printf("\nmedians\tq\tJPEG bytes\tSSIM\tWebP bytes\tvs JPEG\tSSIM\tAVIF bytes\tvs JPEG\tSSIM\n");
-    for (int k = 0; k < 3; ++k) {
+    std::printf("\nmedians\tq\tJPEG bytes\tSSIM\tWebP bytes\tvs JPEG\tSSIM\treach\tAVIF bytes\tvs JPEG\tSSIM\treach\n");
+    for (size_t k = 0; k < qualities.size(); ++k) {
         const TColumn& c = columns[k];
-        std::printf("\t%d\t%.0f\t%.4f\t%.0f\t%.1f %%\t%.4f\t%.0f\t%.1f %%\t%.4f\n", qualities[k], Median(c.jpegBytes),
-                    Median(c.jpegSsim), Median(c.webpBytes), Median(c.webpVs), Median(c.webpSsim), Median(c.avifBytes),
-                    Median(c.avifVs), Median(c.avifSsim));
+        const size_t n = c.jpegBytes.size();
+        std::printf("\t%d\t%.0f\t%.4f\t%.0f\t%.1f %%\t%.4f\t%d/%zu\t%.0f\t%.1f %%\t%.4f\t%d/%zu\n", qualities[k],
+                    Median(c.jpegBytes), Median(c.jpegSsim), Median(c.webpBytes), Median(c.webpVs), Median(c.webpSsim),
+                    c.webpReach, n, Median(c.avifBytes), Median(c.avifVs), Median(c.avifSsim), c.avifReach, n);
     }
     return 0;
 }
@@ -229,7 +234,14 @@ double Ms(std::chrono::steady_clock::time_point since)
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--calibrate") == 0) return Calibrate(argc - 2, argv + 2);
-    if (argc > 1 && std::strcmp(argv[1], "--same-quality") == 0) return SameQuality(argc - 2, argv + 2);
+    if (argc > 1 && std::strncmp(argv[1], "--same-quality", 14) == 0) {
+        std::vector<int32_t> qualities;
+        for (const char* q = argv[1][14] == '=' ? argv[1] + 15 : "50,75,90"; *q; ++q) {
+            qualities.push_back(std::atoi(q));
+            while (q[1] && *q != ',') ++q;
+        }
+        return SameQuality(qualities, argc - 2, argv + 2);
+    }
     std::printf("photo\tJPEG q80 bytes\tSSIM\tchroma\tWebP q\tbytes\tvs JPEG\tchroma\tAVIF q\tbytes\tvs JPEG\tchroma\tAVIF ms\n");
     for (int i = 1; i < argc; ++i) {
         TImageIO io;

@@ -204,9 +204,9 @@ TEST(WebpQuality, MapsTheJpegScaleAtTheJpegsLook)
 {
     const struct {
         int32_t jpeg, webp;
-    } cases[] = {{10, 10}, {20, 24}, {30, 37},  {35, 48},  {50, 76},  {55, 79}, {75, 88},
-                 {77, 89}, {80, 90}, {90, 94},  {95, 98},  {97, 99},  {100, 100}, {0, 0},
-                 {-5, 0},  {120, 100}};
+    } cases[] = {{10, 10}, {20, 24}, {30, 37}, {35, 46}, {45, 69}, {47, 72},   {50, 76}, {75, 88},
+                 {77, 89}, {80, 90}, {90, 94}, {95, 98}, {97, 99}, {100, 100}, {0, 0},   {-5, 0},
+                 {120, 100}};
     for (const auto& c : cases) EXPECT_EQ(WebpQualityFor(c.jpeg), c.webp) << c.jpeg;
     // A higher --quality never gives a lower one.
     for (int32_t q = 1; q <= 100; ++q) EXPECT_GE(WebpQualityFor(q), WebpQualityFor(q - 1)) << q;

@@ -54,11 +54,14 @@ std::unique_ptr<avifImage, ImageFree> YuvImage(TImageBuffer& image, const TConta
 
 int32_t AvifQualityFor(int32_t jpegQuality)
 {
-    // From 30 to 95 the median over the bench photos of the lowest quality whose SSIM reaches the
-    // JPEG's at that quality (bench/README.md); below 30 a straight line down to 0.
+    // From 30 to 95 in steps of 5: over the bench photos, the upper median of the lowest quality
+    // whose SSIM reaches the JPEG's at that quality (bench/README.md). Below 30, not measured, a
+    // line down to the same number at 10.
     static constexpr struct {
         int32_t jpeg, encoder;
-    } kKnots[] = {{0, 0}, {10, 10}, {30, 44}, {40, 52}, {50, 58}, {60, 62}, {70, 70}, {75, 74}, {80, 77}, {85, 82}, {90, 87}, {95, 93}, {100, 100}};
+    } kKnots[] = {{0, 0},   {10, 10}, {30, 44}, {35, 49}, {40, 52}, {45, 55}, {50, 58},
+                   {55, 60}, {60, 62}, {65, 65}, {70, 70}, {75, 74}, {80, 77}, {85, 82},
+                   {90, 87}, {95, 93}, {100, 100}};
     const int32_t q = std::clamp(jpegQuality, 0, 100);
     size_t i = 1;
     while (kKnots[i].jpeg < q) ++i;

@@ -55,11 +55,14 @@ bool SetChunk(WebPMux* mux, const char* fourcc, const uint8_t* data, size_t size
 
 int32_t WebpQualityFor(int32_t jpegQuality)
 {
-    // From 30 to 95 the median over the bench photos of the lowest quality whose SSIM reaches the
-    // JPEG's at that quality (bench/README.md); below 30 a straight line down to 0.
+    // From 30 to 95 in steps of 5: over the bench photos, the upper median of the lowest quality
+    // whose SSIM reaches the JPEG's at that quality (bench/README.md). Below 30, not measured, a
+    // line down to the same number at 10.
     static constexpr struct {
         int32_t jpeg, encoder;
-    } kKnots[] = {{0, 0}, {10, 10}, {30, 37}, {40, 58}, {50, 76}, {60, 81}, {70, 86}, {75, 88}, {80, 90}, {85, 91}, {90, 94}, {95, 98}, {100, 100}};
+    } kKnots[] = {{0, 0},   {10, 10}, {30, 37}, {35, 46}, {40, 58}, {45, 69}, {50, 76},
+                   {55, 79}, {60, 81}, {65, 84}, {70, 86}, {75, 88}, {80, 90}, {85, 91},
+                   {90, 94}, {95, 98}, {100, 100}};
     const int32_t q = std::clamp(jpegQuality, 0, 100);
     size_t i = 1;
     while (kKnots[i].jpeg < q) ++i;
