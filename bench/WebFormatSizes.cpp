@@ -6,8 +6,8 @@
 // With --calibrate, for each JPEG quality of a user's range, the lowest WebP and AVIF quality whose
 // luma SSIM is at least that JPEG's (what WebpQualityFor and AvifQualityFor are fitted to); with
 // --same-quality[=Q,Q...], the files at each --quality (50, 75, 90 unless given) through the
-// writers' maps, their sizes against the JPEG's, their SSIM, and the medians over the photos with
-// how many photos reach the JPEG's SSIM.
+// writers' maps, their sizes against the JPEG's, their SSIM, and the medians over the photos: of
+// the sizes, the SSIM, each photo's SSIM gain over its JPEG, and how many photos reach the JPEG's.
 // Usage: web_format_sizes [--calibrate | --same-quality[=Q,Q...]] PHOTO...
 #include <algorithm>
 #include <chrono>
@@ -184,7 +184,8 @@ int Calibrate(int count, char** paths)
 int SameQuality(const std::vector<int32_t>& qualities, int count, char** paths)
 {
     struct TColumn {
-        std::vector<double> jpegBytes, webpBytes, avifBytes, webpVs, avifVs, jpegSsim, webpSsim, avifSsim;
+        std::vector<double> jpegBytes, webpBytes, avifBytes, webpVs, avifVs, jpegSsim, webpSsim, avifSsim, webpGain,
+            avifGain;
         int webpReach = 0, avifReach = 0;
     };
     std::vector<TColumn> columns(qualities.size());
@@ -206,6 +207,7 @@ int SameQuality(const std::vector<int32_t>& qualities, int count, char** paths)
             c.jpegBytes.push_back(j), c.webpBytes.push_back(webp.size()), c.avifBytes.push_back(avif.size());
             c.webpVs.push_back(100 * (webp.size() / j - 1)), c.avifVs.push_back(100 * (avif.size() / j - 1));
             c.jpegSsim.push_back(js), c.webpSsim.push_back(ws), c.avifSsim.push_back(as);
+            c.webpGain.push_back(ws - js), c.avifGain.push_back(as - js);
             c.webpReach += ws >= js, c.avifReach += as >= js;
             std::printf("%s\t%d\t%zu\t%.4f\t%d\t%zu\t%.0f %%\t%.4f\t%d\t%zu\t%.0f %%\t%.4f\n", paths[i], q, jpeg.size(), js,
                         WebpQualityFor(q), webp.size(), 100 * (webp.size() / j - 1), ws, AvifQualityFor(q), avif.size(),
@@ -213,13 +215,14 @@ int SameQuality(const std::vector<int32_t>& qualities, int count, char** paths)
             std::fflush(stdout);
         }
     }
-    std::printf("\nmedians\tq\tJPEG bytes\tSSIM\tWebP bytes\tvs JPEG\tSSIM\treach\tAVIF bytes\tvs JPEG\tSSIM\treach\n");
+    std::printf("\nmedians\tq\tJPEG bytes\tSSIM\tWebP bytes\tvs JPEG\tSSIM\tgain\treach\tAVIF bytes\tvs JPEG\tSSIM\tgain\treach\n");
     for (size_t k = 0; k < qualities.size(); ++k) {
         const TColumn& c = columns[k];
         const size_t n = c.jpegBytes.size();
-        std::printf("\t%d\t%.0f\t%.4f\t%.0f\t%.1f %%\t%.4f\t%d/%zu\t%.0f\t%.1f %%\t%.4f\t%d/%zu\n", qualities[k],
-                    Median(c.jpegBytes), Median(c.jpegSsim), Median(c.webpBytes), Median(c.webpVs), Median(c.webpSsim),
-                    c.webpReach, n, Median(c.avifBytes), Median(c.avifVs), Median(c.avifSsim), c.avifReach, n);
+        std::printf("\t%d\t%.0f\t%.4f\t%.0f\t%.1f %%\t%.4f\t%+.4f\t%d/%zu\t%.0f\t%.1f %%\t%.4f\t%+.4f\t%d/%zu\n",
+                    qualities[k], Median(c.jpegBytes), Median(c.jpegSsim), Median(c.webpBytes), Median(c.webpVs),
+                    Median(c.webpSsim), Median(c.webpGain), c.webpReach, n, Median(c.avifBytes), Median(c.avifVs),
+                    Median(c.avifSsim), Median(c.avifGain), c.avifReach, n);
     }
     return 0;
 }
