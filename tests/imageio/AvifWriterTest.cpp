@@ -94,8 +94,10 @@ TEST(AvifQuality, MapsTheJpegScaleAndOntoQuantizers)
 {
     const struct {
         int32_t jpeg, avif;
-    } qualities[] = {{10, 8}, {40, 30}, {80, 60}, {90, 80}, {100, 100}, {0, 0}, {130, 100}};
+    } qualities[] = {{10, 10}, {20, 27}, {30, 44}, {37, 51}, {45, 55},   {50, 58}, {75, 74},
+                     {78, 76}, {80, 77}, {90, 87}, {100, 100}, {0, 0},   {130, 100}};
     for (const auto& c : qualities) EXPECT_EQ(AvifQualityFor(c.jpeg), c.avif) << c.jpeg;
+    for (int32_t q = 1; q <= 100; ++q) EXPECT_GE(AvifQualityFor(q), AvifQualityFor(q - 1)) << q;
     const struct {
         int32_t quality, quantizer;
     } quantizers[] = {{100, 0}, {0, 63}, {60, 25}, {50, 32}, {80, 13}};
