@@ -270,8 +270,8 @@ TEST_F(EverydayUse, SizeBoxesShowWhatIsInForce)
 }
 
 // A run that would write over photos of its source folder asks first, naming the folder and how
-// many; No leaves everything as it was. A run into another folder, or with a prefix no photo
-// bears, asks nothing.
+// many; No leaves everything as it was. A run into another folder, or with a prefix whose names
+// are no files or only other photos of the run (which it refuses to write over), asks nothing.
 TEST_F(EverydayUse, OverwritingTheSourcesPhotosIsAskedFirst)
 {
     for (const char* name : {"a.jpg", "b.jpg", "N_b.jpg"}) velorin::test::MakeJpeg(src + QLatin1Char('/') + QLatin1String(name), 1000, 750);
@@ -291,15 +291,16 @@ TEST_F(EverydayUse, OverwritingTheSourcesPhotosIsAskedFirst)
     EXPECT_TRUE(LogTexts(w).isEmpty());
     EXPECT_EQ(velorin::test::Bytes(src + QStringLiteral("/a.jpg")), before);
 
-    // With a prefix: only N_b.jpg, the target of b.jpg, would be written over.
+    // With a prefix: N_b.jpg, the target of b.jpg, is another photo of the run, which the run
+    // refuses to write over; nothing would be replaced, so nothing is asked.
     Child<QRadioButton>(w, "RadioButton2")->setChecked(true);
-    dialogs.answers = {QMessageBox::Yes};
+    const QByteArray photoB = velorin::test::Bytes(src + QStringLiteral("/N_b.jpg"));
     Tl_Start->click();
-    ASSERT_EQ(dialogs.questions.size(), 2u);
-    EXPECT_TRUE(dialogs.questions[1].text.contains(QStringLiteral("Fotografií, které se mohou přepsat: 1.")));
     ASSERT_TRUE(WaitForRun(w));
     EXPECT_TRUE(QFileInfo::exists(src + QStringLiteral("/N_a.jpg")));
-    ASSERT_EQ(dialogs.questions.size(), 3u);  // and the run's own question at its end
+    EXPECT_EQ(velorin::test::Bytes(src + QStringLiteral("/N_b.jpg")), photoB);
+    EXPECT_TRUE(LogTexts(w).join(QLatin1Char('\n')).contains(QStringLiteral("\"b.jpg\" by se uložil přes zdrojový soubor \"N_b.jpg\"")));
+    ASSERT_EQ(dialogs.questions.size(), 2u);  // only the run's own question at its end
 
     Child<QLineEdit>(w, "Predpona")->setText(QStringLiteral("maly_"));
     Child<QLineEdit>(w, "Ed_AdresarZdroj")->setText(src);
@@ -307,14 +308,14 @@ TEST_F(EverydayUse, OverwritingTheSourcesPhotosIsAskedFirst)
     w.ShowFolder(src);
     Tl_Start->click();
     ASSERT_TRUE(WaitForRun(w));
-    EXPECT_EQ(dialogs.questions.size(), 4u);  // only the run's closing one
+    EXPECT_EQ(dialogs.questions.size(), 3u);  // only the run's closing one
     Child<QLineEdit>(w, "Ed_AdresarZdroj")->setText(src);
     Child<QLineEdit>(w, "Ed_AdresarCil")->setText(dst);
     Child<QRadioButton>(w, "RadioButton1")->setChecked(true);
     w.ShowFolder(src);
     Tl_Start->click();
     ASSERT_TRUE(WaitForRun(w));
-    EXPECT_EQ(dialogs.questions.size(), 5u);
+    EXPECT_EQ(dialogs.questions.size(), 4u);
 
     // Into another folder that now holds every name the run writes: asked too, naming that folder.
     const qsizetype written = QDir(dst).entryList(QDir::Files).size();
@@ -322,8 +323,8 @@ TEST_F(EverydayUse, OverwritingTheSourcesPhotosIsAskedFirst)
     Child<QLineEdit>(w, "Ed_AdresarCil")->setText(dst);
     w.ShowFolder(src);
     Tl_Start->click();
-    ASSERT_EQ(dialogs.questions.size(), 6u);
-    EXPECT_EQ(dialogs.questions[5].text,
+    ASSERT_EQ(dialogs.questions.size(), 5u);
+    EXPECT_EQ(dialogs.questions[4].text,
               QStringLiteral("V cílovém adresáři \"") + dst +
                   QStringLiteral("\" už jsou soubory se jmény, pod kterými se budou fotografie zapisovat, a zápis je "
                                  "nahradí.\r\nSouborů, které se mohou nahradit: ") +
