@@ -29,6 +29,7 @@
 #include "app/widgets/UpDown.h"
 #include "app/window/Hlavni.h"
 #include "app/window/WindowHost.h"
+#include "batch/options/IniFile.h"
 #include "batch/options/Settings.h"
 #include "batch/photo/WorkImage.h"
 #include "support/FileBytes.h"
@@ -219,6 +220,41 @@ TEST_F(EverydayUse, PresetsAreSavedChosenAndDeletedFromTheirMenu)
     remove->actions().first()->trigger();
     EXPECT_TRUE(TSettings(ini).PresetNames().isEmpty());
     EXPECT_EQ(LogTexts(w).last(), QStringLiteral("Předvolba \"web & TISK\" byla odstraněna"));
+}
+
+// Values out of range in the settings kept for the window, or in a preset, are brought into it as
+// the controls' limits would, and the log says so with velorin-batch's warning line per value.
+TEST_F(EverydayUse, SettingsOutOfRangeAreWarnedOfInTheLog)
+{
+    const TIniFile file(ini);
+    file.WriteInteger(QStringLiteral("Konfigurace"), QStringLiteral("Sirka"), 5000);
+    file.WriteInteger(QStringLiteral("Predvolba Tisk"), QStringLiteral("Vyska"), 3);
+    file.WriteInteger(QStringLiteral("Predvolba Tisk"), QStringLiteral("Kvalita"), 250);
+    const auto warnings = [](THlavni& w) {
+        QStringList t;
+        for (const auto& l : LogLines(Child<QTreeWidget>(w, "VypisProcesu")))
+            if (l.severity == Warning) t << l.text;
+        return t;
+    };
+    THlavni w(ini);
+    EXPECT_EQ(Child<QLineEdit>(w, "PoleSirka")->text(), QStringLiteral("4000"));
+    EXPECT_EQ(warnings(w), QStringList{QStringLiteral("Hodnota 5000 u Sirka v nastavení je mimo rozsah 10 až 4000, použije se 4000")});
+
+    PresetMenu(w).value(QStringLiteral("Tisk"))->trigger();
+    EXPECT_EQ(Child<QLineEdit>(w, "PoleVyska")->text(), QStringLiteral("10"));
+    EXPECT_EQ(w.Host().RunOptions().quality, 100);
+    const QStringList lines = LogTexts(w);
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.mid(lines.size() - 3),
+              (QStringList{QStringLiteral("Použita předvolba \"Tisk\""),
+                           QStringLiteral("Hodnota 3 u Vyska v nastavení je mimo rozsah 10 až 4000, použije se 10"),
+                           QStringLiteral("Hodnota 250 u Kvalita v nastavení je mimo rozsah 10 až 100, použije se 100")}));
+    EXPECT_EQ(warnings(w).size(), 3);
+
+    // Values in range say nothing.
+    file.WriteInteger(QStringLiteral("Konfigurace"), QStringLiteral("Sirka"), 1200);
+    THlavni later(ini);
+    EXPECT_TRUE(warnings(later).isEmpty());
 }
 
 // A size box never shows a value the run does not use: what is not in force is marked and says
