@@ -631,7 +631,27 @@ TEST_F(EverydayUse, CompareShowsWhatTheRunWritesAndFollowsTheSettings)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !compare->Busy() && compare->Shown().resultSize == QSize(320, 240); }, 20000));
     EXPECT_LT(compare->Shown().resultBytes, first.resultBytes);
     // The divider moves over the pictures.
-    Child<QSlider>(*compare, "PorovnaniDelitko")->setValue(1000);
+    auto* slider = Child<QSlider>(*compare, "PorovnaniDelitko");
+    slider->setValue(1000);
+    // A press and drag on them moves it too, the slider following; beyond the pictures' edge it
+    // stays at the edge, and without the left button held nothing moves it.
+    auto* picture = Child<TCompareView>(*compare, "PorovnaniObraz");
+    const QRect r = picture->PictureRect();
+    ASSERT_FALSE(r.isEmpty());
+    const int y = r.center().y();
+    QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(r.x() + r.width() / 4, y));
+    EXPECT_NEAR(slider->value(), 250, 2);
+    QTest::mouseMove(picture, QPoint(r.x() + r.width() * 3 / 4, y));
+    EXPECT_NEAR(slider->value(), 750, 2);
+    QTest::mouseMove(picture, QPoint(0, y));
+    EXPECT_EQ(slider->value(), 0);
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(0, y));
+    QTest::mouseMove(picture, r.center());
+    EXPECT_EQ(slider->value(), 0);
+    QTest::mouseClick(picture, Qt::RightButton, {}, r.center());
+    EXPECT_EQ(slider->value(), 0);
+    QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(r.right(), y));
+    EXPECT_NEAR(slider->value(), 1000, 2);
     compare->close();
 }
 
