@@ -324,24 +324,6 @@ TFileResult CarryOutLoaded(const TFileJob& given, TWorkImage& work, const TLogSi
 }
 
 
-// The photo's parameters read again as its load left them (a JPEG's header and metadata alone,
-// another format whole): every output is prepared from what the file holds, not from what the
-// steps of the output before it made of them.
-bool ReloadParameters(const TFileJob& job, TWorkImage& work, const TLogSink& log)
-{
-    TImageIO& io = work.IO();
-    io.JpegHeaderOnly = true;
-    bool loaded = true;
-    try {
-        io.LoadFile(job.sourcePath);
-    } catch (const EFOpenError&) {
-        loaded = false;
-    }
-    io.JpegHeaderOnly = false;
-    if (!loaded || io.Aborted()) log(TBatchMessages::FileNotFound(job.name), Error);
-    return loaded && !io.Aborted();
-}
-
 // An output's subfolder, made when it is missing (also by another job at the same moment).
 bool MakeFolder(const std::string& folder)
 {
@@ -366,6 +348,10 @@ TFileResult WriteOutputs(const TFileJob& given, TWorkImage& work, const TLogSink
     TImageBuffer picture;
     if (work.Buffer().HasAlphaChannel()) picture.Assign(work.Buffer());
     else picture.ExchangePixels(work.Buffer());
+    // The parameters as the load left them, for each output after the first: every output is
+    // prepared from what the file holds, not from what the steps of the output before it made.
+    TIOParams loaded;
+    loaded.CopyFrom(work.IO().IOParams());
     TFileResult total(foUnchanged, true);
     // A line logged after an output whose file waits comes after that file's line.
     const TLogSink inOrder = [&](const QString& text, LogSeverity severity) {
@@ -373,10 +359,7 @@ TFileResult WriteOutputs(const TFileJob& given, TWorkImage& work, const TLogSink
         else total.renames.back()->after.emplace_back(text, severity);
     };
     for (qsizetype k = 0; k < recipes.size(); ++k) {
-        if (k > 0 && !ReloadParameters(given, work, inOrder)) {
-            total.outcome = foFailed;
-            return total;
-        }
+        if (k > 0) work.IO().IOParams().CopyFrom(loaded);
         const TFileJob job = OutputJob(given, recipes[k]);
         TFileResult result;
         if (!recipes[k].dir.isEmpty() && !MakeFolder(FolderOfPath(job.targetPath))) {

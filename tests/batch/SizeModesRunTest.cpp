@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <tuple>
@@ -162,6 +163,9 @@ TEST_F(SizeModesRun, SeveralOutputsEachAsItsOwnRunWritesIt)
     TImageBuffer upright;
     velorin::test::MakeUprightPicture(upright, 240, 160);
     velorin::test::MakeOrientedJpeg(S(QStringLiteral("c.jpg")), upright, 6, true);
+    // The same as WebP, its EXIF kept: a format whose load reads the whole file.
+    const QString cwebp = QStringLiteral("cwebp -quiet -metadata all '%1' -o '%2'").arg(S(QStringLiteral("c.jpg")), S(QStringLiteral("d.webp")));
+    ASSERT_EQ(std::system(cwebp.toUtf8().constData()), 0);
     host.ListFiles();
     host.options.extra.autoOrient = true;
     const QStringList recipes = {QStringLiteral("long-edge=200,name={name}_web,sharpen,dpi=150"),
@@ -175,7 +179,8 @@ TEST_F(SizeModesRun, SeveralOutputsEachAsItsOwnRunWritesIt)
     StartClick(host);
     const QStringList texts = host.Texts();
     std::map<QString, QByteArray> together;
-    for (const QString& name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})
+    const QStringList names = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
+    for (const QString& name : names)
         for (const QString& f : files) together[f.arg(name)] = Bytes(D(f.arg(name)));
     EXPECT_TRUE(texts.contains(QStringLiteral("Soubor \"a.jpg\" byl úpěšně zpracován (200x150) jako \"a_web.jpg\"")))
         << texts.join(QLatin1Char('\n')).toStdString();
@@ -188,7 +193,7 @@ TEST_F(SizeModesRun, SeveralOutputsEachAsItsOwnRunWritesIt)
         QDir().mkpath(dst.path());
         host.options.extra.outputs = {recipes[k]};
         StartClick(host);
-        for (const QString& name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) {
+        for (const QString& name : names) {
             const QString f = files[k].arg(name);
             EXPECT_FALSE(together[f].isEmpty()) << f.toStdString();
             EXPECT_EQ(Bytes(D(f)), together[f]) << f.toStdString();
