@@ -6,6 +6,23 @@
 
 namespace velorin {
 
+namespace {
+
+// The extension every photo is written under with a --format choice (TOutputChoice's values, in
+// batch/photo/OutputFormat.h); none for the choices that go by the source's format.
+QString ChoiceExtension(int choice)
+{
+    switch (choice) {
+    case 1: return QStringLiteral("jpg");
+    case 2: return QStringLiteral("webp");
+    case 3: return QStringLiteral("avif");
+    case 4: return QStringLiteral("png");
+    default: return {};
+    }
+}
+
+}  // namespace
+
 QString RunSizeRule(const TRunOptions& options, TSizeRule& rule)
 {
     const TExtraOptions& x = options.extra;
@@ -103,8 +120,12 @@ QString RunOutputs(const TRunOptions& options, QList<TOutputRecipe>& outputs)
         if (recipe.dpi == 0) recipe.dpi = RunDpi(options);
         if (recipe.nameTemplate.isEmpty()) recipe.nameTemplate = options.extra.nameTemplate;
     }
+    // An output without a format of its own is written in the run's --format, when that is one.
+    QList<TOutputRecipe> written = recipes;
+    for (TOutputRecipe& recipe : written)
+        if (recipe.format.isEmpty()) recipe.format = ChoiceExtension(options.extra.format);
     int first = 0, second = 0;
-    if (SameTarget(recipes, first, second)) return TBatchMessages::OutputsSameTarget(first + 1, second + 1);
+    if (SameTarget(written, first, second)) return TBatchMessages::OutputsSameTarget(first + 1, second + 1);
     outputs = recipes;
     return {};
 }
