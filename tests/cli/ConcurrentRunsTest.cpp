@@ -198,10 +198,12 @@ TEST_F(ConcurrentRuns, SeveralOutputsAreRenamedInTheListsOrder)
             logs[k] = WithoutTimes(Slurp(log));
             for (const auto& e : fs::recursive_directory_iterator(out)) left[k].push_back(fs::relative(e.path(), out).string());
             std::sort(left[k].begin(), left[k].end());
-            for (const std::string& name : left[k])
-                if (k == 1 && !fs::is_directory(out / name))
+            for (const std::string& name : left[k]) {
+                if (k == 1 && !fs::is_directory(out / name)) {
                     EXPECT_TRUE(Slurp(out / name) == Slurp(root_ / (std::string(c.ended ? "ended" : "whole") + "1") / name))
                         << c.what << ": " << name;
+                }
+            }
         }
         EXPECT_EQ(logs[0], logs[1]) << c.what;
         EXPECT_EQ(left[0], c.left) << c.what;
