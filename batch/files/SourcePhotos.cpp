@@ -27,6 +27,7 @@ QString TSourcePhotos::EntryOf(const QString& path) const
 {
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
+    const std::lock_guard<std::mutex> lock(*resolving_);
     auto it = resolved_.find(folder);
     if (it == resolved_.end()) {
         const QString canonical = QFileInfo(folder).canonicalFilePath();
@@ -35,7 +36,7 @@ QString TSourcePhotos::EntryOf(const QString& path) const
     return *it + QLatin1Char('/') + info.fileName();
 }
 
-TSourcePhotos::TSourcePhotos(const QStringList& sources) : sources_(sources)
+TSourcePhotos::TSourcePhotos(const QStringList& sources, const QStringList& names) : sources_(sources), names_(names)
 {
     for (int i = 0; i < sources.size(); ++i) {
         entries_ << EntryOf(sources[i]);

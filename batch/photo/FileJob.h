@@ -15,6 +15,7 @@ namespace velorin {
 
 class TMemoryBudget;
 class TTargetFolders;
+class TSourcePhotos;
 
 // One file's resize: where it comes from and goes to, and the settings it is done with.
 struct TFileJob {
@@ -33,6 +34,9 @@ struct TFileJob {
     // a prefix giving a name a photo there has): the file is refused with an error line, so that
     // no original is written over, read or not.
     QString replacesSource;  // that photo's name as listed
+    // The run's source photos, for a target named only once the photo is read (a name template,
+    // several outputs): none of them is written over either. None for the test run.
+    const TSourcePhotos* sources = nullptr;
     // The run's: the memory its files may take at once (none: no file waits or is refused), and
     // the flag that interrupts the file's decoding when the run must end at once.
     TMemoryBudget* budget = nullptr;

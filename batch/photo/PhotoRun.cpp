@@ -11,6 +11,7 @@
 #include "batch/files/FileIdentity.h"
 #include "batch/files/FileNameBytes.h"
 #include "batch/files/SourceFiles.h"
+#include "batch/files/SourcePhotos.h"
 #include "batch/files/TargetFolders.h"
 #include "batch/log/BatchMessages.h"
 #include "batch/photo/AutoOrient.h"
@@ -229,6 +230,13 @@ TFileResult CarryOutLoaded(const TFileJob& given, TWorkImage& work, const TLogSi
         return {foUnchanged, true};
     case tcNoName: log(TBatchMessages::FileNameTemplateFailed(given.name), Error); return {foFailed, true};
     case tcNoFreeName: log(TBatchMessages::FileNoFreeName(given.name), Error); return {foFailed, true};
+    }
+    // A name made from the photo, or an output's, may be that of another source photo of the run.
+    if (given.sources) {
+        if (const int other = given.sources->ReplacedBy(given.number - 1, named.path); other >= 0) {
+            log(TBatchMessages::FileWouldReplaceSource(given.name, given.sources->NameOf(other)), Error);
+            return {foFailed, true};
+        }
     }
     TFileJob job = given;
     job.targetPath = PathBytes(named.path);

@@ -61,9 +61,12 @@ private:
 // Every source photo of the run, taken before its first file: no target may replace one.
 TSourcePhotos SourcePhotosOf(IBatchHost& host)
 {
-    QStringList sources;
-    for (int i = 0; i < host.FileCount(); ++i) sources << host.SourcePath(i);
-    return TSourcePhotos(sources);
+    QStringList sources, names;
+    for (int i = 0; i < host.FileCount(); ++i) {
+        sources << host.SourcePath(i);
+        names << host.FileName(i);
+    }
+    return TSourcePhotos(sources, names);
 }
 
 // The test run foresees the refusals of a target that is another source when it has a target.
@@ -96,6 +99,7 @@ TFileJob JobFor(IBatchHost& host, int index, TResampleFilter filter, const TFirs
     job.sameNameAs = names.EarlierThan(host, index, job.name);
     if (const int other = sources && job.sameNameAs.isEmpty() ? sources->ReplacedBy(index, target) : -1; other >= 0)
         job.replacesSource = host.FileName(other);
+    job.sources = sources;
     job.budget = &budget;
     job.interrupt = host.DecodeInterrupt();
     if (!subfolder.isEmpty()) job.folders = folders;

@@ -662,6 +662,21 @@ TEST_F(Robustness, HostileFileSystemCasesAreRefusedReportedAndCounted)
          [](const fs::path& r, const std::string&) -> std::string {
              return Slurp(r / "in" / "p_a.jpg") == Slurp(r / "original.jpg") ? "" : "the original p_a.jpg was written over";
          }},
+        // A name made only once the photo is read (an output's template) is checked as a prefix is.
+        {"output-name-gives-another-photos-name",
+         [&](const fs::path& r) {
+             Photo(r / "in" / "a.jpg", 96, 64);
+             Photo(r / "in" / "a_s.jpg", 80, 60);
+             fs::copy_file(r / "in" / "a_s.jpg", r / "original.jpg");
+             return Quote(r / "in") + " " + Quote(r / "in") + " --output long-edge=32,name={name}_s --jobs 2";
+         },
+         "", false, 1,
+         {"Chyba\tSoubor \"a.jpg\" by se uložil přes zdrojový soubor \"a_s.jpg\", zdrojový soubor se nepřepíše",
+          "Soubor \"a_s.jpg\" byl úpěšně zpracován (32x24)"},
+         {"Soubor \"a.jpg\" byl"},
+         [](const fs::path& r, const std::string&) -> std::string {
+             return Slurp(r / "in" / "a_s.jpg") == Slurp(r / "original.jpg") ? "" : "the original a_s.jpg was written over";
+         }},
         {"test-run-foresees-the-refused-target",
          [&](const fs::path& r) {
              Photo(r / "in" / "a.jpg", 96, 64);
