@@ -1,0 +1,60 @@
+// A photo saved as PNG keeps its colour profile, EXIF and XMP, checked with exiftool; the picture
+// read back by our own reader is the one saved.
+#include <gtest/gtest.h>
+
+#include "ContainerTestUtil.h"
+#include "imageio/FileFormatRegistry.h"
+#include "imageio/ImageIO.h"
+
+using namespace velorin;
+using namespace velorin::test;
+
+namespace {
+
+const fs::path kSource = fs::path(VELORIN_TEST_DATA) / "xmp-iptc-icc-exif-mm.jpg";
+
+class PngFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = ScratchFolder("png");
+        if (dir_.empty()) GTEST_SKIP() << "no scratch folder";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(PngFiles, SavedPngCarriesProfileExifAndXmp)
+{
+    TImageIO io;
+    io.LoadFile(kSource.string());
+    ASSERT_FALSE(io.Aborted());
+    const fs::path out = dir_ / "saved.png";
+    io.SaveFileAs(out.string(), kTypePng, {});
+    ASSERT_FALSE(io.Aborted());
+    EXPECT_EQ(Exif(out, "-ICC_Profile:ProfileDescription"), Exif(kSource, "-ICC_Profile:ProfileDescription"));
+    EXPECT_FALSE(Exif(out, "-ICC_Profile:ProfileDescription").empty());
+    EXPECT_EQ(Exif(out, "-IFD0:Software"), Exif(kSource, "-IFD0:Software"));
+    EXPECT_FALSE(Exif(out, "-IFD0:Software").empty());
+    EXPECT_EQ(Exif(out, "-XMP-dc:Title"), Exif(kSource, "-XMP-dc:Title"));
+    EXPECT_EQ(Exif(out, "-validate -warning -a").find("Error"), std::string::npos);
+    EXPECT_FALSE(io.IOParams().IptcNotKept);  // the fixture's IPTC is held by its XMP
+
+    TImageIO back;
+    ASSERT_TRUE(LoadPicture(out, back));
+    EXPECT_EQ(Psnr(*io.Buffer(), *back.Buffer()), 99);
+}
+
+TEST_F(PngFiles, StrippedMetadataStaysOut)
+{
+    TImageIO io;
+    io.LoadFile(kSource.string());
+    ASSERT_FALSE(io.Aborted());
+    io.IOParams().ClearExif();
+    const fs::path out = dir_ / "no-exif.png";
+    io.SaveFileAs(out.string(), kTypePng, {});
+    ASSERT_FALSE(io.Aborted());
+    EXPECT_TRUE(Exif(out, "-IFD0:Software").empty());
+}
