@@ -103,7 +103,7 @@ TContainerMetadata ContainerMetadataToWrite(TIOParams& params)
     TContainerMetadata metadata;
     if (params.HasExifData) {
         const TJpegThumbnailCodec thumbnails(TJpegLimits{});
-        const std::vector<uint8_t> block = BuildExifBlock(params, thumbnails);
+        const std::vector<uint8_t> block = BuildExifBlock(params, thumbnails, {params.ContainerExifThumbnail, true});
         if (block.size() > 6) metadata.exif.assign(block.begin() + 6, block.end());
     }
     metadata.xmp = params.XmpPacket;
@@ -112,6 +112,15 @@ TContainerMetadata ContainerMetadataToWrite(TIOParams& params)
     params.IptcNotKept = params.IptcRecords.Count() > 0 &&
                          (metadata.xmp.empty() || !AddIptcToXmp(params.IptcRecords, metadata.xmp));
     return metadata;
+}
+
+int64_t ContainerThumbnailBytes(TIOParams& params)
+{
+    if (!params.HasExifData) return 0;
+    const TJpegThumbnailCodec thumbnails(TJpegLimits{});
+    const auto with = static_cast<int64_t>(BuildExifBlock(params, thumbnails, {true, true}).size());
+    const auto without = static_cast<int64_t>(BuildExifBlock(params, thumbnails, {false, true}).size());
+    return std::max<int64_t>(with - without, 0);
 }
 
 }  // namespace velorin

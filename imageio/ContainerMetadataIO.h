@@ -27,4 +27,7 @@ int32_t ContainerOrientation(const TContainerMetadata& metadata, bool turnedByFi
 // hold it.
 TContainerMetadata ContainerMetadataToWrite(TIOParams& params);
 
+// What the EXIF thumbnail adds to the block such a save writes; 0 without one.
+int64_t ContainerThumbnailBytes(TIOParams& params);
+
 }  // namespace velorin
