@@ -115,7 +115,8 @@ void SetMetadataChunks(PngWrite* w)
                      static_cast<png_uint_32>(m.icc.size()));
     if (!m.exif.empty() && m.exif.size() <= PNG_UINT_31_MAX)
         png_set_eXIf_1(w->png, w->info, static_cast<png_uint_32>(m.exif.size()), const_cast<png_bytep>(m.exif.data()));
-    if (!m.xmp.empty()) {
+    // iTXt holds UTF-8 text up to its first zero: a packet in UTF-16 cannot go there whole.
+    if (!m.xmp.empty() && m.xmp.find('\0') == std::string::npos) {
         png_text text{};
         text.compression = PNG_ITXT_COMPRESSION_NONE;
         text.key = const_cast<png_charp>("XML:com.adobe.xmp");

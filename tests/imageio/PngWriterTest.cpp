@@ -2,6 +2,8 @@
 // read back by our own reader is the one saved.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ContainerTestUtil.h"
 #include "imageio/FileFormatRegistry.h"
 #include "imageio/ImageIO.h"
@@ -57,4 +59,21 @@ TEST_F(PngFiles, StrippedMetadataStaysOut)
     io.SaveFileAs(out.string(), kTypePng, {});
     ASSERT_FALSE(io.Aborted());
     EXPECT_TRUE(Exif(out, "-IFD0:Software").empty());
+}
+
+// An XMP packet in UTF-16 (some writers make them) is left out rather than cut at its first zero.
+TEST_F(PngFiles, AnXmpPacketInUtf16IsNotCutShort)
+{
+    TImageIO io;
+    io.LoadFile(kSource.string());
+    ASSERT_FALSE(io.Aborted());
+    std::string utf16;  // big-endian without a byte order mark
+    for (char c : std::string("<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?><x:xmpmeta xmlns:x='adobe:ns:meta/'/>"))
+        utf16 += std::string{'\0', c};
+    io.IOParams().XmpPacket = utf16;
+    const fs::path out = dir_ / "utf16.png";
+    io.SaveFileAs(out.string(), kTypePng, {});
+    ASSERT_FALSE(io.Aborted());
+    EXPECT_EQ(Exif(out, "-validate -warning -a").find("Invalid XMP"), std::string::npos);
+    EXPECT_FALSE(Exif(out, "-ICC_Profile:ProfileDescription").empty());
 }
