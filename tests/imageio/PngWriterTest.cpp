@@ -1,8 +1,10 @@
 // A photo saved as PNG keeps its colour profile, EXIF and XMP, checked with exiftool; the picture
-// read back by our own reader is the one saved.
+// read back by our own reader is the one saved. A profile that does not describe the written
+// pixels stays out of PNG, WebP and AVIF alike.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "ContainerTestUtil.h"
 #include "imageio/FileFormatRegistry.h"
@@ -76,4 +78,23 @@ TEST_F(PngFiles, AnXmpPacketInUtf16IsNotCutShort)
     ASSERT_FALSE(io.Aborted());
     EXPECT_EQ(Exif(out, "-validate -warning -a").find("Invalid XMP"), std::string::npos);
     EXPECT_FALSE(Exif(out, "-ICC_Profile:ProfileDescription").empty());
+}
+
+// A print photo's CMYK profile describes ink, not the RGB pixels these formats hold.
+TEST_F(PngFiles, ACmykProfileStaysOutOfRgbFormats)
+{
+    const fs::path cmyk = fs::path(VELORIN_FIXTURES) / "ycck-adobe-icc18.jpg";
+    if (!fs::exists(cmyk)) GTEST_SKIP() << "no real photos";
+    ASSERT_EQ(Exif(cmyk, "-ICC_Profile:ColorSpaceData"), "CMYK");
+    for (const auto& [type, name] : {std::pair{kTypePng, "cmyk.png"}, {kTypeWebp, "cmyk.webp"}, {kTypeAvif, "cmyk.avif"}}) {
+        TImageIO io;
+        io.LoadFile(cmyk.string());
+        ASSERT_FALSE(io.Aborted());
+        ASSERT_EQ(io.Buffer()->PixelFormat(), pf24RGB);
+        const fs::path out = dir_ / name;
+        io.SaveFileAs(out.string(), type, {});
+        ASSERT_FALSE(io.Aborted()) << name;
+        EXPECT_TRUE(Exif(out, "-ICC_Profile:ColorSpaceData").empty()) << name;
+        EXPECT_EQ(Exif(out, "-validate -warning -a").find("Error"), std::string::npos) << name;
+    }
 }
