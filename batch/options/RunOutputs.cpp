@@ -6,6 +6,22 @@
 
 namespace velorin {
 
+namespace {
+
+// The extension of the format --format names for every photo; empty for the sources' own.
+QString RunFormatExtension(int choice)
+{
+    switch (choice) {
+    case ocJpeg: return QStringLiteral("jpg");
+    case ocWebp: return QStringLiteral("webp");
+    case ocAvif: return QStringLiteral("avif");
+    case ocPng: return QStringLiteral("png");
+    default: return {};
+    }
+}
+
+}  // namespace
+
 QString RunSizeRule(const TRunOptions& options, TSizeRule& rule)
 {
     const TExtraOptions& x = options.extra;
@@ -103,8 +119,13 @@ QString RunOutputs(const TRunOptions& options, QList<TOutputRecipe>& outputs)
         if (recipe.dpi == 0) recipe.dpi = RunDpi(options);
         if (recipe.nameTemplate.isEmpty()) recipe.nameTemplate = options.extra.nameTemplate;
     }
+    // An output without a format of its own is written in the run's: one naming that format
+    // writes the same file.
+    QList<TOutputRecipe> written = recipes;
+    for (TOutputRecipe& recipe : written)
+        if (recipe.format.isEmpty()) recipe.format = RunFormatExtension(options.extra.format);
     int first = 0, second = 0;
-    if (SameTarget(recipes, first, second)) return TBatchMessages::OutputsSameTarget(first + 1, second + 1);
+    if (SameTarget(written, first, second)) return TBatchMessages::OutputsSameTarget(first + 1, second + 1);
     outputs = recipes;
     return {};
 }
