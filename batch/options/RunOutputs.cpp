@@ -8,15 +8,15 @@ namespace velorin {
 
 namespace {
 
-// The extension of the format --format names for every photo; empty for the sources' own.
+// The extension of the format --format names for every photo. Without one JPEG photos keep
+// theirs and phones' photos become JPEG: most are then written as .jpg.
 QString RunFormatExtension(int choice)
 {
     switch (choice) {
-    case ocJpeg: return QStringLiteral("jpg");
     case ocWebp: return QStringLiteral("webp");
     case ocAvif: return QStringLiteral("avif");
     case ocPng: return QStringLiteral("png");
-    default: return {};
+    default: return QStringLiteral("jpg");
     }
 }
 
@@ -120,7 +120,7 @@ QString RunOutputs(const TRunOptions& options, QList<TOutputRecipe>& outputs)
         if (recipe.nameTemplate.isEmpty()) recipe.nameTemplate = options.extra.nameTemplate;
     }
     // An output without a format of its own is written in the run's: one naming that format
-    // writes the same file.
+    // writes the same file (for most photos, where the run leaves the format to the source).
     QList<TOutputRecipe> written = recipes;
     for (TOutputRecipe& recipe : written)
         if (recipe.format.isEmpty()) recipe.format = RunFormatExtension(options.extra.format);

@@ -200,7 +200,7 @@ TEST(RunOutputs, RecipesTakeWhatTheyLeaveFromTheRun)
 TEST(RunOutputs, RefusedBeforeTheRun)
 {
     struct Case { const char* what; TRunOptions run; const char* error; };
-    std::vector<Case> cases(5);
+    std::vector<Case> cases(6);
     cases[0] = {"two sizes", {}, "volby --long-edge a --percent nelze použít zároveň"};
     cases[0].run.extra.longEdge = 100;
     cases[0].run.extra.percent = 50;
@@ -215,6 +215,8 @@ TEST(RunOutputs, RefusedBeforeTheRun)
     cases[4] = {"the run's format", {}, "výstupy 1 a 2 by zapsaly stejné soubory (stejná složka, šablona jména i formát)"};
     cases[4].run.extra.format = ocWebp;
     cases[4].run.extra.outputs = {QStringLiteral("long-edge=2048,format=webp"), QStringLiteral("long-edge=1024")};
+    cases[5] = {"JPEG as the photos' own", {}, "výstupy 1 a 2 by zapsaly stejné soubory (stejná složka, šablona jména i formát)"};
+    cases[5].run.extra.outputs = {QStringLiteral("long-edge=2048"), QStringLiteral("long-edge=1024,format=jpg")};
     for (const Case& c : cases) {
         QList<TOutputRecipe> outputs;
         EXPECT_EQ(QString::fromUtf8(c.error), RunOutputs(c.run, outputs)) << c.what;
