@@ -35,6 +35,7 @@ QString TMainWindowTexts::DeleteAction() { return tr("Odstranit"); }
 QString TMainWindowTexts::PrintAction() { return tr("Tisk"); }
 QString TMainWindowTexts::SaveLogAction() { return tr("Uložit výpis do souboru"); }
 QString TMainWindowTexts::OpenDestinationAction() { return tr("Otevřít cílovou složku"); }
+QString TMainWindowTexts::DestinationNotOpened(const QString& folder) { return tr("Cílovou složku \"%1\" se nepodařilo otevřít.").arg(folder); }
 QString TMainWindowTexts::RunSelectedAction() { return tr("Zpracovat vybrané"); }
 
 QStringList TMainWindowTexts::Methods()
@@ -71,6 +72,9 @@ QString TMainWindowTexts::ExtraOptionsInForce(const QStringList& inForce)
 QString TMainWindowTexts::ExtraOptionValue(const QString& label, const QString& value) { return tr("%1: %2").arg(label, value); }
 
 QString TMainWindowTexts::ExtraOptionsTitle() { return tr("Další volby"); }
+QString TMainWindowTexts::SizesSection() { return tr("Velikost a výstupy"); }
+QString TMainWindowTexts::MetadataSection() { return tr("Metadata a soubory"); }
+QString TMainWindowTexts::FormatSection() { return tr("Formát a kvalita"); }
 QString TMainWindowTexts::NoLimit() { return tr("bez omezení"); }
 QString TMainWindowTexts::LanguageLabel() { return tr("Jazyk"); }
 QString TMainWindowTexts::LanguageHelp() { return tr("jazyk okna a výpisu procesu; změna platí po novém spuštění programu"); }

@@ -45,6 +45,7 @@ public:
     static QString PrintAction();
     static QString SaveLogAction();
     static QString OpenDestinationAction();  // in the log's menu
+    static QString DestinationNotOpened(const QString& folder);
     static QString RunSelectedAction();      // in the file list's menu
     static QStringList Methods();  // in the order of the method indexes
     static QString LogColumns();   // the log's column captions, "|"-separated
@@ -64,6 +65,10 @@ public:
     static QString ExtraOptionsInForce(const QStringList& inForce);
     static QString ExtraOptionValue(const QString& label, const QString& value);
     static QString ExtraOptionsTitle();
+    // The dialog's sections, each a box of the rows that belong together.
+    static QString SizesSection();
+    static QString MetadataSection();
+    static QString FormatSection();
     static QString NoLimit();
     // The further options' list of outputs when it is empty.
     static QString OutputsPlaceholder();

@@ -1,11 +1,21 @@
-// What WebP and AVIF save against JPEG on real photos at 2048 px: the JPEG at quality 80, then the
-// smallest WebP and AVIF (at the AVIF writer's speed) whose SSIM against the picture is at least the
-// JPEG's. SSIM on luma over 8 x 8 windows every 4 pixels (Wang et al. 2004, uniform windows).
-// Usage: web_format_sizes PHOTO...
+// What WebP and AVIF save against JPEG on real photos at 2048 px: the JPEG at quality 80 with the
+// writer's defaults, then the smallest WebP and AVIF (at the AVIF writer's speed), in steps of one
+// quality, whose SSIM against the picture is at least the JPEG's. SSIM on luma over 8 x 8 windows
+// every 4 pixels (Wang et al. 2004, uniform windows); the chroma's SSIM (Cb and Cr, averaged) is
+// shown beside it, so that a saving on luma is not bought with the colour.
+// With --calibrate, for each JPEG quality of a user's range, the lowest WebP and AVIF quality whose
+// luma SSIM is at least that JPEG's (what WebpQualityFor and AvifQualityFor are fitted to); with
+// --same-quality[=Q,Q...], the files at each --quality (50, 75, 90 unless given) through the
+// writers' maps, their sizes against the JPEG's, their SSIM, and the medians over the photos: of
+// the sizes, the SSIM, each photo's SSIM gain over its JPEG, and how many photos reach the JPEG's.
+// Usage: web_format_sizes [--calibrate | --same-quality[=Q,Q...]] PHOTO...
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "imageio/ImageIO.h"
@@ -21,21 +31,27 @@ using namespace velorin;
 
 namespace {
 
-std::vector<double> Luma(TImageBuffer& image)
+enum TPlane { plY, plCb, plCr };
+
+// One plane of BT.601 Y'CbCr from the BGR rows.
+std::vector<double> Plane(TImageBuffer& image, TPlane plane)
 {
-    std::vector<double> y(static_cast<size_t>(image.Width()) * image.Height());
+    std::vector<double> out(static_cast<size_t>(image.Width()) * image.Height());
     for (int32_t r = 0; r < image.Height(); ++r) {
         const uint8_t* p = image.Row(r);
-        for (int32_t x = 0; x < image.Width(); ++x, p += 3)
-            y[static_cast<size_t>(r) * image.Width() + x] = 0.114 * p[0] + 0.587 * p[1] + 0.299 * p[2];
+        for (int32_t x = 0; x < image.Width(); ++x, p += 3) {
+            const double y = 0.114 * p[0] + 0.587 * p[1] + 0.299 * p[2];
+            out[static_cast<size_t>(r) * image.Width() + x] =
+                plane == plY ? y : 128 + (plane == plCb ? 0.564 * (p[0] - y) : 0.713 * (p[2] - y));
+        }
     }
-    return y;
+    return out;
 }
 
-double Ssim(TImageBuffer& a, TImageBuffer& b)
+double Ssim(TImageBuffer& a, TImageBuffer& b, TPlane plane = plY)
 {
     if (a.Width() != b.Width() || a.Height() != b.Height()) return 0;
-    const std::vector<double> x = Luma(a), y = Luma(b);
+    const std::vector<double> x = Plane(a, plane), y = Plane(b, plane);
     const int w = a.Width(), h = a.Height();
     const double c1 = 6.5025, c2 = 58.5225;  // (0.01 * 255)², (0.03 * 255)²
     double sum = 0;
@@ -56,15 +72,159 @@ double Ssim(TImageBuffer& a, TImageBuffer& b)
     return windows ? sum / windows : 0;
 }
 
+struct TSimilarity {
+    double luma = 0, chroma = 0;
+};
+
 template <typename Read>
-double SsimOf(const std::vector<uint8_t>& bytes, TImageBuffer& picture, Read read)
+TSimilarity SsimOf(const std::vector<uint8_t>& bytes, TImageBuffer& picture, Read read)
 {
     TMemoryStream in(bytes);
     TImageBuffer back;
     TIOParams params;
     TProgressContext context;
     read(in, back, params, context);
-    return context.Aborted() ? 0 : Ssim(picture, back);
+    if (context.Aborted()) return {};
+    return {Ssim(picture, back), (Ssim(picture, back, plCb) + Ssim(picture, back, plCr)) / 2};
+}
+
+TSimilarity JpegSsim(const std::vector<uint8_t>& bytes, TImageBuffer& picture)
+{
+    return SsimOf(bytes, picture, [](TStream& s, TImageBuffer& b, TIOParams& p, TProgressContext& c) {
+        ReadJpegStream(s, nullptr, b, p, c, TJpegReadOptions{});
+    });
+}
+
+TSimilarity WebpSsim(const std::vector<uint8_t>& bytes, TImageBuffer& picture)
+{
+    return SsimOf(bytes, picture, [](TStream& st, TImageBuffer& b, TIOParams& p, TProgressContext& c) {
+        TWebpInfo info;
+        ReadWebpStream(st, b, p, c, TDecodeLimits{}, info);
+    });
+}
+
+TSimilarity AvifSsim(const std::vector<uint8_t>& bytes, TImageBuffer& picture)
+{
+    return SsimOf(bytes, picture, [](TStream& st, TImageBuffer& b, TIOParams& p, TProgressContext& c) {
+        THeifInfo info;
+        ReadHeifStream(st, b, p, c, TDecodeLimits{}, info);
+    });
+}
+
+// The JPEG writer's defaults at `quality`, not the source's (its progressive mode, say).
+std::vector<uint8_t> Jpeg(TImageBuffer& picture, int32_t quality)
+{
+    TIOParams params;
+    params.JpegQuality = quality;
+    std::vector<uint8_t> jpeg;
+    TProgressContext context;
+    EncodeJpegWithin(jpeg, picture, params, int64_t{1} << 40, context);
+    return jpeg;
+}
+
+// The lowest quality in 0..100 whose luma SSIM reaches `target`, by bisection (SSIM rises with the
+// quality but for noise of a few 1e-5, which moves the answer by a point at most); 101 when even
+// 100 does not.
+template <typename Encode, typename Measure>
+int32_t LowestReaching(double target, TImageBuffer& picture, Encode encode, Measure measure)
+{
+    int32_t lo = 0, hi = 101;  // fails at lo - 1 (none), reaches at hi
+    std::vector<uint8_t> bytes;
+    while (lo < hi) {
+        const int32_t q = (lo + hi) / 2;
+        const bool reaches = encode(picture, q, bytes) && measure(bytes, picture).luma >= target;
+        if (reaches) hi = q;
+        else lo = q + 1;
+    }
+    return hi;
+}
+
+double Median(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+bool Load(const char* path, TImageIO& io)
+{
+    io.LoadFile(path);
+    if (io.Aborted()) return false;
+    TImageBuffer& picture = *io.Buffer();
+    const bool wide = picture.Width() >= picture.Height();
+    const int32_t w = wide ? 2048 : 2048 * picture.Width() / picture.Height();
+    const int32_t h = wide ? 2048 * picture.Height() / picture.Width() : 2048;
+    TImageProc(&picture).Resample(w, h, rfBicubic);
+    return true;
+}
+
+bool WebpAt(TImageBuffer& picture, int32_t q, std::vector<uint8_t>& bytes) { return EncodeWebp(picture, q, {}, bytes); }
+bool AvifAt(TImageBuffer& picture, int32_t q, std::vector<uint8_t>& bytes) { return EncodeAvif(picture, q, 8, {}, bytes); }
+
+int Calibrate(int count, char** paths)
+{
+    const int32_t qualities[] = {30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 95};
+    std::printf("photo\tJPEG q\tSSIM\tWebP q\tAVIF q\n");
+    for (int i = 0; i < count; ++i) {
+        TImageIO io;
+        if (!Load(paths[i], io)) continue;
+        TImageBuffer& picture = *io.Buffer();
+        for (const int32_t q : qualities) {
+            const double target = JpegSsim(Jpeg(picture, q), picture).luma;
+            const int32_t webpQ = LowestReaching(target, picture, WebpAt, WebpSsim);
+            const int32_t avifQ = LowestReaching(target, picture, AvifAt, AvifSsim);
+            std::printf("%s\t%d\t%.4f\t%d\t%d\n", paths[i], q, target, webpQ, avifQ);
+            std::fflush(stdout);
+        }
+    }
+    return 0;
+}
+
+int SameQuality(const std::vector<int32_t>& qualities, int count, char** paths)
+{
+    struct TColumn {
+        std::vector<double> jpegBytes, webpBytes, avifBytes, webpVs, avifVs, jpegSsim, webpSsim, avifSsim, webpGain,
+            avifGain;
+        int webpReach = 0, avifReach = 0;
+    };
+    std::vector<TColumn> columns(qualities.size());
+    std::printf("photo\tq\tJPEG bytes\tSSIM\tWebP q\tbytes\tvs JPEG\tSSIM\tAVIF q\tbytes\tvs JPEG\tSSIM\n");
+    for (int i = 0; i < count; ++i) {
+        TImageIO io;
+        if (!Load(paths[i], io)) continue;
+        TImageBuffer& picture = *io.Buffer();
+        for (size_t k = 0; k < qualities.size(); ++k) {
+            const int32_t q = qualities[k];
+            const std::vector<uint8_t> jpeg = Jpeg(picture, q);
+            std::vector<uint8_t> webp, avif;
+            EncodeWebp(picture, WebpQualityFor(q), {}, webp);
+            EncodeAvif(picture, AvifQualityFor(q), 8, {}, avif);
+            const double j = static_cast<double>(jpeg.size());
+            const double js = JpegSsim(jpeg, picture).luma, ws = WebpSsim(webp, picture).luma,
+                         as = AvifSsim(avif, picture).luma;
+            TColumn& c = columns[k];
+            c.jpegBytes.push_back(j), c.webpBytes.push_back(webp.size()), c.avifBytes.push_back(avif.size());
+            c.webpVs.push_back(100 * (webp.size() / j - 1)), c.avifVs.push_back(100 * (avif.size() / j - 1));
+            c.jpegSsim.push_back(js), c.webpSsim.push_back(ws), c.avifSsim.push_back(as);
+            c.webpGain.push_back(ws - js), c.avifGain.push_back(as - js);
+            c.webpReach += ws >= js, c.avifReach += as >= js;
+            std::printf("%s\t%d\t%zu\t%.4f\t%d\t%zu\t%.0f %%\t%.4f\t%d\t%zu\t%.0f %%\t%.4f\n", paths[i], q, jpeg.size(), js,
+                        WebpQualityFor(q), webp.size(), 100 * (webp.size() / j - 1), ws, AvifQualityFor(q), avif.size(),
+                        100 * (avif.size() / j - 1), as);
+            std::fflush(stdout);
+        }
+    }
+    std::printf("\nmedians\tq\tJPEG bytes\tSSIM\tWebP bytes\tvs JPEG\tSSIM\tgain\treach\tAVIF bytes\tvs JPEG\tSSIM\tgain\treach\n");
+    for (size_t k = 0; k < qualities.size(); ++k) {
+        const TColumn& c = columns[k];
+        const size_t n = c.jpegBytes.size();
+        std::printf("\t%d\t%.0f\t%.4f\t%.0f\t%.1f %%\t%.4f\t%+.4f\t%d/%zu\t%.0f\t%.1f %%\t%.4f\t%+.4f\t%d/%zu\n",
+                    qualities[k], Median(c.jpegBytes), Median(c.jpegSsim), Median(c.webpBytes), Median(c.webpVs),
+                    Median(c.webpSsim), Median(c.webpGain), c.webpReach, n, Median(c.avifBytes), Median(c.avifVs),
+                    Median(c.avifSsim), Median(c.avifGain), c.avifReach, n);
+    }
+    return 0;
 }
 
 double Ms(std::chrono::steady_clock::time_point since)
@@ -76,7 +236,16 @@ double Ms(std::chrono::steady_clock::time_point since)
 
 int main(int argc, char** argv)
 {
-    std::printf("photo\tJPEG q80 bytes\tSSIM\tWebP q\tbytes\tvs JPEG\tAVIF q\tbytes\tvs JPEG\tAVIF ms\n");
+    if (argc > 1 && std::strcmp(argv[1], "--calibrate") == 0) return Calibrate(argc - 2, argv + 2);
+    if (argc > 1 && std::strncmp(argv[1], "--same-quality", 14) == 0) {
+        std::vector<int32_t> qualities;
+        for (const char* q = argv[1][14] == '=' ? argv[1] + 15 : "50,75,90"; *q; ++q) {
+            qualities.push_back(std::atoi(q));
+            while (q[1] && *q != ',') ++q;
+        }
+        return SameQuality(qualities, argc - 2, argv + 2);
+    }
+    std::printf("photo\tJPEG q80 bytes\tSSIM\tchroma\tWebP q\tbytes\tvs JPEG\tchroma\tAVIF q\tbytes\tvs JPEG\tchroma\tAVIF ms\n");
     for (int i = 1; i < argc; ++i) {
         TImageIO io;
         io.LoadFile(argv[i]);
@@ -86,41 +255,45 @@ int main(int argc, char** argv)
         const int32_t w = wide ? 2048 : 2048 * picture.Width() / picture.Height();
         const int32_t h = wide ? 2048 * picture.Height() / picture.Width() : 2048;
         TImageProc(&picture).Resample(w, h, rfBicubic);
-        io.IOParams().ClearMetadata();
-        TIOParams& params = io.IOParams();
+        // The writer's defaults, not the source's (its progressive mode, say).
+        TIOParams params;
         params.JpegQuality = 80;
         std::vector<uint8_t> jpeg;
         TProgressContext context;
         EncodeJpegWithin(jpeg, picture, params, int64_t{1} << 40, context);
-        const double target = SsimOf(jpeg, picture, [](TStream& s, TImageBuffer& b, TIOParams& p, TProgressContext& c) {
+        const TSimilarity target = SsimOf(jpeg, picture, [](TStream& s, TImageBuffer& b, TIOParams& p, TProgressContext& c) {
             ReadJpegStream(s, nullptr, b, p, c, TJpegReadOptions{});
         });
         std::vector<uint8_t> webp, avif, bytes;
         int webpQ = 0, avifQ = 0;
-        for (int q = 100; q >= 10; q -= 2) {
+        TSimilarity webpS, avifS;
+        for (int q = 100; q >= 10; --q) {
             if (!EncodeWebp(picture, q, {}, bytes)) break;
-            const double s = SsimOf(bytes, picture, [](TStream& st, TImageBuffer& b, TIOParams& p, TProgressContext& c) {
+            const TSimilarity s = SsimOf(bytes, picture, [](TStream& st, TImageBuffer& b, TIOParams& p, TProgressContext& c) {
                 TWebpInfo info;
                 ReadWebpStream(st, b, p, c, TDecodeLimits{}, info);
             });
-            if (s < target) break;
-            webp = bytes, webpQ = q;
+            if (s.luma < target.luma) break;
+            webp = bytes, webpQ = q, webpS = s;
         }
         double avifMs = 0;
-        for (int q = 90; q >= 10; q -= 2) {
+        for (int q = 90; q >= 10; --q) {
+            // Neighbouring qualities can share a quantizer.
+            if (q < 90 && AvifQuantizerFor(q) == AvifQuantizerFor(q + 1)) continue;
             const auto start = std::chrono::steady_clock::now();
             if (!EncodeAvif(picture, q, 8, {}, bytes)) break;
             const double ms = Ms(start);
-            const double s = SsimOf(bytes, picture, [](TStream& st, TImageBuffer& b, TIOParams& p, TProgressContext& c) {
+            const TSimilarity s = SsimOf(bytes, picture, [](TStream& st, TImageBuffer& b, TIOParams& p, TProgressContext& c) {
                 THeifInfo info;
                 ReadHeifStream(st, b, p, c, TDecodeLimits{}, info);
             });
-            if (s < target) break;
-            avif = bytes, avifQ = q, avifMs = ms;
+            if (s.luma < target.luma) break;
+            avif = bytes, avifQ = q, avifMs = ms, avifS = s;
         }
         const double j = static_cast<double>(jpeg.size());
-        std::printf("%s\t%zu\t%.4f\t%d\t%zu\t%.0f %%\t%d\t%zu\t%.0f %%\t%.0f\n", argv[i], jpeg.size(), target, webpQ,
-                    webp.size(), 100 * (webp.size() / j - 1), avifQ, avif.size(), 100 * (avif.size() / j - 1), avifMs);
+        std::printf("%s\t%zu\t%.4f\t%.4f\t%d\t%zu\t%.0f %%\t%.4f\t%d\t%zu\t%.0f %%\t%.4f\t%.0f\n", argv[i], jpeg.size(),
+                    target.luma, target.chroma, webpQ, webp.size(), 100 * (webp.size() / j - 1), webpS.chroma, avifQ,
+                    avif.size(), 100 * (avif.size() / j - 1), avifS.chroma, avifMs);
     }
     return 0;
 }

@@ -16,6 +16,68 @@ int32_t DefaultVerticalDpi = 300;
 TIOParams::TIOParams(TImageIO* owner) : IO(owner) { SetDefaults(); }
 TIOParams::~TIOParams() = default;
 
+void TIOParams::CopyFrom(TIOParams& other)
+{
+    if (&other == this) return;
+    static_cast<TExifTags&>(*this) = other;
+    BitsPerSample = other.BitsPerSample;
+    LastFileName = other.LastFileName;
+    SamplesPerPixel = other.SamplesPerPixel;
+    ImageWidth = other.ImageWidth;
+    ImageHeight = other.ImageHeight;
+    HorizontalDpi = other.HorizontalDpi;
+    VerticalDpi = other.VerticalDpi;
+    LastFileType = other.LastFileType;
+    PageIndex = other.PageIndex;
+    PageCount = other.PageCount;
+    SourceWidth = other.SourceWidth;
+    SourceHeight = other.SourceHeight;
+    TiffOrientation = other.TiffOrientation;
+    JpegColorSpace = other.JpegColorSpace;
+    JpegQuality = other.JpegQuality;
+    JpegDctMethod = other.JpegDctMethod;
+    JpegSubsampling = other.JpegSubsampling;
+    JpegOptimalHuffman = other.JpegOptimalHuffman;
+    JpegSmoothing = other.JpegSmoothing;
+    JpegProgressive = other.JpegProgressive;
+    WebpQuality = other.WebpQuality;
+    AvifQuality = other.AvifQuality;
+    AvifSpeed = other.AvifSpeed;
+    JpegScale = other.JpegScale;
+    JpegMarkers = other.JpegMarkers;
+    JpegScaleUsed = other.JpegScaleUsed;
+    JpegWarningCount = other.JpegWarningCount;
+    JpegWarningCode = other.JpegWarningCode;
+    JpegPictureDamaged = other.JpegPictureDamaged;
+    HdrToneMapped = other.HdrToneMapped;
+    PicturesLeftOut = other.PicturesLeftOut;
+    IptcNotKept = other.IptcNotKept;
+    JpegAutoOrient = other.JpegAutoOrient;
+    JpegLoadExifThumbnail = other.JpegLoadExifThumbnail;
+    JfifAspect = other.JfifAspect;
+    IptcRecords = other.IptcRecords;
+    HasExifData = other.HasExifData;
+    ExifSaveOutcome = other.ExifSaveOutcome;
+    ExifSaveLosses = other.ExifSaveLosses;
+    ExifSourceMustNotStay = other.ExifSourceMustNotStay;
+    ExifOrientation = other.ExifOrientation;
+    ExifXResolution = other.ExifXResolution;
+    ExifYResolution = other.ExifYResolution;
+    ExifResolutionUnit = other.ExifResolutionUnit;
+    XmpPacket = other.XmpPacket;
+    TrailerHoldsLocation = other.TrailerHoldsLocation;
+    NativePixelFormat = other.NativePixelFormat;
+    ColorMap = other.ColorMap;
+    ColorMapCount = other.ColorMapCount;
+    ExifThumbnail.reset();
+    if (other.ExifThumbnail) {
+        ExifThumbnail = std::make_unique<TImageBuffer>();
+        ExifThumbnail->Assign(*other.ExifThumbnail);
+    }
+    EmbeddedIccProfile.reset();
+    if (other.EmbeddedIccProfile) EmbeddedIccProfile = std::make_unique<TIccProfile>(*other.EmbeddedIccProfile);
+}
+
 void TIOParams::SetDefaults()
 {
     FreeColorMap();

@@ -67,6 +67,9 @@ public:
     ~TIOParams();
     TIOParams(const TIOParams&) = delete;
     TIOParams& operator=(const TIOParams&) = delete;
+    // Takes every value of `other` but the owner, the thumbnail and profile as copies of their own:
+    // the parameters as a load left them, for a second save from the same load. `other` is only read.
+    void CopyFrom(TIOParams& other);
 
     TImageIO* IO;
     int32_t BitsPerSample = 8;

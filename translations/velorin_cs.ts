@@ -241,6 +241,10 @@ Chcete pokračovat?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Cílovou složku &quot;%1&quot; se nepodařilo otevřít.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Zpracovat vybrané</source>
         <translation type="unfinished"></translation>
     </message>
@@ -271,6 +275,18 @@ long-edge=320,dir=nahledy</source>
 Souborů, které se mohou nahradit: %2.<byte value="xd"/>
 <byte value="xd"/>
 Chcete pokračovat?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Velikost a výstupy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Metadata a soubory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Formát a kvalita</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -244,12 +244,16 @@ Do you want to continue?</translation>
         <translation>Open the destination folder</translation>
     </message>
     <message>
+        <source>Cílovou složku &quot;%1&quot; se nepodařilo otevřít.</source>
+        <translation>The destination folder &quot;%1&quot; could not be opened.</translation>
+    </message>
+    <message>
         <source>Zpracovat vybrané</source>
         <translation>Process selected</translation>
     </message>
     <message>
         <source>Další volby… (%1)</source>
-        <translation>More options… (%1)</translation>
+        <translation>Options… (%1)</translation>
     </message>
     <message>
         <source>Žádná další volba není zapnutá.</source>
@@ -280,6 +284,18 @@ Chcete pokračovat?</source>
 Files that may be replaced: %2.<byte value="xd"/>
 <byte value="xd"/>
 Do you want to continue?</translation>
+    </message>
+    <message>
+        <source>Velikost a výstupy</source>
+        <translation>Size and outputs</translation>
+    </message>
+    <message>
+        <source>Metadata a soubory</source>
+        <translation>Metadata and files</translation>
+    </message>
+    <message>
+        <source>Formát a kvalita</source>
+        <translation>Format and quality</translation>
     </message>
 </context>
 <context>
@@ -385,9 +401,9 @@ Tiskový profil CMYK: Coated FOGRA39<byte value="xd"/>
 Uživatel: %4<byte value="xd"/>
 <byte value="xd"/>
 _______________________________       </source>
-        <translation>Program name :  %1<byte value="xd"/>
-Version :  %2<byte value="xd"/>
-Built :  %3<byte value="xd"/>
+        <translation>Program name: %1<byte value="xd"/>
+Version: %2<byte value="xd"/>
+Built: %3<byte value="xd"/>
 <byte value="xd"/>
 Batch resizing of JPEG photos<byte value="xd"/>
 keeping EXIF, IPTC, XMP and ICC.<byte value="xd"/>
@@ -1262,7 +1278,7 @@ overwrites nothing.
     </message>
     <message>
         <source>barvy: 444 plné, 420 poloviční (jako dosud; kopie beze změny)</source>
-        <translation>colours: 444 full, 420 half (as before; copies unchanged)</translation>
+        <translation>colours: 444 full, 420 half (the default; copies unchanged)</translation>
     </message>
     <message>
         <source>plné (4:4:4)</source>

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMetaObject>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -62,6 +63,7 @@ TCompareView::TCompareView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("PorovnaniObraz"));
     setMinimumSize(320, 240);
+    setCursor(Qt::SplitHCursor);
 }
 
 void TCompareView::Show(const QImage& original, const QImage& result)
@@ -106,6 +108,28 @@ void TCompareView::paintEvent(QPaintEvent*)
     p.drawLine(split, r.top(), split, r.bottom());
 }
 
+void TCompareView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) DragTo(event->position().toPoint());
+    else QWidget::mousePressEvent(event);
+}
+
+void TCompareView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() & Qt::LeftButton) DragTo(event->position().toPoint());
+    else QWidget::mouseMoveEvent(event);
+}
+
+// Beyond either edge of the pictures the divider stays at that edge.
+void TCompareView::DragTo(const QPoint& at)
+{
+    const QRect r = PictureRect();
+    if (r.isEmpty()) return;
+    const double share = std::clamp(static_cast<double>(at.x() - r.x()) / r.width(), 0.0, 1.0);
+    if (DividerDragged) DividerDragged(share);
+    else SetDivider(share);
+}
+
 TCompareWindow::TCompareWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("Porovnani"));
@@ -117,6 +141,8 @@ TCompareWindow::TCompareWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     divider_->setValue(500);
     divider_->setToolTip(TCompareTexts::DividerTip());
     connect(divider_, &QSlider::valueChanged, this, [this](int v) { view_->SetDivider(v / 1000.0); });
+    // A drag on the pictures moves the slider, which moves the divider as its own moves do.
+    view_->DividerDragged = [this](double share) { divider_->setValue(qRound(share * divider_->maximum())); };
     original_ = new QLabel(this);
     original_->setObjectName(QStringLiteral("La_Puvodni"));
     result_ = new QLabel(this);

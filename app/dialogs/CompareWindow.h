@@ -2,13 +2,14 @@
 // "Porovnat": the selected photo beside what a run at the current settings would make of it. The
 // result is the resize run's own step for that photo, written into a private temporary folder on
 // a thread of its own and read back, so every setting the run takes shows; the original and the
-// result are shown at the same scale, one each side of a divider the slider moves, with their
+// result are shown at the same scale, one each side of a divider the slider or a drag on them moves, with their
 // sizes in pixels and kB.
 #include <QImage>
 #include <QString>
 #include <QWidget>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -27,11 +28,18 @@ public:
     void Show(const QImage& original, const QImage& result);
     void SetDivider(double share);  // 0: all result, 1: all original
     QRect PictureRect() const;      // where both are drawn
+    // A press and drag on the pictures asks for the divider under the pointer; without a
+    // handler the view moves it itself.
+    std::function<void(double share)> DividerDragged;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    void DragTo(const QPoint& at);
+
     QImage original_, result_;
     double divider_ = 0.5;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // "Další volby…": the options beyond the window's own controls, one control per row of the
 // further options' table (a check box for a switch, a number box for a number, a list for a choice, a line for a
-// text: a colour, a template or outputs).
+// text: a colour, a template or outputs), in boxes of the rows that belong together.
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>

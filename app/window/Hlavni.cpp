@@ -365,7 +365,8 @@ void THlavni::MenuSeznamPopup()
 void THlavni::Akce_OtevritCilExecute()
 {
     const QString folder = DestinationToOpen();
-    if (!folder.isEmpty() && QFileInfo(folder).isDir()) ShellOpen(folder, QString());
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
+    if (!ShellOpen(folder, QString())) InfoBox(TMainWindowTexts::DestinationNotOpened(QDir::toNativeSeparators(folder)));
 }
 
 void THlavni::MenuObrazekPopup()

@@ -49,13 +49,15 @@ void TPresetCommands::ShowMenu()
 
 void TPresetCommands::Apply(const QString& name)
 {
-    const std::optional<TRunOptions> preset = TSettings(window_.SettingsPath()).ReadPreset(name);
+    QStringList warnings;  // what was brought into range or left at its default, as velorin-batch --preset warns
+    const std::optional<TRunOptions> preset = TSettings(window_.SettingsPath()).ReadPreset(name, &warnings);
     if (!preset) {
         InfoBox(TPresetTexts::Missing(name));
         return;
     }
     window_.ShowRunOptions(*preset);
     host_.LogEvent(TPresetTexts::Applied(name), Info);
+    for (const QString& line : warnings) host_.LogEvent(line, Warning);
 }
 
 void TPresetCommands::Save()

@@ -18,6 +18,8 @@
 #include "batch/photo/OutputName.h"
 #include "batch/run/BatchRun.h"
 #include "batch/files/FileIdentity.h"
+#include "batch/files/SourcePhotos.h"
+#include "batch/run/TargetPath.h"
 
 namespace velorin {
 
@@ -63,8 +65,14 @@ bool THlavni::ConfirmOverwrite()
     QList<TOutputRecipe> outputs;
     // Skipped or renamed, nothing is replaced; wrong outputs the engine refuses itself.
     if (o.extra.existing != exOverwrite || !RunOutputs(o, outputs).isEmpty()) return true;
+    // A photo whose target is another source photo is refused by the run and replaces nothing.
+    QStringList paths;
+    for (int i = 0; i < host_->FileCount(); ++i) paths << QDir(source).filePath(host_->FileName(i));
+    const TSourcePhotos sources(paths);
+    const QString folder = target.endsWith(QLatin1Char('/')) ? target : target + QLatin1Char('/');
     int count = 0;
     for (int i = 0; i < host_->FileCount(); ++i) {
+        if (sources.ReplacedBy(i, TargetPathFor(folder, host_->FileName(i), o)) >= 0) continue;
         const QFileInfo listed(host_->FileName(i));
         for (const TOutputRecipe& output : outputs) {
             // A template names its targets only once each photo is read.

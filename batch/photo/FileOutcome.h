@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "batch/photo/FileDates.h"
 #include "batch/log/ProcessLog.h"
@@ -37,6 +39,9 @@ struct TPendingRename {
     std::optional<TFileTimes> times;
     std::string target;  // as bytes
     QString datesNotKeptLine;
+    // What the photo logged after this file, before its next output's file: logged after this
+    // file's lines, whether it is put in place or not.
+    std::vector<std::pair<QString, LogSeverity>> after;
 };
 
 struct TFileResult {
@@ -48,7 +53,9 @@ struct TFileResult {
 
     TFileOutcome outcome = foFailed;
     bool clearWork = false;  // the work image holds a picture that should now be cleared
-    std::unique_ptr<TPendingRename> rename;  // only for a job whose rename waits (TFileJob::renameLater)
+    // Only for a job whose rename waits (TFileJob::renameLater): its files in the order they are
+    // put in place, one for each output written.
+    std::vector<std::unique_ptr<TPendingRename>> renames;
     // An error after which the run must end (the target could not be created); the file has its
     // line and is counted as failed.
     std::exception_ptr endsRun;

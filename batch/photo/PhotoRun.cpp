@@ -133,7 +133,6 @@ TFileJob OutputJob(const TFileJob& given, const TOutputRecipe& recipe)
 {
     TFileJob job = given;
     job.options = OutputOptions(given.options, recipe);
-    job.renameLater = false;
     const QString target = PathText(given.targetPath);
     const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
     QString leaf = target.mid(slash + 1);
@@ -319,29 +318,11 @@ TFileResult CarryOutLoaded(const TFileJob& given, TWorkImage& work, const TLogSi
         break;
     }
     result.outcome = rename->outcome;  // the run's rename may still turn it into a failure
-    if (job.renameLater) result.rename = std::move(rename);
+    if (job.renameLater) result.renames.push_back(std::move(rename));
     else result.outcome = PutInPlace(*rename, log);
     return result;
 }
 
-
-// The photo's parameters read again as its load left them (a JPEG's header and metadata alone,
-// another format whole): every output is prepared from what the file holds, not from what the
-// steps of the output before it made of them.
-bool ReloadParameters(const TFileJob& job, TWorkImage& work, const TLogSink& log)
-{
-    TImageIO& io = work.IO();
-    io.JpegHeaderOnly = true;
-    bool loaded = true;
-    try {
-        io.LoadFile(job.sourcePath);
-    } catch (const EFOpenError&) {
-        loaded = false;
-    }
-    io.JpegHeaderOnly = false;
-    if (!loaded || io.Aborted()) log(TBatchMessages::FileNotFound(job.name), Error);
-    return loaded && !io.Aborted();
-}
 
 // An output's subfolder, made when it is missing (also by another job at the same moment).
 bool MakeFolder(const std::string& folder)
@@ -353,7 +334,8 @@ bool MakeFolder(const std::string& folder)
 }
 
 // Every output of a decoded photo, each from the whole picture as a run with that output alone
-// would make it, each put in place with its own line. The file's outcome is its worst output's.
+// would make it, each put in place with its own line, in the list's order also when their renames
+// wait. The file's outcome is its worst output's.
 TFileResult WriteOutputs(const TFileJob& given, TWorkImage& work, const TLogSink& log)
 {
     QList<TOutputRecipe> recipes;
@@ -366,20 +348,33 @@ TFileResult WriteOutputs(const TFileJob& given, TWorkImage& work, const TLogSink
     TImageBuffer picture;
     if (work.Buffer().HasAlphaChannel()) picture.Assign(work.Buffer());
     else picture.ExchangePixels(work.Buffer());
+    // The parameters as the load left them, for each output after the first: every output is
+    // prepared from what the file holds, not from what the steps of the output before it made.
+    TIOParams loaded;
+    loaded.CopyFrom(work.IO().IOParams());
     TFileResult total(foUnchanged, true);
-    const auto rank = [](TFileOutcome o) { return o == foFailed ? 3 : o == foResized ? 2 : o == foCopied ? 1 : 0; };
+    // A line logged after an output whose file waits comes after that file's line.
+    const TLogSink inOrder = [&](const QString& text, LogSeverity severity) {
+        if (total.renames.empty()) log(text, severity);
+        else total.renames.back()->after.emplace_back(text, severity);
+    };
     for (qsizetype k = 0; k < recipes.size(); ++k) {
-        if (k > 0 && !ReloadParameters(given, work, log)) return {foFailed, true};
+        if (k > 0) work.IO().IOParams().CopyFrom(loaded);
         const TFileJob job = OutputJob(given, recipes[k]);
         TFileResult result;
         if (!recipes[k].dir.isEmpty() && !MakeFolder(FolderOfPath(job.targetPath))) {
-            log(TBatchMessages::FolderNotMade(given.name, recipes[k].dir), Error);
+            inOrder(TBatchMessages::FolderNotMade(given.name, recipes[k].dir), Error);
             result.outcome = foFailed;
         } else {
-            result = CarryOutLoaded(job, work, log, nullptr, 0, true, &picture);
+            result = CarryOutLoaded(job, work, inOrder, nullptr, 0, true, &picture);
         }
-        if (result.endsRun) return result;
-        if (rank(result.outcome) > rank(total.outcome)) total.outcome = result.outcome;
+        for (auto& rename : result.renames) total.renames.push_back(std::move(rename));
+        total.outcome = WorseOutcome(total.outcome, result.outcome);
+        if (result.endsRun) {
+            // The outputs before it are this file's as one job at a time leaves them.
+            total.endsRun = result.endsRun;
+            return total;
+        }
     }
     return total;
 }
@@ -440,16 +435,32 @@ TResizeOutcome ResizeLoadedImage(TWorkImage& work, const TFileJob& job, bool tar
 
 TFileOutcome PutInPlace(TPendingRename& rename, const TLogSink& log)
 {
+    TFileOutcome outcome = foFailed;
     if (rename.file && rename.file->Commit()) {
         log(rename.line, Info);
         for (const QString& warning : rename.warnings)
             if (!warning.isEmpty()) log(warning, Warning);
         if (rename.keepDates && (!rename.times || !SetFileTimes(rename.target, *rename.times)))
             log(rename.datesNotKeptLine, Warning);
-        return rename.outcome;
+        outcome = rename.outcome;
+    } else {
+        log(rename.failedLine, Error);
     }
-    log(rename.failedLine, Error);
-    return foFailed;
+    for (const auto& [text, severity] : rename.after) log(text, severity);
+    return outcome;
+}
+
+TFileOutcome PutInPlace(std::vector<std::unique_ptr<TPendingRename>>& renames, TFileOutcome outcome, const TLogSink& log)
+{
+    for (const auto& rename : renames)
+        if (PutInPlace(*rename, log) == foFailed) outcome = foFailed;
+    return outcome;
+}
+
+TFileOutcome WorseOutcome(TFileOutcome a, TFileOutcome b)
+{
+    const auto rank = [](TFileOutcome o) { return o == foFailed ? 3 : o == foResized ? 2 : o == foCopied ? 1 : 0; };
+    return rank(b) > rank(a) ? b : a;
 }
 
 TResampleFilter FilterFromMethodIndex(int index)

@@ -14,11 +14,17 @@ namespace velorin {
 // Loads the file, plans it and carries the plan out: copied, left, turned or resized and saved.
 // A target that cannot be created gives the file its error line and sets `endsRun`. Other errors
 // than that and a failed open or exhausted memory on load propagate to the caller. For a job with
-// `renameLater` the written file and its line wait in `rename`.
+// `renameLater` the written files and their lines wait in `renames`.
 TFileResult ProcessBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink& log);
 // Renames a waiting file over its target and logs its line, or its error line when that fails;
 // what became of the file.
 TFileOutcome PutInPlace(TPendingRename& rename, const TLogSink& log);
+// Of two outcomes of one photo's outputs, the one its line count goes by: failed, then resized,
+// then copied.
+TFileOutcome WorseOutcome(TFileOutcome a, TFileOutcome b);
+// The waiting files of one photo put in place in their order, each with its lines; `outcome` is
+// what the photo came to before, failed when one of them fails.
+TFileOutcome PutInPlace(std::vector<std::unique_ptr<TPendingRename>>& renames, TFileOutcome outcome, const TLogSink& log);
 
 // The job of one --output: its size and settings as the run's options, its target in its
 // subfolder with its format's extension; its template names it once the photo is loaded.

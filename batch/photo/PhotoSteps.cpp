@@ -77,8 +77,12 @@ namespace {
 void ResampleStoredWay(TWorkImage& work, const TOutputPlan& out, TSize upright, TImageBuffer* scaled, TResampleFilter filter)
 {
     const TSize stored = StoredWay(out, upright);
-    if (scaled) work.Buffer().Assign(*scaled);
-    else if (stored.w > 0 && stored.h > 0) work.Proc().Resample(stored.w, stored.h, filter);
+    if (scaled) {
+        // Taken over, not copied: nothing reads it after this. An alpha channel stays with its
+        // buffer in an exchange, so a picture with one is copied.
+        if (scaled->HasAlphaChannel() || work.Buffer().HasAlphaChannel()) work.Buffer().Assign(*scaled);
+        else work.Buffer().ExchangePixels(*scaled);
+    } else if (stored.w > 0 && stored.h > 0) work.Proc().Resample(stored.w, stored.h, filter);
     else return;
     if (out.sharpen > 0) Sharpen(work.Buffer(), out.sharpen);
 }

@@ -23,7 +23,8 @@ using TRenameLater = std::unique_ptr<TAtomicFile>*;
 TChangedSegments StripMetadata(TIOParams& params, const TMetadataStrip& strip);
 
 // The picture made the output's: cut, or resampled as stored to the turned box (or replaced by
-// `scaled`, resampled while it was loaded), then turned upright. False when memory ran out.
+// `scaled`, resampled already, whose picture is taken over), then turned upright. False when memory
+// ran out.
 bool ShapePicture(TWorkImage& work, const TOutputPlan& out, TImageBuffer* scaled, TResampleFilter filter);
 // The output's parameters: marked upright, its colours converted to sRGB (after the resample: a
 // quarter of the pixels or fewer, and the same colours within the encoder's rounding; before the

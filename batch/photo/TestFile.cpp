@@ -122,10 +122,9 @@ TFileResult TestBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink&
     QList<TOutputRecipe> recipes;
     RunOutputs(job.options, recipes);
     TFileResult total(foUnchanged, false);
-    const auto rank = [](TFileOutcome o) { return o == foFailed ? 3 : o == foResized ? 2 : o == foCopied ? 1 : 0; };
     for (const TOutputRecipe& recipe : recipes) {
         const TFileResult result = TestLoaded(OutputJob(job, recipe), work, log, true);
-        if (rank(result.outcome) > rank(total.outcome)) total.outcome = result.outcome;
+        total.outcome = WorseOutcome(total.outcome, result.outcome);
         total.clearWork = total.clearWork || result.clearWork;
     }
     return total;

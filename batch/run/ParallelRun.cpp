@@ -37,7 +37,7 @@ int64_t PixelCount(const TFileJob& job)
 struct TFileReport {
     std::vector<std::pair<QString, LogSeverity>> lines;
     TFileOutcome outcome = foFailed;
-    std::unique_ptr<TPendingRename> rename;
+    std::vector<std::unique_ptr<TPendingRename>> renames;
     std::exception_ptr error;
 };
 
@@ -102,7 +102,7 @@ private:
                 TFileResult result = step_(jobs_[static_cast<size_t>(k)], image,
                                                  [&](const QString& t, LogSeverity s) { report.lines.emplace_back(t, s); });
                 report.outcome = result.outcome;
-                report.rename = std::move(result.rename);
+                report.renames = std::move(result.renames);
                 report.error = result.endsRun;
                 if (result.clearWork) image.Clear();
             } catch (...) {
@@ -181,10 +181,8 @@ int RunFilesInParallel(IBatchHost& host, const std::vector<TFileJob>& jobs, int 
             // their temporary files with them: one job at a time would not have begun them.
             if (escaped) continue;
             for (const auto& [text, severity] : report.lines) host.LogEvent(text, severity);
-            if (report.rename) {
-                report.outcome = PutInPlace(*report.rename, [&](const QString& t, LogSeverity s) { host.LogEvent(t, s); });
-                report.rename.reset();
-            }
+            report.outcome = PutInPlace(report.renames, report.outcome, [&](const QString& t, LogSeverity s) { host.LogEvent(t, s); });
+            report.renames.clear();
             ++done;
             host.SetProgressPosition(done * 100 / N);
             host.FileFinished(done, N, report.outcome);

@@ -13,7 +13,7 @@ except ValueError:
 from gi.repository import GObject, Nautilus
 
 PROGRAM = "velorin"
-PHOTO_TYPES = ("image/jpeg", "image/pjpeg")
+PHOTO_TYPES = ("image/jpeg", "image/pjpeg", "image/heic", "image/heif", "image/avif", "image/webp")
 LABELS = {
     "cs": ("Zmenšit ve Velorinu", "Otevře vybranou složku nebo fotografie ve Velorinu"),
     "en": ("Resize with Velorin", "Open the selected folder or photos in Velorin"),

@@ -29,6 +29,7 @@
 #include "app/widgets/UpDown.h"
 #include "app/window/Hlavni.h"
 #include "app/window/WindowHost.h"
+#include "batch/options/IniFile.h"
 #include "batch/options/Settings.h"
 #include "batch/photo/WorkImage.h"
 #include "support/FileBytes.h"
@@ -221,6 +222,41 @@ TEST_F(EverydayUse, PresetsAreSavedChosenAndDeletedFromTheirMenu)
     EXPECT_EQ(LogTexts(w).last(), QStringLiteral("Předvolba \"web & TISK\" byla odstraněna"));
 }
 
+// Values out of range in the settings kept for the window, or in a preset, are brought into it as
+// the controls' limits would, and the log says so with velorin-batch's warning line per value.
+TEST_F(EverydayUse, SettingsOutOfRangeAreWarnedOfInTheLog)
+{
+    const TIniFile file(ini);
+    file.WriteInteger(QStringLiteral("Konfigurace"), QStringLiteral("Sirka"), 5000);
+    file.WriteInteger(QStringLiteral("Predvolba Tisk"), QStringLiteral("Vyska"), 3);
+    file.WriteInteger(QStringLiteral("Predvolba Tisk"), QStringLiteral("Kvalita"), 250);
+    const auto warnings = [](THlavni& w) {
+        QStringList t;
+        for (const auto& l : LogLines(Child<QTreeWidget>(w, "VypisProcesu")))
+            if (l.severity == Warning) t << l.text;
+        return t;
+    };
+    THlavni w(ini);
+    EXPECT_EQ(Child<QLineEdit>(w, "PoleSirka")->text(), QStringLiteral("4000"));
+    EXPECT_EQ(warnings(w), QStringList{QStringLiteral("Hodnota 5000 u Sirka v nastavení je mimo rozsah 10 až 4000, použije se 4000")});
+
+    PresetMenu(w).value(QStringLiteral("Tisk"))->trigger();
+    EXPECT_EQ(Child<QLineEdit>(w, "PoleVyska")->text(), QStringLiteral("10"));
+    EXPECT_EQ(w.Host().RunOptions().quality, 100);
+    const QStringList lines = LogTexts(w);
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.mid(lines.size() - 3),
+              (QStringList{QStringLiteral("Použita předvolba \"Tisk\""),
+                           QStringLiteral("Hodnota 3 u Vyska v nastavení je mimo rozsah 10 až 4000, použije se 10"),
+                           QStringLiteral("Hodnota 250 u Kvalita v nastavení je mimo rozsah 10 až 100, použije se 100")}));
+    EXPECT_EQ(warnings(w).size(), 3);
+
+    // Values in range say nothing.
+    file.WriteInteger(QStringLiteral("Konfigurace"), QStringLiteral("Sirka"), 1200);
+    THlavni later(ini);
+    EXPECT_TRUE(warnings(later).isEmpty());
+}
+
 // A size box never shows a value the run does not use: what is not in force is marked and says
 // why, and leaving the box or pressing Test shows the value in force, a number out of range
 // clamped. Entering a box selects its number, so typing replaces it.
@@ -270,8 +306,8 @@ TEST_F(EverydayUse, SizeBoxesShowWhatIsInForce)
 }
 
 // A run that would write over photos of its source folder asks first, naming the folder and how
-// many; No leaves everything as it was. A run into another folder, or with a prefix no photo
-// bears, asks nothing.
+// many; No leaves everything as it was. A run into another folder, or with a prefix whose names
+// are no files or only other photos of the run (which it refuses to write over), asks nothing.
 TEST_F(EverydayUse, OverwritingTheSourcesPhotosIsAskedFirst)
 {
     for (const char* name : {"a.jpg", "b.jpg", "N_b.jpg"}) velorin::test::MakeJpeg(src + QLatin1Char('/') + QLatin1String(name), 1000, 750);
@@ -291,15 +327,16 @@ TEST_F(EverydayUse, OverwritingTheSourcesPhotosIsAskedFirst)
     EXPECT_TRUE(LogTexts(w).isEmpty());
     EXPECT_EQ(velorin::test::Bytes(src + QStringLiteral("/a.jpg")), before);
 
-    // With a prefix: only N_b.jpg, the target of b.jpg, would be written over.
+    // With a prefix: N_b.jpg, the target of b.jpg, is another photo of the run, which the run
+    // refuses to write over; nothing would be replaced, so nothing is asked.
     Child<QRadioButton>(w, "RadioButton2")->setChecked(true);
-    dialogs.answers = {QMessageBox::Yes};
+    const QByteArray photoB = velorin::test::Bytes(src + QStringLiteral("/N_b.jpg"));
     Tl_Start->click();
-    ASSERT_EQ(dialogs.questions.size(), 2u);
-    EXPECT_TRUE(dialogs.questions[1].text.contains(QStringLiteral("Fotografií, které se mohou přepsat: 1.")));
     ASSERT_TRUE(WaitForRun(w));
     EXPECT_TRUE(QFileInfo::exists(src + QStringLiteral("/N_a.jpg")));
-    ASSERT_EQ(dialogs.questions.size(), 3u);  // and the run's own question at its end
+    EXPECT_EQ(velorin::test::Bytes(src + QStringLiteral("/N_b.jpg")), photoB);
+    EXPECT_TRUE(LogTexts(w).join(QLatin1Char('\n')).contains(QStringLiteral("\"b.jpg\" by se uložil přes zdrojový soubor \"N_b.jpg\"")));
+    ASSERT_EQ(dialogs.questions.size(), 2u);  // only the run's own question at its end
 
     Child<QLineEdit>(w, "Predpona")->setText(QStringLiteral("maly_"));
     Child<QLineEdit>(w, "Ed_AdresarZdroj")->setText(src);
@@ -307,14 +344,14 @@ TEST_F(EverydayUse, OverwritingTheSourcesPhotosIsAskedFirst)
     w.ShowFolder(src);
     Tl_Start->click();
     ASSERT_TRUE(WaitForRun(w));
-    EXPECT_EQ(dialogs.questions.size(), 4u);  // only the run's closing one
+    EXPECT_EQ(dialogs.questions.size(), 3u);  // only the run's closing one
     Child<QLineEdit>(w, "Ed_AdresarZdroj")->setText(src);
     Child<QLineEdit>(w, "Ed_AdresarCil")->setText(dst);
     Child<QRadioButton>(w, "RadioButton1")->setChecked(true);
     w.ShowFolder(src);
     Tl_Start->click();
     ASSERT_TRUE(WaitForRun(w));
-    EXPECT_EQ(dialogs.questions.size(), 5u);
+    EXPECT_EQ(dialogs.questions.size(), 4u);
 
     // Into another folder that now holds every name the run writes: asked too, naming that folder.
     const qsizetype written = QDir(dst).entryList(QDir::Files).size();
@@ -322,8 +359,8 @@ TEST_F(EverydayUse, OverwritingTheSourcesPhotosIsAskedFirst)
     Child<QLineEdit>(w, "Ed_AdresarCil")->setText(dst);
     w.ShowFolder(src);
     Tl_Start->click();
-    ASSERT_EQ(dialogs.questions.size(), 6u);
-    EXPECT_EQ(dialogs.questions[5].text,
+    ASSERT_EQ(dialogs.questions.size(), 5u);
+    EXPECT_EQ(dialogs.questions[4].text,
               QStringLiteral("V cílovém adresáři \"") + dst +
                   QStringLiteral("\" už jsou soubory se jmény, pod kterými se budou fotografie zapisovat, a zápis je "
                                  "nahradí.\r\nSouborů, které se mohou nahradit: ") +
@@ -594,7 +631,27 @@ TEST_F(EverydayUse, CompareShowsWhatTheRunWritesAndFollowsTheSettings)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !compare->Busy() && compare->Shown().resultSize == QSize(320, 240); }, 20000));
     EXPECT_LT(compare->Shown().resultBytes, first.resultBytes);
     // The divider moves over the pictures.
-    Child<QSlider>(*compare, "PorovnaniDelitko")->setValue(1000);
+    auto* slider = Child<QSlider>(*compare, "PorovnaniDelitko");
+    slider->setValue(1000);
+    // A press and drag on them moves it too, the slider following; beyond the pictures' edge it
+    // stays at the edge, and without the left button held nothing moves it.
+    auto* picture = Child<TCompareView>(*compare, "PorovnaniObraz");
+    const QRect r = picture->PictureRect();
+    ASSERT_FALSE(r.isEmpty());
+    const int y = r.center().y();
+    QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(r.x() + r.width() / 4, y));
+    EXPECT_NEAR(slider->value(), 250, 2);
+    QTest::mouseMove(picture, QPoint(r.x() + r.width() * 3 / 4, y));
+    EXPECT_NEAR(slider->value(), 750, 2);
+    QTest::mouseMove(picture, QPoint(0, y));
+    EXPECT_EQ(slider->value(), 0);
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(0, y));
+    QTest::mouseMove(picture, r.center());
+    EXPECT_EQ(slider->value(), 0);
+    QTest::mouseClick(picture, Qt::RightButton, {}, r.center());
+    EXPECT_EQ(slider->value(), 0);
+    QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(r.right(), y));
+    EXPECT_NEAR(slider->value(), 1000, 2);
     compare->close();
 }
 

@@ -99,13 +99,13 @@ TEST(LogView, LinesAreShownTogetherAFewTimesASecond)
     }
     EXPECT_EQ(LogLines(&view).at(1000).text, wide);  // read back at once, shown or not
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.columnWidth(2) > designed; }, 2000));
+    // The last line comes in sight with the showing after it was added, at most a fifth of a second on.
+    const auto lastInSight = [&] { return view.viewport()->rect().intersects(view.visualItemRect(view.topLevelItem(1999))); };
+    EXPECT_TRUE(QTest::qWaitFor(lastInSight, 2000));
     QTest::qWait(50);
     // Over the whole time the view had lines to show, waits included: a loaded machine stretches both.
     const qint64 spent = clock.elapsed();
     // One showing per fifth of a second, one or two more at its edges.
     EXPECT_LE(counter.paints, spent / TLogView::kShowEveryMs + 3);
     EXPECT_GT(view.columnWidth(2), view.fontMetrics().horizontalAdvance(wide));
-    // The last line is in sight.
-    const QRect last = view.visualItemRect(view.topLevelItem(1999));
-    EXPECT_TRUE(view.viewport()->rect().intersects(last));
 }

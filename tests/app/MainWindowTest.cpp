@@ -35,6 +35,7 @@
 #include <cmath>
 #include <QMap>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTextBrowser>
 #include <QTreeWidget>
 
@@ -282,6 +283,33 @@ TEST_F(MainWindow, FurtherOptionsDialogShowsAndReturnsEveryOption)
     expected.pad = QStringLiteral("#fff");
     expected.outputs = {QStringLiteral("long-edge=2048"), QStringLiteral("long-edge=320,dir=nahledy")};
     EXPECT_EQ(dialog.Options(), expected);
+}
+
+// The rows are sorted into a few titled boxes: each option in exactly one, no box left empty, and
+// all of them together small enough for a 1366 x 768 screen without scrolling.
+TEST_F(MainWindow, FurtherOptionsDialogSortsItsRowsIntoBoxesThatFitTheScreen)
+{
+    TExtraOptionsDialog dialog{TExtraOptions{}};
+    QMap<QGroupBox*, int> rowsIn;
+    for (QGroupBox* box : dialog.findChildren<QGroupBox*>()) rowsIn[box] = 0;
+    QStringList keys{QStringLiteral("Jazyk")};
+    for (const TExtraOption& row : ExtraOptionTable()) keys << row.key;
+    for (const QString& key : keys) {
+        const QList<QWidget*> controls = dialog.findChildren<QWidget*>(QStringLiteral("Volba_") + key);
+        ASSERT_EQ(controls.size(), 1) << key.toStdString();
+        QWidget* up = controls[0]->parentWidget();
+        while (up && !qobject_cast<QGroupBox*>(up)) up = up->parentWidget();
+        ASSERT_NE(up, nullptr) << key.toStdString();
+        ++rowsIn[qobject_cast<QGroupBox*>(up)];
+    }
+    EXPECT_GE(rowsIn.size(), 3);
+    for (auto it = rowsIn.begin(); it != rowsIn.end(); ++it) {
+        EXPECT_FALSE(it.key()->title().isEmpty());
+        EXPECT_GT(it.value(), 0) << it.key()->title().toStdString();
+    }
+    const QSize need = Child<QScrollArea>(dialog, "DalsiVolbyOblast")->widget()->sizeHint();
+    EXPECT_LE(need.width(), 1366 - 60);
+    EXPECT_LE(need.height(), 768 - 160);
 }
 
 TEST_F(MainWindow, SizeButtonsKeyFilterAndQuickSizes)

@@ -279,7 +279,7 @@ TEST_F(SingleImage, SaveAsOtherFormatsAndClipboard)
     EXPECT_EQ(back.Buffer()->Width(), 320);
     // The log says where it went, or that it did not.
     EXPECT_EQ(LastLog(), QStringLiteral("Obrázek \"small.jpg\" byl uložen jako \"") + src + QStringLiteral("/copy.png\""));
-    for (const QString name : {QStringLiteral("/copy.webp"), QStringLiteral("/copy.avif")}) {
+    for (const QString& name : {QStringLiteral("/copy.webp"), QStringLiteral("/copy.avif")}) {
         dialogs.saveNames = {src + name};
         window->Akce_UlozitJakoExecute();
         TImageIO web;

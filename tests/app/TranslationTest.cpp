@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStyleOptionButton>
+#include <QTest>
 #include <QTranslator>
 #include <QTreeWidget>
 
@@ -19,6 +22,7 @@
 
 #include "AppTestSupport.h"
 #include "app/dialogs/ExtraOptionsDialog.h"
+#include "app/dialogs/MessageBoxes.h"
 #include "app/dialogs/Seznam.h"
 #include "app/widgets/LogView.h"
 #include "app/window/Hlavni.h"
@@ -204,6 +208,46 @@ TEST_F(EnglishWindow, EveryCaptionIsEnglish)
     EXPECT_EQ(dialogs.questions.back().caption, QStringLiteral("Warning"));
     EXPECT_EQ(dialogs.questions.back().text.section(QStringLiteral("\r\n"), 0, 0),
               QStringLiteral("Do you really want to delete the image a.jpg?"));
+}
+
+// In English too every button's caption can be read whole, the further options' with the most of
+// them on as well: the English words are longer than the Czech ones the window was laid out for.
+TEST_F(EnglishWindow, EveryButtonsCaptionFits)
+{
+    THlavni w(dir.filePath(QStringLiteral("Velorin.ini")));
+    auto* Tl_DalsiVolby = Child<QPushButton>(w, "Tl_DalsiVolby");
+    TExtraOptions chosen;
+    chosen.recursive = chosen.autoOrient = chosen.stripGps = chosen.stripCopies = chosen.keepDates = true;
+    chosen.srgb = chosen.progressive = true;
+    chosen.maxSizeKB = 300;
+    chosen.chroma = cc444;
+    dialogs.extraAnswer = chosen;
+    Tl_DalsiVolby->click();
+    EXPECT_EQ(Tl_DalsiVolby->text(), QStringLiteral("Options… (9)"));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    for (QPushButton* b : w.findChildren<QPushButton*>()) {
+        QStyleOptionButton option;
+        option.initFrom(b);
+        option.text = b->text();
+        const QRect room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+        EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), room.width())
+            << b->objectName().toStdString() << ": " << b->text().toStdString();
+    }
+    EXPECT_LT(Tl_DalsiVolby->geometry().right(), Child<QCheckBox>(w, "VolbaOdstranEXIF")->x());
+    EXPECT_GT(Tl_DalsiVolby->x(), Child<QComboBox>(w, "MetodaVyhlazovani")->geometry().right());
+}
+
+// The English about box writes its labels as English does, the colon right after the word, like
+// its "User:" line.
+TEST_F(EnglishWindow, AboutBoxLabelsReadAsEnglish)
+{
+    const QStringList lines = AboutText(QStringLiteral("Velorin"), QStringLiteral("2010-12-20")).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("Program name: Velorin"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Version: "))) << lines[1].toStdString();
+    EXPECT_EQ(lines[2], QStringLiteral("Built: 2010-12-20"));
+    EXPECT_EQ(lines.filter(QStringLiteral(" :")), QStringList());
 }
 
 // The language chosen in "Další volby…" is kept in the settings for the next start; cancelling

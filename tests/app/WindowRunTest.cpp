@@ -374,4 +374,13 @@ TEST_F(WindowRun, SummaryOfARunAndItsDestinationFolderOpened)
     open->trigger();
     ASSERT_EQ(dialogs.opened.size(), 1);
     EXPECT_EQ(QDir(dialogs.opened.first()).canonicalPath(), QDir(out).canonicalPath());
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    // Where the desktop has nothing to show a folder with, the command says so instead of doing nothing.
+    dialogs.openSucceeds = false;
+    open->trigger();
+    ASSERT_EQ(dialogs.opened.size(), 2);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages.back().text,
+              QStringLiteral("Cílovou složku \"%1\" se nepodařilo otevřít.").arg(QDir::toNativeSeparators(dialogs.opened.last())));
 }

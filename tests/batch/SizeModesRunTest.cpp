@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <tuple>
@@ -183,6 +184,9 @@ TEST_F(SizeModesRun, SeveralOutputsEachAsItsOwnRunWritesIt)
     TImageBuffer upright;
     velorin::test::MakeUprightPicture(upright, 240, 160);
     velorin::test::MakeOrientedJpeg(S(QStringLiteral("c.jpg")), upright, 6, true);
+    // The same as WebP, its EXIF kept: a format whose load reads the whole file.
+    const QString cwebp = QStringLiteral("cwebp -quiet -metadata all '%1' -o '%2'").arg(S(QStringLiteral("c.jpg")), S(QStringLiteral("d.webp")));
+    ASSERT_EQ(std::system(cwebp.toUtf8().constData()), 0);
     host.ListFiles();
     host.options.extra.autoOrient = true;
     const QStringList recipes = {QStringLiteral("long-edge=200,name={name}_web,sharpen,dpi=150"),
@@ -196,7 +200,8 @@ TEST_F(SizeModesRun, SeveralOutputsEachAsItsOwnRunWritesIt)
     StartClick(host);
     const QStringList texts = host.Texts();
     std::map<QString, QByteArray> together;
-    for (const QString& name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})
+    const QStringList names = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
+    for (const QString& name : names)
         for (const QString& f : files) together[f.arg(name)] = Bytes(D(f.arg(name)));
     EXPECT_TRUE(texts.contains(QStringLiteral("Soubor \"a.jpg\" byl úpěšně zpracován (200x150) jako \"a_web.jpg\"")))
         << texts.join(QLatin1Char('\n')).toStdString();
@@ -209,7 +214,7 @@ TEST_F(SizeModesRun, SeveralOutputsEachAsItsOwnRunWritesIt)
         QDir().mkpath(dst.path());
         host.options.extra.outputs = {recipes[k]};
         StartClick(host);
-        for (const QString& name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) {
+        for (const QString& name : names) {
             const QString f = files[k].arg(name);
             EXPECT_FALSE(together[f].isEmpty()) << f.toStdString();
             EXPECT_EQ(Bytes(D(f)), together[f]) << f.toStdString();
@@ -262,4 +267,60 @@ TEST_F(SizeModesRun, AnotherFormatIsWrittenInItAndTurnedUpright)
     TestClick(host);
     EXPECT_TRUE(host.Texts().contains(QStringLiteral("Soubor \"a.jpg\" bude uložen znovu ve formátu png")))
         << host.Texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// Each output in its own format or the run's --format, under its name with that format's
+// extension; the run's format written by one output is the file a run without outputs writes.
+TEST_F(SizeModesRun, EachOutputInItsFormatUnderItsName)
+{
+    struct File {
+        const char* name;
+        int32_t type;
+        int w, h;
+    };
+    struct Case {
+        const char* what;
+        int format;  // the run's --format
+        QStringList outputs;
+        std::vector<File> files;
+    } cases[] = {
+        {"formats of the outputs' own", 0,
+         {QStringLiteral("long-edge=200,format=webp"), QStringLiteral("long-edge=100,name={name}_t,format=avif"),
+          QStringLiteral("long-edge=40,dir=th")},
+         {{"a.webp", kTypeWebp, 200, 150}, {"a_t.avif", kTypeAvif, 100, 75}, {"th/a.jpg", kTypeJpeg, 40, 30}}},
+        {"the run's WebP, and formats of their own", 2,
+         {QStringLiteral("long-edge=200"), QStringLiteral("long-edge=100,name={name}_{ext}"),
+          QStringLiteral("long-edge=40,dir=th,format=png"), QStringLiteral("long-edge=80,name={name}_j,format=jpg")},
+         {{"a.webp", kTypeWebp, 200, 150}, {"a_webp.webp", kTypeWebp, 100, 75}, {"th/a.png", kTypePng, 40, 30},
+          {"a_j.jpg", kTypeJpeg, 80, 60}}},
+        {"the run's AVIF", 3, {QStringLiteral("long-edge=200"), QStringLiteral("long-edge=40,dir=th")},
+         {{"a.avif", kTypeAvif, 200, 150}, {"th/a.avif", kTypeAvif, 40, 30}}},
+    };
+    for (const Case& c : cases) {
+        QDir(dst.path()).removeRecursively();
+        QDir().mkpath(dst.path());
+        host.options = TRunOptions{};
+        host.options.extra.format = c.format;
+        host.options.extra.outputs = c.outputs;
+        StartClick(host);
+        const QStringList texts = host.Texts();
+        for (const File& f : c.files) {
+            const QString name = QString::fromLatin1(f.name);
+            EXPECT_TRUE(texts.contains(QStringLiteral("Soubor \"a.jpg\" byl úpěšně zpracován (%1x%2) jako \"%3\"").arg(f.w).arg(f.h).arg(name)))
+                << c.what << ": " << f.name << "\n" << texts.join(QLatin1Char('\n')).toStdString();
+            TImageIO io;
+            io.LoadFile(PathBytes(D(name)));
+            EXPECT_EQ(io.IOParams().LastFileType, f.type) << c.what << ": " << f.name;
+            EXPECT_EQ(io.IOParams().ImageWidth, f.w) << c.what << ": " << f.name;
+            EXPECT_EQ(io.IOParams().ImageHeight, f.h) << c.what << ": " << f.name;
+        }
+        if (c.format == 0) continue;
+        const QByteArray together = Bytes(D(QString::fromLatin1(c.files[0].name)));
+        QDir(dst.path()).removeRecursively();
+        QDir().mkpath(dst.path());
+        host.options.extra.outputs.clear();
+        host.options.extra.longEdge = 200;
+        StartClick(host);
+        EXPECT_EQ(Bytes(D(QString::fromLatin1(c.files[0].name))), together) << c.what;
+    }
 }

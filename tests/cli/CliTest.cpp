@@ -124,6 +124,9 @@ TEST_F(CommandLine, SpeaksEnglishWhereTheUserIsNotCzech)
     const BatchResult help = Batch("--help", english);
     EXPECT_EQ(help.out.rfind("Usage: velorin-batch [options]", 0), 0u) << help.out;
     EXPECT_FALSE(std::regex_search(help.out, czech)) << help.out;
+    // Each default is named as such: "as before" means nothing to someone new to the program.
+    EXPECT_EQ(help.out.find("as before"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("420 half (the default;"), std::string::npos) << help.out;
     EXPECT_EQ(Batch("--width 5 a b", english).err,
               "velorin-batch: value 5 of option --width must be a whole number from 10 to 4000; try --help\n");
     EXPECT_EQ(Batch("/nonexistent/src /tmp", english).err, "No source folder is given.\n");

@@ -151,3 +151,67 @@ TEST_F(ConcurrentRuns, ARunEndedByAnErrorLeavesTheFilesOfOneJob)
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"a.jpg", "b.jpg"}));
 }
+
+TEST_F(ConcurrentRuns, SeveralOutputsAreRenamedInTheListsOrder)
+{
+    // Each photo writes two outputs, the second into a subfolder. In the ended run b.jpg's second
+    // target may not be replaced: the run ends after b.jpg's first output and its lines, and the
+    // outputs the jobs meanwhile made of the small photos after it must not take their places.
+    std::string nobody;
+    if (geteuid() == 0) {
+        nobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        if (std::system((nobody + "test -x '" VELORIN_BATCH_EXE "' 2>/dev/null").c_str()) != 0)
+            GTEST_SKIP() << "user nobody cannot run the program here";
+    }
+    const fs::path seed = Folder("seed");
+    Jpeg(seed / "a.jpg", 3000, 2000);
+    for (const char* name : {"b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg", "g.jpg"}) Jpeg(seed / name, 120, 90);
+    struct Case {
+        const char* what;
+        bool ended;
+        std::vector<std::string> left;
+    } cases[] = {
+        {"a whole run", false, {"a_web.jpg", "b_web.jpg", "c_web.jpg", "d_web.jpg", "e_web.jpg", "f_web.jpg", "g_web.jpg", "thumbs",
+                                "thumbs/a.jpg", "thumbs/b.jpg", "thumbs/c.jpg", "thumbs/d.jpg", "thumbs/e.jpg", "thumbs/f.jpg",
+                                "thumbs/g.jpg"}},
+        {"ended by b.jpg's second output", true, {"a_web.jpg", "b_web.jpg", "thumbs", "thumbs/a.jpg", "thumbs/b.jpg"}},
+    };
+    for (const Case& c : cases) {
+        std::string logs[2];
+        std::vector<std::string> left[2];
+        const char* jobs[2] = {"1", "4"};
+        for (int k = 0; k < 2; ++k) {
+            const fs::path out = root_ / (std::string(c.ended ? "ended" : "whole") + jobs[k]);
+            fs::create_directories(out / "thumbs");
+            if (c.ended) {
+                std::ofstream(out / "thumbs" / "b.jpg") << "old";
+                fs::permissions(out / "thumbs" / "b.jpg", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+            }
+            fs::permissions(out, fs::perms::all);
+            fs::permissions(out / "thumbs", fs::perms::all);
+            const fs::path log = root_ / (std::string(c.ended ? "ended" : "whole") + jobs[k] + ".log");
+            const std::string command = nobody + "'" VELORIN_BATCH_EXE "' '" + seed.string() + "' '" + out.string() +
+                                        "' --output 'long-edge=64,name={name}_web' --output 'long-edge=32,dir=thumbs' --jobs " +
+                                        jobs[k] + " >'" + log.string() + "' 2>/dev/null";
+            const int status = std::system(command.c_str());
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == (c.ended ? 1 : 0)) << c.what << "\n" << Slurp(log);
+            logs[k] = WithoutTimes(Slurp(log));
+            for (const auto& e : fs::recursive_directory_iterator(out)) left[k].push_back(fs::relative(e.path(), out).string());
+            std::sort(left[k].begin(), left[k].end());
+            for (const std::string& name : left[k]) {
+                if (k == 1 && !fs::is_directory(out / name)) {
+                    EXPECT_TRUE(Slurp(out / name) == Slurp(root_ / (std::string(c.ended ? "ended" : "whole") + "1") / name))
+                        << c.what << ": " << name;
+                }
+            }
+        }
+        EXPECT_EQ(logs[0], logs[1]) << c.what;
+        EXPECT_EQ(left[0], c.left) << c.what;
+        EXPECT_EQ(left[1], c.left) << c.what;
+        EXPECT_NE(logs[1].find("byl úpěšně zpracován (32x21) jako \"thumbs/a.jpg\""), std::string::npos) << logs[1];
+        if (c.ended) {
+            EXPECT_NE(logs[1].find("Chyba při ukládání souboru \"b.jpg\""), std::string::npos) << logs[1];
+            EXPECT_TRUE(Slurp(root_ / "ended4" / "thumbs" / "b.jpg") == "old");
+        }
+    }
+}

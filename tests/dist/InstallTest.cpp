@@ -76,7 +76,7 @@ TEST_F(Installed, DesktopEntryValidatesAndNamesWhatIsInstalled)
     EXPECT_TRUE(lines.contains(QStringLiteral("Icon=") + kAppId));
     for (const QString& size : {QStringLiteral("16x16"), QStringLiteral("48x48"), QStringLiteral("256x256")})
         EXPECT_TRUE(QFile::exists(Path(QStringLiteral("share/icons/hicolor/%1/apps/%2.png").arg(size, kAppId)))) << size.toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("MimeType=image/jpeg;")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("MimeType=image/jpeg;image/heic;image/heif;image/avif;image/webp;")));
     for (const char* key : {"Name[cs]=", "Comment=", "Comment[cs]="}) {
         const bool present = std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(QLatin1String(key)); });
         EXPECT_TRUE(present) << key;
@@ -98,6 +98,27 @@ TEST_F(Installed, AppStreamMetadataValidatesAndLaunchesTheDesktopEntry)
     EXPECT_TRUE(text.contains(QStringLiteral("<launchable type=\"desktop-id\">") + kAppId + QStringLiteral(".desktop</launchable>")));
     EXPECT_TRUE(text.contains(QStringLiteral("<release version=\"") + QStringLiteral(VELORIN_VERSION) + QLatin1Char('"')));
     EXPECT_TRUE(text.contains(QStringLiteral("<screenshot type=\"default\">")));
+
+    // The screenshot shows the English window, the Czech one for Czech; each image is one of docs/
+    // and has the size the metadata give.
+    const QRegularExpression image(QStringLiteral("<image type=\"source\" width=\"(\\d+)\" height=\"(\\d+)\"( xml:lang=\"(\\w+)\")?>[^<]*/([^/<]+)</image>"));
+    QMap<QString, QString> byLanguage;
+    for (const QRegularExpressionMatch& m : image.globalMatch(text)) {
+        const QString file = m.captured(5);
+        byLanguage.insert(m.captured(4), file);
+        QFile png(QStringLiteral(VELORIN_SOURCE_DIR "/docs/") + file);
+        ASSERT_TRUE(png.open(QIODevice::ReadOnly)) << file.toStdString();
+        const QByteArray head = png.read(24);  // the signature, then IHDR: width and height, big-endian
+        ASSERT_EQ(head.size(), 24) << file.toStdString();
+        const auto number = [&](int at) {
+            return (uint32_t(uint8_t(head[at])) << 24) | (uint32_t(uint8_t(head[at + 1])) << 16) |
+                   (uint32_t(uint8_t(head[at + 2])) << 8) | uint32_t(uint8_t(head[at + 3]));
+        };
+        EXPECT_EQ(number(16), m.captured(1).toUInt()) << file.toStdString();
+        EXPECT_EQ(number(20), m.captured(2).toUInt()) << file.toStdString();
+    }
+    EXPECT_EQ(byLanguage.value(QString()), QStringLiteral("velorin-window-en.png"));
+    EXPECT_EQ(byLanguage.value(QStringLiteral("cs")), QStringLiteral("velorin-window.png"));
 }
 
 // The pages in English under man1/ and in Czech under cs/man1/, each telling what --help tells in
@@ -192,7 +213,7 @@ TEST_F(Installed, DolphinServiceMenuValidatesAndOpensTheSelection)
 
     const QStringList lines = ReadLines(menu);
     for (const QString& expected :
-         {QStringLiteral("Type=Service"), QStringLiteral("MimeType=image/jpeg;inode/directory;"), QStringLiteral("X-KDE-Protocols=file"),
+         {QStringLiteral("Type=Service"), QStringLiteral("MimeType=image/jpeg;image/heic;image/heif;image/avif;image/webp;inode/directory;"), QStringLiteral("X-KDE-Protocols=file"),
           QStringLiteral("Exec=velorin --selection -- %F"), QStringLiteral("Icon=") + kAppId,
           QStringLiteral("Name=Resize with Velorin"), QStringLiteral("Name[cs]=Zmenšit ve Velorinu")})
         EXPECT_TRUE(lines.contains(expected)) << expected.toStdString();
@@ -227,7 +248,7 @@ TEST_F(Installed, NemoActionHasTheKeysNemoReads)
     EXPECT_FALSE(keys.value(QStringLiteral("Comment[cs]")).isEmpty());
     EXPECT_EQ(keys.value(QStringLiteral("Exec")), QStringLiteral("velorin --selection -- %F"));
     EXPECT_EQ(keys.value(QStringLiteral("Selection")), QStringLiteral("notnone"));
-    EXPECT_EQ(keys.value(QStringLiteral("Mimetypes")), QStringLiteral("image/jpeg;inode/directory;"));
+    EXPECT_EQ(keys.value(QStringLiteral("Mimetypes")), QStringLiteral("image/jpeg;image/heic;image/heif;image/avif;image/webp;inode/directory;"));
     EXPECT_EQ(keys.value(QStringLiteral("Quote")), QStringLiteral("double"));
     EXPECT_EQ(keys.value(QStringLiteral("Dependencies")), QStringLiteral("velorin;"));
     EXPECT_EQ(keys.value(QStringLiteral("Icon-Name")), kAppId);

@@ -59,6 +59,25 @@ TEST_F(AvifFiles, SavedAvifCarriesExifXmpAndProfileAndDecodesElsewhere)
     EXPECT_EQ(ours.IOParams().ExifOrientation, 1);
 }
 
+// A kept EXIF orientation becomes libavif's rotation and mirror boxes, which our reader (and
+// Debian's libheif, which mirrors only 8-bit pictures) must undo.
+TEST_F(AvifFiles, EveryKeptOrientationReadsBack)
+{
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        const std::string n = std::to_string(orientation);
+        const fs::path turned = dir_ / ("kept-o" + n + ".jpg"), out = dir_ / ("kept-o" + n + ".avif");
+        ASSERT_TRUE(RunTool("exiftool -q -n -Orientation=" + n + " " + Quoted(kSource) + " -o " + Quoted(turned)));
+        TImageIO io;
+        io.LoadFile(turned.string());
+        ASSERT_FALSE(io.Aborted()) << n;
+        io.SaveFile(out.string());
+        ASSERT_FALSE(io.Aborted()) << n;
+        TImageIO back;
+        back.LoadFile(out.string());
+        EXPECT_FALSE(back.Aborted()) << n;
+    }
+}
+
 TEST_F(AvifFiles, EncodingInMemoryShrinksWithTheQuality)
 {
     TImageIO io;
@@ -75,8 +94,10 @@ TEST(AvifQuality, MapsTheJpegScaleAndOntoQuantizers)
 {
     const struct {
         int32_t jpeg, avif;
-    } qualities[] = {{10, 8}, {40, 30}, {80, 60}, {90, 80}, {100, 100}, {0, 0}, {130, 100}};
+    } qualities[] = {{10, 10}, {20, 27}, {30, 44}, {37, 51}, {45, 55},   {50, 58}, {75, 74},
+                     {78, 76}, {80, 77}, {90, 87}, {100, 100}, {0, 0},   {130, 100}};
     for (const auto& c : qualities) EXPECT_EQ(AvifQualityFor(c.jpeg), c.avif) << c.jpeg;
+    for (int32_t q = 1; q <= 100; ++q) EXPECT_GE(AvifQualityFor(q), AvifQualityFor(q - 1)) << q;
     const struct {
         int32_t quality, quantizer;
     } quantizers[] = {{100, 0}, {0, 63}, {60, 25}, {50, 32}, {80, 13}};

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "imageio/ImageIO.h"
 #include "imageio/IOParams.h"
 #include "imageio/metadata/XmpBlock.h"
+#include "JpegTestUtil.h"
 
 using namespace velorin;
+using velorin::test::Encode;
+using velorin::test::TestData;
 
 TEST(IOParams, DefaultsDependOnTheOwner)
 {
@@ -69,4 +73,31 @@ TEST(IOParams, ClearExifRemovesEveryExifSegment)
     EXPECT_EQ(p.ImageWidth, 640);
     EXPECT_EQ(p.HorizontalDpi, 96);
     EXPECT_EQ(p.JpegQuality, 55);
+}
+
+// A copy taken after a load writes the file a fresh load of it writes, whatever the original's
+// parameters go through after it.
+TEST(IOParams, ACopyWritesWhatTheLoadWouldAfterTheOriginalChanged)
+{
+    for (const char* name : {"xmp-iptc-icc-exif-mm.jpg", "iptc-rich.jpg", "gray-jfif-com.jpg", "ycck-adobe-exif-xmp.jpg"}) {
+        SCOPED_TRACE(name);
+        TImageIO fresh;
+        fresh.IOParams().SetLoadThumbnail(true);
+        fresh.LoadFile(TestData(name));
+        ASSERT_FALSE(fresh.Aborted());
+        const std::vector<uint8_t> expected = Encode(*fresh.Buffer(), fresh.IOParams());
+
+        TImageIO io;
+        io.IOParams().SetLoadThumbnail(true);
+        io.LoadFile(TestData(name));
+        TIOParams kept;
+        kept.CopyFrom(io.IOParams());
+        TIOParams& used = io.IOParams();
+        used.SetResolution(72);
+        used.SetOrientation(6);
+        used.ClearMetadata();
+        used.ExifThumbnail.reset();
+        used.JpegQuality = 10;
+        EXPECT_EQ(Encode(*io.Buffer(), kept), expected);
+    }
 }

@@ -200,12 +200,16 @@ TEST_F(WebpFiles, EncodingInMemoryShrinksWithTheQuality)
     EXPECT_FALSE(EncodeWebp(empty, 80, {}, low));
 }
 
-TEST(WebpQuality, FollowsTheJpegScale)
+TEST(WebpQuality, MapsTheJpegScaleAtTheJpegsLook)
 {
     const struct {
         int32_t jpeg, webp;
-    } cases[] = {{10, 10}, {80, 80}, {100, 100}, {-5, 0}, {120, 100}};
+    } cases[] = {{10, 10}, {20, 24}, {30, 37}, {35, 46}, {45, 69}, {47, 72},   {50, 76}, {75, 88},
+                 {77, 89}, {80, 90}, {90, 94}, {95, 98}, {97, 99}, {100, 100}, {0, 0},   {-5, 0},
+                 {120, 100}};
     for (const auto& c : cases) EXPECT_EQ(WebpQualityFor(c.jpeg), c.webp) << c.jpeg;
+    // A higher --quality never gives a lower one.
+    for (int32_t q = 1; q <= 100; ++q) EXPECT_GE(WebpQualityFor(q), WebpQualityFor(q - 1)) << q;
 }
 
 TEST_F(WebpFiles, HostileFilesFailCleanly)

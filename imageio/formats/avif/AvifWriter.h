@@ -11,8 +11,8 @@
 
 namespace velorin {
 
-// The AVIF quality (0..100) for a JPEG quality (10..100): three quarters of it up to 80, where
-// AV1 at 60 looks as a JPEG at 80 does, then rising to 100 at 100.
+// The AVIF quality (0..100) for a JPEG quality (10..100): the lowest at which a photo's SSIM reaches
+// the JPEG's (80 -> 77, 75 -> 74, 50 -> 58); 100 stays the best.
 int32_t AvifQualityFor(int32_t jpegQuality);
 
 // libavif's quantizer (0 best .. 63 worst) for an AVIF quality: (100 - quality) * 63 / 100, rounded.

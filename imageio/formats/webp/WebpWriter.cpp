@@ -27,6 +27,11 @@ bool EncodePicture(std::vector<uint8_t>& bgr, int32_t width, int32_t height, int
     WebPConfig config;
     if (!WebPConfigPreset(&config, WEBP_PRESET_PHOTO, static_cast<float>(std::clamp(quality, 0, 100)))) return false;
     config.thread_level = 0;
+    // The slowest method searches modes and partitions fully, and spatial noise shaping at 25 in
+    // place of the photo preset's 80 takes fewer bits from smooth areas: each gives a smaller file
+    // at the same SSIM, in about twice the default's time (bench/README.md).
+    config.method = 6;
+    config.sns_strength = 25;
     if (!WebPValidateConfig(&config)) return false;
     WebPPicture picture;
     if (!WebPPictureInit(&picture)) return false;
@@ -48,7 +53,24 @@ bool SetChunk(WebPMux* mux, const char* fourcc, const uint8_t* data, size_t size
 
 }  // namespace
 
-int32_t WebpQualityFor(int32_t jpegQuality) { return std::clamp(jpegQuality, 0, 100); }
+int32_t WebpQualityFor(int32_t jpegQuality)
+{
+    // From 30 to 95 in steps of 5: over the bench photos, the upper median of the lowest quality
+    // whose SSIM reaches the JPEG's at that quality (bench/README.md). Below 30, not measured, a
+    // line down to the same number at 10.
+    static constexpr struct {
+        int32_t jpeg, encoder;
+    } kKnots[] = {{0, 0},   {10, 10}, {30, 37}, {35, 46}, {40, 58}, {45, 69}, {50, 76},
+                   {55, 79}, {60, 81}, {65, 84}, {70, 86}, {75, 88}, {80, 90}, {85, 91},
+                   {90, 94}, {95, 98}, {100, 100}};
+    const int32_t q = std::clamp(jpegQuality, 0, 100);
+    size_t i = 1;
+    while (kKnots[i].jpeg < q) ++i;
+    const auto& a = kKnots[i - 1];
+    const auto& b = kKnots[i];
+    // Rounded up between the knots, so that no quality falls below the JPEG's look.
+    return a.encoder + ((q - a.jpeg) * (b.encoder - a.encoder) + (b.jpeg - a.jpeg) - 1) / (b.jpeg - a.jpeg);
+}
 
 bool EncodeWebp(TImageBuffer& image, int32_t quality, const TContainerMetadata& metadata, std::vector<uint8_t>& bytes)
 {

@@ -11,8 +11,8 @@
 
 namespace velorin {
 
-// libwebp's quality for a JPEG quality (10..100): the same number, its scale was made to look
-// alike; clamped to 0..100.
+// libwebp's quality for a JPEG quality (10..100): the lowest at which a photo's SSIM reaches the
+// JPEG's, which at the same number it does not (80 -> 90, 75 -> 88, 50 -> 76); 100 stays the best.
 int32_t WebpQualityFor(int32_t jpegQuality);
 
 // The whole file in memory at `quality` (libwebp's 0..100); false when the picture cannot be
