@@ -173,6 +173,12 @@ void SaveWebp(TImageIO& io, TStream& stream, TProgressContext& context)
     WriteWebpStream(stream, *io.Buffer(), io.IOParams(), context, metadata);
 }
 
+void SavePng(TImageIO& io, TStream& stream, TProgressContext& context)
+{
+    const TContainerMetadata metadata = ContainerMetadataToWrite(io.IOParams(), io.Buffer()->PixelFormat() == pf8g);
+    WritePngStream(stream, *io.Buffer(), io.IOParams(), context, metadata);
+}
+
 void SaveAvif(TImageIO& io, TStream& stream, TProgressContext& context)
 {
     const TContainerMetadata metadata = ContainerMetadataToWrite(io.IOParams());
@@ -201,7 +207,7 @@ constexpr size_t kWholeFileReadAhead = 65536;
 const TBuiltInCodec kCodecs[] = {
     {kTypeJpeg, 8192, LoadJpeg, SaveJpeg, ProbeJpeg, JpegSettings, EncodeJpegAtQuality, EncodeJpegWithinLimit},
     {kTypeTiff, kWholeFileReadAhead, LoadOther<ReadTiffStream>, SaveOther<WriteTiffStream>, ProbeTiffStream, nullptr, nullptr, nullptr},
-    {kTypePng, kWholeFileReadAhead, LoadOther<ReadPngStream>, SaveOther<WritePngStream>, ProbePng, nullptr, nullptr, nullptr},
+    {kTypePng, kWholeFileReadAhead, LoadOther<ReadPngStream>, SavePng, ProbePng, nullptr, nullptr, nullptr},
     {kTypeBmp, kWholeFileReadAhead, LoadOther<ReadBmpStream>, SaveOther<WriteBmpStream>, ProbeBmp, nullptr, nullptr, nullptr},
     {kTypePnm, kWholeFileReadAhead, LoadOther<ReadPnmStream>, SaveOther<WritePnmStream>, ProbePnm, nullptr, nullptr, nullptr},
     // Read whole into memory by their readers: the read-ahead only fills the first buffer. Their

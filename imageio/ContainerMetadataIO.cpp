@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "imageio/io/ByteView.h"
 #include "imageio/jpeg/JpegThumbnailCodec.h"
 #include "imageio/metadata/ExifBlock.h"
 #include "imageio/metadata/ExifOrientation.h"
@@ -34,6 +35,12 @@ void AddIccSegments(const std::vector<uint8_t>& icc, TMarkerList& markers)
         std::copy_n(icc.begin() + static_cast<std::ptrdiff_t>(from), size, segment.begin() + 14);
         markers.Add(0xE2, segment.data(), static_cast<uint16_t>(segment.size()));
     }
+}
+
+// The colour space a profile's header names, four letters at byte 16 ("RGB ", "GRAY", "CMYK").
+bool ProfileSpaceIs(const std::vector<uint8_t>& icc, const char (&space)[5])
+{
+    return ByteView(icc.data(), icc.size()).Equals(16, space, 4);
 }
 
 std::vector<uint8_t> ExifPayload(const std::vector<uint8_t>& tiff)
@@ -98,20 +105,30 @@ int32_t ContainerOrientation(const TContainerMetadata& metadata, bool turnedByFi
     return MarkersOrientation(markers);
 }
 
-TContainerMetadata ContainerMetadataToWrite(TIOParams& params)
+TContainerMetadata ContainerMetadataToWrite(TIOParams& params, bool grayPicture)
 {
     TContainerMetadata metadata;
     if (params.HasExifData) {
         const TJpegThumbnailCodec thumbnails(TJpegLimits{});
-        const std::vector<uint8_t> block = BuildExifBlock(params, thumbnails);
+        const std::vector<uint8_t> block = BuildExifBlock(params, thumbnails, {params.ContainerExifThumbnail, true});
         if (block.size() > 6) metadata.exif.assign(block.begin() + 6, block.end());
     }
     metadata.xmp = params.XmpPacket;
-    if (params.EmbeddedIccProfile) metadata.icc = params.EmbeddedIccProfile->bytes;
+    if (params.EmbeddedIccProfile && ProfileSpaceIs(params.EmbeddedIccProfile->bytes, grayPicture ? "GRAY" : "RGB "))
+        metadata.icc = params.EmbeddedIccProfile->bytes;
     // IPTC goes into the XMP packet as its IPTC core; without a packet it has nowhere to go.
     params.IptcNotKept = params.IptcRecords.Count() > 0 &&
                          (metadata.xmp.empty() || !AddIptcToXmp(params.IptcRecords, metadata.xmp));
     return metadata;
+}
+
+int64_t ContainerThumbnailBytes(TIOParams& params)
+{
+    if (!params.HasExifData) return 0;
+    const TJpegThumbnailCodec thumbnails(TJpegLimits{});
+    const auto with = static_cast<int64_t>(BuildExifBlock(params, thumbnails, {true, true}).size());
+    const auto without = static_cast<int64_t>(BuildExifBlock(params, thumbnails, {false, true}).size());
+    return std::max<int64_t>(with - without, 0);
 }
 
 }  // namespace velorin

@@ -24,7 +24,11 @@ int32_t ContainerOrientation(const TContainerMetadata& metadata, bool turnedByFi
 // The blocks a WebP or AVIF save writes: the EXIF block built from the parameters (no segment
 // limits these containers), the XMP packet, the ICC profile. IPTC has no place there: it goes into
 // the XMP packet as its IPTC core (AddIptcToXmp), and IptcNotKept says when there is no packet to
-// hold it.
-TContainerMetadata ContainerMetadataToWrite(TIOParams& params);
+// hold it. The profile only where it describes the pixels written: a gray one for a gray picture
+// (`grayPicture`), an RGB one otherwise; a CMYK photo's is left out, its pixels being sRGB by then.
+TContainerMetadata ContainerMetadataToWrite(TIOParams& params, bool grayPicture = false);
+
+// What the EXIF thumbnail adds to the block such a save writes; 0 without one.
+int64_t ContainerThumbnailBytes(TIOParams& params);
 
 }  // namespace velorin

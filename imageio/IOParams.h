@@ -112,6 +112,9 @@ public:
     // Set by a WebP or AVIF save: the IPTC records had no place in the file (no XMP packet that
     // holds them as its IPTC core).
     bool IptcNotKept = false;
+    // Cleared while a size search writes a WebP or AVIF without its EXIF thumbnail, which goes
+    // before any quality does, as in a JPEG.
+    bool ContainerExifThumbnail = true;
     bool JpegAutoOrient = false;
     bool JpegLoadExifThumbnail = false;
     std::optional<TJfifAspect> JfifAspect;

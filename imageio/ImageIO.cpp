@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "imageio/BuiltInCodecs.h"
+#include "imageio/ContainerMetadataIO.h"
 #include "imageio/FileFormatRegistry.h"
 #include "imageio/io/AtomicFile.h"
 #include "imageio/io/Stream.h"
@@ -344,7 +345,13 @@ TQualitySearchResult TImageIO::SaveFileWithin(const std::string& fileName, int32
             result = codec->EncodeWithin(*this, maxBytes, bytes, context);
         } else {
             const auto encode = [&](int32_t quality, std::vector<uint8_t>& out) { codec->EncodeAt(*this, quality, out, context); };
-            result = EncodeWithinByQuality(encode, settings.quality, maxBytes, bytes, context);
+            const auto leaveThumbnailOut = [&] {
+                if (ContainerThumbnailBytes(*params_) == 0) return false;
+                params_->ContainerExifThumbnail = false;
+                return true;
+            };
+            result = EncodeWithinByQuality(encode, settings.quality, maxBytes, bytes, context, leaveThumbnailOut);
+            params_->ContainerExifThumbnail = true;  // for the next save of the same photo
         }
         if (!aborted_ && stream.Write(bytes.data(), bytes.size()) != bytes.size()) aborted_ = true;
     });

@@ -95,12 +95,18 @@ int32_t TQualitySearch::Guess(const TTry* lo, const TTry& hi, int64_t fixedBytes
 }
 
 TQualitySearchResult EncodeWithinByQuality(const TEncodeAtQuality& encode, int32_t chosen, int64_t maxBytes,
-                                           std::vector<uint8_t>& bytes, TProgressContext& context)
+                                           std::vector<uint8_t>& bytes, TProgressContext& context,
+                                           const TLeaveThumbnailOut& leaveThumbnailOut)
 {
     TQualitySearch search(encode, maxBytes, context);
     chosen = std::clamp(chosen, 1, 100);
     TQualitySearch::TTry hi = search.Encode(chosen);
     if (search.Failed() || search.Fits(hi)) return search.Give(hi, bytes);
+    if (leaveThumbnailOut && leaveThumbnailOut()) {
+        search.Result().thumbnailDropped = true;
+        hi = search.Encode(chosen);
+        if (search.Failed() || search.Fits(hi)) return search.Give(hi, bytes);
+    }
     return search.Finish(std::move(hi), chosen, 0, bytes);
 }
 

@@ -62,9 +62,14 @@ private:
     TQualitySearchResult result_;
 };
 
+// Leaves the EXIF thumbnail out of the encodes that follow; false when there is none to leave out.
+using TLeaveThumbnailOut = std::function<bool()>;
+
 // The whole search for a writer with nothing of its own to try first: at `chosen` when that fits,
-// else as TQualitySearch::Finish. At most kQualitySearchEncodes encodes.
+// else, the thumbnail left out first where there is one (`leaveThumbnailOut`), as
+// TQualitySearch::Finish. At most kQualitySearchEncodes encodes.
 TQualitySearchResult EncodeWithinByQuality(const TEncodeAtQuality& encode, int32_t chosen, int64_t maxBytes,
-                                           std::vector<uint8_t>& bytes, TProgressContext& context);
+                                           std::vector<uint8_t>& bytes, TProgressContext& context,
+                                           const TLeaveThumbnailOut& leaveThumbnailOut = {});
 
 }  // namespace velorin

@@ -720,7 +720,7 @@ Chcete adresář s těmito zpracovanými soubory napojit na seznam k prohlížen
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Soubor &quot;%1&quot; má velikost %2 kB, víc než povolených %3 kB (kvalitu lze snížit jen u JPEG)</source>
+        <source>Soubor &quot;%1&quot; má velikost %2 kB, víc než povolených %3 kB (kvalitu lze snížit jen u JPEG, WebP a AVIF)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1269,7 +1269,7 @@ jen první; každý další je chyba a nic nepřepíše.
         <translation></translation>
     </message>
     <message>
-        <source>největší velikost zapsaného JPEG v kB, 0 bez omezení (výchozí); větší kopii uloží znovu</source>
+        <source>největší velikost zapsaného JPEG, WebP či AVIF v kB, 0 bez omezení (výchozí); větší kopii uloží znovu</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

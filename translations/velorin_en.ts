@@ -744,8 +744,8 @@ Do you want to show the folder with these files in the list?</translation>
         <translation>File &quot;%1&quot; at quality %2 is still %3 kB, more than the allowed %4 kB</translation>
     </message>
     <message>
-        <source>Soubor &quot;%1&quot; má velikost %2 kB, víc než povolených %3 kB (kvalitu lze snížit jen u JPEG)</source>
-        <translation>File &quot;%1&quot; is %2 kB, more than the allowed %3 kB (quality can be lowered only for JPEG)</translation>
+        <source>Soubor &quot;%1&quot; má velikost %2 kB, víc než povolených %3 kB (kvalitu lze snížit jen u JPEG, WebP a AVIF)</source>
+        <translation>File &quot;%1&quot; is %2 kB, more than the allowed %3 kB (quality can be lowered only for JPEG, WebP and AVIF)</translation>
     </message>
     <message>
         <source>Soubor &quot;%1&quot; má menší rozměry než jsou zadané, %2x%3 bodů (%4), %5 DPI</source>
@@ -1309,8 +1309,8 @@ overwrites nothing.
         <translation>Default (half, 4:2:0)</translation>
     </message>
     <message>
-        <source>největší velikost zapsaného JPEG v kB, 0 bez omezení (výchozí); větší kopii uloží znovu</source>
-        <translation>largest size of a written JPEG in kB, 0 no limit (the default); a larger copy is saved again</translation>
+        <source>největší velikost zapsaného JPEG, WebP či AVIF v kB, 0 bez omezení (výchozí); větší kopii uloží znovu</source>
+        <translation>largest size of a written JPEG, WebP or AVIF in kB, 0 no limit (the default); a larger copy is saved again</translation>
     </message>
     <message>
         <source>hodnota %1 u volby --%2 musí být celé číslo od %3 do %4, nebo 0 bez omezení</source>

@@ -207,7 +207,7 @@ QString TBatchMessages::FileOverSizeLimitAtFloor(const QString& name, int qualit
 }
 QString TBatchMessages::FileOverSizeLimit(const QString& name, qint64 bytes, int limitKB)
 {
-    return tr("Soubor \"%1\" má velikost %2 kB, víc než povolených %3 kB (kvalitu lze snížit jen u JPEG)")
+    return tr("Soubor \"%1\" má velikost %2 kB, víc než povolených %3 kB (kvalitu lze snížit jen u JPEG, WebP a AVIF)")
         .arg(name, KiloBytes(bytes), Number(limitKB));
 }
 

@@ -133,7 +133,7 @@ std::vector<TExtraOption> MakeTable()
         Number("max-size",
                QT_TRANSLATE_NOOP("TExtraOptions", "Největší velikost souboru (kB)"),
                QT_TRANSLATE_NOOP("TExtraOptions",
-                                 "největší velikost zapsaného JPEG v kB, 0 bez omezení (výchozí); větší kopii uloží znovu"),
+                                 "největší velikost zapsaného JPEG, WebP či AVIF v kB, 0 bez omezení (výchozí); větší kopii uloží znovu"),
                "KB", &O::maxSizeKB, 10, 1000000),
         Switch("srgb",
                QT_TRANSLATE_NOOP("TExtraOptions", "Převést do sRGB"),

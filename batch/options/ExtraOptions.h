@@ -16,6 +16,16 @@ enum TChromaChoice : int { ccAsWriter = 0, cc444 = 1, cc420 = 2 };
 // What a run does with a target that already exists.
 enum TExistingTarget : int { exOverwrite = 0, exSkip = 1, exRename = 2 };
 
+// The --format choice, in the order of its values in the further options' table (index 0 the default).
+enum TOutputChoice : int {
+    ocAsSource = 0,  // JPEG for JPEG, each other written format its own; HEIC/HEIF/AVIF/WebP as JPEG
+    ocJpeg = 1,
+    ocWebp = 2,
+    ocAvif = 3,
+    ocPng = 4,
+    ocKeep = 5,  // each format its own where it can be written (AVIF and WebP too); HEIC/HEIF as JPEG
+};
+
 struct TExtraOptions {
     bool autoOrient = false;   // turn the pixels upright by the EXIF orientation
     bool stripGps = false;     // leave the location out of written and copied photos
@@ -26,7 +36,7 @@ struct TExtraOptions {
     bool srgb = false;         // convert photos with another ICC profile to sRGB
     bool progressive = false;  // write progressive JPEG
     int chroma = ccAsWriter;   // TChromaChoice
-    int format = 0;            // TOutputChoice (batch/photo/OutputFormat.h): the written files' format
+    int format = 0;            // TOutputChoice: the written files' format
     // The size as photographers give it, in place of the window's box (at most one of the four);
     // --fill and --pad change what is done with the box.
     int longEdge = 0;

@@ -8,16 +8,15 @@ namespace velorin {
 
 namespace {
 
-// The extension every photo is written under with a --format choice (TOutputChoice's values, in
-// batch/photo/OutputFormat.h); none for the choices that go by the source's format.
-QString ChoiceExtension(int choice)
+// The extension of the format --format names for every photo. Without one JPEG photos keep
+// theirs and phones' photos become JPEG: most are then written as .jpg.
+QString RunFormatExtension(int choice)
 {
     switch (choice) {
-    case 1: return QStringLiteral("jpg");
-    case 2: return QStringLiteral("webp");
-    case 3: return QStringLiteral("avif");
-    case 4: return QStringLiteral("png");
-    default: return {};
+    case ocWebp: return QStringLiteral("webp");
+    case ocAvif: return QStringLiteral("avif");
+    case ocPng: return QStringLiteral("png");
+    default: return QStringLiteral("jpg");
     }
 }
 
@@ -120,10 +119,11 @@ QString RunOutputs(const TRunOptions& options, QList<TOutputRecipe>& outputs)
         if (recipe.dpi == 0) recipe.dpi = RunDpi(options);
         if (recipe.nameTemplate.isEmpty()) recipe.nameTemplate = options.extra.nameTemplate;
     }
-    // An output without a format of its own is written in the run's --format, when that is one.
+    // An output without a format of its own is written in the run's: one naming that format
+    // writes the same file (for most photos, where the run leaves the format to the source).
     QList<TOutputRecipe> written = recipes;
     for (TOutputRecipe& recipe : written)
-        if (recipe.format.isEmpty()) recipe.format = ChoiceExtension(options.extra.format);
+        if (recipe.format.isEmpty()) recipe.format = RunFormatExtension(options.extra.format);
     int first = 0, second = 0;
     if (SameTarget(written, first, second)) return TBatchMessages::OutputsSameTarget(first + 1, second + 1);
     outputs = recipes;

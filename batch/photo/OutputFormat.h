@@ -4,17 +4,9 @@
 
 #include <cstdint>
 
-namespace velorin {
+#include "batch/options/ExtraOptions.h"  // TOutputChoice
 
-// The --format choice, in the order of its values in the further options' table (index 0 the default).
-enum TOutputChoice : int {
-    ocAsSource = 0,  // JPEG for JPEG, each other written format its own; HEIC/HEIF/AVIF/WebP as JPEG
-    ocJpeg = 1,
-    ocWebp = 2,
-    ocAvif = 3,
-    ocPng = 4,
-    ocKeep = 5,  // each format its own where it can be written (AVIF and WebP too); HEIC/HEIF as JPEG
-};
+namespace velorin {
 
 // The registry type code a photo of `sourceTypeCode` is written as.
 int32_t OutputTypeFor(int32_t sourceTypeCode, int choice);

@@ -80,8 +80,9 @@ TNamedTarget NamedTarget(const TFileJob& job, TSize written, const QString& date
         named.renamed = true;
     }
     const auto taken = [&](const QString& name) { return IsRegularFilePath(folder + name) || IsFolderPath(folder + name); };
-    // A test run without a target folder has no targets to find.
-    if (x.existing == exOverwrite || !QDir::isAbsolutePath(named.path) || !taken(leaf)) return named;
+    // A test run without a target folder has no targets to find; a folder typed relative to the
+    // current one has them all the same.
+    if (x.existing == exOverwrite || job.targetFolder.empty() || !taken(leaf)) return named;
     if (x.existing == exSkip) return {tcSkip, named.path, named.renamed};
     const QString free = FreeName(leaf, taken);
     if (free.isEmpty()) return {tcNoFreeName, {}, true};

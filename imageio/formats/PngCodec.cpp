@@ -102,7 +102,29 @@ struct PngWrite {
     png_uint_32 width = 0, height = 0;
     int colour = 0;
     png_uint_32 ppm = 0;
+    const TContainerMetadata* metadata = nullptr;
 };
+
+// The profile, EXIF block and XMP packet in their chunks (iCCP, eXIf, the iTXt readers look for),
+// so that a wide-gamut picture keeps its colours and the photo its data as in any other format.
+void SetMetadataChunks(PngWrite* w)
+{
+    const TContainerMetadata& m = *w->metadata;
+    if (!m.icc.empty() && m.icc.size() <= PNG_UINT_31_MAX)
+        png_set_iCCP(w->png, w->info, "ICC Profile", PNG_COMPRESSION_TYPE_BASE, m.icc.data(),
+                     static_cast<png_uint_32>(m.icc.size()));
+    if (!m.exif.empty() && m.exif.size() <= PNG_UINT_31_MAX)
+        png_set_eXIf_1(w->png, w->info, static_cast<png_uint_32>(m.exif.size()), const_cast<png_bytep>(m.exif.data()));
+    // iTXt holds UTF-8 text up to its first zero: a packet in UTF-16 cannot go there whole.
+    if (!m.xmp.empty() && m.xmp.find('\0') == std::string::npos) {
+        png_text text{};
+        text.compression = PNG_ITXT_COMPRESSION_NONE;
+        text.key = const_cast<png_charp>("XML:com.adobe.xmp");
+        text.text = const_cast<png_charp>(m.xmp.data());
+        text.itxt_length = m.xmp.size();
+        png_set_text(w->png, w->info, &text, 1);
+    }
+}
 
 bool EncodePng(PngWrite* w)
 {
@@ -110,6 +132,7 @@ bool EncodePng(PngWrite* w)
     png_set_IHDR(w->png, w->info, w->width, w->height, 8, w->colour, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     if (w->ppm) png_set_pHYs(w->png, w->info, w->ppm, w->ppm, PNG_RESOLUTION_METER);
+    SetMetadataChunks(w);
     png_write_info(w->png, w->info);
     if (w->colour != PNG_COLOR_TYPE_GRAY) png_set_bgr(w->png);
     png_write_image(w->png, w->rows.data());
@@ -180,7 +203,8 @@ void ReadPngStream(TStream& stream, TImageBuffer& image, TIOParams& params, TPro
     if (context.Callback) context.Callback(100);
 }
 
-void WritePngStream(TStream& stream, TImageBuffer& image, TIOParams& params, TProgressContext& context)
+void WritePngStream(TStream& stream, TImageBuffer& image, TIOParams& params, TProgressContext& context,
+                    const TContainerMetadata& metadata)
 {
     bool& aborted = context.Aborted();
     std::unique_ptr<TImageBuffer> converted;
@@ -193,6 +217,7 @@ void WritePngStream(TStream& stream, TImageBuffer& image, TIOParams& params, TPr
     w.width = static_cast<png_uint_32>(src->Width());
     w.height = static_cast<png_uint_32>(src->Height());
     w.colour = gray ? PNG_COLOR_TYPE_GRAY : (alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB);
+    w.metadata = &metadata;
     w.ppm = params.HorizontalDpi > 0 ? static_cast<png_uint_32>(std::lround(params.HorizontalDpi / 0.0254)) : 0;
     std::vector<uint8_t> pixels(static_cast<size_t>(w.width) * channels * w.height);
     w.rows.resize(w.height);
@@ -218,6 +243,7 @@ void WritePngStream(TStream& stream, TImageBuffer& image, TIOParams& params, TPr
         return;
     }
     png_set_write_fn(w.png, &target, WriteData, FlushData);
+    png_set_benign_errors(w.png, 1);  // a profile libpng finds wrong is left out, not the picture
     if (!EncodePng(&w)) aborted = true;
     if (context.Callback) context.Callback(100);
 }

@@ -200,7 +200,7 @@ TEST(RunOutputs, RecipesTakeWhatTheyLeaveFromTheRun)
 TEST(RunOutputs, RefusedBeforeTheRun)
 {
     struct Case { const char* what; TRunOptions run; const char* error; };
-    std::vector<Case> cases(6);
+    std::vector<Case> cases(7);
     cases[0] = {"two sizes", {}, "volby --long-edge a --percent nelze použít zároveň"};
     cases[0].run.extra.longEdge = 100;
     cases[0].run.extra.percent = 50;
@@ -213,12 +213,15 @@ TEST(RunOutputs, RefusedBeforeTheRun)
     cases[3].run.extra.outputs = {QStringLiteral("long-edge=x")};
     // With --format webp an output without a format of its own is a WebP one too.
     cases[4] = {"one target in the run's format", {}, "výstupy 1 a 2 by zapsaly stejné soubory (stejná složka, šablona jména i formát)"};
-    cases[4].run.extra.format = 2;
+    cases[4].run.extra.format = ocWebp;
     cases[4].run.extra.outputs = {QStringLiteral("long-edge=2048"), QStringLiteral("long-edge=1024,format=webp")};
     cases[5] = {"another format than the run's", {}, ""};
-    cases[5].run.extra.format = 2;
+    cases[5].run.extra.format = ocWebp;
     cases[5].run.extra.outputs = {QStringLiteral("long-edge=2048,format=avif"), QStringLiteral("long-edge=1024"),
                                   QStringLiteral("long-edge=512,format=jpg")};
+    // Where the format is left to the photos, JPEG and phones' photos are written as .jpg.
+    cases[6] = {"JPEG as the photos' own", {}, "výstupy 1 a 2 by zapsaly stejné soubory (stejná složka, šablona jména i formát)"};
+    cases[6].run.extra.outputs = {QStringLiteral("long-edge=2048"), QStringLiteral("long-edge=1024,format=jpg")};
     for (const Case& c : cases) {
         QList<TOutputRecipe> outputs;
         EXPECT_EQ(QString::fromUtf8(c.error), RunOutputs(c.run, outputs)) << c.what;

@@ -154,6 +154,27 @@ TEST_F(SizeModesRun, ExistingTargetsOverwrittenSkippedOrRenamed)
     EXPECT_NE(Bytes(D(QStringLiteral("a.jpg"))), QByteArray("old"));
 }
 
+// The command line takes the target folder as typed, relative to the current one.
+TEST_F(SizeModesRun, ExistingTargetsFoundInAFolderGivenRelative)
+{
+    QFile old(D(QStringLiteral("a.jpg")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    host.destination = QDir::current().relativeFilePath(dst.path());
+    ASSERT_TRUE(QDir::isRelativePath(host.destination));
+    host.options.extra.longEdge = 120;
+    host.options.extra.existing = exSkip;
+    StartClick(host);
+    EXPECT_EQ(Bytes(D(QStringLiteral("a.jpg"))), QByteArray("old"));
+    EXPECT_TRUE(host.Texts().contains(QStringLiteral("Soubor \"a.jpg\" byl přeskočen, cíl \"a.jpg\" už existuje")));
+
+    host.options.extra.existing = exRename;
+    StartClick(host);
+    EXPECT_EQ(Bytes(D(QStringLiteral("a.jpg"))), QByteArray("old"));
+    EXPECT_TRUE(QFile::exists(D(QStringLiteral("a (2).jpg"))));
+}
+
 // Several outputs of one photo, decoded once: each file's bytes are those a run with that output
 // alone writes, with --output or with the options it stands for.
 TEST_F(SizeModesRun, SeveralOutputsEachAsItsOwnRunWritesIt)

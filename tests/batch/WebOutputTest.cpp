@@ -148,7 +148,7 @@ TEST_F(WebOutput, AFileStillOverTheLimitIsWrittenWithAWarning)
     EXPECT_EQ(host.lines[at].severity, Warning);
     EXPECT_EQ(texts[at - 1], QStringLiteral("Soubor \"profile.jpg\" byl úpěšně zpracován (320x188), kvalita 10"));
     const auto pngAt = texts.indexOf(
-        QStringLiteral("Soubor \"noise.png\" má velikost %1 kB, víc než povolených 100 kB (kvalitu lze snížit jen u JPEG)")
+        QStringLiteral("Soubor \"noise.png\" má velikost %1 kB, víc než povolených 100 kB (kvalitu lze snížit jen u JPEG, WebP a AVIF)")
             .arg((pngSize + 999) / 1000));
     ASSERT_GT(pngAt, 0) << texts.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(host.lines[pngAt].severity, Warning);
@@ -156,7 +156,7 @@ TEST_F(WebOutput, AFileStillOverTheLimitIsWrittenWithAWarning)
     const qint64 copySize = QFileInfo(D(QStringLiteral("small-noise.png"))).size();
     ASSERT_GT(copySize, 100000);
     const auto copyAt = texts.indexOf(
-        QStringLiteral("Soubor \"small-noise.png\" má velikost %1 kB, víc než povolených 100 kB (kvalitu lze snížit jen u JPEG)")
+        QStringLiteral("Soubor \"small-noise.png\" má velikost %1 kB, víc než povolených 100 kB (kvalitu lze snížit jen u JPEG, WebP a AVIF)")
             .arg((copySize + 999) / 1000));
     ASSERT_GT(copyAt, 0) << texts.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(host.lines[copyAt].severity, Warning);

@@ -276,4 +276,31 @@ TEST_F(WebpFiles, TakesTheRunsQualityAndKeepsWithinASize)
     EXPECT_FALSE(back.Aborted());
 }
 
+// As in a JPEG, the EXIF thumbnail goes before any quality does, and only for that save.
+TEST_F(WebpFiles, ASizeLimitLeavesTheThumbnailOutBeforeLoweringTheQuality)
+{
+    TImageIO io;
+    io.LoadFile(kSource.string());
+    ASSERT_FALSE(io.Aborted());
+    ASSERT_FALSE(Exif(kSource, "-ThumbnailLength").empty());
+    const fs::path whole = dir_ / "with-thumbnail.webp";
+    io.SaveFileAs(whole.string(), kTypeWebp, {90, false, 1});
+    ASSERT_FALSE(io.Aborted());
+    ASSERT_FALSE(Exif(whole, "-ThumbnailLength").empty());
+    const fs::path small = dir_ / "without-thumbnail.webp";
+    const int64_t limit = static_cast<int64_t>(fs::file_size(whole)) - 1;
+    const TQualitySearchResult result = io.SaveFileWithin(small.string(), kTypeWebp, {90, false, 1}, limit);
+    ASSERT_FALSE(io.Aborted());
+    EXPECT_TRUE(result.fits);
+    EXPECT_TRUE(result.thumbnailDropped);
+    EXPECT_EQ(result.quality, 90);
+    EXPECT_LE(static_cast<int64_t>(fs::file_size(small)), limit);
+    EXPECT_TRUE(Exif(small, "-ThumbnailLength").empty());
+    EXPECT_EQ(Exif(small, "-IFD0:Software"), Exif(kSource, "-IFD0:Software"));
+
+    const fs::path again = dir_ / "again.webp";
+    io.SaveFileAs(again.string(), kTypeWebp, {90, false, 1});
+    EXPECT_EQ(ReadBytes(again), ReadBytes(whole));
+}
+
 }  // namespace
