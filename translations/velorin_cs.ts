@@ -927,6 +927,10 @@ Chcete adresář s těmito zpracovanými soubory napojit na seznam k prohlížen
         <source>Soubor &quot;%1&quot;: poznámka výrobce (MakerNote) by se po přesunutí nečetla jako ve zdroji, nebyla zapsána</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Soubor &quot;%1&quot;: další výstup by se zapsal do téhož souboru &quot;%2&quot; jako dřívější, nezapíše se</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TCliMessages</name>

@@ -951,6 +951,10 @@ Do you want to show the folder with these files in the list?</translation>
         <source>Soubor &quot;%1&quot;: poznámka výrobce (MakerNote) by se po přesunutí nečetla jako ve zdroji, nebyla zapsána</source>
         <translation>File &quot;%1&quot;: the maker note (MakerNote) would not read as in the source once moved, so it was not written</translation>
     </message>
+    <message>
+        <source>Soubor &quot;%1&quot;: další výstup by se zapsal do téhož souboru &quot;%2&quot; jako dřívější, nezapíše se</source>
+        <translation>File &quot;%1&quot;: a further output would be written to the same file &quot;%2&quot; as an earlier one and is not written</translation>
+    </message>
 </context>
 <context>
     <name>TCliMessages</name>

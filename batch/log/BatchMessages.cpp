@@ -64,6 +64,10 @@ QString TBatchMessages::FileSameName(const QString& name, const QString& path, c
         .arg(name, path, earlierPath);
 }
 
+QString TBatchMessages::FileOutputsCollide(const QString& name, const QString& target)
+{
+    return tr("Soubor \"%1\": další výstup by se zapsal do téhož souboru \"%2\" jako dřívější, nezapíše se").arg(name, target);
+}
 QString TBatchMessages::FileWouldReplaceSource(const QString& name, const QString& sourceName)
 {
     return tr("Soubor \"%1\" by se uložil přes zdrojový soubor \"%2\", zdrojový soubor se nepřepíše").arg(name, sourceName);

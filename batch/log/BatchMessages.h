@@ -46,6 +46,8 @@ public:
     static QString FileTooBig(const QString& name, const QString& needMiB, const QString& allowedMiB);
     static QString FileSameName(const QString& name, const QString& path, const QString& earlierPath);
     static QString FileWouldReplaceSource(const QString& name, const QString& sourceName);
+    // Two outputs of one photo named the same file: the later one is not written.
+    static QString FileOutputsCollide(const QString& name, const QString& target);
     static QString FileNotFound(const QString& name);
     static QString FileUnreadable(const QString& name);
     // A folder of the source tree that could not be listed: its files are not in the run.

@@ -159,7 +159,8 @@ TNamedTarget TargetOf(const TFileJob& job, const TIOParams& params)
 namespace {
 
 TFileResult CarryOutLoaded(const TFileJob& given, TWorkImage& work, const TLogSink& log, TImageBuffer* scaled,
-                           int32_t orientation, bool nameTarget = false, TImageBuffer* whole = nullptr);
+                           int32_t orientation, bool nameTarget = false, TImageBuffer* whole = nullptr,
+                           QStringList* taken = nullptr);
 TFileResult WriteOutputs(const TFileJob& given, TWorkImage& work, const TLogSink& log);
 
 }  // namespace
@@ -219,7 +220,7 @@ std::optional<TSize> ResampledSize(const TPhotoPlan& plan)
 // photo's parameters and that buffer its picture: resampled from it when the plan resamples (the
 // bytes of the picture's own resample), else first put into the work image.
 TFileResult CarryOutLoaded(const TFileJob& given, TWorkImage& work, const TLogSink& log, TImageBuffer* scaled,
-                           int32_t orientation, bool nameTarget, TImageBuffer* whole)
+                           int32_t orientation, bool nameTarget, TImageBuffer* whole, QStringList* taken)
 {
     // Named by the template and --existing, from what the load read.
     const TNamedTarget named = TargetOf(given, work.IO().IOParams());
@@ -230,6 +231,15 @@ TFileResult CarryOutLoaded(const TFileJob& given, TWorkImage& work, const TLogSi
         return {foUnchanged, true};
     case tcNoName: log(TBatchMessages::FileNameTemplateFailed(given.name), Error); return {foFailed, true};
     case tcNoFreeName: log(TBatchMessages::FileNoFreeName(given.name), Error); return {foFailed, true};
+    }
+    // Outputs that the checks before the run could not tell apart (a format only this photo's own
+    // one makes equal, a template) never write one file twice: the first keeps it.
+    if (taken) {
+        if (const qsizetype earlier = taken->indexOf(named.path); earlier >= 0) {
+            log(TBatchMessages::FileOutputsCollide(given.name, RelativeTarget(given, named.path)), Error);
+            return {foFailed, true};
+        }
+        taken->append(named.path);
     }
     // A name made from the photo, or an output's, may be that of another source photo of the run.
     if (given.sources) {
@@ -361,6 +371,7 @@ TFileResult WriteOutputs(const TFileJob& given, TWorkImage& work, const TLogSink
     TIOParams loaded;
     loaded.CopyFrom(work.IO().IOParams());
     TFileResult total(foUnchanged, true);
+    QStringList taken;  // the targets this photo's outputs have named so far
     // A line logged after an output whose file waits comes after that file's line.
     const TLogSink inOrder = [&](const QString& text, LogSeverity severity) {
         if (total.renames.empty()) log(text, severity);
@@ -374,7 +385,7 @@ TFileResult WriteOutputs(const TFileJob& given, TWorkImage& work, const TLogSink
             inOrder(TBatchMessages::FolderNotMade(given.name, recipes[k].dir), Error);
             result.outcome = foFailed;
         } else {
-            result = CarryOutLoaded(job, work, inOrder, nullptr, 0, true, &picture);
+            result = CarryOutLoaded(job, work, inOrder, nullptr, 0, true, &picture, &taken);
         }
         for (auto& rename : result.renames) total.renames.push_back(std::move(rename));
         total.outcome = WorseOutcome(total.outcome, result.outcome);

@@ -677,6 +677,20 @@ TEST_F(Robustness, HostileFileSystemCasesAreRefusedReportedAndCounted)
          [](const fs::path& r, const std::string&) -> std::string {
              return Slurp(r / "in" / "a_s.jpg") == Slurp(r / "original.jpg") ? "" : "the original a_s.jpg was written over";
          }},
+        // Two outputs that only this photo's own format makes one file: the first keeps it.
+        {"two-outputs-of-one-file",
+         [&](const fs::path& r) {
+             Photo(r / "in.jpg", 96, 64);
+             if (std::system(("cwebp -quiet " + Quote(r / "in.jpg") + " -o " + Quote(r / "in" / "a.webp")).c_str()) != 0) return std::string();
+             return Quote(r / "in") + " " + Quote(r / "out") + " --format keep --output long-edge=30,format=webp --output long-edge=20";
+         },
+         "", false, 1,
+         {"Soubor \"a.webp\" byl úpěšně zpracován (30x20) jako \"a.webp\"",
+          "Chyba\tSoubor \"a.webp\": další výstup by se zapsal do téhož souboru \"a.webp\" jako dřívější, nezapíše se"},
+         {},
+         [](const fs::path& r, const std::string&) -> std::string {
+             return fs::file_size(r / "out" / "a.webp") > 0 ? "" : "the first output is gone";
+         }},
         {"test-run-foresees-the-refused-target",
          [&](const fs::path& r) {
              Photo(r / "in" / "a.jpg", 96, 64);
