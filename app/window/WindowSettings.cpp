@@ -20,29 +20,18 @@
 #include "app/widgets/UpDown.h"
 #include "app/window/HlavniUi.h"
 #include "app/window/WindowHost.h"
-#include "batch/options/IniFile.h"
-#include "batch/options/SavedRunOptions.h"
 #include "batch/options/Settings.h"
 
 namespace velorin {
 
-namespace {
-// The section the window keeps its controls in, read once more for what of it was not taken as
-// it stands; velorin-batch warns of the same values, line by line.
-QStringList KeptSettingsWarnings(const TSettings& settings)
-{
-    QStringList warnings;
-    ReadRunOptions(TIniFile(settings.ReadPath()), QStringLiteral("Konfigurace"), QString::fromLatin1(kExtraSection), &warnings);
-    return warnings;
-}
-}  // namespace
-
 void THlavni::ShowKeptSettings()
 {
     const TSettings settings(settingsPath_);
-    const TWindowSettings kept = settings.ReadWindow();
+    // What of it was not taken as it stands is warned of, line by line, as velorin-batch does.
+    QStringList warnings;
+    const TWindowSettings kept = settings.ReadWindow(&warnings);
     ShowRunOptions(kept.options);
-    for (const QString& line : KeptSettingsWarnings(settings)) host_->LogEvent(line, Warning);
+    for (const QString& line : warnings) host_->LogEvent(line, Warning);
     if (!kept.size.isEmpty()) {
         // Never larger than the desktop it opens on now, nor smaller than designed.
         QSize size = kept.size;

@@ -129,11 +129,11 @@ void TSettings::RememberFolder(const QString& folder, const QString& kind) const
     for (int n = 1; n <= list.size(); ++n) ini.WriteString(kind, kind + QString::number(n), list[n - 1]);
 }
 
-TWindowSettings TSettings::ReadWindow() const
+TWindowSettings TSettings::ReadWindow(QStringList* warnings) const
 {
     const TIniFile ini(ReadPath());
     TWindowSettings w;
-    w.options = ReadRunOptions(ini, kSection, QString::fromLatin1(kExtraSection));
+    w.options = ReadRunOptions(ini, kSection, QString::fromLatin1(kExtraSection), warnings);
     w.source = ini.ReadString(kSection, kSourceKey, QString());
     w.destination = ini.ReadString(kSection, kDestinationKey, QString());
     const int width = ini.ReadInteger(kSection, kWindowWidthKey, 0), height = ini.ReadInteger(kSection, kWindowHeightKey, 0);

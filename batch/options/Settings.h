@@ -55,8 +55,9 @@ public:
     // The options of the "Další volby…" dialog, in a section of their own.
     TExtraOptions ReadExtraOptions() const;
     void WriteExtraOptions(const TExtraOptions& options) const;
-    // The method, every control, the further options, both folders and the window's size.
-    TWindowSettings ReadWindow() const;
+    // The method, every control, the further options, both folders and the window's size; values
+    // not taken as they stand (ReadRunOptions) add their lines to `warnings`.
+    TWindowSettings ReadWindow(QStringList* warnings = nullptr) const;
     void WriteWindow(const TWindowSettings& window) const;
 
     // Presets: a run's options kept under a name, each in a section of its own. Names are told
