@@ -16,10 +16,11 @@ QString TCliMessages::UsageLines()
 
 QString TCliMessages::Description()
 {
-    return tr("Zmenší všechny fotografie JPEG ze složky ZDROJ tak, aby se vešly do zadaného obdélníku,\n"
-              "a zapíše je do složky CÍL; soubory, které se už vejdou, zkopíruje beze změny. Každý krok\n"
-              "vypíše jako řádek výpisu procesu (čas, závažnost, text); na terminálu ukazuje průběh\n"
-              "a na konci souhrn. Hodnotu lze psát i jako --width=800; -- ukončí volby.\n"
+    return tr("Zmenší všechny fotografie (JPEG, HEIC, HEIF, AVIF, WebP) ze složky ZDROJ tak, aby se vešly\n"
+              "do zadaného obdélníku, a zapíše je do složky CÍL; fotografie JPEG, které se už vejdou,\n"
+              "zkopíruje beze změny, ostatní zapíše jako JPEG (nebo podle --format). Každý krok vypíše\n"
+              "jako řádek výpisu procesu (čas, závažnost, text); na terminálu ukazuje průběh a na konci\n"
+              "souhrn. Hodnotu lze psát i jako --width=800; -- ukončí volby.\n"
               "Se seznamem SEZNAM (relativní cesty od aktuální složky) zapíše ze souborů téhož názvu\n"
               "jen první; každý další je chyba a nic nepřepíše.\n");
 }

@@ -941,10 +941,11 @@ Chcete adresář s těmito zpracovanými soubory napojit na seznam k prohlížen
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Zmenší všechny fotografie JPEG ze složky ZDROJ tak, aby se vešly do zadaného obdélníku,
-a zapíše je do složky CÍL; soubory, které se už vejdou, zkopíruje beze změny. Každý krok
-vypíše jako řádek výpisu procesu (čas, závažnost, text); na terminálu ukazuje průběh
-a na konci souhrn. Hodnotu lze psát i jako --width=800; -- ukončí volby.
+        <source>Zmenší všechny fotografie (JPEG, HEIC, HEIF, AVIF, WebP) ze složky ZDROJ tak, aby se vešly
+do zadaného obdélníku, a zapíše je do složky CÍL; fotografie JPEG, které se už vejdou,
+zkopíruje beze změny, ostatní zapíše jako JPEG (nebo podle --format). Každý krok vypíše
+jako řádek výpisu procesu (čas, závažnost, text); na terminálu ukazuje průběh a na konci
+souhrn. Hodnotu lze psát i jako --width=800; -- ukončí volby.
 Se seznamem SEZNAM (relativní cesty od aktuální složky) zapíše ze souborů téhož názvu
 jen první; každý další je chyba a nic nepřepíše.
 </source>

@@ -967,20 +967,21 @@ Do you want to show the folder with these files in the list?</translation>
 </translation>
     </message>
     <message>
-        <source>Zmenší všechny fotografie JPEG ze složky ZDROJ tak, aby se vešly do zadaného obdélníku,
-a zapíše je do složky CÍL; soubory, které se už vejdou, zkopíruje beze změny. Každý krok
-vypíše jako řádek výpisu procesu (čas, závažnost, text); na terminálu ukazuje průběh
-a na konci souhrn. Hodnotu lze psát i jako --width=800; -- ukončí volby.
+        <source>Zmenší všechny fotografie (JPEG, HEIC, HEIF, AVIF, WebP) ze složky ZDROJ tak, aby se vešly
+do zadaného obdélníku, a zapíše je do složky CÍL; fotografie JPEG, které se už vejdou,
+zkopíruje beze změny, ostatní zapíše jako JPEG (nebo podle --format). Každý krok vypíše
+jako řádek výpisu procesu (čas, závažnost, text); na terminálu ukazuje průběh a na konci
+souhrn. Hodnotu lze psát i jako --width=800; -- ukončí volby.
 Se seznamem SEZNAM (relativní cesty od aktuální složky) zapíše ze souborů téhož názvu
 jen první; každý další je chyba a nic nepřepíše.
 </source>
-        <translation>Resizes every JPEG photo in the folder SOURCE to fit the given rectangle and writes it
-to the folder DESTINATION; files that already fit are copied unchanged. Each step is
-printed as a line of the process log (time, severity, text); on a terminal it shows
-the progress and a summary at the end. A value may also be written as --width=800;
--- ends the options. With a LIST (paths relative to the current folder), of files
-with the same name only the first is written; each further one is an error and
-overwrites nothing.
+        <translation>Resizes every photo (JPEG, HEIC, HEIF, AVIF, WebP) in the folder SOURCE to fit the given
+rectangle and writes it to the folder DESTINATION; JPEG photos that already fit are copied
+unchanged, others are written as JPEG (or as --format says). Each step is printed as a
+line of the process log (time, severity, text); on a terminal it shows the progress and
+a summary at the end. A value may also be written as --width=800; -- ends the options.
+With a LIST (paths relative to the current folder), of files with the same name only the
+first is written; each further one is an error and overwrites nothing.
 </translation>
     </message>
     <message>
