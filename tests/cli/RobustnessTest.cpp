@@ -322,6 +322,36 @@ TEST_F(Robustness, BombsInTheOtherFormatsAreRefusedFromTheirHeader)
     EXPECT_TRUE(fs::is_empty(root_ / "out"));
 }
 
+TEST_F(Robustness, HeifAndWebpBombsAreRefusedFromTheirHeader)
+{
+    // A HEIC and an AVIF declaring 65535 x 65535, the same two as grids of 10,000 tiles, a WebP
+    // declaring 16383 x 16383 in 34 bytes: refused before any decoding, one line each.
+    if (Shell("command -v heif-enc >/dev/null && command -v avifenc >/dev/null").status != 0)
+        GTEST_SKIP() << "heif-enc or avifenc missing";
+    const std::string make = std::string(VELORIN_SOURCE_DIR) + "/scripts/make-bomb-files";
+    ASSERT_EQ(Shell("python3 '" + make + "' " + Quote(root_ / "in") + " --containers >/dev/null").status, 0);
+    const struct {
+        const char* name;
+        const char* line;
+    } cases[] = {
+        {"bomb-heic-65535.heic", "Soubor \"bomb-heic-65535.heic\" je příliš velký"},
+        {"bomb-avif-65535.avif", "Soubor \"bomb-avif-65535.avif\" je příliš velký"},
+        {"bomb-heic-grid-10000.heic", "Chyba při zpracování souboru \"bomb-heic-grid-10000.heic\""},
+        {"bomb-avif-grid-10000.avif", "Chyba při zpracování souboru \"bomb-avif-grid-10000.avif\""},
+        {"bomb-webp-16383.webp", "Soubor \"bomb-webp-16383.webp\" je příliš velký"},
+    };
+    for (const char* run : {"", " --test"}) {
+        const Result r = Shell(std::string(VELORIN_BATCH_EXE) + " " + Quote(root_ / "in") + " " + Quote(root_ / "out") + run +
+                               " --memory 256 --mask '*.heic;*.avif;*.webp' --jobs 2 2>&1");
+        EXPECT_EQ(r.status, 1) << r.out;
+        for (const auto& c : cases) {
+            EXPECT_EQ(LinesMentioning(r.out, c.name), 1) << c.name << "\n" << r.out;
+            EXPECT_NE(r.out.find(c.line), std::string::npos) << c.name << "\n" << r.out;
+        }
+    }
+    EXPECT_TRUE(fs::is_empty(root_ / "out"));
+}
+
 TEST_F(Robustness, MetadataOfHostileFilesIsKeptOrItsLossIsLogged)
 {
     const std::string make = std::string(VELORIN_SOURCE_DIR) + "/scripts/make-hostile-files";

@@ -17,6 +17,10 @@ namespace {
 
 // The longest side libheif is let to take at all.
 constexpr int kMaxSide = 65535;
+// The most items a file may list. libheif's reading of the item tables grows with the square of
+// their number (10,000 take it seconds before a single pixel); a 200-megapixel photo of 512 x 512
+// tiles lists under 800.
+constexpr uint32_t kMaxItems = 2048;
 
 struct ContextFree {
     void operator()(heif_context* c) const { heif_context_free(c); }
@@ -67,7 +71,7 @@ bool Open(TStream& stream, Opened& file, int64_t maxPixels)
     InitOnce();
     if (!ReadWhole(stream, file.bytes)) return false;
     file.boxes = ScanHeifBoxes(ByteView(file.bytes.data(), file.bytes.size()));
-    if (!file.boxes.valid) return false;
+    if (!file.boxes.valid || file.boxes.items > kMaxItems) return false;
     file.context.reset(heif_context_alloc());
     if (!file.context) return false;
     // libheif's own bound, on each side: a side longer than the pixels allowed cannot be within them.
