@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "imageio/formats/ContainerPixels.h"
+#include "imageio/formats/QualityKnots.h"
 
 namespace velorin {
 
@@ -57,18 +58,10 @@ int32_t AvifQualityFor(int32_t jpegQuality)
     // From 30 to 95 in steps of 5: over the bench photos, the upper median of the lowest quality
     // whose SSIM reaches the JPEG's at that quality (bench/README.md). Below 30, not measured, a
     // line down to the same number at 10.
-    static constexpr struct {
-        int32_t jpeg, encoder;
-    } kKnots[] = {{0, 0},   {10, 10}, {30, 44}, {35, 49}, {40, 52}, {45, 55}, {50, 58},
-                   {55, 60}, {60, 62}, {65, 65}, {70, 70}, {75, 74}, {80, 77}, {85, 82},
-                   {90, 87}, {95, 93}, {100, 100}};
-    const int32_t q = std::clamp(jpegQuality, 0, 100);
-    size_t i = 1;
-    while (kKnots[i].jpeg < q) ++i;
-    const auto& a = kKnots[i - 1];
-    const auto& b = kKnots[i];
-    // Rounded up between the knots, so that no quality falls below the JPEG's look.
-    return a.encoder + ((q - a.jpeg) * (b.encoder - a.encoder) + (b.jpeg - a.jpeg) - 1) / (b.jpeg - a.jpeg);
+    static constexpr TQualityKnot kKnots[] = {
+        {0, 0},   {10, 10}, {30, 44}, {35, 49}, {40, 52}, {45, 55}, {50, 58},
+        {55, 60}, {60, 62}, {65, 65}, {70, 70}, {75, 74}, {80, 77}, {85, 82}, {90, 87}, {95, 93}, {100, 100}};
+    return QualityBetweenKnots(kKnots, jpegQuality);
 }
 
 int32_t AvifQuantizerFor(int32_t quality)

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "imageio/formats/ContainerPixels.h"
+#include "imageio/formats/QualityKnots.h"
 
 namespace velorin {
 
@@ -58,18 +59,10 @@ int32_t WebpQualityFor(int32_t jpegQuality)
     // From 30 to 95 in steps of 5: over the bench photos, the upper median of the lowest quality
     // whose SSIM reaches the JPEG's at that quality (bench/README.md). Below 30, not measured, a
     // line down to the same number at 10.
-    static constexpr struct {
-        int32_t jpeg, encoder;
-    } kKnots[] = {{0, 0},   {10, 10}, {30, 37}, {35, 46}, {40, 58}, {45, 69}, {50, 76},
-                   {55, 79}, {60, 81}, {65, 84}, {70, 86}, {75, 88}, {80, 90}, {85, 91},
-                   {90, 94}, {95, 98}, {100, 100}};
-    const int32_t q = std::clamp(jpegQuality, 0, 100);
-    size_t i = 1;
-    while (kKnots[i].jpeg < q) ++i;
-    const auto& a = kKnots[i - 1];
-    const auto& b = kKnots[i];
-    // Rounded up between the knots, so that no quality falls below the JPEG's look.
-    return a.encoder + ((q - a.jpeg) * (b.encoder - a.encoder) + (b.jpeg - a.jpeg) - 1) / (b.jpeg - a.jpeg);
+    static constexpr TQualityKnot kKnots[] = {
+        {0, 0},   {10, 10}, {30, 37}, {35, 46}, {40, 58}, {45, 69}, {50, 76},
+        {55, 79}, {60, 81}, {65, 84}, {70, 86}, {75, 88}, {80, 90}, {85, 91}, {90, 94}, {95, 98}, {100, 100}};
+    return QualityBetweenKnots(kKnots, jpegQuality);
 }
 
 bool EncodeWebp(TImageBuffer& image, int32_t quality, const TContainerMetadata& metadata, std::vector<uint8_t>& bytes)
