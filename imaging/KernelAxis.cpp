@@ -204,6 +204,9 @@ std::shared_ptr<const TKernelAxis> SharedKernelAxis(int32_t source, int32_t targ
     AddReciprocals(*axis);
     if (columns) AddByteGroups(*axis, target);
     const std::lock_guard<std::mutex> lock(mutex);
+    // Another thread may have kept the same geometry meanwhile: one object for it, never two.
+    for (const auto& [k, made] : kept)
+        if (k == key) return made;
     if (kept.size() == kKeptAxes) kept.erase(kept.begin());
     kept.emplace_back(key, axis);
     return axis;
