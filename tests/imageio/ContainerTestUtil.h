@@ -77,4 +77,38 @@ inline bool LoadPicture(const fs::path& file, TImageIO& io)
     return true;
 }
 
+
+// A lossy container writer takes the run's quality on its own scale (`ownQuality` of the
+// parameters after a save, `expected` for the run's 90), and a size limit is kept by the search
+// over its encode at a quality, the metadata at every quality.
+inline void ExpectQualityAndSizeLimitKept(const fs::path& source, const fs::path& dir, int32_t typeCode,
+                                          const std::string& extension, int32_t TIOParams::*ownQuality, int32_t expected)
+{
+    TImageIO io;
+    io.LoadFile(source.string());
+    ASSERT_FALSE(io.Aborted());
+    // Named as the writer's format is: a path joined, then its extension added.
+    const auto named = [&](const char* stem) { return (dir / stem).concat(extension); };
+    const fs::path high = named("q90");
+    io.SaveFileAs(high.string(), typeCode, {90, false, 1});
+    ASSERT_FALSE(io.Aborted());
+    EXPECT_EQ(io.IOParams().*ownQuality, expected);
+    // Between the files at 30 and at 90: the metadata are most of such a small photo's bytes.
+    const fs::path low = named("q30");
+    io.SaveFileAs(low.string(), typeCode, {30, false, 1});
+    ASSERT_LT(fs::file_size(low), fs::file_size(high));
+    const int64_t limit = static_cast<int64_t>(fs::file_size(high) + fs::file_size(low)) / 2;
+    const fs::path small = named("within");
+    const TQualitySearchResult result = io.SaveFileWithin(small.string(), typeCode, {90, false, 1}, limit);
+    ASSERT_FALSE(io.Aborted());
+    EXPECT_GT(result.encodes, 0);
+    EXPECT_TRUE(result.fits);
+    EXPECT_LE(static_cast<int64_t>(fs::file_size(small)), limit);
+    EXPECT_EQ(static_cast<int64_t>(fs::file_size(small)), result.size);
+    EXPECT_EQ(Exif(small, "-IFD0:Make"), Exif(source, "-IFD0:Make"));
+    TImageIO back;
+    back.LoadFile(small.string());
+    EXPECT_FALSE(back.Aborted());
+}
+
 }  // namespace velorin::test

@@ -251,29 +251,7 @@ TEST_F(WebpFiles, HostileFilesFailCleanly)
 // over its encode at a quality.
 TEST_F(WebpFiles, TakesTheRunsQualityAndKeepsWithinASize)
 {
-    TImageIO io;
-    io.LoadFile(kSource.string());
-    ASSERT_FALSE(io.Aborted());
-    const fs::path high = dir_ / "q90.webp";
-    io.SaveFileAs(high.string(), kTypeWebp, {90, false, 1});
-    ASSERT_FALSE(io.Aborted());
-    EXPECT_EQ(io.IOParams().WebpQuality, WebpQualityFor(90));
-    // Between the files at 30 and at 90: the metadata are most of such a small photo's bytes.
-    const fs::path low = dir_ / "q30.webp";
-    io.SaveFileAs(low.string(), kTypeWebp, {30, false, 1});
-    ASSERT_LT(fs::file_size(low), fs::file_size(high));
-    const int64_t limit = static_cast<int64_t>(fs::file_size(high) + fs::file_size(low)) / 2;
-    const fs::path small = dir_ / "within.webp";
-    const TQualitySearchResult result = io.SaveFileWithin(small.string(), kTypeWebp, {90, false, 1}, limit);
-    ASSERT_FALSE(io.Aborted());
-    EXPECT_GT(result.encodes, 0);
-    EXPECT_TRUE(result.fits);
-    EXPECT_LE(static_cast<int64_t>(fs::file_size(small)), limit);
-    EXPECT_EQ(static_cast<int64_t>(fs::file_size(small)), result.size);
-    EXPECT_EQ(Exif(small, "-IFD0:Make"), Exif(kSource, "-IFD0:Make"));  // the metadata at every quality
-    TImageIO back;
-    back.LoadFile(small.string());
-    EXPECT_FALSE(back.Aborted());
+    ExpectQualityAndSizeLimitKept(kSource, dir_, kTypeWebp, ".webp", &TIOParams::WebpQuality, WebpQualityFor(90));
 }
 
 // As in a JPEG, the EXIF thumbnail goes before any quality does, and only for that save.
