@@ -227,6 +227,35 @@ TEST_F(HeifFiles, DeepAndHdrPictures)
     ASSERT_TRUE(hdr.IOParams().EmbeddedIccProfile);
 }
 
+// libheif mirrors only 8-bit pictures; a deeper one with a mirror box is turned by the reader
+// itself, and must come out as the same file at 8 bits does (through libheif's own turn).
+TEST_F(HeifFiles, DeepPicturesTakeTheirMirrorTurnAndCropAsEightBitOnesDo)
+{
+    const struct {
+        const char* name;
+        const char* boxes;
+    } cases[] = {
+        {"mirror-lr", "--imir 1"},
+        {"mirror-tb", "--imir 0"},
+        {"mirror-turn", "--imir 1 --irot 1"},
+        {"turn-mirror-crop", "--imir 0 --irot 3 --crop 30,20,201,157"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string tool = std::string("avifenc -s 10 -j 1 -y 444 --min 2 --max 2 --ignore-exif ") + c.boxes;
+        const fs::path eight = Made(std::string(c.name) + "-8.avif", tool + " -d 8 " + Quoted(kSource));
+        const fs::path ten = Made(std::string(c.name) + "-10.avif", tool + " -d 10 " + Quoted(kSource));
+        TImageIO shallow, deep;
+        shallow.LoadFile(eight.string());
+        deep.LoadFile(ten.string());
+        ASSERT_FALSE(shallow.Aborted());
+        ASSERT_FALSE(deep.Aborted());
+        ASSERT_EQ(deep.Buffer()->Width(), shallow.Buffer()->Width());
+        ASSERT_EQ(deep.Buffer()->Height(), shallow.Buffer()->Height());
+        EXPECT_GT(Psnr(*deep.Buffer(), *shallow.Buffer()), 40.0);
+    }
+}
+
 // The preview asks for a file's own thumbnail, as it asks a JPEG for its EXIF one; the parameters
 // keep the picture's size.
 TEST_F(HeifFiles, ThePreviewGetsTheFilesThumbnail)

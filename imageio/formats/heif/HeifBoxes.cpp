@@ -166,15 +166,44 @@ bool ScanIprp(ByteView file, const Box& iprp, MetaScan& scan)
     return true;
 }
 
-bool PrimaryTransformed(ByteView file, const MetaScan& scan)
+std::vector<THeifTransform> PrimaryTransforms(ByteView file, const MetaScan& scan)
 {
+    std::vector<THeifTransform> transforms;
     for (uint32_t index : scan.primaryProperties) {
         if (index == 0 || index > scan.properties.size()) continue;
         const Box& property = scan.properties[index - 1];
+        // The property lies within the file: its box was walked before.
+        const ByteView payload(file.Data() + property.start, property.size);
+        THeifTransform t;
         uint8_t value;
-        if (Is(property, "imir")) return true;
-        if (Is(property, "irot") && file.U8(property.start, value) && (value & 3) != 0) return true;
+        if (Is(property, "irot") && payload.U8(0, value)) {
+            t.Kind = THeifTransform::TKind::Rotate;
+            t.QuarterTurns = value & 3;
+        } else if (Is(property, "imir") && payload.U8(0, value)) {
+            t.Kind = THeifTransform::TKind::Mirror;
+            t.Axis = value & 1;
+        } else if (Is(property, "clap") && payload.Has(0, 32)) {
+            t.Kind = THeifTransform::TKind::Crop;
+            for (int i = 0; i < 8; ++i) {
+                uint32_t v = 0;
+                payload.U32BE(static_cast<size_t>(i) * 4, v);
+                // Widths, heights and denominators are unsigned; the two offsets' numerators signed.
+                t.Clap[i] = (i == 4 || i == 6) ? static_cast<int64_t>(static_cast<int32_t>(v)) : static_cast<int64_t>(v);
+            }
+        } else {
+            continue;
+        }
+        transforms.push_back(t);
     }
+    return transforms;
+}
+
+bool Turns(const std::vector<THeifTransform>& transforms)
+{
+    for (const THeifTransform& t : transforms)
+        if (t.Kind == THeifTransform::TKind::Mirror ||
+            (t.Kind == THeifTransform::TKind::Rotate && t.QuarterTurns != 0))
+            return true;
     return false;
 }
 
@@ -199,7 +228,8 @@ THeifBoxes ScanHeifBoxes(ByteView file)
         if (Is(box, "iloc") && !ScanIloc(file, box)) return result;
         if (Is(box, "iprp") && !ScanIprp(file, box, scan)) return result;
     }
-    result.primaryTransformed = PrimaryTransformed(file, scan);
+    result.primaryTransforms = PrimaryTransforms(file, scan);
+    result.primaryTransformed = Turns(result.primaryTransforms);
     result.valid = scan.hasPrimary;
     return result;
 }

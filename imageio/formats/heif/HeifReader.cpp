@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "imageio/formats/heif/HeifBoxes.h"
+#include "imageio/formats/heif/HeifTransforms.h"
 #include "imageio/formats/heif/NclxProfile.h"
 #include "imageio/io/ByteView.h"
 
@@ -207,6 +208,14 @@ bool CopyPicture(const heif_image* decoded, const Target& target, THdrTransfer h
     return true;
 }
 
+// libheif refuses to mirror a picture deeper than 8 bits; such a one is turned here instead.
+bool TurnedHere(const Target& target, const THeifBoxes& boxes)
+{
+    if (target.bits <= 8) return false;
+    return std::any_of(boxes.primaryTransforms.begin(), boxes.primaryTransforms.end(),
+                       [](const THeifTransform& t) { return t.Kind == THeifTransform::TKind::Mirror; });
+}
+
 }  // namespace
 
 bool ReadHeifInfo(TStream& stream, THeifInfo& info)
@@ -239,6 +248,8 @@ void ReadHeifStream(TStream& stream, TImageBuffer& image, TIOParams& params, TPr
         return;
     }
     const std::unique_ptr<heif_decoding_options, OptionsFree> options(heif_decoding_options_alloc());
+    const bool turnedHere = !small && TurnedHere(target, file.boxes);
+    if (turnedHere) options->ignore_transformations = 1;
     const bool deep = target.bits > 8;
     const heif_chroma chroma = deep ? (target.alpha ? heif_chroma_interleaved_RRGGBBAA_LE : heif_chroma_interleaved_RRGGBB_LE)
                                     : (target.alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB);
@@ -248,7 +259,8 @@ void ReadHeifStream(TStream& stream, TImageBuffer& image, TIOParams& params, TPr
         return;
     }
     const std::unique_ptr<heif_image, ImageFree> decoded(raw);
-    if (!CopyPicture(decoded.get(), target, info.Hdr, image, context)) {
+    if (!CopyPicture(decoded.get(), target, info.Hdr, image, context) ||
+        (turnedHere && !ApplyHeifTransforms(image, file.boxes.primaryTransforms))) {
         aborted = true;
         return;
     }
