@@ -208,12 +208,23 @@ bool IsPlainSubfolder(const QString& dir)
     return true;
 }
 
+namespace {
+
+// Two spellings of one format (jpg, JPEG) write one extension.
+int32_t FormatOf(const QString& format)
+{
+    const TFileFormatInfo* found = FindFormatByExtension("." + format.toLower().toStdString());
+    return found ? found->TypeCode : 0;
+}
+
+}  // namespace
+
 bool SameTarget(const QList<TOutputRecipe>& recipes, int& first, int& second)
 {
     for (qsizetype i = 1; i < recipes.size(); ++i)
         for (qsizetype j = 0; j < i; ++j)
             if (recipes[i].dir == recipes[j].dir && recipes[i].nameTemplate == recipes[j].nameTemplate &&
-                recipes[i].format == recipes[j].format) {
+                FormatOf(recipes[i].format) == FormatOf(recipes[j].format)) {
                 first = static_cast<int>(j);
                 second = static_cast<int>(i);
                 return true;

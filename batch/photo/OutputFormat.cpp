@@ -54,6 +54,13 @@ QString TargetFileName(const QString& name, int32_t outputTypeCode)
     return stem + QLatin1String(row->extension);
 }
 
+QString RecipeFileName(const QString& name, const QString& format)
+{
+    if (format.isEmpty()) return name;
+    const TFileFormatInfo* chosen = FindFormatByExtension("." + format.toLower().toStdString());
+    return chosen ? TargetFileName(name, chosen->TypeCode) : name;
+}
+
 QString TargetNameFor(const QString& name, int choice)
 {
     return TargetFileName(name, OutputTypeFor(TypeCodeOfName(name.toStdString()), choice));

@@ -16,6 +16,10 @@ int32_t OutputTypeFor(int32_t sourceTypeCode, int choice);
 // in the output format's usual lower-case form: IMG_0001.HEIC as JPEG is IMG_0001.jpg.
 QString TargetFileName(const QString& name, int32_t outputTypeCode);
 
+// The name an output with its own `format` (a writable extension, any case; empty: the run's)
+// writes `name` under, by the same rule: a.JPEG stays a.JPEG as jpg, a.heic as jpeg is a.jpg.
+QString RecipeFileName(const QString& name, const QString& format);
+
 // Both for a source known by its name (the codec its extension picks, as a load does): the name
 // it is written under with the --format choice. Two sources that give one target name are two of
 // one name for the run.

@@ -5,6 +5,7 @@
 
 #include "batch/files/FileNameBytes.h"
 #include "batch/files/SourceFiles.h"
+#include "batch/photo/OutputFormat.h"
 
 namespace velorin {
 
@@ -36,7 +37,7 @@ TNameFacts OutputNameFacts(const QString& sourceName, const QString& folder, con
 {
     TNameFacts facts;
     facts.name = NameWithoutExtension(sourceName);
-    facts.ext = output.format.isEmpty() ? ExtensionOf(sourceName) : output.format;
+    facts.ext = ExtensionOf(RecipeFileName(sourceName, output.format));
     facts.width = written.w;
     facts.height = written.h;
     facts.number = number;
@@ -52,9 +53,7 @@ QString OutputRelativePath(const TOutputRecipe& output, const TRunOptions& optio
     if (!output.nameTemplate.isEmpty()) {
         name = ExpandNameTemplate(output.nameTemplate, facts);
     } else {
-        name = (options.usePrefix ? options.prefix : QString()) + sourceName;
-        if (!output.format.isEmpty() && ExtensionOf(sourceName).compare(output.format, Qt::CaseInsensitive) != 0)
-            name = NameWithoutExtension(name) + QLatin1Char('.') + output.format;
+        name = RecipeFileName((options.usePrefix ? options.prefix : QString()) + sourceName, output.format);
     }
     if (name.isEmpty()) return {};
     return output.dir.isEmpty() ? name : output.dir + QLatin1Char('/') + name;

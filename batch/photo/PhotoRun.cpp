@@ -19,6 +19,7 @@
 #include "batch/photo/FileDates.h"
 #include "batch/photo/FileTurn.h"
 #include "batch/options/RunOutputs.h"
+#include "batch/photo/OutputFormat.h"
 #include "batch/photo/OutputName.h"
 #include "imageio/BuiltInCodecs.h"
 #include "imageio/FileFormatRegistry.h"
@@ -137,8 +138,7 @@ TFileJob OutputJob(const TFileJob& given, const TOutputRecipe& recipe)
     const QString target = PathText(given.targetPath);
     const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
     QString leaf = target.mid(slash + 1);
-    if (!recipe.format.isEmpty() && ExtensionOf(leaf).compare(recipe.format, Qt::CaseInsensitive) != 0)
-        leaf = NameWithoutExtension(leaf) + QLatin1Char('.') + recipe.format;
+    leaf = RecipeFileName(leaf, recipe.format);
     job.targetPath = PathBytes(target.left(slash + 1) + (recipe.dir.isEmpty() ? QString() : recipe.dir + QLatin1Char('/')) + leaf);
     return job;
 }

@@ -135,6 +135,8 @@ TEST(OutputRecipe, TwoOutputsOfOneTargetAreFound)
     EXPECT_EQ(2, second);
     // Another format is another file.
     EXPECT_FALSE(SameTarget({Parsed("long-edge=2048"), Parsed("long-edge=2048,format=png")}, first, second));
+    // Two spellings of one format are one file.
+    EXPECT_TRUE(SameTarget({Parsed("long-edge=2048,format=jpg"), Parsed("long-edge=320,format=JPEG")}, first, second));
 }
 
 TEST(RunOutputs, OneOutputOfTheRunsOwnOptions)

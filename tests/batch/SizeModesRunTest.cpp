@@ -293,6 +293,11 @@ TEST_F(SizeModesRun, EachOutputInItsFormatUnderItsName)
           QStringLiteral("long-edge=40,dir=th,format=png"), QStringLiteral("long-edge=80,name={name}_j,format=jpg")},
          {{"a.webp", kTypeWebp, 200, 150}, {"a_webp.webp", kTypeWebp, 100, 75}, {"th/a.png", kTypePng, 40, 30},
           {"a_j.jpg", kTypeJpeg, 80, 60}}},
+        // Another spelling of the photo's own format keeps its name; the usual extension otherwise.
+        {"spellings of a format", 0,
+         {QStringLiteral("long-edge=200,format=JPEG"), QStringLiteral("long-edge=100,name={name}_{ext},format=jpeg"),
+          QStringLiteral("long-edge=40,dir=th,format=TIFF")},
+         {{"a.jpg", kTypeJpeg, 200, 150}, {"a_jpg.jpg", kTypeJpeg, 100, 75}, {"th/a.tif", kTypeTiff, 40, 30}}},
         {"the run's AVIF", 3, {QStringLiteral("long-edge=200"), QStringLiteral("long-edge=40,dir=th")},
          {{"a.avif", kTypeAvif, 200, 150}, {"th/a.avif", kTypeAvif, 40, 30}}},
     };
