@@ -51,11 +51,6 @@ uint8_t To8Bits(uint32_t value, int bits)
     return static_cast<uint8_t>((value * 255u + max / 2) / max);
 }
 
-uint8_t OverWhite(uint8_t colour, uint8_t alpha)
-{
-    return static_cast<uint8_t>((colour * alpha + 255 * (255 - alpha) + 127) / 255);
-}
-
 std::vector<uint8_t> SampleTable(int bits, THdrTransfer transfer)
 {
     const uint32_t count = 1u << bits;

@@ -4,15 +4,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "imaging/AlphaColour.h"
+
 namespace velorin {
 
 enum class THdrTransfer : uint8_t { None, Pq, Hlg };
 
 // A code value of `bits` bits (8 to 16) as 8 bits, rounded to the nearest: value * 255 / (2^bits - 1).
 uint8_t To8Bits(uint32_t value, int bits);
-
-// A colour laid over white with its alpha, rounded: (c * a + 255 * (255 - a)) / 255.
-uint8_t OverWhite(uint8_t colour, uint8_t alpha);
 
 // Every code value of `bits` bits to its 8-bit output: rounded for an ordinary transfer; for PQ
 // and HLG the light it stands for, mapped onto an ordinary picture's range (diffuse white, 203
