@@ -67,4 +67,26 @@ void PremultiplyAlpha(TImageBuffer& image) { EachLevel(image, Premultiplied); }
 
 void UnpremultiplyAlpha(TImageBuffer& image) { EachLevel(image, Unpremultiplied); }
 
+void ResampleWeightedByAlpha(TImageProc& proc, int32_t width, int32_t height, TResampleFilter filter)
+{
+    TImageBuffer* image = proc.Image();
+    if (!image || AllOpaque(*image) || (image->PixelFormat() != pf24RGB && image->PixelFormat() != pf8g)) {
+        proc.Resample(width, height, filter);
+        return;
+    }
+    PremultiplyAlpha(*image);
+    TImageBuffer alpha;
+    alpha.ExchangePixels(*image->AlphaChannel());
+    image->RemoveAlphaChannel(false, 0);
+    proc.Resample(width, height, filter);
+    TImageProc alphaProc(&alpha);
+    alphaProc.WorkerCount = proc.WorkerCount;
+    alphaProc.Resample(width, height, filter);
+    if (alpha.Width() != image->Width() || alpha.Height() != image->Height()) return;  // out of memory
+    TImageBuffer* channel = image->AlphaChannel();
+    channel->ExchangePixels(alpha);
+    channel->SetAlphaFull(false);
+    UnpremultiplyAlpha(*image);
+}
+
 }  // namespace velorin

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "imaging/ImageBuffer.h"
+#include "imaging/ImageProc.h"
 
 namespace velorin {
 
@@ -29,5 +30,11 @@ uint8_t Unpremultiplied(uint8_t weighted, uint8_t alpha);
 // Unpremultiplied; another picture is left as it is.
 void PremultiplyAlpha(TImageBuffer& image);
 void UnpremultiplyAlpha(TImageBuffer& image);
+
+// The processing component's picture resampled as its Resample does, but for one that hides
+// anything its colours weighted by its alpha, and the alpha resampled as a picture of its own, by
+// the colours' filter (an alpha channel's own dispatch takes box averages for bilinear and bicubic,
+// which would leave weighted colours and their alpha apart at every edge).
+void ResampleWeightedByAlpha(TImageProc& proc, int32_t width, int32_t height, TResampleFilter filter);
 
 }  // namespace velorin

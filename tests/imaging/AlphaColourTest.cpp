@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "imaging/AlphaColour.h"
 #include "imaging/ImageProc.h"
 
@@ -84,32 +86,55 @@ TEST(AlphaColour, LaidOverWhiteLosesTheChannel)
     EXPECT_EQ(gray.Row(0)[1], 255);
 }
 
-// A red patch beside clear black pixels, halved: resampled weighted by alpha, the edge pixel keeps
-// the patch's colour; resampled as it is, the black of the clear pixels darkens it.
+// A red patch beside clear black pixels, shrunk: resampled weighted by alpha, every edge pixel
+// that shows more than a trace keeps the patch's colour, by each filter family; resampled as it is, the
+// black of the clear pixels darkens it.
 TEST(AlphaColour, WeightedResampleKeepsTheEdgeColour)
 {
-    TImageBuffer b(8, 2, pf24RGB);
-    TImageBuffer* a = b.AlphaChannel();
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 8; ++x) {
-            uint8_t* p = b.Row(y) + 3 * x;
-            const bool red = x >= 3;
-            p[0] = 0, p[1] = 0, p[2] = red ? 200 : 0;
-            a->Row(y)[x] = red ? 255 : 0;
+    for (TResampleFilter filter : {rfFastLinear, rfBilinear, rfBicubic, rfLanczos3}) {
+        SCOPED_TRACE(static_cast<int>(filter));
+        TImageBuffer b(24, 6, pf24RGB);
+        TImageBuffer* a = b.AlphaChannel();
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 24; ++x) {
+                uint8_t* p = b.Row(y) + 3 * x;
+                const bool red = x >= 9;
+                p[0] = 0, p[1] = 0, p[2] = red ? 200 : 0;
+                a->Row(y)[x] = red ? 255 : 0;
+            }
+        a->SetAlphaFull(false);
+        TImageBuffer plain;
+        plain.Assign(b);
+        TImageProc proc(&b);
+        ResampleWeightedByAlpha(proc, 10, 3, filter);
+        TImageProc(&plain).Resample(10, 3, filter);
+        ASSERT_EQ(b.Width(), 10);
+        ASSERT_TRUE(b.HasAlphaChannel());
+        bool edge = false;
+        for (int x = 0; x < 10; ++x) {
+            const int alpha = b.AlphaChannel()->Row(1)[x];
+            if (alpha == 0) EXPECT_EQ(b.Row(1)[3 * x + 2], 0) << x;  // nothing to see, no colour
+            // Nearly clear pixels keep only a few levels of their colour; Lanczos rings a little.
+            if (alpha < 32) continue;
+            EXPECT_NEAR(b.Row(1)[3 * x + 2], 200, 6) << x << " alpha " << alpha;
+            if (alpha < 200) {
+                edge = true;
+                EXPECT_LT(plain.Row(1)[3 * x + 2], 190) << x;
+            }
         }
-    a->SetAlphaFull(false);
-    TImageBuffer plain;
-    plain.Assign(b);
-    PremultiplyAlpha(b);
-    TImageProc(&b).Resample(4, 1, rfFastLinear);
-    UnpremultiplyAlpha(b);
-    TImageProc(&plain).Resample(4, 1, rfFastLinear);
-    // Pixel 1 covers clear and red source pixels.
-    ASSERT_TRUE(b.HasAlphaChannel());
-    const int alpha = b.AlphaChannel()->Row(0)[1];
-    EXPECT_GT(alpha, 0);
-    EXPECT_LT(alpha, 255);
-    EXPECT_NEAR(b.Row(0)[3 + 2], 200, 1);
-    EXPECT_NEAR(plain.Row(0)[3 + 2], 200 * alpha / 255, 1);
-    EXPECT_EQ(b.Row(0)[2], 0);  // all clear: nothing to see, no colour
+        EXPECT_TRUE(edge);
+    }
+}
+
+TEST(AlphaColour, AnOpaquePictureIsResampledAsItIs)
+{
+    TImageBuffer b(24, 6, pf24RGB), plain(24, 6, pf24RGB);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 72; ++x) b.Row(y)[x] = plain.Row(y)[x] = static_cast<uint8_t>(x * 3 + y * 11);
+    b.AlphaChannel();
+    TImageProc proc(&b);
+    ResampleWeightedByAlpha(proc, 10, 3, rfLanczos3);
+    TImageProc(&plain).Resample(10, 3, rfLanczos3);
+    for (int y = 0; y < 3; ++y) EXPECT_EQ(0, std::memcmp(b.Row(y), plain.Row(y), 30));
+    EXPECT_TRUE(b.HasAlphaChannel());
 }
