@@ -82,8 +82,8 @@ protected:
         ASSERT_EQ(b.Width(), 32);
         ASSERT_TRUE(b.HasAlphaChannel());
         TImageBuffer& alpha = *b.AlphaChannel();
-        EXPECT_EQ(alpha.Row(12)[2], 0);
-        EXPECT_EQ(alpha.Row(12)[28], 255);
+        EXPECT_LE(alpha.Row(12)[2], 2);  // a lossy source's alpha may be off by a level or two
+        EXPECT_GE(alpha.Row(12)[28], 253);
         for (int32_t x = 10; x < 20; ++x) {
             if (alpha.Row(12)[x] < 64) continue;
             // Within what the lossy encoders' halved colour planes leave of an edge.
@@ -184,4 +184,20 @@ TEST_F(AlphaRun, AnOpaqueChannelChangesNoByte)
         EXPECT_FALSE(a.isEmpty()) << extension;
         EXPECT_EQ(a, Bytes(D(QStringLiteral("b") + QLatin1String(extension)))) << extension;
     }
+}
+
+// A phone-style HEIC with alpha: written as JPEG by default, over white; as PNG with its alpha.
+TEST_F(AlphaRun, AHeicWithAlphaKeepsItInPngOnly)
+{
+    int status = -1;
+    Shell("heif-enc -q 90 " + Quoted(PathBytes(S(QStringLiteral("a.png")))) + " -o " +
+              Quoted(PathBytes(S(QStringLiteral("b.heic")))) + " >/dev/null 2>&1",
+          &status);
+    ASSERT_EQ(status, 0);
+    host.files = {QStringLiteral("b.heic")};
+    StartClick(host);
+    ExpectOverWhite(QStringLiteral("b.jpg"));
+    host.options.extra.format = ocPng;
+    StartClick(host);
+    ExpectKept(QStringLiteral("b.png"));
 }

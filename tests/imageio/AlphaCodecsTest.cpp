@@ -1,5 +1,6 @@
 // Pictures with an alpha channel through the writers of formats that hold one, read back by the
-// format's own decoder; an opaque channel leaves the file as the picture without it makes it.
+// format's own decoder; an opaque channel leaves the file as the picture without it makes it. And
+// files with alpha made by the formats' own encoders, read with it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,9 +14,9 @@ using namespace velorin::test;
 
 namespace {
 
-class AlphaWriters : public ::testing::Test {
+class AlphaCodecs : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { dir_ = ScratchFolder("alpha-writers"); }
+    static void SetUpTestSuite() { dir_ = ScratchFolder("alpha-codecs"); }
     static void TearDownTestSuite() { fs::remove_all(dir_); }
     void SetUp() override
     {
@@ -38,7 +39,7 @@ protected:
     static fs::path dir_;
 };
 
-fs::path AlphaWriters::dir_;
+fs::path AlphaCodecs::dir_;
 
 struct TAlphaCase {
     const char* name;
@@ -61,7 +62,7 @@ std::string Command(std::string pattern, const fs::path& in, const fs::path& out
 
 }  // namespace
 
-TEST_F(AlphaWriters, ClearAndOpaquePixelsReadBack)
+TEST_F(AlphaCodecs, ClearAndOpaquePixelsReadBack)
 {
     for (const TAlphaCase& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -90,7 +91,7 @@ TEST_F(AlphaWriters, ClearAndOpaquePixelsReadBack)
     }
 }
 
-TEST_F(AlphaWriters, AnOpaqueChannelWritesTheFileOfThePictureWithoutIt)
+TEST_F(AlphaCodecs, AnOpaqueChannelWritesTheFileOfThePictureWithoutIt)
 {
     for (int32_t typeCode : {kTypeWebp, kTypeAvif}) {
         SCOPED_TRACE(typeCode);
@@ -103,5 +104,44 @@ TEST_F(AlphaWriters, AnOpaqueChannelWritesTheFileOfThePictureWithoutIt)
         without.SaveFileAs(b.string(), typeCode, {90, false, 1});
         ASSERT_FALSE(with.Aborted() || without.Aborted());
         EXPECT_EQ(ReadBytes(a), ReadBytes(b));
+    }
+}
+
+// Made from a PNG by heif-enc, avifenc and cwebp: clear where the PNG is, and the colours of its
+// opaque part as they are; from a PNG whose alpha hides nothing, no alpha channel at all.
+TEST_F(AlphaCodecs, FilesWithAlphaReadWithIt)
+{
+    const struct {
+        const char* name;
+        const char* encode;
+    } encoders[] = {
+        {"by-heif-enc.heic", "heif-enc -q 90 %in -o %out"},
+        {"by-avifenc.avif", "avifenc -s 8 %in %out"},
+        {"by-cwebp.webp", "cwebp -quiet -q 90 %in -o %out"},
+    };
+    for (const bool clearLeft : {true, false}) {
+        TImageIO io;
+        Picture(io, clearLeft);
+        const fs::path png = dir_ / (clearLeft ? "clear-left.png" : "opaque.png");
+        io.SaveFile(png.string());
+        ASSERT_FALSE(io.Aborted());
+        for (const auto& e : encoders) {
+            SCOPED_TRACE(std::string(e.name) + (clearLeft ? " clear on the left" : " opaque"));
+            const fs::path file = dir_ / ((clearLeft ? "clear-" : "opaque-") + std::string(e.name));
+            ASSERT_TRUE(RunTool(Command(e.encode, png, file)));
+            TImageIO back;
+            back.LoadFile(file.string());
+            ASSERT_FALSE(back.Aborted());
+            TImageBuffer& b = *back.Buffer();
+            ASSERT_EQ(b.Width(), 32);
+            const uint8_t* opaque = b.Row(8) + 29 * 3;
+            EXPECT_NEAR(opaque[0], 20, 10);
+            EXPECT_NEAR(opaque[1], 140, 10);
+            EXPECT_NEAR(opaque[2], 230, 10);
+            ASSERT_EQ(b.HasAlphaChannel(), clearLeft);
+            if (!clearLeft) continue;
+            EXPECT_LE(b.AlphaChannel()->Row(8)[2], 2);
+            EXPECT_GE(b.AlphaChannel()->Row(8)[29], 253);
+        }
     }
 }
