@@ -82,7 +82,11 @@ void ResampleWeightedByAlpha(TImageProc& proc, int32_t width, int32_t height, TR
     TImageProc alphaProc(&alpha);
     alphaProc.WorkerCount = proc.WorkerCount;
     alphaProc.Resample(width, height, filter);
-    if (alpha.Width() != image->Width() || alpha.Height() != image->Height()) return;  // out of memory
+    if (alpha.Width() != image->Width() || alpha.Height() != image->Height()) {
+        // Out of memory: no picture, as a failed Resample leaves, rather than colours without their alpha.
+        image->FreeImage();
+        return;
+    }
     TImageBuffer* channel = image->AlphaChannel();
     channel->ExchangePixels(alpha);
     channel->SetAlphaFull(false);

@@ -34,7 +34,8 @@ void UnpremultiplyAlpha(TImageBuffer& image);
 // The processing component's picture resampled as its Resample does, but for one that hides
 // anything its colours weighted by its alpha, and the alpha resampled as a picture of its own, by
 // the colours' filter (an alpha channel's own dispatch takes box averages for bilinear and bicubic,
-// which would leave weighted colours and their alpha apart at every edge).
+// which would leave weighted colours and their alpha apart at every edge). Where memory runs out
+// the picture is left empty, as a failed Resample leaves it.
 void ResampleWeightedByAlpha(TImageProc& proc, int32_t width, int32_t height, TResampleFilter filter);
 
 }  // namespace velorin
