@@ -240,6 +240,11 @@ void ApplyEncoderSettings(TIOParams& params, int32_t typeCode, const TEncoderSet
     if (const TBuiltInCodec* codec = FindCodecByType(typeCode); codec && codec->Settings) codec->Settings(params, settings);
 }
 
+bool WriterKeepsAlpha(int32_t typeCode)
+{
+    return typeCode == kTypePng || typeCode == kTypeTiff || typeCode == kTypeWebp || typeCode == kTypeAvif;
+}
+
 int32_t TypeCodeOfName(const std::string& fileName)
 {
     const TFileFormatInfo* entry = FindFormatByExtension(FileExtension(fileName));

@@ -54,6 +54,9 @@ const TBuiltInCodec& JpegCodec();
 const TBuiltInCodec* FindCodecByType(int32_t typeCode);
 // Puts the settings the format's writer takes where it reads them; nothing for one that takes none.
 void ApplyEncoderSettings(TIOParams& params, int32_t typeCode, const TEncoderSettings& settings);
+// Whether the format's writer keeps a picture's alpha channel (PNG, TIFF, WebP, AVIF); the others
+// write the colours alone.
+bool WriterKeepsAlpha(int32_t typeCode);
 // The format a file name's extension names: its type code, 0 for none.
 int32_t TypeCodeOfName(const std::string& fileName);
 

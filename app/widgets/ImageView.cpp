@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "imaging/AlphaColour.h"
+
 namespace velorin {
 
 namespace {
@@ -72,8 +74,11 @@ QImage TImageView::ToQImage(TImageBuffer& source, QSize atMost)
     if (source.IsEmpty()) return {};
     TImageBuffer copy;
     TImageBuffer* b = &source;
-    if (source.PixelFormat() != pf24RGB) {
+    // Shown over white, as a file without alpha would hold it.
+    const bool clear = !AllOpaque(source);
+    if (source.PixelFormat() != pf24RGB || clear) {
         copy.Assign(source);
+        LayOverWhite(copy);
         copy.SetPixelFormat(pf24RGB);
         b = &copy;
     }

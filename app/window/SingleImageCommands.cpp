@@ -23,8 +23,10 @@
 #include "batch/photo/FileJob.h"
 #include "batch/photo/OutputFormat.h"
 #include "batch/photo/PhotoRun.h"
+#include "batch/photo/PhotoSteps.h"
 #include "batch/files/SourceFiles.h"
 #include "batch/photo/WorkImage.h"
+#include "imageio/BuiltInCodecs.h"
 #include "imageio/FileFormatRegistry.h"
 
 namespace velorin {
@@ -139,6 +141,7 @@ void TSingleImageCommands::SaveAs()
         TSingleImageTexts::SaveAsFilters(), TImageView::ToQImage(work->Buffer()));
     if (path.isEmpty()) return;
     const QString name = ui_.FLBox1->currentItem()->text();
+    FitAlphaTo(work->Buffer(), TypeCodeOfName(path.toStdString()));
     work->IO().SaveFile(path.toStdString());
     if (work->IO().Aborted()) host_.LogEvent(TSingleImageTexts::SaveAsFailed(name, path), Error);
     else host_.LogEvent(TSingleImageTexts::SavedAs(name, path), Info);

@@ -103,8 +103,9 @@ int64_t EstimateFileMemory(const TFileJob& job, const TImageProbe& probe, int64_
             else if (fits) bytes += std::max(W * H * 4, 2 * probe.Jpeg.Blocks * 128 + 2 * std::max<int64_t>(fileBytes, 0));
             else bytes += outBytes;
         }
-        // Several outputs keep the whole picture while each is made from a copy of it.
-        if (!job.options.extra.outputs.isEmpty()) bytes += W * H * 3;
+        // Several outputs keep the whole picture while each is made from a copy of it, with its
+        // alpha channel where another format than JPEG has one.
+        if (!job.options.extra.outputs.isEmpty()) bytes += W * H * (probe.TypeCode == kTypeJpeg ? 3 : 4);
         // Other formats are read whole before they fill the picture; HEIF, AVIF and WebP through
         // their decoders' own planes, which their readers hold within this estimate.
         if (probe.TypeCode != kTypeJpeg) bytes += std::max(W * H * 4, probe.DecodeBytes);

@@ -24,6 +24,7 @@
 #include "imageio/BuiltInCodecs.h"
 #include "imageio/FileFormatRegistry.h"
 #include "imageio/io/AtomicFile.h"
+#include "imaging/AlphaColour.h"
 #include "imaging/ForwardResample.h"
 
 namespace velorin {
@@ -260,7 +261,10 @@ TFileResult CarryOutLoaded(const TFileJob& given, TWorkImage& work, const TLogSi
     const TPhotoPlan plan = PlanLoadedPhoto(facts, params, job.options, changed);
     TImageBuffer fromWhole;
     if (whole) {
-        if (const std::optional<TSize> size = ResampledSize(plan)) {
+        // A picture that hides anything is fitted to each output's format before it is resampled,
+        // so it is resampled in the work image.
+        const std::optional<TSize> size = AllOpaque(*whole) ? ResampledSize(plan) : std::nullopt;
+        if (size) {
             TImageProc proc(whole);
             proc.WorkerCount = work.Proc().WorkerCount;
             proc.ResampleTo(fromWhole, size->w, size->h, job.filter);

@@ -11,6 +11,7 @@
 #include "imageio/io/AtomicFile.h"
 #include "imageio/jpeg/SrgbColour.h"
 #include "imageio/metadata/ExifOrientation.h"
+#include "imaging/AlphaColour.h"
 #include "imaging/CentredCanvas.h"
 #include "imaging/ImageTurn.h"
 #include "imaging/Sharpen.h"
@@ -82,8 +83,12 @@ void ResampleStoredWay(TWorkImage& work, const TOutputPlan& out, TSize upright, 
         // buffer in an exchange, so a picture with one is copied.
         if (scaled->HasAlphaChannel() || work.Buffer().HasAlphaChannel()) work.Buffer().Assign(*scaled);
         else work.Buffer().ExchangePixels(*scaled);
-    } else if (stored.w > 0 && stored.h > 0) work.Proc().Resample(stored.w, stored.h, filter);
-    else return;
+    } else if (stored.w > 0 && stored.h > 0) {
+        // The unseen colour of clear pixels leaves no fringe on the visible ones beside them.
+        ResampleWeightedByAlpha(work.Proc(), stored.w, stored.h, filter);
+    } else {
+        return;
+    }
     if (out.sharpen > 0) Sharpen(work.Buffer(), out.sharpen);
 }
 
@@ -98,8 +103,14 @@ bool CutCentre(TWorkImage& work, const TOutputPlan& out)
 
 }  // namespace
 
+void FitAlphaTo(TImageBuffer& picture, int32_t typeCode)
+{
+    if (!WriterKeepsAlpha(typeCode)) LayOverWhite(picture);
+}
+
 bool ShapePicture(TWorkImage& work, const TOutputPlan& out, TImageBuffer* scaled, TResampleFilter filter)
 {
+    FitAlphaTo(work.Buffer(), out.typeCode);
     switch (out.mode) {
     case smKeep: break;
     case smCrop: return CutCentre(work, out);

@@ -22,9 +22,12 @@ using TRenameLater = std::unique_ptr<TAtomicFile>*;
 // changed; nothing when the photo holds none of it.
 TChangedSegments StripMetadata(TIOParams& params, const TMetadataStrip& strip);
 
-// The picture made the output's: cut, or resampled as stored to the turned box (or replaced by
-// `scaled`, resampled already, whose picture is taken over), then turned upright. False when memory
-// ran out.
+// A picture to be written in a format that keeps no alpha laid over white, as it looks on a page;
+// in one that keeps it, left as it is.
+void FitAlphaTo(TImageBuffer& picture, int32_t typeCode);
+// The picture made the output's: its alpha fitted to the output's format, then cut, or resampled as
+// stored to the turned box (weighted by its alpha where it hides anything; or replaced by `scaled`,
+// resampled already, whose picture is taken over), then turned upright. False when memory ran out.
 bool ShapePicture(TWorkImage& work, const TOutputPlan& out, TImageBuffer* scaled, TResampleFilter filter);
 // The output's parameters: marked upright, its colours converted to sRGB (after the resample: a
 // quarter of the pixels or fewer, and the same colours within the encoder's rounding; before the

@@ -105,9 +105,11 @@ public:
                               const QImage& preview) override
     {
         previewSize = preview.size();
+        previewImage = preview;
         return Pop(saveNames);
     }
     QSize previewSize;
+    QImage previewImage;
     bool PrintSetup(QWidget*, QPrinter& printer) override
     {
         if (printFile.isEmpty()) return false;

@@ -295,6 +295,49 @@ TEST_F(SingleImage, SaveAsOtherFormatsAndClipboard)
     EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(320, 240));
 }
 
+// A WebP clear on its left half: saved as PNG with its alpha, as JPEG over white; the dialog's
+// preview shows it over white.
+TEST_F(SingleImage, SaveAsKeepsAlphaWhereTheFormatHoldsIt)
+{
+    {
+        TImageIO io;
+        TImageBuffer& b = *io.Buffer();
+        b.Allocate(16, 8, pf24RGB);
+        b.Fill(0);
+        TImageBuffer* alpha = b.AlphaChannel();
+        for (int32_t y = 0; y < 8; ++y)
+            for (int32_t x = 0; x < 16; ++x) alpha->Row(y)[x] = x < 8 ? 0 : 255;
+        alpha->SetAlphaFull(false);
+        io.SaveFile((dir.filePath(QStringLiteral("clear.png"))).toStdString());
+        ASSERT_FALSE(io.Aborted());
+    }
+    ASSERT_EQ(std::system(("cwebp -quiet -lossless " + dir.filePath(QStringLiteral("clear.png")).toStdString() + " -o " +
+                           src.toStdString() + "/clear.webp")
+                              .c_str()),
+              0);
+    window->RereadList(QStringLiteral("clear.webp"));
+    Select(QStringLiteral("clear.webp"));
+    for (const char* name : {"/clear.png", "/clear.jpg"}) {
+        SCOPED_TRACE(name);
+        const QString path = src + QLatin1String(name);
+        dialogs.saveNames = {path};
+        window->Akce_UlozitJakoExecute();
+        EXPECT_EQ(dialogs.previewImage.pixelColor(1, 4), QColor(255, 255, 255));
+        TImageIO back;
+        back.LoadFile(path.toStdString());
+        ASSERT_FALSE(back.Aborted());
+        const bool png = path.endsWith(QLatin1String(".png"));
+        ASSERT_EQ(back.Buffer()->HasAlphaChannel(), png);
+        if (png) {
+            EXPECT_EQ(back.Buffer()->AlphaChannel()->Row(4)[1], 0);
+            EXPECT_EQ(back.Buffer()->AlphaChannel()->Row(4)[12], 255);
+        } else {
+            EXPECT_GE(back.Buffer()->Row(4)[3], 250);
+            EXPECT_LE(back.Buffer()->Row(4)[12 * 3], 5);
+        }
+    }
+}
+
 TEST_F(SingleImage, LogSavedAsDotLogWithItsExactContentAndPrinted)
 {
     window->LogEvent(QStringLiteral("první"), Info);

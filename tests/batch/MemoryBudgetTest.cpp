@@ -128,6 +128,12 @@ TEST(MemoryNeed, WholePictureOnlyWhereTheRunHoldsIt)
     EXPECT_EQ(EstimateFileMemory(job(false, false), probe(kTypeJpeg, 6000, 4000, false), int64_t(100) << 20) -
                   EstimateFileMemory(job(false, false), probe(kTypeJpeg, 6000, 4000, false), 0),
               48 * MiB);  // the kept segments, twice, at most what the reader keeps
+    // Several outputs of a PNG copy the picture with its alpha channel.
+    TFileJob outputs = job(false, false);
+    outputs.options.extra.outputs = {QStringLiteral("long-edge=320")};
+    EXPECT_EQ(EstimateFileMemory(outputs, probe(kTypePng, 6000, 4000, false), 1000) -
+                  EstimateFileMemory(job(false, false), probe(kTypePng, 6000, 4000, false), 1000),
+              picture);
 }
 
 TEST(MemoryNeed, FastDecodeLeavesTwiceTheTarget)

@@ -336,17 +336,24 @@ TEST(HeifPixels, DeepSamplesRoundToTheNearest)
     for (const auto& c : cases) EXPECT_EQ(To8Bits(c.value, c.bits), c.expected) << c.value << "/" << c.bits;
 }
 
-TEST(HeifPixels, AlphaLiesOverWhite)
+// The colours as they are, the alpha into its own row: 8-bit as stored, 10-bit rounded.
+TEST(HeifPixels, AlphaGoesToItsOwnRow)
 {
-    EXPECT_EQ(OverWhite(0, 255), 0);
-    EXPECT_EQ(OverWhite(0, 0), 255);
-    EXPECT_EQ(OverWhite(0, 128), 127);    // 255 * 127 / 255
-    EXPECT_EQ(OverWhite(100, 51), 224);   // (5100 + 52020) / 255 = 224.0
-    const uint8_t rgba[4] = {0, 100, 200, 0};
-    uint8_t bgr[3];
-    ConvertRow(rgba, 8, true, 1, SampleTable(8, THdrTransfer::None), bgr);
+    const uint8_t rgba[8] = {0, 100, 200, 0, 10, 20, 30, 128};
+    uint8_t bgr[6], alpha[2];
+    ConvertRow(rgba, 8, 2, SampleTable(8, THdrTransfer::None), bgr, alpha);
+    EXPECT_EQ(bgr[0], 200);
+    EXPECT_EQ(bgr[2], 0);
+    EXPECT_EQ(bgr[3], 30);
+    EXPECT_EQ(alpha[0], 0);
+    EXPECT_EQ(alpha[1], 128);
+    // 10-bit little-endian: colours 0, 512, 1023, alpha 512 -> 128.
+    const uint8_t deep[8] = {0, 0, 0, 2, 0xFF, 3, 0, 2};
+    ConvertRow(deep, 10, 1, SampleTable(10, THdrTransfer::None), bgr, alpha);
     EXPECT_EQ(bgr[0], 255);
-    EXPECT_EQ(bgr[2], 255);
+    EXPECT_EQ(bgr[1], 128);
+    EXPECT_EQ(bgr[2], 0);
+    EXPECT_EQ(alpha[0], 128);
 }
 
 TEST(HeifPixels, HdrLightLandsInAnOrdinaryRange)

@@ -161,8 +161,8 @@ TEST_F(WebpFiles, AnAnimationGivesItsFirstFrameAndCountsTheOthers)
     EXPECT_GT(Psnr(*io.Buffer(), *still.Buffer()), 40.0);
 }
 
-// A black picture, clear on its left half and opaque on its right, comes out white and black.
-TEST_F(WebpFiles, AlphaLiesOverWhite)
+// A black picture, clear on its left half and opaque on its right, comes out black with that alpha.
+TEST_F(WebpFiles, AlphaIsThePicturesAlphaChannel)
 {
     TImageIO io;
     io.Buffer()->Allocate(16, 8, pf24RGB);
@@ -179,8 +179,11 @@ TEST_F(WebpFiles, AlphaLiesOverWhite)
     TImageIO back;
     back.LoadFile(webp.string());
     ASSERT_FALSE(back.Aborted());
-    EXPECT_EQ(back.Buffer()->Row(4)[0], 255);
+    EXPECT_EQ(back.Buffer()->Row(4)[0], 0);
     EXPECT_EQ(back.Buffer()->Row(4)[15 * 3], 0);
+    ASSERT_TRUE(back.Buffer()->HasAlphaChannel());
+    EXPECT_EQ(back.Buffer()->AlphaChannel()->Row(4)[0], 0);
+    EXPECT_EQ(back.Buffer()->AlphaChannel()->Row(4)[15], 255);
 }
 
 TEST_F(WebpFiles, EncodingInMemoryShrinksWithTheQuality)

@@ -19,11 +19,12 @@ struct EncoderFree {
     void operator()(avifEncoder* e) const { avifEncoderDestroy(e); }
 };
 
-// The picture as YUV: sRGB coding points unless a profile says otherwise.
+// The picture as YUV (and alpha): sRGB coding points unless a profile says otherwise.
 std::unique_ptr<avifImage, ImageFree> YuvImage(TImageBuffer& image, const TContainerMetadata& metadata)
 {
-    std::vector<uint8_t> bgr;
-    if (!PackedBgr(image, bgr)) return nullptr;
+    std::vector<uint8_t> pixels;
+    int channels = 3;
+    if (!PackedPixels(image, pixels, channels)) return nullptr;
     std::unique_ptr<avifImage, ImageFree> yuv(avifImageCreate(static_cast<uint32_t>(image.Width()),
                                                               static_cast<uint32_t>(image.Height()), 8,
                                                               AVIF_PIXEL_FORMAT_YUV420));
@@ -40,10 +41,11 @@ std::unique_ptr<avifImage, ImageFree> YuvImage(TImageBuffer& image, const TConta
     }
     avifRGBImage rgb;
     avifRGBImageSetDefaults(&rgb, yuv.get());
-    rgb.format = AVIF_RGB_FORMAT_BGR;
+    // With alpha the conversion makes the alpha plane too, full range and not premultiplied.
+    rgb.format = channels == 4 ? AVIF_RGB_FORMAT_BGRA : AVIF_RGB_FORMAT_BGR;
     rgb.depth = 8;
-    rgb.pixels = bgr.data();
-    rgb.rowBytes = static_cast<uint32_t>(image.Width()) * 3;
+    rgb.pixels = pixels.data();
+    rgb.rowBytes = static_cast<uint32_t>(image.Width() * channels);
     if (avifImageRGBToYUV(yuv.get(), &rgb) != AVIF_RESULT_OK) return nullptr;
     if (!metadata.exif.empty()) avifImageSetMetadataExif(yuv.get(), metadata.exif.data(), metadata.exif.size());
     if (!metadata.xmp.empty())

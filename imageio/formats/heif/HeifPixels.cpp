@@ -51,11 +51,6 @@ uint8_t To8Bits(uint32_t value, int bits)
     return static_cast<uint8_t>((value * 255u + max / 2) / max);
 }
 
-uint8_t OverWhite(uint8_t colour, uint8_t alpha)
-{
-    return static_cast<uint8_t>((colour * alpha + 255 * (255 - alpha) + 127) / 255);
-}
-
 std::vector<uint8_t> SampleTable(int bits, THdrTransfer transfer)
 {
     const uint32_t count = 1u << bits;
@@ -73,8 +68,8 @@ std::vector<uint8_t> SampleTable(int bits, THdrTransfer transfer)
     return table;
 }
 
-void ConvertRow(const uint8_t* samples, int bits, bool alpha, int32_t width, const std::vector<uint8_t>& table,
-                uint8_t* bgr)
+void ConvertRow(const uint8_t* samples, int bits, int32_t width, const std::vector<uint8_t>& table, uint8_t* bgr,
+                uint8_t* alpha)
 {
     const int channels = alpha ? 4 : 3;
     const uint32_t top = static_cast<uint32_t>(table.size() - 1);
@@ -90,7 +85,8 @@ void ConvertRow(const uint8_t* samples, int bits, bool alpha, int32_t width, con
             // Alpha is never a light: only rounded.
             rgba[c] = c == 3 ? (bits == 8 ? static_cast<uint8_t>(v) : To8Bits(v, bits)) : table[v];
         }
-        for (int c = 0; c < 3; ++c) bgr[static_cast<size_t>(x) * 3 + 2 - c] = alpha ? OverWhite(rgba[c], rgba[3]) : rgba[c];
+        for (int c = 0; c < 3; ++c) bgr[static_cast<size_t>(x) * 3 + 2 - c] = rgba[c];
+        if (alpha) alpha[x] = rgba[3];
     }
 }
 

@@ -11,6 +11,7 @@
 #include "imageio/formats/heif/HeifTransforms.h"
 #include "imageio/formats/heif/NclxProfile.h"
 #include "imageio/io/ByteView.h"
+#include "imaging/AlphaColour.h"
 
 namespace velorin {
 
@@ -40,7 +41,11 @@ struct NclxFree {
 };
 
 // The planes at most 4:4:4, the interleaved output, and the buffer it is copied into.
-int64_t DecodeBytesOf(int64_t pixels, int bits, bool alpha) { return pixels * ((alpha ? 4 : 3) * (bits > 8 ? 2 : 1) * 2 + 3); }
+int64_t DecodeBytesOf(int64_t pixels, int bits, bool alpha)
+{
+    const int channels = alpha ? 4 : 3;
+    return pixels * (channels * (bits > 8 ? 2 : 1) * 2 + channels);
+}
 
 void InitOnce()
 {
@@ -187,7 +192,7 @@ bool WithinLimits(const Target& target, int64_t fileBytes, const TDecodeLimits& 
 }
 
 // The decoded picture's rows into the buffer.
-bool CopyPicture(const heif_image* decoded, const Target& target, THdrTransfer hdr, TImageBuffer& image,
+bool CopyPicture(heif_image* decoded, const Target& target, THdrTransfer hdr, TImageBuffer& image,
                  TProgressContext& context)
 {
     int stride = 0;
@@ -198,11 +203,19 @@ bool CopyPicture(const heif_image* decoded, const Target& target, THdrTransfer h
     const int bits = target.bits > 8 ? heif_image_get_bits_per_pixel_range(decoded, heif_channel_interleaved) : 8;
     if (bits < 8 || bits > 16) return false;
     if (!image.Allocate(width, height, pf24RGB)) return false;
+    TImageBuffer* alpha = target.alpha ? image.AlphaChannel() : nullptr;
+    if (alpha && alpha->IsEmpty()) return false;
     const std::vector<uint8_t> table = SampleTable(bits, hdr);
     context.PercentPerRow = 100.0 / height;
     for (int y = 0; y < height; ++y) {
-        ConvertRow(plane + static_cast<size_t>(stride) * y, bits, target.alpha, width, table, image.Row(y));
+        ConvertRow(plane + static_cast<size_t>(stride) * y, bits, width, table, image.Row(y), alpha ? alpha->Row(y) : nullptr);
         ++context.RowsDone;
+    }
+    if (alpha) {
+        alpha->SetAlphaFull(false);
+        // The colours of a file that stores them weighted by their alpha are given as they are seen.
+        if (heif_image_is_premultiplied_alpha(decoded)) UnpremultiplyAlpha(image);
+        if (AllOpaque(image)) image.RemoveAlphaChannel(false, 0);
     }
     if (context.Callback) context.Callback(100);
     return true;

@@ -1,7 +1,8 @@
 #pragma once
 // HEIC, HEIF and AVIF through libheif: the primary picture (tiled grids included), turned,
-// mirrored and cropped by the file's own boxes, as 8-bit pf24RGB, alpha laid over white. Its
-// metadata blocks are handed back as the container holds them.
+// mirrored and cropped by the file's own boxes, as 8-bit pf24RGB with its alpha as the picture's
+// alpha channel (none where every pixel is opaque). Its metadata blocks are handed back as the
+// container holds them.
 #include <cstdint>
 
 #include "imageio/IOParams.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "imageio/io/ByteView.h"
+#include "imaging/AlphaColour.h"
 
 namespace velorin {
 
@@ -62,7 +63,7 @@ std::unique_ptr<WebPDemuxer, DemuxFree> Demux(const std::vector<uint8_t>& bytes,
         info.Alpha = (flags & ALPHA_FLAG) || frame.has_alpha;
         WebPDemuxReleaseIterator(&frame);
     }
-    info.DecodeBytes = static_cast<int64_t>(info.Width) * info.Height * (4 + 3);
+    info.DecodeBytes = static_cast<int64_t>(info.Width) * info.Height * (info.Alpha ? 4 + 4 : 4 + 3);
     if (flags & EXIF_FLAG) info.Metadata.exif = TiffOfExifChunk(Chunk(demux.get(), "EXIF"));
     if (flags & XMP_FLAG) {
         const std::vector<uint8_t> xmp = Chunk(demux.get(), "XMP ");
@@ -80,17 +81,21 @@ bool WithinLimits(const TWebpInfo& info, int64_t fileBytes, const TDecodeLimits&
     return limits.MaxMemory <= 0 || info.DecodeBytes + fileBytes <= limits.MaxMemory;
 }
 
-// Blue, green, red and alpha rows into the buffer, laid over white.
+// Blue, green, red and alpha rows into the buffer and its alpha channel; an opaque one is dropped.
 void CopyBgra(const uint8_t* pixels, int32_t width, int32_t height, TImageBuffer& image)
 {
+    TImageBuffer& alpha = *image.AlphaChannel();
     for (int32_t y = 0; y < height; ++y) {
         const uint8_t* from = pixels + static_cast<size_t>(width) * 4 * y;
         uint8_t* to = image.Row(y);
+        uint8_t* a = alpha.Row(y);
         for (int32_t x = 0; x < width; ++x, from += 4, to += 3) {
-            const unsigned a = from[3];
-            for (int c = 0; c < 3; ++c) to[c] = static_cast<uint8_t>((from[c] * a + 255 * (255 - a) + 127) / 255);
+            std::copy_n(from, 3, to);
+            a[x] = from[3];
         }
     }
+    alpha.SetAlphaFull(false);
+    if (AllOpaque(image)) image.RemoveAlphaChannel(false, 0);
 }
 
 // The first frame of an animation as the canvas shows it.

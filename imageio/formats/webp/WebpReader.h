@@ -1,6 +1,7 @@
 #pragma once
 // WebP through libwebp, its chunks through the demuxer: the picture (an animation's first frame)
-// as pf24RGB, alpha laid over white; the EXIF, XMP and ICC chunks handed back as the file holds them.
+// as pf24RGB with its alpha as the picture's alpha channel (none where every pixel is opaque); the
+// EXIF, XMP and ICC chunks handed back as the file holds them.
 #include <cstdint>
 
 #include "imageio/IOParams.h"
@@ -17,7 +18,7 @@ struct TWebpInfo {
     int32_t Height = 0;
     bool Alpha = false;
     int32_t Frames = 1;
-    int64_t DecodeBytes = 0;  // the decoder's output and the picture given
+    int64_t DecodeBytes = 0;  // the decoder's output and the picture given, with its alpha
     TContainerMetadata Metadata;
 };
 

@@ -23,7 +23,8 @@ struct MuxFree {
     void operator()(WebPMux* m) const { WebPMuxDelete(m); }
 };
 
-bool EncodePicture(std::vector<uint8_t>& bgr, int32_t width, int32_t height, int32_t quality, WebPMemoryWriter& out)
+bool EncodePicture(std::vector<uint8_t>& pixels, int channels, int32_t width, int32_t height, int32_t quality,
+                   WebPMemoryWriter& out)
 {
     WebPConfig config;
     if (!WebPConfigPreset(&config, WEBP_PRESET_PHOTO, static_cast<float>(std::clamp(quality, 0, 100)))) return false;
@@ -39,7 +40,10 @@ bool EncodePicture(std::vector<uint8_t>& bgr, int32_t width, int32_t height, int
     const std::unique_ptr<WebPPicture, PictureFree> owned(&picture);
     picture.width = width;
     picture.height = height;
-    if (!WebPPictureImportBGR(&picture, bgr.data(), width * 3)) return false;
+    // An alpha channel is kept losslessly (libwebp's default), the colours under clear pixels free.
+    const bool imported = channels == 4 ? WebPPictureImportBGRA(&picture, pixels.data(), width * 4)
+                                        : WebPPictureImportBGR(&picture, pixels.data(), width * 3);
+    if (!imported) return false;
     picture.writer = WebPMemoryWrite;
     picture.custom_ptr = &out;
     return WebPEncode(&config, &picture) != 0;
@@ -68,12 +72,14 @@ int32_t WebpQualityFor(int32_t jpegQuality)
 bool EncodeWebp(TImageBuffer& image, int32_t quality, const TContainerMetadata& metadata, std::vector<uint8_t>& bytes)
 {
     bytes.clear();
-    std::vector<uint8_t> bgr;
-    if (!PackedBgr(image, bgr) || image.Width() > WEBP_MAX_DIMENSION || image.Height() > WEBP_MAX_DIMENSION) return false;
+    std::vector<uint8_t> pixels;
+    int channels = 3;
+    if (!PackedPixels(image, pixels, channels) || image.Width() > WEBP_MAX_DIMENSION || image.Height() > WEBP_MAX_DIMENSION)
+        return false;
     WebPMemoryWriter encoded;
     WebPMemoryWriterInit(&encoded);
     const std::unique_ptr<WebPMemoryWriter, WriterFree> owned(&encoded);
-    if (!EncodePicture(bgr, image.Width(), image.Height(), quality, encoded)) return false;
+    if (!EncodePicture(pixels, channels, image.Width(), image.Height(), quality, encoded)) return false;
     if (metadata.exif.empty() && metadata.xmp.empty() && metadata.icc.empty()) {
         bytes.assign(encoded.mem, encoded.mem + encoded.size);
         return true;
