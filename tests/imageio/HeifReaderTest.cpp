@@ -256,6 +256,44 @@ TEST_F(HeifFiles, DeepPicturesTakeTheirMirrorTurnAndCropAsEightBitOnesDo)
     }
 }
 
+// A file's turn, mirror and crop move its alpha with its colours: made from a picture whose alpha
+// is its green, losslessly, every pixel of the read picture still has them alike.
+TEST_F(HeifFiles, AlphaTakesTheTurnOfTheColours)
+{
+    TImageIO io;
+    TImageBuffer& b = *io.Buffer();
+    ASSERT_TRUE(b.Allocate(48, 32, pf24RGB));
+    TImageBuffer* alpha = b.AlphaChannel();
+    for (int32_t y = 0; y < 32; ++y)
+        for (int32_t x = 0; x < 48; ++x) {
+            uint8_t* p = b.Row(y) + 3 * x;
+            const auto green = static_cast<uint8_t>(40 + x * 3 + y * 2);
+            p[0] = static_cast<uint8_t>(x * 5), p[1] = green, p[2] = static_cast<uint8_t>(y * 7);
+            alpha->Row(y)[x] = green;
+        }
+    alpha->SetAlphaFull(false);
+    const fs::path png = dir_ / "alpha-is-green.png";
+    io.SaveFile(png.string());
+    ASSERT_FALSE(io.Aborted());
+    for (const char* boxes : {"--irot 1", "--imir 1", "--irot 3 --imir 0", "--crop 6,4,30,20 --irot 1"})
+        for (const char* depth : {"8", "10"}) {
+            SCOPED_TRACE(std::string(boxes) + " at " + depth + " bits");
+            const fs::path file = dir_ / ("alpha-turned-" + std::to_string(std::hash<std::string>{}(boxes)) + "-" + depth + ".avif");
+            ASSERT_TRUE(RunTool(std::string("avifenc -s 10 -j 1 -l -d ") + depth + " " + boxes + " " + Quoted(png) + " " + Quoted(file)));
+            TImageIO back;
+            back.LoadFile(file.string());
+            ASSERT_FALSE(back.Aborted());
+            TImageBuffer& r = *back.Buffer();
+            ASSERT_TRUE(r.HasAlphaChannel());
+            EXPECT_EQ(back.IOParams().PicturesLeftOut, 0);
+            int worst = 0;
+            for (int32_t y = 0; y < r.Height(); ++y)
+                for (int32_t x = 0; x < r.Width(); ++x)
+                    worst = std::max(worst, std::abs(r.Row(y)[3 * x + 1] - r.AlphaChannel()->Row(y)[x]));
+            EXPECT_LE(worst, 2);
+        }
+}
+
 // The preview asks for a file's own thumbnail, as it asks a JPEG for its EXIF one; the parameters
 // keep the picture's size.
 TEST_F(HeifFiles, ThePreviewGetsTheFilesThumbnail)

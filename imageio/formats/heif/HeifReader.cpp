@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "imageio/formats/heif/HeifAlpha.h"
 #include "imageio/formats/heif/HeifBoxes.h"
 #include "imageio/formats/heif/HeifTransforms.h"
 #include "imageio/formats/heif/NclxProfile.h"
@@ -149,7 +150,8 @@ void ReadInfo(heif_context* context, const heif_image_handle* handle, const THei
     info.Width = heif_image_handle_get_width(handle);
     info.Height = heif_image_handle_get_height(handle);
     info.Bits = std::max(8, heif_image_handle_get_luma_bits_per_pixel(handle));
-    info.Alpha = heif_image_handle_has_alpha_channel(handle) != 0;
+    const std::unique_ptr<heif_image_handle, HandleFree> separateAlpha(SeparateAlpha(handle));
+    info.Alpha = heif_image_handle_has_alpha_channel(handle) != 0 || separateAlpha;
     info.TurnedByFile = boxes.primaryTransformed;
     const int64_t pixels = static_cast<int64_t>(std::max(info.Width, 0)) * std::max(info.Height, 0);
     info.DecodeBytes = DecodeBytesOf(pixels, info.Bits, info.Alpha);
@@ -157,7 +159,7 @@ void ReadInfo(heif_context* context, const heif_image_handle* handle, const THei
     const int auxiliary = heif_image_handle_get_number_of_auxiliary_images(
         handle, LIBHEIF_AUX_IMAGE_FILTER_OMIT_ALPHA | LIBHEIF_AUX_IMAGE_FILTER_OMIT_DEPTH);
     const int others = heif_context_get_number_of_top_level_images(context) - 1;
-    info.LeftOut = std::max(depth, 0) + std::max(auxiliary, 0) + std::max(others, 0);
+    info.LeftOut = std::max(depth, 0) + std::max(auxiliary - (separateAlpha ? 1 : 0), 0) + std::max(others, 0);
     const std::vector<uint8_t> exif = MetadataBlock(handle, "Exif", nullptr);
     info.Metadata.exif = TiffOfExifItem(exif);
     const std::vector<uint8_t> xmp = MetadataBlock(handle, "mime", "application/rdf+xml");
@@ -221,12 +223,24 @@ bool CopyPicture(heif_image* decoded, const Target& target, THdrTransfer hdr, TI
     return true;
 }
 
-// libheif refuses to mirror a picture deeper than 8 bits; such a one is turned here instead.
+// libheif refuses to mirror a picture deeper than 8 bits, and turns, mirrors and crops the colours
+// of one with alpha but not its alpha: such pictures are turned here instead, both alike.
 bool TurnedHere(const Target& target, const THeifBoxes& boxes)
 {
+    const std::vector<THeifTransform>& transforms = boxes.primaryTransforms;
+    if (target.alpha) return !transforms.empty();
     if (target.bits <= 8) return false;
-    return std::any_of(boxes.primaryTransforms.begin(), boxes.primaryTransforms.end(),
+    return std::any_of(transforms.begin(), transforms.end(),
                        [](const THeifTransform& t) { return t.Kind == THeifTransform::TKind::Mirror; });
+}
+
+// The alpha libheif left out, as the picture's alpha channel, in the colours' own terms.
+bool TakeSeparateAlpha(const heif_image_handle* alpha, const heif_image_handle* primary, TImageBuffer& image)
+{
+    if (!ReadSeparateAlpha(alpha, image)) return false;
+    if (heif_image_handle_is_premultiplied_alpha(primary)) UnpremultiplyAlpha(image);
+    if (AllOpaque(image)) image.RemoveAlphaChannel(false, 0);
+    return true;
 }
 
 }  // namespace
@@ -256,12 +270,15 @@ void ReadHeifStream(TStream& stream, TImageBuffer& image, TIOParams& params, TPr
         heif_image_handle_get_thumbnail(file.primary.get(), id, &got).code == heif_error_Ok)
         small.reset(got);
     const Target target = TargetOf(small ? small.get() : file.primary.get());
-    if (!WithinLimits(target, static_cast<int64_t>(file.bytes.size()), limits)) {
+    const std::unique_ptr<heif_image_handle, HandleFree> separateAlpha(small ? nullptr : SeparateAlpha(file.primary.get()));
+    Target counted = target;
+    counted.alpha = target.alpha || separateAlpha;
+    if (!WithinLimits(counted, static_cast<int64_t>(file.bytes.size()), limits)) {
         aborted = true;
         return;
     }
     const std::unique_ptr<heif_decoding_options, OptionsFree> options(heif_decoding_options_alloc());
-    const bool turnedHere = !small && TurnedHere(target, file.boxes);
+    const bool turnedHere = !small && (separateAlpha || TurnedHere(target, file.boxes));
     if (turnedHere) options->ignore_transformations = 1;
     const bool deep = target.bits > 8;
     const heif_chroma chroma = deep ? (target.alpha ? heif_chroma_interleaved_RRGGBBAA_LE : heif_chroma_interleaved_RRGGBB_LE)
@@ -273,6 +290,7 @@ void ReadHeifStream(TStream& stream, TImageBuffer& image, TIOParams& params, TPr
     }
     const std::unique_ptr<heif_image, ImageFree> decoded(raw);
     if (!CopyPicture(decoded.get(), target, info.Hdr, image, context) ||
+        (separateAlpha && !TakeSeparateAlpha(separateAlpha.get(), file.primary.get(), image)) ||
         (turnedHere && !ApplyHeifTransforms(image, file.boxes.primaryTransforms))) {
         aborted = true;
         return;

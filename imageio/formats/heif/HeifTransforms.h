@@ -1,6 +1,7 @@
 #pragma once
-// The file's own turn, mirror and crop, laid on a picture libheif decoded without them. libheif
-// mirrors no picture deeper than 8 bits, so such a file is decoded untransformed and turned here.
+// The file's own turn, mirror and crop, laid on a picture libheif decoded without them: libheif
+// mirrors no picture deeper than 8 bits and leaves a picture's alpha as it is stored, so such
+// files are decoded untransformed and turned here.
 #include <cstdint>
 #include <vector>
 
