@@ -346,8 +346,14 @@ int Range(const std::vector<int32_t>& qualities, int count, char** paths)
                 const TFound avif = Reaching(t, picture, AvifAt, AvifSsim, measures[m].by);
                 const double wv = 100 * (webp.bytes / j - 1), av = 100 * (avif.bytes / j - 1);
                 jpegCurve[m].push_back({t, j});
-                if (webp.bytes) webpVs[m][k].push_back(wv), webpCurve[m].push_back({webp.similarity.*measures[m].by, double(webp.bytes)});
-                if (avif.bytes) avifVs[m][k].push_back(av), avifCurve[m].push_back({avif.similarity.*measures[m].by, double(avif.bytes)});
+                if (webp.bytes) {
+                    webpVs[m][k].push_back(wv);
+                    webpCurve[m].push_back({webp.similarity.*measures[m].by, static_cast<double>(webp.bytes)});
+                }
+                if (avif.bytes) {
+                    avifVs[m][k].push_back(av);
+                    avifCurve[m].push_back({avif.similarity.*measures[m].by, static_cast<double>(avif.bytes)});
+                }
                 std::printf("%s\t%s\t%d\t%zu\t%.4f\t%d\t%zu\t%.1f %%\t%d\t%zu\t%.1f %%\n", paths[i], measures[m].name,
                             qualities[k], jpeg.size(), t, webp.quality, webp.bytes, wv, avif.quality, avif.bytes, av);
                 std::fflush(stdout);
@@ -365,7 +371,8 @@ int Range(const std::vector<int32_t>& qualities, int count, char** paths)
         for (size_t k = 0; k < qualities.size(); ++k)
             std::printf("\t%s\t%d\t%.1f %%\t%.1f %%\n", measures[m].name, qualities[k], Median(webpVs[m][k]),
                         Median(avifVs[m][k]));
-        std::printf("\t%s\taverage\t%.1f %%\t%.1f %%\n", measures[m].name, Median(webpAverage[m]), Median(avifAverage[m]));
+        std::printf("\t%s\taverage\t%.1f %%\t%.1f %%\n", measures[m].name, Median(webpAverage[m]),
+                    Median(avifAverage[m]));
     }
     return 0;
 }
