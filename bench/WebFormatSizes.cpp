@@ -8,7 +8,11 @@
 // --same-quality[=Q,Q...], the files at each --quality (50, 75, 90 unless given) through the
 // writers' maps, their sizes against the JPEG's, their SSIM, and the medians over the photos: of
 // the sizes, the SSIM, each photo's SSIM gain over its JPEG, and how many photos reach the JPEG's.
-// Usage: web_format_sizes [--calibrate | --same-quality[=Q,Q...]] PHOTO...
+// With --range[=Q,Q...], for each JPEG quality (60, 70, 80, 90 unless given) the smallest WebP and
+// AVIF reaching the JPEG's SSIM by each measure: the luma on 8 x 8 windows above, and the customary
+// SSIM (an 11 x 11 Gaussian window of sigma 1.5 at every pixel, on luma); with the medians over the
+// photos and a Bjøntegaard-style average of each photo's saving over the range.
+// Usage: web_format_sizes [--calibrate | --same-quality[=Q,Q...] | --range[=Q,Q...]] PHOTO...
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -16,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "imageio/ImageIO.h"
@@ -72,8 +77,48 @@ double Ssim(TImageBuffer& a, TImageBuffer& b, TPlane plane = plY)
     return windows ? sum / windows : 0;
 }
 
+// The customary SSIM (Wang et al. 2004, their reference code): an 11 x 11 Gaussian window of
+// sigma 1.5 at every pixel where it fits, on luma, without their downsampling of large pictures.
+// The window is separable, so each of the five local sums is filtered along the rows, then down
+// the columns.
+double GaussianSsim(TImageBuffer& a, TImageBuffer& b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return 0;
+    const std::vector<double> x = Plane(a, plY), y = Plane(b, plY);
+    constexpr int kTaps = 11;
+    double weights[kTaps], total = 0;
+    for (int i = 0; i < kTaps; ++i) total += weights[i] = std::exp(-(i - 5) * (i - 5) / (2 * 1.5 * 1.5));
+    for (double& weight : weights) weight /= total;
+    const int w = a.Width(), h = a.Height(), ow = w - kTaps + 1, oh = h - kTaps + 1;
+    if (ow <= 0 || oh <= 0) return 0;
+    // Along the rows: mean of x, of y, of x², of y², of xy.
+    std::vector<double> rows[5];
+    for (std::vector<double>& r : rows) r.assign(static_cast<size_t>(ow) * h, 0);
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < ow; ++c) {
+            double s[5] = {};
+            for (int i = 0; i < kTaps; ++i) {
+                const size_t at = static_cast<size_t>(r) * w + c + i;
+                const double u = x[at], v = y[at], k = weights[i];
+                s[0] += k * u, s[1] += k * v, s[2] += k * u * u, s[3] += k * v * v, s[4] += k * u * v;
+            }
+            for (int m = 0; m < 5; ++m) rows[m][static_cast<size_t>(r) * ow + c] = s[m];
+        }
+    const double c1 = 6.5025, c2 = 58.5225;
+    double sum = 0;
+    for (int r = 0; r < oh; ++r)
+        for (int c = 0; c < ow; ++c) {
+            double s[5] = {};
+            for (int i = 0; i < kTaps; ++i)
+                for (int m = 0; m < 5; ++m) s[m] += weights[i] * rows[m][static_cast<size_t>(r + i) * ow + c];
+            const double mx = s[0], my = s[1], vx = s[2] - mx * mx, vy = s[3] - my * my, cov = s[4] - mx * my;
+            sum += (2 * mx * my + c1) * (2 * cov + c2) / ((mx * mx + my * my + c1) * (vx + vy + c2));
+        }
+    return sum / (static_cast<double>(ow) * oh);
+}
+
 struct TSimilarity {
-    double luma = 0, chroma = 0;
+    double luma = 0, chroma = 0, gaussian = 0;
 };
 
 template <typename Read>
@@ -85,7 +130,8 @@ TSimilarity SsimOf(const std::vector<uint8_t>& bytes, TImageBuffer& picture, Rea
     TProgressContext context;
     read(in, back, params, context);
     if (context.Aborted()) return {};
-    return {Ssim(picture, back), (Ssim(picture, back, plCb) + Ssim(picture, back, plCr)) / 2};
+    return {Ssim(picture, back), (Ssim(picture, back, plCb) + Ssim(picture, back, plCr)) / 2,
+            GaussianSsim(picture, back)};
 }
 
 TSimilarity JpegSsim(const std::vector<uint8_t>& bytes, TImageBuffer& picture)
@@ -125,18 +171,33 @@ std::vector<uint8_t> Jpeg(TImageBuffer& picture, int32_t quality)
 // The lowest quality in 0..100 whose luma SSIM reaches `target`, by bisection (SSIM rises with the
 // quality but for noise of a few 1e-5, which moves the answer by a point at most); 101 when even
 // 100 does not.
+struct TFound {
+    int32_t quality = 101;
+    size_t bytes = 0;
+    TSimilarity similarity;
+};
+
 template <typename Encode, typename Measure>
-int32_t LowestReaching(double target, TImageBuffer& picture, Encode encode, Measure measure)
+TFound Reaching(double target, TImageBuffer& picture, Encode encode, Measure measure,
+                double TSimilarity::*by = &TSimilarity::luma)
 {
+    TFound found;
     int32_t lo = 0, hi = 101;  // fails at lo - 1 (none), reaches at hi
     std::vector<uint8_t> bytes;
     while (lo < hi) {
         const int32_t q = (lo + hi) / 2;
-        const bool reaches = encode(picture, q, bytes) && measure(bytes, picture).luma >= target;
-        if (reaches) hi = q;
+        TSimilarity s;
+        const bool reaches = encode(picture, q, bytes) && (s = measure(bytes, picture)).*by >= target;
+        if (reaches) hi = q, found = {q, bytes.size(), s};
         else lo = q + 1;
     }
-    return hi;
+    return found;
+}
+
+template <typename Encode, typename Measure>
+int32_t LowestReaching(double target, TImageBuffer& picture, Encode encode, Measure measure)
+{
+    return Reaching(target, picture, encode, measure).quality;
 }
 
 double Median(std::vector<double> v)
@@ -227,9 +288,109 @@ int SameQuality(const std::vector<int32_t>& qualities, int count, char** paths)
     return 0;
 }
 
+// A Bjøntegaard-style average: the mean difference of log size between two curves of (SSIM, size),
+// each joined by straight lines (in place of the original's cubic fit, which four close points
+// make unsteady), over the SSIM both span; as a percentage of the first curve's size.
+double AverageSaving(std::vector<std::pair<double, double>> base, std::vector<std::pair<double, double>> other)
+{
+    std::sort(base.begin(), base.end()), std::sort(other.begin(), other.end());
+    if (base.size() < 2 || other.size() < 2) return 0;
+    const double from = std::max(base.front().first, other.front().first);
+    const double to = std::min(base.back().first, other.back().first);
+    if (from >= to) return 0;
+    const auto logSizeAt = [](const std::vector<std::pair<double, double>>& curve, double ssim) {
+        size_t i = 1;
+        while (i + 1 < curve.size() && curve[i].first < ssim) ++i;
+        const auto& [s0, b0] = curve[i - 1];
+        const auto& [s1, b1] = curve[i];
+        const double t = s1 > s0 ? (ssim - s0) / (s1 - s0) : 0;
+        return std::log(b0) + t * (std::log(b1) - std::log(b0));
+    };
+    constexpr int kSteps = 1000;
+    double sum = 0;
+    for (int k = 0; k < kSteps; ++k) {
+        const double ssim = from + (to - from) * (k + 0.5) / kSteps;
+        sum += logSizeAt(other, ssim) - logSizeAt(base, ssim);
+    }
+    return 100 * (std::exp(sum / kSteps) - 1);
+}
+
+// For each JPEG quality of `qualities`, the smallest WebP and AVIF reaching the JPEG's SSIM by each
+// of the two measures (8 x 8 windows, and the Gaussian window), their sizes against the JPEG's; then
+// the medians over the photos, and each photo's average saving over the whole range.
+int Range(const std::vector<int32_t>& qualities, int count, char** paths)
+{
+    struct TMeasure {
+        const char* name;
+        double TSimilarity::*by;
+    };
+    const TMeasure measures[] = {{"8x8", &TSimilarity::luma}, {"gauss", &TSimilarity::gaussian}};
+    using TCurve = std::vector<std::pair<double, double>>;
+    // [measure][quality] savings over the photos, and [measure] the photos' averages over the range.
+    std::vector<std::vector<double>> webpVs[2], avifVs[2];
+    std::vector<double> webpAverage[2], avifAverage[2];
+    for (int m = 0; m < 2; ++m) webpVs[m].resize(qualities.size()), avifVs[m].resize(qualities.size());
+    std::printf("photo\tmeasure\tJPEG q\tbytes\tSSIM\tWebP q\tbytes\tvs JPEG\tAVIF q\tbytes\tvs JPEG\n");
+    for (int i = 0; i < count; ++i) {
+        TImageIO io;
+        if (!Load(paths[i], io)) continue;
+        TImageBuffer& picture = *io.Buffer();
+        TCurve jpegCurve[2], webpCurve[2], avifCurve[2];
+        for (size_t k = 0; k < qualities.size(); ++k) {
+            const std::vector<uint8_t> jpeg = Jpeg(picture, qualities[k]);
+            const TSimilarity target = JpegSsim(jpeg, picture);
+            const double j = static_cast<double>(jpeg.size());
+            for (int m = 0; m < 2; ++m) {
+                const double t = target.*measures[m].by;
+                const TFound webp = Reaching(t, picture, WebpAt, WebpSsim, measures[m].by);
+                const TFound avif = Reaching(t, picture, AvifAt, AvifSsim, measures[m].by);
+                const double wv = 100 * (webp.bytes / j - 1), av = 100 * (avif.bytes / j - 1);
+                jpegCurve[m].push_back({t, j});
+                if (webp.bytes) {
+                    webpVs[m][k].push_back(wv);
+                    webpCurve[m].push_back({webp.similarity.*measures[m].by, static_cast<double>(webp.bytes)});
+                }
+                if (avif.bytes) {
+                    avifVs[m][k].push_back(av);
+                    avifCurve[m].push_back({avif.similarity.*measures[m].by, static_cast<double>(avif.bytes)});
+                }
+                std::printf("%s\t%s\t%d\t%zu\t%.4f\t%d\t%zu\t%.1f %%\t%d\t%zu\t%.1f %%\n", paths[i], measures[m].name,
+                            qualities[k], jpeg.size(), t, webp.quality, webp.bytes, wv, avif.quality, avif.bytes, av);
+                std::fflush(stdout);
+            }
+        }
+        for (int m = 0; m < 2; ++m) {
+            webpAverage[m].push_back(AverageSaving(jpegCurve[m], webpCurve[m]));
+            avifAverage[m].push_back(AverageSaving(jpegCurve[m], avifCurve[m]));
+            std::printf("%s\t%s\taverage over the range\t\t\t\t\t%.1f %%\t\t\t%.1f %%\n", paths[i], measures[m].name,
+                        webpAverage[m].back(), avifAverage[m].back());
+        }
+    }
+    std::printf("\nmedians\tmeasure\tJPEG q\tWebP vs JPEG\tAVIF vs JPEG\n");
+    for (int m = 0; m < 2; ++m) {
+        for (size_t k = 0; k < qualities.size(); ++k)
+            std::printf("\t%s\t%d\t%.1f %%\t%.1f %%\n", measures[m].name, qualities[k], Median(webpVs[m][k]),
+                        Median(avifVs[m][k]));
+        std::printf("\t%s\taverage\t%.1f %%\t%.1f %%\n", measures[m].name, Median(webpAverage[m]),
+                    Median(avifAverage[m]));
+    }
+    return 0;
+}
+
 double Ms(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The qualities of "=Q,Q..." after an option, or `otherwise`'s.
+std::vector<int32_t> Qualities(const char* given, const char* otherwise)
+{
+    std::vector<int32_t> qualities;
+    for (const char* q = *given == '=' ? given + 1 : otherwise; *q; ++q) {
+        qualities.push_back(std::atoi(q));
+        while (q[1] && *q != ',') ++q;
+    }
+    return qualities;
 }
 
 }  // namespace
@@ -237,14 +398,10 @@ double Ms(std::chrono::steady_clock::time_point since)
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--calibrate") == 0) return Calibrate(argc - 2, argv + 2);
-    if (argc > 1 && std::strncmp(argv[1], "--same-quality", 14) == 0) {
-        std::vector<int32_t> qualities;
-        for (const char* q = argv[1][14] == '=' ? argv[1] + 15 : "50,75,90"; *q; ++q) {
-            qualities.push_back(std::atoi(q));
-            while (q[1] && *q != ',') ++q;
-        }
-        return SameQuality(qualities, argc - 2, argv + 2);
-    }
+    if (argc > 1 && std::strncmp(argv[1], "--same-quality", 14) == 0)
+        return SameQuality(Qualities(argv[1] + 14, "50,75,90"), argc - 2, argv + 2);
+    if (argc > 1 && std::strncmp(argv[1], "--range", 7) == 0)
+        return Range(Qualities(argv[1] + 7, "60,70,80,90"), argc - 2, argv + 2);
     std::printf("photo\tJPEG q80 bytes\tSSIM\tchroma\tWebP q\tbytes\tvs JPEG\tchroma\tAVIF q\tbytes\tvs JPEG\tchroma\tAVIF ms\n");
     for (int i = 1; i < argc; ++i) {
         TImageIO io;
