@@ -4,6 +4,8 @@
 // and called only where the processor has them.
 #include <immintrin.h>
 
+#include <cstring>
+
 #include "imaging/simd/LevelRows.h"
 
 namespace velorin::simd {
@@ -101,6 +103,46 @@ void QuadRowAvx512(const TByteGroupRow& row, const uint8_t* src, int32_t width, 
         const int32_t columns = q < last ? 4 : row.width - 4 * last;
         _mm_mask_storeu_epi8(dst + 12 * q, static_cast<__mmask16>((1u << (3 * columns)) - 1), bytes);
     }
+}
+
+// Eight target columns at once, as AreaRow3Avx2 does four: eight loads of 32 bits put together.
+inline __m256i EightPixels(const uint8_t* line, const int32_t* offset)
+{
+    auto at = [&](int j) {
+        int32_t v;
+        std::memcpy(&v, line + offset[j], 4);
+        return _mm_cvtsi32_si128(v);
+    };
+    const __m128i low = _mm_unpacklo_epi64(_mm_unpacklo_epi32(at(0), at(1)), _mm_unpacklo_epi32(at(2), at(3)));
+    const __m128i high = _mm_unpacklo_epi64(_mm_unpacklo_epi32(at(4), at(5)), _mm_unpacklo_epi32(at(6), at(7)));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+}
+
+void AreaRow3Avx512(const uint8_t* line, const TAreaLanes& lanes, double ylen, double* acc)
+{
+    const int32_t per = lanes.perColumn;
+    const __m512d yl = _mm512_set1_pd(ylen);
+    const __m256i byte = _mm256_set1_epi32(0xFF);
+    for (int32_t g = 0; g < lanes.wholeGroups; ++g) {
+        const double* length = lanes.length + static_cast<size_t>(g) * per * 8;
+        const int32_t* offset = lanes.offset + static_cast<size_t>(g) * per * 8;
+        double* a = acc + static_cast<size_t>(g) * 24;
+        __m512d s0 = _mm512_loadu_pd(a), s1 = _mm512_loadu_pd(a + 8), s2 = _mm512_loadu_pd(a + 16);
+        for (int32_t k = 0; k < per; ++k, length += 8, offset += 8) {
+            const __m256i px = EightPixels(line, offset);
+            const __m512d area = _mm512_mul_pd(_mm512_loadu_pd(length), yl);
+            const __m512d b = _mm512_cvtepi32_pd(_mm256_and_si256(px, byte));
+            const __m512d gr = _mm512_cvtepi32_pd(_mm256_and_si256(_mm256_srli_epi32(px, 8), byte));
+            const __m512d r = _mm512_cvtepi32_pd(_mm256_and_si256(_mm256_srli_epi32(px, 16), byte));
+            s0 = _mm512_add_pd(s0, _mm512_mul_pd(area, b));
+            s1 = _mm512_add_pd(s1, _mm512_mul_pd(area, gr));
+            s2 = _mm512_add_pd(s2, _mm512_mul_pd(area, r));
+        }
+        _mm512_storeu_pd(a, s0);
+        _mm512_storeu_pd(a + 8, s1);
+        _mm512_storeu_pd(a + 16, s2);
+    }
+    AreaGroupsScalar(line, lanes, lanes.wholeGroups, ylen, acc);
 }
 
 }  // namespace velorin::simd

@@ -346,8 +346,10 @@ TEST(Resample, ForwardEnginesReadEachRowOnceForTheBufferEnginesBytes)
 TEST(Resample, FastBoxAndAreaMeanGiveTheSameBytesAtEverySimdLevel)
 {
     // Boxes of one or two pixels up to boxes of several sixteen-byte steps, on widths that leave a
-    // tail after the last sixteen pixels; the scalar level is the plain loop.
-    struct Case { int W, H, w, h; } cases[] = {{1003, 9, 20, 3}, {301, 207, 97, 61}, {64, 5, 63, 4}, {40, 3, 3, 1}, {35, 35, 2, 2}};
+    // tail after the last sixteen pixels; target widths that fill the area engine's groups of four
+    // and eight columns exactly or leave some over; the scalar level is the plain loop.
+    struct Case { int W, H, w, h; } cases[] = {{1003, 9, 20, 3}, {301, 207, 97, 61}, {64, 5, 63, 4}, {40, 3, 3, 1},
+                                              {35, 35, 2, 2},   {2000, 7, 256, 3},  {999, 5, 100, 2}, {17, 4, 8, 2}};
     for (const TResampleFilter filter : {rfFastLinear, rfBicubic})
     for (auto c : cases) {
         TImageBuffer src(c.W, c.H, pf24RGB);
