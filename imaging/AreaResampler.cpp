@@ -87,6 +87,7 @@ public:
                               : static_cast<size_t>(col) * n_ + c);
         std::vector<double> acc(lanesWalk ? static_cast<size_t>(walk.groups) * 3 * lanes : static_cast<size_t>(w) * n_,
                                 0.0);
+        std::vector<uint8_t> bytes(lanesWalk ? acc.size() : 0);
         for (auto& r : window_) r.assign(static_cast<size_t>(W) * n_, 0);
         const double inv = 1.0 / (gx * gy);
 
@@ -149,9 +150,14 @@ public:
                 b = end;
                 if (started) {
                     T* out = reinterpret_cast<T*>(dst_.Row(row));
-                    for (size_t i = 0; i < sumAt.size(); ++i)
-                        out[i] = static_cast<T>(RoundHalfEvenClamped(acc[sumAt[i]] * inv, static_cast<int64_t>(max_)));
-                    std::fill(acc.begin(), acc.end(), 0.0);
+                    if (lanesWalk) {
+                        kernels_.areaBytes(acc.data(), static_cast<int32_t>(acc.size()), inv, bytes.data());
+                        for (size_t i = 0; i < sumAt.size(); ++i) out[i] = static_cast<T>(bytes[sumAt[i]]);
+                    } else {
+                        for (size_t i = 0; i < sumAt.size(); ++i)
+                            out[i] = static_cast<T>(RoundHalfEvenClamped(acc[sumAt[i]] * inv, static_cast<int64_t>(max_)));
+                        std::fill(acc.begin(), acc.end(), 0.0);
+                    }
                     if (progress) progress(static_cast<int>(static_cast<double>(row - from + 1) / (to - from) * 100.0));
                 }
                 ++row;

@@ -173,6 +173,32 @@ void AreaRow3Avx2(const uint8_t* line, const TAreaLanes& lanes, double ylen, dou
     AreaGroupsScalar(line, lanes, lanes.wholeGroups, ylen, acc);
 }
 
+// RoundHalfEvenClamped four at a time: a sum clamped to -1 .. 256 first rounds to what the clamp of
+// the plain rounding gives (0 and 255), and within that the floor is exact in 32 bits.
+void AreaBytesAvx2(double* sums, int32_t count, double scale, uint8_t* dst)
+{
+    const __m256d sc = _mm256_set1_pd(scale), low = _mm256_set1_pd(-1.0), high = _mm256_set1_pd(256.0);
+    const __m256d half = _mm256_set1_pd(0.5);
+    const __m128i one = _mm_set1_epi32(1), zero = _mm_setzero_si128(), top = _mm_set1_epi32(255);
+    int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m256d v = _mm256_min_pd(_mm256_max_pd(_mm256_mul_pd(_mm256_loadu_pd(sums + i), sc), low), high);
+        const __m256d f = _mm256_floor_pd(v), diff = _mm256_sub_pd(v, f);
+        const __m128i r = _mm256_cvttpd_epi32(f);
+        const __m128i above = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(
+            _mm256_castpd_si256(_mm256_cmp_pd(diff, half, _CMP_GT_OQ)), _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7)));
+        const __m128i even = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(
+            _mm256_castpd_si256(_mm256_cmp_pd(diff, half, _CMP_EQ_OQ)), _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7)));
+        const __m128i up = _mm_or_si128(_mm_and_si128(above, one), _mm_and_si128(even, _mm_and_si128(r, one)));
+        const __m128i b = _mm_min_epi32(_mm_max_epi32(_mm_add_epi32(r, up), zero), top);
+        const __m128i packed = _mm_packus_epi16(_mm_packus_epi32(b, b), zero);
+        const int32_t four = _mm_cvtsi128_si32(packed);
+        std::memcpy(dst + i, &four, 4);
+        _mm256_storeu_pd(sums + i, _mm256_setzero_pd());
+    }
+    AreaBytesScalar(sums + i, count - i, scale, dst + i);
+}
+
 // Thirty-two bytes of the target row a step, their sums over every contributing row in registers
 // (two rows a `vpmaddwd`) and made bytes there, instead of a row of sums in memory per pair of rows.
 // Integer sums, so the order is free; the quotient is the checked reciprocal's.

@@ -145,4 +145,25 @@ void AreaRow3Avx512(const uint8_t* line, const TAreaLanes& lanes, double ylen, d
     AreaGroupsScalar(line, lanes, lanes.wholeGroups, ylen, acc);
 }
 
+// RoundHalfEvenClamped eight at a time, as AreaBytesAvx2 does four.
+void AreaBytesAvx512(double* sums, int32_t count, double scale, uint8_t* dst)
+{
+    const __m512d sc = _mm512_set1_pd(scale), low = _mm512_set1_pd(-1.0), high = _mm512_set1_pd(256.0);
+    const __m512d half = _mm512_set1_pd(0.5);
+    const __m256i one = _mm256_set1_epi32(1), zero = _mm256_setzero_si256(), top = _mm256_set1_epi32(255);
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m512d v = _mm512_min_pd(_mm512_max_pd(_mm512_mul_pd(_mm512_loadu_pd(sums + i), sc), low), high);
+        const __m512d f = _mm512_roundscale_pd(v, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+        const __m512d diff = _mm512_sub_pd(v, f);
+        const __m256i r = _mm512_cvttpd_epi32(f);
+        const __mmask8 even = _mm512_cmp_pd_mask(diff, half, _CMP_EQ_OQ) & _mm256_test_epi32_mask(r, one);
+        const __mmask8 up = _mm512_cmp_pd_mask(diff, half, _CMP_GT_OQ) | even;
+        const __m256i b = _mm256_min_epi32(_mm256_max_epi32(_mm256_mask_add_epi32(r, up, r, one), zero), top);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm256_cvtepi32_epi8(b));
+        _mm512_storeu_pd(sums + i, _mm512_setzero_pd());
+    }
+    AreaBytesScalar(sums + i, count - i, scale, dst + i);
+}
+
 }  // namespace velorin::simd

@@ -87,6 +87,8 @@ struct TRowKernels {
     // the piece's pixel, each product and sum rounded to double as written.
     void (*areaRow3)(const uint8_t* line, const TAreaLanes& lanes, double ylen, double* acc);
     int32_t areaLanes;
+    // dst[i] = RoundHalfEvenClamped(sums[i] x scale, 255), and sums[i] = 0, for i < count.
+    void (*areaBytes)(double* sums, int32_t count, double scale, uint8_t* dst);
     // The three channel sums of each box of a row of blue, green, red bytes into sums[3 i + c];
     // `planes` is scratch of 3 x (width + 16) bytes.
     void (*boxSums3)(const uint8_t* src, int32_t width, const TBoxSpan* boxes, int32_t count, uint32_t* sums,

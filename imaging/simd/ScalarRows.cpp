@@ -68,6 +68,14 @@ void AreaRow3Scalar(const uint8_t* line, const TAreaLanes& lanes, double ylen, d
     AreaGroupsScalar(line, lanes, 0, ylen, acc);
 }
 
+void AreaBytesScalar(double* sums, int32_t count, double scale, uint8_t* dst)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        dst[i] = static_cast<uint8_t>(RoundHalfEvenClamped(sums[i] * scale, 255));
+        sums[i] = 0.0;
+    }
+}
+
 void BoxSums3Scalar(const uint8_t* src, int32_t, const TBoxSpan* boxes, int32_t count, uint32_t* sums, uint8_t*)
 {
     for (int32_t i = 0; i < count; ++i) {
