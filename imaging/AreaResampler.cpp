@@ -72,7 +72,8 @@ public:
         // have a fixed count instead of a branch on every column's end; laid out for the kernel's
         // number of columns at once.
         const bool lanesWalk = std::is_same_v<T, uint8_t> && N == 3 && !interpX_ && !interpY_;
-        const int32_t lanes = lanesWalk ? kernels_.areaLanes : 1;
+        // Fewer columns than the kernel's lanes take the plain loop, one column a group.
+        const int32_t lanes = lanesWalk && w >= kernels_.areaLanes ? kernels_.areaLanes : 1;
         std::vector<double> lengths;
         std::vector<int32_t> offsets;
         TAreaLanes walk{};

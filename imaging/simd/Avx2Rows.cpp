@@ -151,7 +151,8 @@ void AreaRow3Avx2(const uint8_t* line, const TAreaLanes& lanes, double ylen, dou
     const int32_t per = lanes.perColumn;
     const __m256d yl = _mm256_set1_pd(ylen);
     const __m128i byte = _mm_set1_epi32(0xFF);
-    for (int32_t g = 0; g < lanes.wholeGroups; ++g) {
+    const int32_t whole = lanes.lanes == 4 ? lanes.wholeGroups : 0;
+    for (int32_t g = 0; g < whole; ++g) {
         const double* length = lanes.length + static_cast<size_t>(g) * per * 4;
         const int32_t* offset = lanes.offset + static_cast<size_t>(g) * per * 4;
         double* a = acc + static_cast<size_t>(g) * 12;
@@ -170,7 +171,7 @@ void AreaRow3Avx2(const uint8_t* line, const TAreaLanes& lanes, double ylen, dou
         _mm256_storeu_pd(a + 4, s1);
         _mm256_storeu_pd(a + 8, s2);
     }
-    AreaGroupsScalar(line, lanes, lanes.wholeGroups, ylen, acc);
+    AreaGroupsScalar(line, lanes, whole, ylen, acc);
 }
 
 // RoundHalfEvenClamped four at a time: a sum clamped to -1 .. 256 first rounds to what the clamp of

@@ -123,7 +123,8 @@ void AreaRow3Avx512(const uint8_t* line, const TAreaLanes& lanes, double ylen, d
     const int32_t per = lanes.perColumn;
     const __m512d yl = _mm512_set1_pd(ylen);
     const __m256i byte = _mm256_set1_epi32(0xFF);
-    for (int32_t g = 0; g < lanes.wholeGroups; ++g) {
+    const int32_t whole = lanes.lanes == 8 ? lanes.wholeGroups : 0;
+    for (int32_t g = 0; g < whole; ++g) {
         const double* length = lanes.length + static_cast<size_t>(g) * per * 8;
         const int32_t* offset = lanes.offset + static_cast<size_t>(g) * per * 8;
         double* a = acc + static_cast<size_t>(g) * 24;
@@ -142,7 +143,7 @@ void AreaRow3Avx512(const uint8_t* line, const TAreaLanes& lanes, double ylen, d
         _mm512_storeu_pd(a + 8, s1);
         _mm512_storeu_pd(a + 16, s2);
     }
-    AreaGroupsScalar(line, lanes, lanes.wholeGroups, ylen, acc);
+    AreaGroupsScalar(line, lanes, whole, ylen, acc);
 }
 
 // RoundHalfEvenClamped eight at a time, as AreaBytesAvx2 does four.

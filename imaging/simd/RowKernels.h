@@ -84,7 +84,8 @@ struct TRowKernels {
                         uint8_t* dst);
     // The area engine's shrinking walk over one source row of blue, green, red bytes: column j of
     // group g takes its pieces in order, acc[(3 g + c) lanes + j] += (length x ylen) x channel c of
-    // the piece's pixel, each product and sum rounded to double as written.
+    // the piece's pixel, each product and sum rounded to double as written. Any lane count is
+    // taken: a layout for another count than areaLanes goes through the plain loop.
     void (*areaRow3)(const uint8_t* line, const TAreaLanes& lanes, double ylen, double* acc);
     int32_t areaLanes;
     // dst[i] = RoundHalfEvenClamped(sums[i] x scale, 255), and sums[i] = 0, for i < count.
