@@ -132,9 +132,9 @@ void DenseRowAvx2(const TDenseRow& dense, const int16_t* b, const int16_t* g, co
     }
 }
 
-// Four target columns at once, one in each double lane, each channel's sums in a register of its
-// own: per piece one product and one sum per lane, the operations of the plain loop in its order.
-// The four pixels of a piece come as 32 bits each (its three bytes and the next): four loads put
+namespace {
+
+// The four pixels of a piece as 32 bits each (its three bytes and the next): four loads put
 // together, faster than a gather.
 inline __m128i FourPixels(const uint8_t* line, const int32_t* offset)
 {
@@ -146,6 +146,10 @@ inline __m128i FourPixels(const uint8_t* line, const int32_t* offset)
     return _mm_unpacklo_epi64(_mm_unpacklo_epi32(at(0), at(1)), _mm_unpacklo_epi32(at(2), at(3)));
 }
 
+}  // namespace
+
+// Four target columns at once, one in each double lane, each channel's sums in a register of its
+// own: per piece one product and one sum per lane, the operations of the plain loop in its order.
 void AreaRow3Avx2(const uint8_t* line, const TAreaLanes& lanes, double ylen, double* acc)
 {
     const int32_t per = lanes.perColumn;

@@ -105,7 +105,9 @@ void QuadRowAvx512(const TByteGroupRow& row, const uint8_t* src, int32_t width, 
     }
 }
 
-// Eight target columns at once, as AreaRow3Avx2 does four: eight loads of 32 bits put together.
+namespace {
+
+// Eight pixels of a piece, as FourPixels of the AVX2 rows gives four.
 inline __m256i EightPixels(const uint8_t* line, const int32_t* offset)
 {
     auto at = [&](int j) {
@@ -118,6 +120,9 @@ inline __m256i EightPixels(const uint8_t* line, const int32_t* offset)
     return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
 }
 
+}  // namespace
+
+// Eight target columns at once, as AreaRow3Avx2 does four.
 void AreaRow3Avx512(const uint8_t* line, const TAreaLanes& lanes, double ylen, double* acc)
 {
     const int32_t per = lanes.perColumn;
