@@ -69,27 +69,26 @@ public:
         const std::vector<TAreaSegment> segs = BuildXSegments(W, w, gx);
         // The same segments column by column, each column padded to the most any has with
         // segments of length 0 (each adds +0, which changes no sum), so that the row kernel's loops
-        // have a fixed count instead of a branch on every column's end.
-        int32_t perColumn = 0;
-        std::vector<TAreaSegment> columns;
-        if (std::is_same_v<T, uint8_t> && N == 3 && !interpX_ && !interpY_) {
-            std::vector<int32_t> count(static_cast<size_t>(w), 0);
-            for (const TAreaSegment& sg : segs)
-                if (sg.col < w) perColumn = std::max(perColumn, ++count[static_cast<size_t>(sg.col)]);
-            columns.assign(static_cast<size_t>(w) * perColumn, TAreaSegment{0.0, 1.0, 0, 0});
-            std::fill(count.begin(), count.end(), 0);
-            for (const TAreaSegment& sg : segs)
-                if (sg.col < w) columns[static_cast<size_t>(sg.col) * perColumn + count[static_cast<size_t>(sg.col)]++] = sg;
-            for (int32_t col = 0; col < w; ++col)
-                for (int32_t k = count[static_cast<size_t>(col)]; k < perColumn; ++k) {
-                    TAreaSegment& pad = columns[static_cast<size_t>(col) * perColumn + k];
-                    pad.col = col;
-                    pad.x = k > 0 ? columns[static_cast<size_t>(col) * perColumn + k - 1].x : 0;
-                }
-        }
-        // The row kernel keeps a column's sums four doubles apart.
-        const int32_t stride = perColumn > 0 ? 4 : n_;
-        std::vector<double> acc(static_cast<size_t>(w) * stride, 0.0);
+        // have a fixed count instead of a branch on every column's end; laid out for the kernel's
+        // number of columns at once.
+        const bool lanesWalk = std::is_same_v<T, uint8_t> && N == 3 && !interpX_ && !interpY_;
+        // Fewer columns than the kernel's lanes take the plain loop, one column a group.
+        const int32_t lanes = lanesWalk && w >= kernels_.areaLanes ? kernels_.areaLanes : 1;
+        std::vector<double> lengths;
+        std::vector<int32_t> offsets;
+        TAreaLanes walk{};
+        if (lanesWalk) walk = LayOutLanes(segs, W, w, lanes, lengths, offsets);
+        // Where channel c of column col has its sum, entry col n + c: in the kernel's layout, or
+        // n doubles apiece.
+        std::vector<uint32_t> sumAt(static_cast<size_t>(w) * n_);
+        for (int32_t col = 0; col < w; ++col)
+            for (int c = 0; c < n_; ++c)
+                sumAt[static_cast<size_t>(col) * n_ + c] = static_cast<uint32_t>(
+                    lanesWalk ? (static_cast<size_t>(col / lanes) * 3 + c) * lanes + col % lanes
+                              : static_cast<size_t>(col) * n_ + c);
+        std::vector<double> acc(lanesWalk ? static_cast<size_t>(walk.groups) * 3 * lanes : static_cast<size_t>(w) * n_,
+                                0.0);
+        std::vector<uint8_t> bytes(lanesWalk ? acc.size() : 0);
         for (auto& r : window_) r.assign(static_cast<size_t>(W) * n_, 0);
         const double inv = 1.0 / (gx * gy);
 
@@ -108,9 +107,8 @@ public:
             pos = end;
             if (!started) {
                 // before the band: only the walk
-            } else if (!interpX_ && !interpY_ && std::is_same_v<T, uint8_t> && N == 3) {
-                kernels_.areaRow3(reinterpret_cast<const uint8_t*>(line_), W, columns.data(), perColumn, ylen, acc.data(),
-                                  w);
+            } else if (lanesWalk) {
+                kernels_.areaRow3(reinterpret_cast<const uint8_t*>(line_), walk, ylen, acc.data());
             } else if (!interpX_ && !interpY_) {
                 // Shrinking on both axes: every piece samples its own source pixel. A column's running
                 // sums stay in registers over its pieces; the additions and their order are unchanged.
@@ -153,12 +151,14 @@ public:
                 b = end;
                 if (started) {
                     T* out = reinterpret_cast<T*>(dst_.Row(row));
-                    for (int32_t col = 0; col < w; ++col)
-                        for (int c = 0; c < n_; ++c) {
-                            double& a = acc[static_cast<size_t>(col) * stride + c];
-                            out[col * n_ + c] = static_cast<T>(RoundHalfEvenClamped(a * inv, static_cast<int64_t>(max_)));
-                            a = 0.0;
-                        }
+                    if (lanesWalk) {
+                        kernels_.areaBytes(acc.data(), static_cast<int32_t>(acc.size()), inv, bytes.data());
+                        for (size_t i = 0; i < sumAt.size(); ++i) out[i] = static_cast<T>(bytes[sumAt[i]]);
+                    } else {
+                        for (size_t i = 0; i < sumAt.size(); ++i)
+                            out[i] = static_cast<T>(RoundHalfEvenClamped(acc[sumAt[i]] * inv, static_cast<int64_t>(max_)));
+                        std::fill(acc.begin(), acc.end(), 0.0);
+                    }
                     if (progress) progress(static_cast<int>(static_cast<double>(row - from + 1) / (to - from) * 100.0));
                 }
                 ++row;
@@ -170,6 +170,44 @@ public:
     }
 
 private:
+    // The shrinking walk's segments for `lanes` columns at once (TAreaLanes), into lengths and offsets.
+    static TAreaLanes LayOutLanes(const std::vector<TAreaSegment>& segs, int32_t W, int32_t w, int32_t lanes,
+                                  std::vector<double>& lengths, std::vector<int32_t>& offsets)
+    {
+        std::vector<int32_t> count(static_cast<size_t>(w), 0);
+        int32_t per = 0;
+        for (const TAreaSegment& sg : segs)
+            if (sg.col < w) per = std::max(per, ++count[static_cast<size_t>(sg.col)]);
+        const int32_t groups = (w + lanes - 1) / lanes;
+        const size_t total = static_cast<size_t>(groups) * per * lanes;
+        lengths.assign(total, 0.0);
+        offsets.assign(total, 0);
+        auto at = [&](int32_t col, int32_t k) {
+            return (static_cast<size_t>(col / lanes) * per + k) * lanes + col % lanes;
+        };
+        std::fill(count.begin(), count.end(), 0);
+        for (const TAreaSegment& sg : segs) {
+            if (sg.col >= w) continue;
+            const size_t i = at(sg.col, count[static_cast<size_t>(sg.col)]++);
+            lengths[i] = sg.length;
+            offsets[i] = 3 * sg.x;
+        }
+        // Padding reads the column's last pixel again, so a group reads near the row's end only
+        // where its columns do.
+        for (int32_t col = 0; col < w; ++col)
+            for (int32_t k = count[static_cast<size_t>(col)]; k < per; ++k)
+                offsets[at(col, k)] = k > 0 ? offsets[at(col, k - 1)] : 0;
+        int32_t whole = 0;
+        while (whole < groups) {
+            bool near = false;
+            for (int32_t col = whole * lanes; col < std::min(w, (whole + 1) * lanes); ++col)
+                for (int32_t k = 0; k < per; ++k) near |= offsets[at(col, k)] + 4 > 3 * W;
+            if (near) break;
+            ++whole;
+        }
+        return TAreaLanes{lengths.data(), offsets.data(), lanes, per, groups, whole};
+    }
+
     // Rows y-1 .. y+2 around the current row, edge rows repeated outside the image. Shrinking
     // only reads the current row while it is current: its own bytes, not a copy.
     void LoadWindow(int32_t y)

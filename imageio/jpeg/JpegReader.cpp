@@ -343,6 +343,10 @@ void ConfigureFromHeader(jpeg_decompress_struct& cinfo, TIOParams& params, const
     cinfo.scale_denom = static_cast<unsigned>(options.ScaleKeeps ? ReductionKept(cinfo, options.ScaleKeeps)
                                                                  : ScaleDenominator(params, params.SourceWidth, params.SourceHeight));
     params.JpegScaleUsed = static_cast<int32_t>(cinfo.scale_denom);
+    // A reduced picture is resampled further: its chroma doubled without smoothing (libjpeg then
+    // upsamples and converts the colours in one pass) measured as close to the exact output, and
+    // costs less.
+    if (options.ScaleKeeps && cinfo.scale_denom > 1) cinfo.do_fancy_upsampling = FALSE;
 }
 
 // Offers the rows to the row consumer. True when it took the picture, whether or not every row

@@ -52,7 +52,8 @@ struct TJpegReadOptions {
     TJpegLimits Limits;
     // Decodes smaller with libjpeg's DCT scaling: at the smallest of 1/8, 1/4 and 1/2 of the
     // stored size for which ScaleKeeps(width, height) holds, else whole. ImageWidth and ImageHeight
-    // still give the stored size; the buffer or the row consumer gets the reduced picture.
+    // still give the stored size; the buffer or the row consumer gets the reduced picture, its
+    // chroma upsampled without smoothing.
     std::function<bool(int32_t width, int32_t height)> ScaleKeeps;
     // When it becomes true the read stops with the abort flag, between two rows or two scans.
     const std::atomic<bool>* Cancel = nullptr;

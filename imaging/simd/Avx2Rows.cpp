@@ -132,25 +132,76 @@ void DenseRowAvx2(const TDenseRow& dense, const int16_t* b, const int16_t* g, co
     }
 }
 
-// The three channels of a column's running sums in the first three lanes of one register: per
-// segment one product and one sum per lane, the same operations in the same order as the plain
-// loop. The fourth lane sums the next pixel's blue into the scratch double.
-void AreaRow3Avx2(const uint8_t* line, int32_t W, const TAreaSegment* sg, int32_t perColumn, double ylen,
-                  double* acc, int32_t w)
+namespace {
+
+// The four pixels of a piece as 32 bits each (its three bytes and the next): four loads put
+// together, faster than a gather.
+inline __m128i FourPixels(const uint8_t* line, const int32_t* offset)
 {
-    for (int32_t col = 0; col < w; ++col) {
-        double* a = acc + 4 * static_cast<size_t>(col);
-        __m256d sum = _mm256_loadu_pd(a);
-        for (int32_t k = 0; k < perColumn; ++k, ++sg) {
-            const uint8_t* p = line + 3 * static_cast<size_t>(sg->x);
-            int32_t bytes = 0;
-            if (sg->x + 1 < W) std::memcpy(&bytes, p, 4);  // the last pixel has no byte behind it
-            else bytes = p[0] | p[1] << 8 | p[2] << 16;
-            const __m256d pixel = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(bytes)));
-            sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_set1_pd(sg->length * ylen), pixel));
+    auto at = [&](int j) {
+        int32_t v;
+        std::memcpy(&v, line + offset[j], 4);
+        return _mm_cvtsi32_si128(v);
+    };
+    return _mm_unpacklo_epi64(_mm_unpacklo_epi32(at(0), at(1)), _mm_unpacklo_epi32(at(2), at(3)));
+}
+
+}  // namespace
+
+// Four target columns at once, one in each double lane, each channel's sums in a register of its
+// own: per piece one product and one sum per lane, the operations of the plain loop in its order.
+void AreaRow3Avx2(const uint8_t* line, const TAreaLanes& lanes, double ylen, double* acc)
+{
+    const int32_t per = lanes.perColumn;
+    const __m256d yl = _mm256_set1_pd(ylen);
+    const __m128i byte = _mm_set1_epi32(0xFF);
+    const int32_t whole = lanes.lanes == 4 ? lanes.wholeGroups : 0;
+    for (int32_t g = 0; g < whole; ++g) {
+        const double* length = lanes.length + static_cast<size_t>(g) * per * 4;
+        const int32_t* offset = lanes.offset + static_cast<size_t>(g) * per * 4;
+        double* a = acc + static_cast<size_t>(g) * 12;
+        __m256d s0 = _mm256_loadu_pd(a), s1 = _mm256_loadu_pd(a + 4), s2 = _mm256_loadu_pd(a + 8);
+        for (int32_t k = 0; k < per; ++k, length += 4, offset += 4) {
+            const __m128i px = FourPixels(line, offset);
+            const __m256d area = _mm256_mul_pd(_mm256_loadu_pd(length), yl);
+            const __m256d b = _mm256_cvtepi32_pd(_mm_and_si128(px, byte));
+            const __m256d gr = _mm256_cvtepi32_pd(_mm_and_si128(_mm_srli_epi32(px, 8), byte));
+            const __m256d r = _mm256_cvtepi32_pd(_mm_and_si128(_mm_srli_epi32(px, 16), byte));
+            s0 = _mm256_add_pd(s0, _mm256_mul_pd(area, b));
+            s1 = _mm256_add_pd(s1, _mm256_mul_pd(area, gr));
+            s2 = _mm256_add_pd(s2, _mm256_mul_pd(area, r));
         }
-        _mm256_storeu_pd(a, sum);
+        _mm256_storeu_pd(a, s0);
+        _mm256_storeu_pd(a + 4, s1);
+        _mm256_storeu_pd(a + 8, s2);
     }
+    AreaGroupsScalar(line, lanes, whole, ylen, acc);
+}
+
+// RoundHalfEvenClamped four at a time: a sum clamped to -1 .. 256 first rounds to what the clamp of
+// the plain rounding gives (0 and 255), and within that the floor is exact in 32 bits.
+void AreaBytesAvx2(double* sums, int32_t count, double scale, uint8_t* dst)
+{
+    const __m256d sc = _mm256_set1_pd(scale), low = _mm256_set1_pd(-1.0), high = _mm256_set1_pd(256.0);
+    const __m256d half = _mm256_set1_pd(0.5);
+    const __m128i one = _mm_set1_epi32(1), zero = _mm_setzero_si128(), top = _mm_set1_epi32(255);
+    int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m256d v = _mm256_min_pd(_mm256_max_pd(_mm256_mul_pd(_mm256_loadu_pd(sums + i), sc), low), high);
+        const __m256d f = _mm256_floor_pd(v), diff = _mm256_sub_pd(v, f);
+        const __m128i r = _mm256_cvttpd_epi32(f);
+        const __m128i above = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(
+            _mm256_castpd_si256(_mm256_cmp_pd(diff, half, _CMP_GT_OQ)), _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7)));
+        const __m128i even = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(
+            _mm256_castpd_si256(_mm256_cmp_pd(diff, half, _CMP_EQ_OQ)), _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7)));
+        const __m128i up = _mm_or_si128(_mm_and_si128(above, one), _mm_and_si128(even, _mm_and_si128(r, one)));
+        const __m128i b = _mm_min_epi32(_mm_max_epi32(_mm_add_epi32(r, up), zero), top);
+        const __m128i packed = _mm_packus_epi16(_mm_packus_epi32(b, b), zero);
+        const int32_t four = _mm_cvtsi128_si32(packed);
+        std::memcpy(dst + i, &four, 4);
+        _mm256_storeu_pd(sums + i, _mm256_setzero_pd());
+    }
+    AreaBytesScalar(sums + i, count - i, scale, dst + i);
 }
 
 // Thirty-two bytes of the target row a step, their sums over every contributing row in registers

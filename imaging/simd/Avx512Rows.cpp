@@ -4,6 +4,8 @@
 // and called only where the processor has them.
 #include <immintrin.h>
 
+#include <cstring>
+
 #include "imaging/simd/LevelRows.h"
 
 namespace velorin::simd {
@@ -101,6 +103,73 @@ void QuadRowAvx512(const TByteGroupRow& row, const uint8_t* src, int32_t width, 
         const int32_t columns = q < last ? 4 : row.width - 4 * last;
         _mm_mask_storeu_epi8(dst + 12 * q, static_cast<__mmask16>((1u << (3 * columns)) - 1), bytes);
     }
+}
+
+namespace {
+
+// Eight pixels of a piece, as FourPixels of the AVX2 rows gives four.
+inline __m256i EightPixels(const uint8_t* line, const int32_t* offset)
+{
+    auto at = [&](int j) {
+        int32_t v;
+        std::memcpy(&v, line + offset[j], 4);
+        return _mm_cvtsi32_si128(v);
+    };
+    const __m128i low = _mm_unpacklo_epi64(_mm_unpacklo_epi32(at(0), at(1)), _mm_unpacklo_epi32(at(2), at(3)));
+    const __m128i high = _mm_unpacklo_epi64(_mm_unpacklo_epi32(at(4), at(5)), _mm_unpacklo_epi32(at(6), at(7)));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+}
+
+}  // namespace
+
+// Eight target columns at once, as AreaRow3Avx2 does four.
+void AreaRow3Avx512(const uint8_t* line, const TAreaLanes& lanes, double ylen, double* acc)
+{
+    const int32_t per = lanes.perColumn;
+    const __m512d yl = _mm512_set1_pd(ylen);
+    const __m256i byte = _mm256_set1_epi32(0xFF);
+    const int32_t whole = lanes.lanes == 8 ? lanes.wholeGroups : 0;
+    for (int32_t g = 0; g < whole; ++g) {
+        const double* length = lanes.length + static_cast<size_t>(g) * per * 8;
+        const int32_t* offset = lanes.offset + static_cast<size_t>(g) * per * 8;
+        double* a = acc + static_cast<size_t>(g) * 24;
+        __m512d s0 = _mm512_loadu_pd(a), s1 = _mm512_loadu_pd(a + 8), s2 = _mm512_loadu_pd(a + 16);
+        for (int32_t k = 0; k < per; ++k, length += 8, offset += 8) {
+            const __m256i px = EightPixels(line, offset);
+            const __m512d area = _mm512_mul_pd(_mm512_loadu_pd(length), yl);
+            const __m512d b = _mm512_cvtepi32_pd(_mm256_and_si256(px, byte));
+            const __m512d gr = _mm512_cvtepi32_pd(_mm256_and_si256(_mm256_srli_epi32(px, 8), byte));
+            const __m512d r = _mm512_cvtepi32_pd(_mm256_and_si256(_mm256_srli_epi32(px, 16), byte));
+            s0 = _mm512_add_pd(s0, _mm512_mul_pd(area, b));
+            s1 = _mm512_add_pd(s1, _mm512_mul_pd(area, gr));
+            s2 = _mm512_add_pd(s2, _mm512_mul_pd(area, r));
+        }
+        _mm512_storeu_pd(a, s0);
+        _mm512_storeu_pd(a + 8, s1);
+        _mm512_storeu_pd(a + 16, s2);
+    }
+    AreaGroupsScalar(line, lanes, whole, ylen, acc);
+}
+
+// RoundHalfEvenClamped eight at a time, as AreaBytesAvx2 does four.
+void AreaBytesAvx512(double* sums, int32_t count, double scale, uint8_t* dst)
+{
+    const __m512d sc = _mm512_set1_pd(scale), low = _mm512_set1_pd(-1.0), high = _mm512_set1_pd(256.0);
+    const __m512d half = _mm512_set1_pd(0.5);
+    const __m256i one = _mm256_set1_epi32(1), zero = _mm256_setzero_si256(), top = _mm256_set1_epi32(255);
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m512d v = _mm512_min_pd(_mm512_max_pd(_mm512_mul_pd(_mm512_loadu_pd(sums + i), sc), low), high);
+        const __m512d f = _mm512_roundscale_pd(v, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+        const __m512d diff = _mm512_sub_pd(v, f);
+        const __m256i r = _mm512_cvttpd_epi32(f);
+        const __mmask8 even = _mm512_cmp_pd_mask(diff, half, _CMP_EQ_OQ) & _mm256_test_epi32_mask(r, one);
+        const __mmask8 up = _mm512_cmp_pd_mask(diff, half, _CMP_GT_OQ) | even;
+        const __m256i b = _mm256_min_epi32(_mm256_max_epi32(_mm256_mask_add_epi32(r, up, r, one), zero), top);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm256_cvtepi32_epi8(b));
+        _mm512_storeu_pd(sums + i, _mm512_setzero_pd());
+    }
+    AreaBytesScalar(sums + i, count - i, scale, dst + i);
 }
 
 }  // namespace velorin::simd

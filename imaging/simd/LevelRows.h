@@ -11,8 +11,10 @@ namespace velorin::simd {
 void SplitPlanes16Scalar(const uint8_t* src, int32_t width, int16_t* b, int16_t* g, int16_t* r);
 void DenseRowScalar(const TDenseRow& dense, const int16_t* b, const int16_t* g, const int16_t* r, uint8_t* dst);
 void AddRowPairScalar(const uint8_t* p1, const uint8_t* p2, int32_t w1, int32_t w2, int32_t* acc, int32_t count);
-void AreaRow3Scalar(const uint8_t* line, int32_t W, const TAreaSegment* segs, int32_t perColumn, double ylen,
-                    double* acc, int32_t w);
+void AreaRow3Scalar(const uint8_t* line, const TAreaLanes& lanes, double ylen, double* acc);
+void AreaBytesScalar(double* sums, int32_t count, double scale, uint8_t* dst);
+// The groups from `first` on of such a row, one lane after the other, for any lane count.
+void AreaGroupsScalar(const uint8_t* line, const TAreaLanes& lanes, int32_t first, double ylen, double* acc);
 void BoxSums3Scalar(const uint8_t* src, int32_t width, const TBoxSpan* boxes, int32_t count, uint32_t* sums,
                     uint8_t* planes);
 void SharpenRowScalar(const uint8_t* up, const uint8_t* mid, const uint8_t* down, int32_t width, int32_t amount,
@@ -34,13 +36,15 @@ void BoxSums3Ssse3(const uint8_t* src, int32_t width, const TBoxSpan* boxes, int
 // Avx2Rows.cpp, compiled with -mavx2.
 void DenseRowAvx2(const TDenseRow& dense, const int16_t* b, const int16_t* g, const int16_t* r, uint8_t* dst);
 void AddRowPairAvx2(const uint8_t* p1, const uint8_t* p2, int32_t w1, int32_t w2, int32_t* acc, int32_t count);
-void AreaRow3Avx2(const uint8_t* line, int32_t W, const TAreaSegment* segs, int32_t perColumn, double ylen,
-                  double* acc, int32_t w);
+void AreaRow3Avx2(const uint8_t* line, const TAreaLanes& lanes, double ylen, double* acc);
+void AreaBytesAvx2(double* sums, int32_t count, double scale, uint8_t* dst);
 void VerticalRowAvx2(const uint8_t* const* rows, const int32_t* weights, int32_t taps, float inverse, int32_t count,
                      uint8_t* dst);
 void PairRowAvx2(const TByteGroupRow& row, const uint8_t* src, int32_t width, uint8_t* planes, uint8_t* dst);
 // Avx512Rows.cpp, compiled with -mavx512bw -mavx512vl -mavx512vbmi -mavx512vnni.
 void QuadRowAvx512(const TByteGroupRow& row, const uint8_t* src, int32_t width, uint8_t* planes, uint8_t* dst);
+void AreaRow3Avx512(const uint8_t* line, const TAreaLanes& lanes, double ylen, double* acc);
+void AreaBytesAvx512(double* sums, int32_t count, double scale, uint8_t* dst);
 void SharpenRowAvx2(const uint8_t* up, const uint8_t* mid, const uint8_t* down, int32_t width, int32_t amount,
                     uint8_t* dst);
 #endif

@@ -14,7 +14,7 @@ struct TRowKernelTables {
     TRowKernelTables()
     {
         using namespace simd;
-        scalar = {SplitPlanes16Scalar, DenseRowScalar, AddRowPairScalar, nullptr, 0, nullptr, AreaRow3Scalar, BoxSums3Scalar,
+        scalar = {SplitPlanes16Scalar, DenseRowScalar, AddRowPairScalar, nullptr, 0, nullptr, AreaRow3Scalar, 1, AreaBytesScalar, BoxSums3Scalar,
                   SharpenRowScalar};
         baseline = ssse3 = avx2 = avx512 = scalar;
 #if defined(VELORIN_SIMD_X86)
@@ -31,10 +31,15 @@ struct TRowKernelTables {
         avx2.byteRow = PairRowAvx2;
         avx2.byteGroup = 2;
         avx2.areaRow3 = AreaRow3Avx2;
+        avx2.areaLanes = 4;
+        avx2.areaBytes = AreaBytesAvx2;
         avx2.verticalRow = VerticalRowAvx2;
         avx512 = avx2;
         avx512.byteRow = QuadRowAvx512;
         avx512.byteGroup = 4;
+        avx512.areaRow3 = AreaRow3Avx512;
+        avx512.areaLanes = 8;
+        avx512.areaBytes = AreaBytesAvx512;
 #endif
     }
 };

@@ -48,6 +48,20 @@ struct TAreaSegment {
     int32_t col;
 };
 
+// The area engine's shrinking walk over a row laid out for `lanes` target columns at once: group g
+// holds the columns g lanes .. g lanes + lanes - 1, each with `perColumn` pieces (padded with pieces
+// of length 0, which add +0 and change no sum; so are the columns past the target's width). Piece k
+// of the group's column j is entry (g perColumn + k) lanes + j of `length` and of `offset` (3 x its
+// source pixel). The first `wholeGroups` groups read no piece within three bytes of the row's end.
+struct TAreaLanes {
+    const double* length;
+    const int32_t* offset;
+    int32_t lanes;
+    int32_t perColumn;
+    int32_t groups;
+    int32_t wholeGroups;
+};
+
 // Differences from the blur up to this (in sixteenths of a level) are left unsharpened.
 constexpr int32_t kSharpenThreshold16 = 32;
 
@@ -68,13 +82,14 @@ struct TRowKernels {
     // a checked one; null where the level has none.
     void (*verticalRow)(const uint8_t* const* rows, const int32_t* weights, int32_t taps, float inverse, int32_t count,
                         uint8_t* dst);
-    // The area engine's shrinking walk over one source row of W blue, green, red bytes: target
-    // column col takes the `perColumn` segments from segs[col x perColumn], in order,
-    // acc[4 col + c] += (length x ylen) x channel c of pixel x, each product and sum rounded to
-    // double as written; acc[4 col + 3] is scratch. (A segment of length 0 pads a column: it adds
-    // +0, which changes no sum.)
-    void (*areaRow3)(const uint8_t* line, int32_t W, const TAreaSegment* segs, int32_t perColumn, double ylen,
-                     double* acc, int32_t w);
+    // The area engine's shrinking walk over one source row of blue, green, red bytes: column j of
+    // group g takes its pieces in order, acc[(3 g + c) lanes + j] += (length x ylen) x channel c of
+    // the piece's pixel, each product and sum rounded to double as written. Any lane count is
+    // taken: a layout for another count than areaLanes goes through the plain loop.
+    void (*areaRow3)(const uint8_t* line, const TAreaLanes& lanes, double ylen, double* acc);
+    int32_t areaLanes;
+    // dst[i] = RoundHalfEvenClamped(sums[i] x scale, 255), and sums[i] = 0, for i < count.
+    void (*areaBytes)(double* sums, int32_t count, double scale, uint8_t* dst);
     // The three channel sums of each box of a row of blue, green, red bytes into sums[3 i + c];
     // `planes` is scratch of 3 x (width + 16) bytes.
     void (*boxSums3)(const uint8_t* src, int32_t width, const TBoxSpan* boxes, int32_t count, uint32_t* sums,

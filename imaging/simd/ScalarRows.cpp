@@ -38,24 +38,41 @@ void AddRowPairScalar(const uint8_t* p1, const uint8_t* p2, int32_t w1, int32_t 
     for (int32_t i = 0; i < count; ++i) acc[i] += w1 * p1[i] + w2 * p2[i];
 }
 
-void AreaRow3Scalar(const uint8_t* line, int32_t, const TAreaSegment* sg, int32_t perColumn, double ylen,
-                    double* acc, int32_t w)
+void AreaGroupsScalar(const uint8_t* line, const TAreaLanes& lanes, int32_t first, double ylen, double* acc)
 {
-    for (int32_t col = 0; col < w; ++col) {
-        // A column's running sums stay in registers over its pieces: named locals rather than an
-        // array, which the compiler keeps in memory.
-        double* a = acc + 4 * static_cast<size_t>(col);
-        double s0 = a[0], s1 = a[1], s2 = a[2];
-        for (int32_t k = 0; k < perColumn; ++k, ++sg) {
-            const double area = sg->length * ylen;
-            const uint8_t* p = line + 3 * static_cast<size_t>(sg->x);
-            s0 += area * static_cast<double>(p[0]);
-            s1 += area * static_cast<double>(p[1]);
-            s2 += area * static_cast<double>(p[2]);
+    const int32_t n = lanes.lanes, per = lanes.perColumn;
+    for (int32_t g = first; g < lanes.groups; ++g)
+        for (int32_t j = 0; j < n; ++j) {
+            const size_t at = static_cast<size_t>(g) * per * n + j;
+            const double* length = lanes.length + at;
+            const int32_t* offset = lanes.offset + at;
+            // A column's running sums stay in registers over its pieces: named locals rather than an
+            // array, which the compiler keeps in memory.
+            double* a = acc + static_cast<size_t>(g) * 3 * n + j;
+            double s0 = a[0], s1 = a[n], s2 = a[2 * n];
+            for (int32_t k = 0; k < per; ++k) {
+                const double area = length[static_cast<size_t>(k) * n] * ylen;
+                const uint8_t* p = line + offset[static_cast<size_t>(k) * n];
+                s0 += area * static_cast<double>(p[0]);
+                s1 += area * static_cast<double>(p[1]);
+                s2 += area * static_cast<double>(p[2]);
+            }
+            a[0] = s0;
+            a[n] = s1;
+            a[2 * n] = s2;
         }
-        a[0] = s0;
-        a[1] = s1;
-        a[2] = s2;
+}
+
+void AreaRow3Scalar(const uint8_t* line, const TAreaLanes& lanes, double ylen, double* acc)
+{
+    AreaGroupsScalar(line, lanes, 0, ylen, acc);
+}
+
+void AreaBytesScalar(double* sums, int32_t count, double scale, uint8_t* dst)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        dst[i] = static_cast<uint8_t>(RoundHalfEvenClamped(sums[i] * scale, 255));
+        sums[i] = 0.0;
     }
 }
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "imaging/CpuInfo.h"
+#include "imaging/ExactMath.h"
 #include "imaging/ForwardResample.h"
 #include "imaging/ImageProc.h"
 #include "imaging/KernelAxis.h"
 #include "imaging/KernelResampler.h"
+#include "imaging/simd/RowKernels.h"
 
 #include <algorithm>
 #include <cstring>
@@ -346,8 +348,10 @@ TEST(Resample, ForwardEnginesReadEachRowOnceForTheBufferEnginesBytes)
 TEST(Resample, FastBoxAndAreaMeanGiveTheSameBytesAtEverySimdLevel)
 {
     // Boxes of one or two pixels up to boxes of several sixteen-byte steps, on widths that leave a
-    // tail after the last sixteen pixels; the scalar level is the plain loop.
-    struct Case { int W, H, w, h; } cases[] = {{1003, 9, 20, 3}, {301, 207, 97, 61}, {64, 5, 63, 4}, {40, 3, 3, 1}, {35, 35, 2, 2}};
+    // tail after the last sixteen pixels; target widths that fill the area engine's groups of four
+    // and eight columns exactly or leave some over; the scalar level is the plain loop.
+    struct Case { int W, H, w, h; } cases[] = {{1003, 9, 20, 3}, {301, 207, 97, 61}, {64, 5, 63, 4}, {40, 3, 3, 1},
+                                              {35, 35, 2, 2},   {2000, 7, 256, 3},  {999, 5, 100, 2}, {17, 4, 8, 2}};
     for (const TResampleFilter filter : {rfFastLinear, rfBicubic})
     for (auto c : cases) {
         TImageBuffer src(c.W, c.H, pf24RGB);
@@ -366,4 +370,27 @@ TEST(Resample, FastBoxAndAreaMeanGiveTheSameBytesAtEverySimdLevel)
         for (size_t level = 1; level < results.size(); ++level)
             EXPECT_EQ(results[level], results[0]) << c.W << "->" << c.w << " filter " << int(filter) << " SIMD level " << level;
     }
+}
+
+TEST(Resample, AreaSumsBecomeBytesByTheClampedRoundingAtEverySimdLevel)
+{
+    // Halves beside even and odd floors, the edges of the byte range and far outside it, then a
+    // run of quarters and thirds; counts that leave a tail after four and eight sums.
+    std::vector<double> values = {-1e300, -3.5, -1.0, -0.5, -0.49, -0.0, 0.0, 0.5, 1.5, 2.5, 112.5, 113.5, 227.5,
+                                  254.5, 254.51, 255.0, 255.49, 255.5, 256.0, 256.5, 1e17, 1e300, 1.0 / 3.0};
+    for (int n = -40; n <= 1100; ++n) values.push_back(n / 4.0 + (n % 3 == 0 ? 1.0 / 3.0 : 0.0));
+    for (const TSimdLevel level : {TSimdLevel::Scalar, TSimdLevel::Baseline, TSimdLevel::Ssse3, TSimdLevel::Avx2, TSimdLevel::Avx512})
+        for (const double scale : {1.0, 0.25, 1.0 / 7.5})
+            for (const size_t count : {values.size(), size_t{3}, size_t{13}}) {
+                LimitSimd(level);
+                std::vector<double> sums(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(count));
+                std::vector<uint8_t> bytes(count);
+                RowKernels(SimdLevel()).areaBytes(sums.data(), static_cast<int32_t>(count), scale, bytes.data());
+                LimitSimd(TSimdLevel::Avx512);
+                for (size_t i = 0; i < count; ++i) {
+                    ASSERT_EQ(bytes[i], RoundHalfEvenClamped(values[i] * scale, 255))
+                        << values[i] << " x " << scale << " level " << int(level);
+                    ASSERT_EQ(sums[i], 0.0);
+                }
+            }
 }
