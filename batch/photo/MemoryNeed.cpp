@@ -40,14 +40,12 @@ TSize LargestOutput(const TPhotoPlan& plan)
 
 std::function<bool(int32_t, int32_t)> FastDecodeKeeps(int32_t targetWidth, int32_t targetHeight)
 {
-    // Scaling to fit shrinks a picture at most as much as its limiting side allows, and a reduced
-    // picture keeps the aspect ratio: five thirds of the fitted size in both sides means five thirds
-    // of the target in one of them. Measured on the benchmark's photos, a quarter-size decode keeps
-    // 40 dB against the exact output down to about that (a 12 MP photo into 640 px, 1.67 times); at
-    // 1.5 times it is under 40 dB.
+    // Scaling to fit halves a picture at most as much as its limiting side allows, and a reduced
+    // picture keeps the aspect ratio: twice the fitted size in both sides means twice the target
+    // in one of them.
     return [targetWidth, targetHeight](int32_t w, int32_t h) {
-        return 3 * static_cast<int64_t>(w) >= 5 * static_cast<int64_t>(targetWidth) ||
-               3 * static_cast<int64_t>(h) >= 5 * static_cast<int64_t>(targetHeight);
+        return static_cast<int64_t>(w) >= 2 * static_cast<int64_t>(targetWidth) ||
+               static_cast<int64_t>(h) >= 2 * static_cast<int64_t>(targetHeight);
     };
 }
 

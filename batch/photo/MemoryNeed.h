@@ -9,8 +9,8 @@
 namespace velorin {
 
 // The reduction the command line's fast decode asks of a JPEG it resamples while decoding: the
-// smallest DCT scale that leaves at least five thirds of the target size (for a picture scaled to
-// fit, five thirds of the target in the side that limits it).
+// smallest DCT scale that leaves at least twice the target size (for a picture scaled to fit,
+// twice the target in the side that limits it).
 std::function<bool(int32_t width, int32_t height)> FastDecodeKeeps(int32_t targetWidth, int32_t targetHeight);
 
 // True when the run resamples this JPEG while decoding it, so the whole picture is never held.

@@ -136,17 +136,16 @@ TEST(MemoryNeed, WholePictureOnlyWhereTheRunHoldsIt)
               picture);
 }
 
-TEST(MemoryNeed, FastDecodeLeavesFiveThirdsOfTheTarget)
+TEST(MemoryNeed, FastDecodeLeavesTwiceTheTarget)
 {
     const auto keeps = FastDecodeKeeps(640, 480);
-    // 6000 x 4000 into 640 x 480 limits on the width: an eighth (750) is under 1067, a quarter (1500) is not.
+    // 6000 x 4000 into 640 x 480 limits on the width: an eighth (750) is under 1280, a quarter (1500) is not.
     EXPECT_FALSE(keeps(750, 500));
     EXPECT_TRUE(keeps(1500, 1000));
-    // A quarter of a 12 MP photo is just enough; a pixel less is not.
-    EXPECT_TRUE(keeps(1068, 712));
-    EXPECT_TRUE(keeps(1067, 711));
-    EXPECT_FALSE(keeps(1066, 711));
+    // A quarter of a 12 MP photo (1068 x 712) is not enough: it is decoded at half.
+    EXPECT_FALSE(keeps(1068, 712));
+    EXPECT_TRUE(keeps(1280, 853));
     // A tall picture is limited by its height.
-    EXPECT_TRUE(keeps(600, 800));
-    EXPECT_FALSE(keeps(600, 799));
+    EXPECT_TRUE(keeps(600, 960));
+    EXPECT_FALSE(keeps(600, 959));
 }
