@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "imageio/io/ByteView.h"
+#include "imageio/metadata/XmpText.h"
 
 namespace velorin {
 
@@ -180,6 +181,19 @@ bool RemoveGeoUris(std::string& packet)
 
 bool RemoveXmpLocation(std::string& packet)
 {
+    // A packet in UTF-16 or UTF-32 is read, and when it held a position left, in UTF-8, which every
+    // container takes (a JPEG's XMP segment is meant to be UTF-8 anyway).
+    std::string utf8;
+    switch (XmpAsUtf8(packet, utf8)) {
+    case TXmpEncoding::Utf8: break;
+    case TXmpEncoding::Broken:
+        packet.clear();
+        return true;
+    case TXmpEncoding::Wide:
+        if (!RemoveXmpLocation(utf8)) return false;
+        packet = std::move(utf8);
+        return true;
+    }
     bool changed = false;
     // Until a pass finds nothing: what one removal joins may make another name, or another URI.
     for (;;) {

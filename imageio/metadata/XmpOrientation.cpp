@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "imageio/metadata/XmpText.h"
 
 namespace velorin {
 
@@ -59,6 +62,13 @@ std::vector<std::string> TiffPrefixes(const std::string& s)
 
 int SetXmpOrientation(std::string& packet, int value)
 {
+    // A packet in UTF-16 or UTF-32 is set in UTF-8, and left so only where a property was set.
+    std::string utf8;
+    if (XmpAsUtf8(packet, utf8) == TXmpEncoding::Wide) {
+        const int set = SetXmpOrientation(utf8, value);
+        if (set > 0) packet = std::move(utf8);
+        return set;
+    }
     const std::string text = std::to_string(value);
     int set = 0;
     for (const std::string& prefix : TiffPrefixes(packet)) {

@@ -356,7 +356,13 @@ TEST_F(StripAndDates, HostileMetadataPlacesLoseWhatTheOptionsTakeOut)
         p.insert(p.end(), fff.begin() + static_cast<std::ptrdiff_t>(from), fff.begin() + static_cast<std::ptrdiff_t>(to));
         return SegmentBytes(0xE1, p);
     };
+    // The same packet in UTF-16, little-endian, as some programs write it: its mark in the header.
+    std::string wide;
+    for (char ch : "<?xpacket begin='#' id='W5M0MpCehiHzreSzNTczkc9d'?>" + photoshopXmp + "<?xpacket end='w'?>")
+        wide += ch == '#' ? std::string("\xFF\xFE", 2) : std::string{ch, '\0'};
+    const std::vector<uint8_t> wideXmp = SegmentBytes(0xE1, velorin::BuildXmpBlock(wide));
     const Case cases[] = {
+        {"xmp-in-utf-16", wideXmp, {}, "--strip-gps", false},
         {"thermal-camera-gps-record", Joined({flir(0, 0, 0x70), flir(1, 0x70, fff.size())}), {}, "--strip-gps", false},
         {"second-picture-after-the-end", {}, secondPicture, "--strip-gps", false},
         {"xmp-after-the-end", {}, std::vector<uint8_t>(appendedXmp.begin(), appendedXmp.end()), "--strip-gps", false},

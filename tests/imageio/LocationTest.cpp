@@ -17,6 +17,8 @@
 #include "imageio/metadata/PhotoshopXmp.h"
 #include "imageio/metadata/XmpBlock.h"
 #include "imageio/metadata/XmpLocation.h"
+#include "imageio/metadata/XmpOrientation.h"
+#include "imageio/metadata/XmpText.h"
 #include "imageio/metadata/tiff/IfdReader.h"
 
 using namespace velorin;
@@ -120,6 +122,56 @@ TEST(XmpLocation, PositionsInAnySchemaLeaveThePacket)
         EXPECT_TRUE(RemoveXmpLocation(packet));
         EXPECT_TRUE(packet.empty());
     }
+}
+
+namespace {
+
+// The packet in UTF-16 or UTF-32 of the byte order asked, with a byte-order mark or without.
+std::string Wide(const std::string& ascii, int unit, bool big, bool mark)
+{
+    std::string out;
+    const auto put = [&](uint32_t c) {
+        for (int i = 0; i < unit; ++i) out += static_cast<char>(c >> 8 * (big ? unit - 1 - i : i));
+    };
+    if (mark) put(0xFEFF);
+    for (char c : ascii) put(static_cast<uint8_t>(c));
+    return out;
+}
+
+}  // namespace
+
+// A packet need not be UTF-8: the positions of a UTF-16 or UTF-32 one go as well (the packet then
+// in UTF-8), one without any is left as it was, and one that is not whole characters goes.
+TEST(XmpLocation, WidePacketsAreReadToo)
+{
+    const std::string ns = " xmlns:exif=\"http://ns.adobe.com/exif/1.0/\" xmlns:tiff=\"http://ns.adobe.com/tiff/1.0/\"";
+    const std::string before = Describe("<rdf:Description" + ns + " exif:GPSLatitude=\"50,5N\" tiff:Orientation=\"6\"/>");
+    const std::string after = Describe("<rdf:Description" + ns + " tiff:Orientation=\"6\"/>");
+    const std::string plain = Describe("<rdf:Description" + ns + " tiff:Orientation=\"6\"/>");
+    for (const int unit : {2, 4})
+        for (const bool big : {false, true})
+            for (const bool mark : {false, true}) {
+                SCOPED_TRACE(std::to_string(unit * 8) + (big ? " big" : " little") + (mark ? " with a mark" : ""));
+                std::string packet = Wide(before, unit, big, mark) + std::string(6, '\0');
+                EXPECT_TRUE(XmpHoldsLocation(packet));
+                EXPECT_TRUE(RemoveXmpLocation(packet));
+                EXPECT_EQ(packet, after);
+                std::string clean = Wide(plain, unit, big, mark);
+                const std::string kept = clean;
+                EXPECT_FALSE(RemoveXmpLocation(clean));
+                EXPECT_EQ(clean, kept);
+                EXPECT_EQ(SetXmpOrientation(clean, 1), 1);
+                EXPECT_EQ(clean, Describe("<rdf:Description" + ns + " tiff:Orientation=\"1\"/>"));
+            }
+    // A lone high surrogate: not text that can be read.
+    std::string broken = Wide("<x:xmpmeta exif:GPSLatitude='1'", 2, false, true);
+    broken += std::string("\x00\xD8", 2);
+    EXPECT_TRUE(RemoveXmpLocation(broken));
+    EXPECT_TRUE(broken.empty());
+    // Non-ASCII characters come over whole.
+    std::string utf8;
+    ASSERT_EQ(XmpAsUtf8(std::string("\xFF\xFE<\0\x0D\x01\x3D\xD8\x00\xDE", 10), utf8), TXmpEncoding::Wide);
+    EXPECT_EQ(utf8, "<\xC4\x8D\xF0\x9F\x98\x80");
 }
 
 TEST(XmpLocation, ExtendedPartsMentioningGpsLeaveTheMarkerList)
