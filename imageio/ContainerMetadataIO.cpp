@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "imageio/io/ByteView.h"
@@ -11,6 +12,7 @@
 #include "imageio/metadata/IptcXmp.h"
 #include "imageio/metadata/MarkerList.h"
 #include "imageio/metadata/XmpBlock.h"
+#include "imageio/metadata/XmpText.h"
 
 namespace velorin {
 
@@ -114,6 +116,8 @@ TContainerMetadata ContainerMetadataToWrite(TIOParams& params, bool grayPicture)
         if (block.size() > 6) metadata.exif.assign(block.begin() + 6, block.end());
     }
     metadata.xmp = params.XmpPacket;
+    // Every container takes UTF-8, and a PNG's text chunk nothing else; the IPTC core goes into it.
+    if (std::string utf8; XmpAsUtf8(metadata.xmp, utf8) == TXmpEncoding::Wide) metadata.xmp = std::move(utf8);
     if (params.EmbeddedIccProfile && ProfileSpaceIs(params.EmbeddedIccProfile->bytes, grayPicture ? "GRAY" : "RGB "))
         metadata.icc = params.EmbeddedIccProfile->bytes;
     // IPTC goes into the XMP packet as its IPTC core; without a packet it has nowhere to go.

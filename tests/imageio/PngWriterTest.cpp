@@ -63,20 +63,24 @@ TEST_F(PngFiles, StrippedMetadataStaysOut)
     EXPECT_TRUE(Exif(out, "-IFD0:Software").empty());
 }
 
-// An XMP packet in UTF-16 (some writers make them) is left out rather than cut at its first zero.
-TEST_F(PngFiles, AnXmpPacketInUtf16IsNotCutShort)
+// An XMP packet in UTF-16 (some writers make them) goes into the PNG in UTF-8, whole: a text
+// chunk holds nothing else, and would end at its first zero.
+TEST_F(PngFiles, AnXmpPacketInUtf16IsWrittenInUtf8)
 {
     TImageIO io;
     io.LoadFile(kSource.string());
     ASSERT_FALSE(io.Aborted());
+    const std::string packet = "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?><x:xmpmeta xmlns:x='adobe:ns:meta/'>"
+                               "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'><rdf:Description"
+                               " xmlns:dc='http://purl.org/dc/elements/1.1/' dc:format='image/png'/></rdf:RDF></x:xmpmeta>";
     std::string utf16;  // big-endian without a byte order mark
-    for (char c : std::string("<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?><x:xmpmeta xmlns:x='adobe:ns:meta/'/>"))
-        utf16 += std::string{'\0', c};
+    for (char c : packet) utf16 += std::string{'\0', c};
     io.IOParams().XmpPacket = utf16;
     const fs::path out = dir_ / "utf16.png";
     io.SaveFileAs(out.string(), kTypePng, {});
     ASSERT_FALSE(io.Aborted());
     EXPECT_EQ(Exif(out, "-validate -warning -a").find("Invalid XMP"), std::string::npos);
+    EXPECT_EQ(Exif(out, "-XMP-dc:Format"), "image/png");
     EXPECT_FALSE(Exif(out, "-ICC_Profile:ProfileDescription").empty());
 }
 
