@@ -87,7 +87,10 @@ TEST_F(AlphaCodecs, ClearAndOpaquePixelsReadBack)
         EXPECT_NEAR(opaque[0], 20, 6);
         EXPECT_NEAR(opaque[1], 140, 6);
         EXPECT_NEAR(opaque[2], 230, 6);
-        if (c.typeCode != kTypeTiff) EXPECT_EQ(Exif(file, "-validate"), "OK");  // exiftool warns of Deflate, which baseline TIFF lacks
+        // exiftool warns of Deflate, which baseline TIFF lacks.
+        if (c.typeCode != kTypeTiff) {
+            EXPECT_EQ(Exif(file, "-validate"), "OK");
+        }
     }
 }
 

@@ -113,7 +113,9 @@ TEST(AlphaColour, WeightedResampleKeepsTheEdgeColour)
         bool edge = false;
         for (int x = 0; x < 10; ++x) {
             const int alpha = b.AlphaChannel()->Row(1)[x];
-            if (alpha == 0) EXPECT_EQ(b.Row(1)[3 * x + 2], 0) << x;  // nothing to see, no colour
+            if (alpha == 0) {
+                EXPECT_EQ(b.Row(1)[3 * x + 2], 0) << x;  // nothing to see, no colour
+            }
             // Nearly clear pixels keep only a few levels of their colour; Lanczos rings a little.
             if (alpha < 32) continue;
             EXPECT_NEAR(b.Row(1)[3 * x + 2], 200, 6) << x << " alpha " << alpha;
