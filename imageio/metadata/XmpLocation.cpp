@@ -179,21 +179,10 @@ bool RemoveGeoUris(std::string& packet)
 
 }  // namespace
 
-bool RemoveXmpLocation(std::string& packet)
+namespace {
+
+bool RemoveUtf8Location(std::string& packet)
 {
-    // A packet in UTF-16 or UTF-32 is read, and when it held a position left, in UTF-8, which every
-    // container takes (a JPEG's XMP segment is meant to be UTF-8 anyway).
-    std::string utf8;
-    switch (XmpAsUtf8(packet, utf8)) {
-    case TXmpEncoding::Utf8: break;
-    case TXmpEncoding::Broken:
-        packet.clear();
-        return true;
-    case TXmpEncoding::Wide:
-        if (!RemoveXmpLocation(utf8)) return false;
-        packet = std::move(utf8);
-        return true;
-    }
     bool changed = false;
     // Until a pass finds nothing: what one removal joins may make another name, or another URI.
     for (;;) {
@@ -206,6 +195,32 @@ bool RemoveXmpLocation(std::string& packet)
         if (!uri && cut == Cut::Skipped) return changed;
         changed = true;
     }
+}
+
+}  // namespace
+
+bool RemoveXmpLocation(std::string& packet)
+{
+    // A packet in UTF-16 or UTF-32 is read, and when it held a position left, in UTF-8, which every
+    // container takes (a JPEG's XMP segment is meant to be UTF-8 anyway).
+    std::string utf8;
+    bool changed = false;
+    switch (XmpAsUtf8(packet, utf8)) {
+    case TXmpEncoding::Utf8:
+        changed = RemoveUtf8Location(packet);
+        break;
+    case TXmpEncoding::Broken:
+        packet.clear();
+        return true;
+    case TXmpEncoding::Wide:
+        if (!RemoveUtf8Location(utf8)) return false;
+        packet = std::move(utf8);
+        changed = true;
+        break;
+    }
+    // What is left must read as UTF-8: markup that now begins as a wide packet does is no packet.
+    if (changed && !packet.empty() && XmpAsUtf8(packet, utf8) != TXmpEncoding::Utf8) packet.clear();
+    return changed;
 }
 
 bool XmpHoldsLocation(const std::string& packet)

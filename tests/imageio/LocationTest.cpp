@@ -168,6 +168,11 @@ TEST(XmpLocation, WidePacketsAreReadToo)
     broken += std::string("\x00\xD8", 2);
     EXPECT_TRUE(RemoveXmpLocation(broken));
     EXPECT_TRUE(broken.empty());
+    // A removal that leaves what begins as a wide packet leaves nothing: a second finds nothing.
+    std::string joined("<geo:5N-Nikon\0\x01\0-,-", 18);
+    EXPECT_TRUE(RemoveXmpLocation(joined));
+    EXPECT_TRUE(joined.empty());
+    EXPECT_FALSE(RemoveXmpLocation(joined));
     // Non-ASCII characters come over whole.
     std::string utf8;
     ASSERT_EQ(XmpAsUtf8(std::string("\xFF\xFE<\0\x0D\x01\x3D\xD8\x00\xDE", 10), utf8), TXmpEncoding::Wide);
