@@ -112,22 +112,11 @@ TEST_F(AvifFiles, HostileFilesFailCleanly)
     io.SaveFile(good.string());
     const std::vector<uint8_t> bytes = ReadBytes(good);
     ASSERT_GT(bytes.size(), 200u);
-    const struct {
-        const char* name;
-        std::vector<uint8_t> bytes;
-    } cases[] = {
+    ExpectEachFailsCleanly(dir_, ".avif", {
         {"empty", {}},
         {"truncated", std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2))},
         {"header", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 40)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const fs::path file = dir_ / (std::string(c.name) + ".avif");
-        WriteBytes(file, c.bytes);
-        TImageIO back;
-        EXPECT_NO_THROW(back.LoadFile(file.string()));
-        EXPECT_TRUE(back.Aborted());
-    }
+    });
 }
 
 // The run's quality reaches the writer on its own scale, and a size limit is kept by the search

@@ -67,6 +67,34 @@ inline double Psnr(TImageBuffer& a, TImageBuffer& b)
     return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
 }
 
+// The file `name` in `dir`, made by `command` with the file's path after it, unless made already.
+inline fs::path MadeFile(const fs::path& dir, const std::string& name, const std::string& command)
+{
+    const fs::path out = dir / name;
+    if (!fs::exists(out)) {
+        EXPECT_TRUE(RunTool(command + " " + Quoted(out))) << command;
+    }
+    return out;
+}
+
+// Broken forms of a file, each written into `dir` under its name and `extension`: each loads
+// without throwing, with the abort flag set.
+struct TBrokenFile {
+    const char* name;
+    std::vector<uint8_t> bytes;
+};
+inline void ExpectEachFailsCleanly(const fs::path& dir, const std::string& extension, const std::vector<TBrokenFile>& files)
+{
+    for (const TBrokenFile& f : files) {
+        SCOPED_TRACE(f.name);
+        const fs::path file = dir / (std::string(f.name) + extension);
+        WriteBytes(file, f.bytes);
+        TImageIO io;
+        EXPECT_NO_THROW(io.LoadFile(file.string()));
+        EXPECT_TRUE(io.Aborted());
+    }
+}
+
 // The picture of a file another program decoded to PNG or PPM, loaded by our own codec for it.
 inline bool LoadPicture(const fs::path& file, TImageIO& io)
 {

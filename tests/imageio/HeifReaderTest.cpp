@@ -42,14 +42,7 @@ protected:
             RunTool("exiftool -q -n -Orientation=" + std::to_string(orientation) + " -o " + Quoted(out) + " " + Quoted(kSource));
         return out;
     }
-    static fs::path Made(const std::string& name, const std::string& command)
-    {
-        const fs::path out = dir_ / name;
-        if (!fs::exists(out)) {
-            EXPECT_TRUE(RunTool(command + " " + Quoted(out))) << command;
-        }
-        return out;
-    }
+    static fs::path Made(const std::string& name, const std::string& command) { return MadeFile(dir_, name, command); }
     // heif-convert's decode of a file, loaded.
     static bool Reference(const fs::path& file, TImageIO& io)
     {
@@ -343,24 +336,13 @@ TEST_F(HeifFiles, HostileFilesFailCleanly)
     for (int i = 0; i < 8; ++i) at[8 + i] = i % 4 == 0 ? 0 : 0xF0;
     std::vector<uint8_t> box = good;
     box[3] = 0xFF;  // the ftyp box larger than the file
-    const struct {
-        const char* name;
-        std::vector<uint8_t> bytes;
-    } cases[] = {
+    ExpectEachFailsCleanly(dir_, ".heic", {
         {"empty", {}},
         {"truncated", std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2))},
         {"corrupt", corrupt},
         {"huge", huge},
         {"box", box},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const fs::path file = dir_ / (std::string(c.name) + ".heic");
-        WriteBytes(file, c.bytes);
-        TImageIO io;
-        EXPECT_NO_THROW(io.LoadFile(file.string()));
-        EXPECT_TRUE(io.Aborted());
-    }
+    });
 }
 
 TEST(HeifPixels, DeepSamplesRoundToTheNearest)

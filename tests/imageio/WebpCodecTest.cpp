@@ -27,14 +27,7 @@ protected:
     {
         if (dir_.empty()) GTEST_SKIP() << "no scratch folder";
     }
-    static fs::path Made(const std::string& name, const std::string& command)
-    {
-        const fs::path out = dir_ / name;
-        if (!fs::exists(out)) {
-            EXPECT_TRUE(RunTool(command + " " + Quoted(out))) << command;
-        }
-        return out;
-    }
+    static fs::path Made(const std::string& name, const std::string& command) { return MadeFile(dir_, name, command); }
     // dwebp's decode of a file, loaded from its PPM.
     static bool Reference(const fs::path& file, TImageIO& io)
     {
@@ -230,24 +223,13 @@ TEST_F(WebpFiles, HostileFilesFailCleanly)
     huge[29] = 0x3F;
     std::vector<uint8_t> riff = bytes;
     riff[4] = riff[5] = riff[6] = 0xFF;  // the RIFF size beyond the file
-    const struct {
-        const char* name;
-        std::vector<uint8_t> bytes;
-    } cases[] = {
+    ExpectEachFailsCleanly(dir_, ".webp", {
         {"empty", {}},
         {"truncated", std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2))},
         {"corrupt", corrupt},
         {"huge", huge},
         {"riff", riff},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const fs::path file = dir_ / (std::string(c.name) + ".webp");
-        WriteBytes(file, c.bytes);
-        TImageIO io;
-        EXPECT_NO_THROW(io.LoadFile(file.string()));
-        EXPECT_TRUE(io.Aborted());
-    }
+    });
 }
 
 // The run's quality reaches the writer on its own scale, and a size limit is kept by the search
