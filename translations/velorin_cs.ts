@@ -289,6 +289,10 @@ Chcete pokračovat?</source>
         <source>Formát a kvalita</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 z %2, soubor nelze přečíst</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Presets</name>

@@ -297,6 +297,10 @@ Do you want to continue?</translation>
         <source>Formát a kvalita</source>
         <translation>Format and quality</translation>
     </message>
+    <message>
+        <source>%1 z %2, soubor nelze přečíst</source>
+        <translation>%1 of %2, the file cannot be read</translation>
+    </message>
 </context>
 <context>
     <name>Presets</name>
