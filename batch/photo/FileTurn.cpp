@@ -101,10 +101,9 @@ TLoadResult LoadSourceFile(const TFileJob& job, TWorkImage& work, const TLogSink
                                   JpegTrailerHoldsLocation(job.sourcePath);
     // Decoded all the same, with gray where data were missing: written, but never in silence.
     if (!work.IO().Aborted() && params.JpegPictureDamaged) log(TBatchMessages::FilePictureDamaged(job.name), Warning);
-    // What of a phone's or the web's photo the written file will not hold, once for the file.
+    // What of a phone's or the web's photo the written file will not hold, once for the file (the
+    // pictures left out are told where a file is written: a copy keeps them).
     if (!work.IO().Aborted() && params.HdrToneMapped) log(TBatchMessages::FileHdrToneMapped(job.name), Warning);
-    if (!work.IO().Aborted() && params.PicturesLeftOut > 0)
-        log(TBatchMessages::FilePicturesLeftOut(job.name, params.PicturesLeftOut), Warning);
     return TLoadResult::Loaded;
 }
 

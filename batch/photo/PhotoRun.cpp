@@ -336,6 +336,7 @@ TFileResult CarryOutLoaded(const TFileJob& given, TWorkImage& work, const TLogSi
         rename->warnings << TBatchMessages::FileExifNotAsBuilt(job.name, params.ExifSaveOutcome)
                          << TBatchMessages::FileExifLosses(job.name, params.ExifSaveLosses) << SizeLimitWarning(job, outcome);
         if (params.IptcNotKept) rename->warnings << TBatchMessages::FileIptcNotKept(job.name, FormatNameOf(job.targetPath));
+        if (params.PicturesLeftOut > 0) rename->warnings << TBatchMessages::FilePicturesLeftOut(job.name, params.PicturesLeftOut);
         result.clearWork = true;
         break;
     }
@@ -374,6 +375,10 @@ TFileResult WriteOutputs(const TFileJob& given, TWorkImage& work, const TLogSink
     // prepared from what the file holds, not from what the steps of the output before it made.
     TIOParams loaded;
     loaded.CopyFrom(work.IO().IOParams());
+    // The pictures a written output leaves out are told once for the file, after its outputs.
+    const int32_t leftOut = loaded.PicturesLeftOut;
+    loaded.PicturesLeftOut = work.IO().IOParams().PicturesLeftOut = 0;
+    bool written = false;
     TFileResult total(foUnchanged, true);
     QStringList taken;  // the targets this photo's outputs have named so far
     // A line logged after an output whose file waits comes after that file's line.
@@ -393,12 +398,14 @@ TFileResult WriteOutputs(const TFileJob& given, TWorkImage& work, const TLogSink
         }
         for (auto& rename : result.renames) total.renames.push_back(std::move(rename));
         total.outcome = WorseOutcome(total.outcome, result.outcome);
+        written = written || result.outcome == foResized;
         if (result.endsRun) {
             // The outputs before it are this file's as one job at a time leaves them.
             total.endsRun = result.endsRun;
             return total;
         }
     }
+    if (written && leftOut > 0) inOrder(TBatchMessages::FilePicturesLeftOut(given.name, leftOut), Warning);
     return total;
 }
 

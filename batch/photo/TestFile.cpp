@@ -117,16 +117,29 @@ TFileResult TestBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink&
         log(TBatchMessages::FileDamaged(job.name), Error);
         return {foFailed, false};
     }
-    if (job.options.extra.outputs.isEmpty()) return TestLoaded(job, work, log, false);
+    // The pictures a written file leaves out, as the run tells them: once, when any output is
+    // written (a copy keeps them).
+    const int32_t leftOut = work.IO().IOParams().PicturesLeftOut;
+    const auto tellLeftOut = [&](bool written) {
+        if (written && leftOut > 0) log(TBatchMessages::FilePicturesLeftOut(job.name, leftOut), Warning);
+    };
+    if (job.options.extra.outputs.isEmpty()) {
+        TFileResult result = TestLoaded(job, work, log, false);
+        tellLeftOut(result.outcome == foResized);
+        return result;
+    }
     // Each output as the run writes it, named.
     QList<TOutputRecipe> recipes;
     RunOutputs(job.options, recipes);
     TFileResult total(foUnchanged, false);
+    bool written = false;
     for (const TOutputRecipe& recipe : recipes) {
         const TFileResult result = TestLoaded(OutputJob(job, recipe), work, log, true);
         total.outcome = WorseOutcome(total.outcome, result.outcome);
         total.clearWork = total.clearWork || result.clearWork;
+        written = written || result.outcome == foResized;
     }
+    tellLeftOut(written);
     return total;
 }
 
