@@ -935,6 +935,14 @@ Chcete adresář s těmito zpracovanými soubory napojit na seznam k prohlížen
         <source>Soubor &quot;%1&quot;: další výstup by se zapsal do téhož souboru &quot;%2&quot; jako dřívější, nezapíše se</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Chyba při zpracování souboru &quot;%1&quot;: soubor je prázdný</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chyba při zpracování souboru &quot;%1&quot;: není %2, jak uvádí jeho přípona, ale %3</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TCliMessages</name>

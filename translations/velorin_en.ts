@@ -959,6 +959,14 @@ Do you want to show the folder with these files in the list?</translation>
         <source>Soubor &quot;%1&quot;: další výstup by se zapsal do téhož souboru &quot;%2&quot; jako dřívější, nezapíše se</source>
         <translation>File &quot;%1&quot;: a further output would be written to the same file &quot;%2&quot; as an earlier one and is not written</translation>
     </message>
+    <message>
+        <source>Chyba při zpracování souboru &quot;%1&quot;: soubor je prázdný</source>
+        <translation>Error processing file &quot;%1&quot;: the file is empty</translation>
+    </message>
+    <message>
+        <source>Chyba při zpracování souboru &quot;%1&quot;: není %2, jak uvádí jeho přípona, ale %3</source>
+        <translation>Error processing file &quot;%1&quot;: it is not %2, as its extension says, but %3</translation>
+    </message>
 </context>
 <context>
     <name>TCliMessages</name>

@@ -194,7 +194,7 @@ TFileResult ProcessBatchFile(const TFileJob& given, TWorkImage& work, const TLog
     if (work.IO().Aborted() && turn.Interrupted()) return {foInterrupted, true};
     if (work.IO().Aborted()) {
         // A damaged picture is never written out as if it were whole.
-        log(TBatchMessages::FileDamaged(given.name), Error);
+        log(NotLoadedLine(given), Error);
         return {foFailed, true};
     }
     if (outputs) return WriteOutputs(given, work, log);

@@ -114,7 +114,7 @@ TFileResult TestBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink&
     }
     if (work.IO().Aborted() && turn.Interrupted()) return {foInterrupted, false};
     if (work.IO().Aborted()) {
-        log(TBatchMessages::FileDamaged(job.name), Error);
+        log(NotLoadedLine(job), Error);
         return {foFailed, false};
     }
     // The pictures a written file leaves out, as the run tells them: once, when any output is
