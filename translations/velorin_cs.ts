@@ -1306,10 +1306,6 @@ jen první; každý další je chyba a nic nepřepíše.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>výchozí (JPEG, jiné formáty svým)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Delší strana (px)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1435,6 +1431,10 @@ jen první; každý další je chyba a nic nepřepíše.
     </message>
     <message>
         <source>POPIS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>výchozí (HEIC, AVIF a WebP jako JPEG)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

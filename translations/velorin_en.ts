@@ -1346,10 +1346,6 @@ first is written; each further one is an error and overwrites nothing.
         <translation>as the source</translation>
     </message>
     <message>
-        <source>výchozí (JPEG, jiné formáty svým)</source>
-        <translation>Default (JPEG; other formats their own)</translation>
-    </message>
-    <message>
         <source>Delší strana (px)</source>
         <translation>Long edge (px)</translation>
     </message>
@@ -1476,6 +1472,10 @@ first is written; each further one is an error and overwrites nothing.
     <message>
         <source>POPIS</source>
         <translation>RECIPE</translation>
+    </message>
+    <message>
+        <source>výchozí (HEIC, AVIF a WebP jako JPEG)</source>
+        <translation>Default (HEIC, AVIF and WebP as JPEG)</translation>
     </message>
 </context>
 </TS>
