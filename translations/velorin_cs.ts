@@ -972,10 +972,6 @@ jen první; každý další je chyba a nic nepřepíše.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>komprese JPEG, 10 až 100 (75)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>rychle | bilinearne | bikubicky | lanczos3, nebo 0 až 3 (bikubicky)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1184,6 +1180,10 @@ jen první; každý další je chyba a nic nepřepíše.
     </message>
     <message>
         <source>maska souborů, bez ohledu na velikost písmen (*.jpg;*.jpeg;*.jpe;*.heic;*.heif;*.hif;*.avif;*.webp)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>komprese JPEG, WebP a AVIF, 10 až 100 (75)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

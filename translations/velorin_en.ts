@@ -1005,10 +1005,6 @@ first is written; each further one is an error and overwrites nothing.
         <translation>target height in pixels, 10 to 4000 (480)</translation>
     </message>
     <message>
-        <source>komprese JPEG, 10 až 100 (75)</source>
-        <translation>JPEG quality, 10 to 100 (75)</translation>
-    </message>
-    <message>
         <source>rychle | bilinearne | bikubicky | lanczos3, nebo 0 až 3 (bikubicky)</source>
         <translation>fast | bilinear | bicubic | lanczos3, or 0 to 3 (bicubic)</translation>
     </message>
@@ -1225,6 +1221,10 @@ first is written; each further one is an error and overwrites nothing.
     <message>
         <source>maska souborů, bez ohledu na velikost písmen (*.jpg;*.jpeg;*.jpe;*.heic;*.heif;*.hif;*.avif;*.webp)</source>
         <translation>file mask, ignoring letter case (*.jpg;*.jpeg;*.jpe;*.heic;*.heif;*.hif;*.avif;*.webp)</translation>
+    </message>
+    <message>
+        <source>komprese JPEG, WebP a AVIF, 10 až 100 (75)</source>
+        <translation>JPEG, WebP and AVIF quality, 10 to 100 (75)</translation>
     </message>
 </context>
 <context>
