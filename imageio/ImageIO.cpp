@@ -161,6 +161,12 @@ void TImageIO::LoadWithCodec(const std::string& fileName, const TBuiltInCodec& c
     FinishGuard finish(*this);
     if (!PrepareBuffer()) return;
     params_->ClearMetadata();
+    if (codec.TypeCode != kTypeJpeg) {
+        // What a JPEG read told of its coding (CMYK, progressive) is no fact of a photo of another
+        // format, which a save as JPEG would otherwise write in the last JPEG's colour space.
+        params_->JpegColorSpace = jcYCbCr;
+        params_->JpegProgressive = false;
+    }
     TFileStream file(fileName, TFileStream::OpenRead);
     TBufferedReadStream buffered(file, codec.ReadAhead);
     aborted_ = false;
