@@ -31,16 +31,6 @@ namespace velorin {
 
 namespace {
 
-// A format as the log names it: WebP, AVIF.
-QString FormatNameOf(const std::string& path)
-{
-    switch (TypeCodeOfName(path)) {
-    case kTypeWebp: return QStringLiteral("WebP");
-    case kTypeAvif: return QStringLiteral("AVIF");
-    default: return QString::fromStdString(FileExtension(path)).mid(1).toUpper();
-    }
-}
-
 // A JPEG is resampled while it is decoded, so the whole photo never sits in memory, when the plan
 // made from its header fits it into the box; crops, other formats and the engines that need the
 // whole picture take the decoded picture. The consumer stays with the work image only for the
@@ -335,7 +325,7 @@ TFileResult CarryOutLoaded(const TFileJob& given, TWorkImage& work, const TLogSi
         rename->failedLine = TBatchMessages::FileSaveFailed(job.name);
         rename->warnings << TBatchMessages::FileExifNotAsBuilt(job.name, params.ExifSaveOutcome)
                          << TBatchMessages::FileExifLosses(job.name, params.ExifSaveLosses) << SizeLimitWarning(job, outcome);
-        if (params.IptcNotKept) rename->warnings << TBatchMessages::FileIptcNotKept(job.name, FormatNameOf(job.targetPath));
+        if (params.IptcNotKept) rename->warnings << TBatchMessages::FileIptcNotKept(job.name, OutputFormatName(PathText(job.targetPath)));
         if (params.PicturesLeftOut > 0) rename->warnings << TBatchMessages::FilePicturesLeftOut(job.name, params.PicturesLeftOut);
         result.clearWork = true;
         break;

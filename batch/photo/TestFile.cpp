@@ -5,6 +5,7 @@
 #include "batch/log/BatchMessages.h"
 #include "batch/files/FileNameBytes.h"
 #include "batch/photo/FileTurn.h"
+#include "batch/photo/OutputFormat.h"
 #include "batch/options/RunOutputs.h"
 #include "batch/photo/PhotoRun.h"
 #include "imageio/FileFormatRegistry.h"
@@ -59,7 +60,7 @@ TFileResult TestLoaded(const TFileJob& job, TWorkImage& work, const TLogSink& lo
             return {foResized, true};
         }
         if (facts.otherFormat) {
-            log(TBatchMessages::TestWillWriteFormat(job.name, ExtensionOf(PathText(job.targetPath))), Info);
+            log(TBatchMessages::TestWillWriteFormat(job.name, OutputFormatName(PathText(job.targetPath))), Info);
             return {foResized, true};
         }
         if (plan.action != paCopyStripped) return {foCopied, false};

@@ -271,7 +271,7 @@ TEST_F(SizeModesRun, AnotherFormatIsWrittenInItAndTurnedUpright)
         EXPECT_EQ(png.IOParams().ImageHeight, h) << name;
     }
     TestClick(host);
-    EXPECT_TRUE(host.Texts().contains(QStringLiteral("Soubor \"a.jpg\" bude uložen znovu ve formátu png")))
+    EXPECT_TRUE(host.Texts().contains(QStringLiteral("Soubor \"a.jpg\" bude uložen znovu ve formátu PNG")))
         << host.Texts().join(QLatin1Char('\n')).toStdString();
 }
 
