@@ -48,6 +48,11 @@ QStringList TMainWindowTexts::Methods()
 QString TMainWindowTexts::LogColumns() { return tr("|Čas|Událost"); }
 QString TMainWindowTexts::Centimetres(const QString& length) { return tr("( %1 cm)").arg(length); }
 
+QString TMainWindowTexts::ImageUnreadable(int number, int count)
+{
+    return tr("%1 z %2, soubor nelze přečíst").arg(QString::number(number), QString::number(count));
+}
+
 QString TMainWindowTexts::ImageSummary(int number, int count, int width, int height, const QString& ratio, int dpi)
 {
     return tr("%1 z %2, %3x%4 bodů (%5), %6 DPI")

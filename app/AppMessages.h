@@ -52,6 +52,8 @@ public:
     static QString Centimetres(const QString& length);
     // Under the preview: its place in the list, its size, aspect ratio and resolution.
     static QString ImageSummary(int number, int count, int width, int height, const QString& ratio, int dpi);
+    // Under the preview of a file that does not read.
+    static QString ImageUnreadable(int number, int count);
     static QString ChooseFolder();
     // Over the source folder, when the list shows only the photos the program was started with.
     static QString SelectionListed();

@@ -27,7 +27,7 @@ QString TCliMessages::Description()
 
 QString TCliMessages::WidthHelp() { return tr("cílová šířka v bodech, 10 až 4000 (640)"); }
 QString TCliMessages::HeightHelp() { return tr("cílová výška v bodech, 10 až 4000 (480)"); }
-QString TCliMessages::QualityHelp() { return tr("komprese JPEG, 10 až 100 (75)"); }
+QString TCliMessages::QualityHelp() { return tr("komprese JPEG, WebP a AVIF, 10 až 100 (75)"); }
 QString TCliMessages::MethodHelp() { return tr("rychle | bilinearne | bikubicky | lanczos3, nebo 0 až 3 (bikubicky)"); }
 QString TCliMessages::CropHelp() { return tr("oříznout střed místo zmenšení"); }
 QString TCliMessages::Dpi72Help() { return tr("nastavit rozlišení 72 DPI"); }

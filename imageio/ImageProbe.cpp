@@ -1,6 +1,7 @@
 #include "imageio/ImageProbe.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "imageio/BuiltInCodecs.h"
@@ -52,7 +53,41 @@ TSize2 TiffSize(TStream& stream)
     return Sides(sides[0], sides[1]);
 }
 
+bool Starts(const std::vector<uint8_t>& bytes, size_t at, const char* text)
+{
+    const std::string_view want(text);
+    if (bytes.size() < at + want.size()) return false;
+    for (size_t i = 0; i < want.size(); ++i)
+        if (bytes[at + i] != static_cast<uint8_t>(want[i])) return false;
+    return true;
+}
+
 }  // namespace
+
+int32_t TypeCodeOfContent(const std::string& fileName)
+{
+    std::vector<uint8_t> head;
+    try {
+        TFileStream file(fileName, TFileStream::OpenRead);
+        head = Head(file, 12);
+    } catch (const EFileError&) {
+        return 0;
+    }
+    if (head.size() >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) return kTypeJpeg;
+    if (Starts(head, 0, "\x89PNG\r\n\x1a\n")) return kTypePng;
+    if (head.size() >= 4 && ((Starts(head, 0, "II") && head[2] == 42 && head[3] == 0) ||
+                             (Starts(head, 0, "MM") && head[2] == 0 && head[3] == 42)))
+        return kTypeTiff;
+    if (Starts(head, 0, "BM")) return kTypeBmp;
+    if (head.size() >= 2 && head[0] == 'P' && head[1] >= '1' && head[1] <= '6') return kTypePnm;
+    if (Starts(head, 0, "RIFF") && Starts(head, 8, "WEBP")) return kTypeWebp;
+    if (Starts(head, 4, "ftyp")) {
+        if (Starts(head, 8, "avif") || Starts(head, 8, "avis")) return kTypeAvif;
+        for (const char* brand : {"heic", "heix", "hevc", "hevx", "heim", "heis", "mif1", "msf1"})
+            if (Starts(head, 8, brand)) return kTypeHeif;
+    }
+    return 0;
+}
 
 void TImageProbe::SetSize(uint64_t width, uint64_t height)
 {

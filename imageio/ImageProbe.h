@@ -26,6 +26,10 @@ struct TImageProbe {
 // not read gives the size 0, and its load then fails on its own.
 TImageProbe ProbeImageFile(const std::string& fileName);
 
+// The format the file's first bytes show (JPEG, PNG, TIFF, BMP, PNM, HEIC/HEIF, AVIF, WebP),
+// whatever its name says; 0 when they show none of these or the file cannot be read.
+int32_t TypeCodeOfContent(const std::string& fileName);
+
 // A TIFF file's size from its first directory: the TIFF codec's probe.
 void ProbeTiffStream(TStream& stream, TImageProbe& probe);
 

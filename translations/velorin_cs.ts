@@ -289,6 +289,10 @@ Chcete pokračovat?</source>
         <source>Formát a kvalita</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 z %2, soubor nelze přečíst</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Presets</name>
@@ -931,6 +935,14 @@ Chcete adresář s těmito zpracovanými soubory napojit na seznam k prohlížen
         <source>Soubor &quot;%1&quot;: další výstup by se zapsal do téhož souboru &quot;%2&quot; jako dřívější, nezapíše se</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Chyba při zpracování souboru &quot;%1&quot;: soubor je prázdný</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chyba při zpracování souboru &quot;%1&quot;: není %2, jak uvádí jeho přípona, ale %3</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TCliMessages</name>
@@ -957,10 +969,6 @@ jen první; každý další je chyba a nic nepřepíše.
     </message>
     <message>
         <source>cílová výška v bodech, 10 až 4000 (480)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>komprese JPEG, 10 až 100 (75)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1174,6 +1182,10 @@ jen první; každý další je chyba a nic nepřepíše.
         <source>maska souborů, bez ohledu na velikost písmen (*.jpg;*.jpeg;*.jpe;*.heic;*.heif;*.hif;*.avif;*.webp)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>komprese JPEG, WebP a AVIF, 10 až 100 (75)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TExtraOptions</name>
@@ -1291,10 +1303,6 @@ jen první; každý další je chyba a nic nepřepíše.
     </message>
     <message>
         <source>jako zdroj</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>výchozí (JPEG, jiné formáty svým)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1423,6 +1431,10 @@ jen první; každý další je chyba a nic nepřepíše.
     </message>
     <message>
         <source>POPIS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>výchozí (HEIC, AVIF a WebP jako JPEG)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -297,6 +297,10 @@ Do you want to continue?</translation>
         <source>Formát a kvalita</source>
         <translation>Format and quality</translation>
     </message>
+    <message>
+        <source>%1 z %2, soubor nelze přečíst</source>
+        <translation>%1 of %2, the file cannot be read</translation>
+    </message>
 </context>
 <context>
     <name>Presets</name>
@@ -955,6 +959,14 @@ Do you want to show the folder with these files in the list?</translation>
         <source>Soubor &quot;%1&quot;: další výstup by se zapsal do téhož souboru &quot;%2&quot; jako dřívější, nezapíše se</source>
         <translation>File &quot;%1&quot;: a further output would be written to the same file &quot;%2&quot; as an earlier one and is not written</translation>
     </message>
+    <message>
+        <source>Chyba při zpracování souboru &quot;%1&quot;: soubor je prázdný</source>
+        <translation>Error processing file &quot;%1&quot;: the file is empty</translation>
+    </message>
+    <message>
+        <source>Chyba při zpracování souboru &quot;%1&quot;: není %2, jak uvádí jeho přípona, ale %3</source>
+        <translation>Error processing file &quot;%1&quot;: it is not %2, as its extension says, but %3</translation>
+    </message>
 </context>
 <context>
     <name>TCliMessages</name>
@@ -991,10 +1003,6 @@ first is written; each further one is an error and overwrites nothing.
     <message>
         <source>cílová výška v bodech, 10 až 4000 (480)</source>
         <translation>target height in pixels, 10 to 4000 (480)</translation>
-    </message>
-    <message>
-        <source>komprese JPEG, 10 až 100 (75)</source>
-        <translation>JPEG quality, 10 to 100 (75)</translation>
     </message>
     <message>
         <source>rychle | bilinearne | bikubicky | lanczos3, nebo 0 až 3 (bikubicky)</source>
@@ -1214,6 +1222,10 @@ first is written; each further one is an error and overwrites nothing.
         <source>maska souborů, bez ohledu na velikost písmen (*.jpg;*.jpeg;*.jpe;*.heic;*.heif;*.hif;*.avif;*.webp)</source>
         <translation>file mask, ignoring letter case (*.jpg;*.jpeg;*.jpe;*.heic;*.heif;*.hif;*.avif;*.webp)</translation>
     </message>
+    <message>
+        <source>komprese JPEG, WebP a AVIF, 10 až 100 (75)</source>
+        <translation>JPEG, WebP and AVIF quality, 10 to 100 (75)</translation>
+    </message>
 </context>
 <context>
     <name>TExtraOptions</name>
@@ -1332,10 +1344,6 @@ first is written; each further one is an error and overwrites nothing.
     <message>
         <source>jako zdroj</source>
         <translation>as the source</translation>
-    </message>
-    <message>
-        <source>výchozí (JPEG, jiné formáty svým)</source>
-        <translation>Default (JPEG; other formats their own)</translation>
     </message>
     <message>
         <source>Delší strana (px)</source>
@@ -1464,6 +1472,10 @@ first is written; each further one is an error and overwrites nothing.
     <message>
         <source>POPIS</source>
         <translation>RECIPE</translation>
+    </message>
+    <message>
+        <source>výchozí (HEIC, AVIF a WebP jako JPEG)</source>
+        <translation>Default (HEIC, AVIF and WebP as JPEG)</translation>
     </message>
 </context>
 </TS>

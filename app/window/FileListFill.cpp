@@ -237,6 +237,13 @@ void THlavni::FLBox1Click()
         ui_->ImageView1->Clear();
         return;
     }
+    if (io.Aborted()) {
+        // A file that does not read (empty, cut short, not what its name says) leaves no picture of
+        // the photo before it behind, and the line says so.
+        ui_->ImageView1->Clear();
+        ui_->La_Rozmery->setText(TMainWindowTexts::ImageUnreadable(ui_->FLBox1->currentRow() + 1, ui_->FLBox1->count()));
+        return;
+    }
     const TIOParams& p = io.IOParams();
     // The size as the photo is seen, the one the box applies to; the view has already turned its
     // picture upright and marked it so, and the header still says how it is stored.

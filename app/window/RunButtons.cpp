@@ -15,6 +15,7 @@
 #include "app/window/WindowHost.h"
 #include "batch/log/BatchMessages.h"
 #include "batch/options/RunOutputs.h"
+#include "batch/photo/OutputFormat.h"
 #include "batch/photo/OutputName.h"
 #include "batch/run/BatchRun.h"
 #include "batch/files/FileIdentity.h"
@@ -77,7 +78,10 @@ bool THlavni::ConfirmOverwrite()
         for (const TOutputRecipe& output : outputs) {
             // A template names its targets only once each photo is read.
             if (!output.nameTemplate.isEmpty()) continue;
-            const QString name = OutputRelativePath(output, o, listed.fileName(), TNameFacts{});
+            // An output without a format of its own is written in the run's: a HEIC photo as .jpg,
+            // beside the original rather than over it.
+            QString name = OutputRelativePath(output, o, listed.fileName(), TNameFacts{});
+            if (output.format.isEmpty()) name = TargetNameFor(name, o.extra.format);
             if (QFileInfo(QDir(target).filePath(listed.dir().filePath(name))).isFile()) ++count;
         }
     }

@@ -50,9 +50,12 @@ void TSingleImageCommands::Resize()
     const QString listed = ui_.FLBox1->currentItem()->text();
     const QFileInfo selInfo(sel);
     const QString name = selInfo.fileName();
+    // Offered under the name a run would write it under: a HEIC photo, which cannot be written
+    // again as HEIC, as .jpg; a JPEG under its own name.
+    const QString offered = TargetNameFor(name, host_.RunOptions().extra.format);
     const QString target = Dialogs().SaveFileName(
-        &window_, TSingleImageTexts::ResizeTitle(), selInfo.absolutePath(), name, TSingleImageTexts::ResizeFilter(),
-        selInfo.suffix(), true);
+        &window_, TSingleImageTexts::ResizeTitle(), selInfo.absolutePath(), offered, TSingleImageTexts::ResizeFilter(),
+        QFileInfo(offered).suffix(), true);
     if (target.isEmpty()) return;
     host_.SetBusyCursor(true);
     struct Restore {

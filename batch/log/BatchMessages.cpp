@@ -81,6 +81,11 @@ QString TBatchMessages::FolderNotListed(const QString& folder)
 
 QString TBatchMessages::FileNotFound(const QString& name) { return tr("Soubor \"%1\" nebyl nalezen nebo je nevhodného formátu").arg(name); }
 QString TBatchMessages::FileDamaged(const QString& name) { return tr("Chyba při zpracování souboru \"%1\"").arg(name); }
+QString TBatchMessages::FileEmpty(const QString& name) { return tr("Chyba při zpracování souboru \"%1\": soubor je prázdný").arg(name); }
+QString TBatchMessages::FileOtherFormat(const QString& name, const QString& named, const QString& found)
+{
+    return tr("Chyba při zpracování souboru \"%1\": není %2, jak uvádí jeho přípona, ale %3").arg(name, named, found);
+}
 QString TBatchMessages::FilePictureDamaged(const QString& name)
 {
     return tr("Soubor \"%1\" je poškozený nebo neúplný: chybějící část obrázku je doplněna šedou").arg(name);

@@ -53,6 +53,10 @@ public:
     // A folder of the source tree that could not be listed: its files are not in the run.
     static QString FolderNotListed(const QString& folder);
     static QString FileDamaged(const QString& name);
+    // The line of a file that does not load, with why: it has no bytes, or its bytes are of
+    // another format (`found`) than its extension says (`named`).
+    static QString FileEmpty(const QString& name);
+    static QString FileOtherFormat(const QString& name, const QString& named, const QString& found);
     static QString FilePictureDamaged(const QString& name);
     // Of a HEIF, AVIF or WebP photo: its HDR picture mapped to an ordinary one; the further pictures
     // (depth maps, auxiliary pictures, frames) left out; its IPTC data, which the written format

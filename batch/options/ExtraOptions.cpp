@@ -157,7 +157,7 @@ std::vector<TExtraOption> MakeTable()
                "F", &O::format,
                {QString(), QStringLiteral("jpeg"), QStringLiteral("webp"), QStringLiteral("avif"), QStringLiteral("png"),
                 QStringLiteral("keep")},
-               {Tr(QT_TRANSLATE_NOOP("TExtraOptions", "výchozí (JPEG, jiné formáty svým)")), QStringLiteral("JPEG"), QStringLiteral("WebP"),
+               {Tr(QT_TRANSLATE_NOOP("TExtraOptions", "výchozí (HEIC, AVIF a WebP jako JPEG)")), QStringLiteral("JPEG"), QStringLiteral("WebP"),
                 QStringLiteral("AVIF"), QStringLiteral("PNG"), Tr(QT_TRANSLATE_NOOP("TExtraOptions", "jako zdroj"))}),
         Number("long-edge",
                QT_TRANSLATE_NOOP("TExtraOptions", "Delší strana (px)"),

@@ -13,7 +13,9 @@
 #include "batch/options/RunOutputs.h"
 #include "batch/photo/MemoryBudget.h"
 #include "batch/photo/MemoryNeed.h"
+#include "imageio/BuiltInCodecs.h"
 #include "imageio/FileFormatRegistry.h"
+#include "imageio/ImageProbe.h"
 #include "imageio/io/Stream.h"
 #include "imageio/jpeg/JpegTrailer.h"
 
@@ -86,7 +88,7 @@ TLoadResult LoadSourceFile(const TFileJob& job, TWorkImage& work, const TLogSink
     try {
         work.IO().LoadFile(job.sourcePath);
     } catch (const EFileError&) {
-        log(TBatchMessages::FileDamaged(job.name), Error);
+        log(NotLoadedLine(job), Error);
         return TLoadResult::OpenFailed;
     } catch (const std::bad_alloc&) {
         log(TBatchMessages::FileDamaged(job.name), Error);
@@ -101,11 +103,39 @@ TLoadResult LoadSourceFile(const TFileJob& job, TWorkImage& work, const TLogSink
                                   JpegTrailerHoldsLocation(job.sourcePath);
     // Decoded all the same, with gray where data were missing: written, but never in silence.
     if (!work.IO().Aborted() && params.JpegPictureDamaged) log(TBatchMessages::FilePictureDamaged(job.name), Warning);
-    // What of a phone's or the web's photo the written file will not hold, once for the file.
+    // What of a phone's or the web's photo the written file will not hold, once for the file (the
+    // pictures left out are told where a file is written: a copy keeps them).
     if (!work.IO().Aborted() && params.HdrToneMapped) log(TBatchMessages::FileHdrToneMapped(job.name), Warning);
-    if (!work.IO().Aborted() && params.PicturesLeftOut > 0)
-        log(TBatchMessages::FilePicturesLeftOut(job.name, params.PicturesLeftOut), Warning);
     return TLoadResult::Loaded;
+}
+
+namespace {
+
+// A format as the line of a misnamed file names it; HEIC, HEIF and AVIF, which one reader takes
+// alike, as one.
+QString FormatFamily(int32_t typeCode)
+{
+    switch (typeCode) {
+    case kTypeJpeg: return QStringLiteral("JPEG");
+    case kTypePng: return QStringLiteral("PNG");
+    case kTypeTiff: return QStringLiteral("TIFF");
+    case kTypeBmp: return QStringLiteral("BMP");
+    case kTypePnm: return QStringLiteral("PNM");
+    case kTypeHeif:
+    case kTypeAvif: return QStringLiteral("HEIC/HEIF/AVIF");
+    case kTypeWebp: return QStringLiteral("WebP");
+    default: return {};
+    }
+}
+
+}  // namespace
+
+QString NotLoadedLine(const TFileJob& job)
+{
+    if (RegularFileSize(job.sourcePath) == 0 && IsRegularFilePath(job.sourcePath)) return TBatchMessages::FileEmpty(job.name);
+    const QString named = FormatFamily(TypeCodeOfName(job.sourcePath)), found = FormatFamily(TypeCodeOfContent(job.sourcePath));
+    if (!named.isEmpty() && !found.isEmpty() && named != found) return TBatchMessages::FileOtherFormat(job.name, named, found);
+    return TBatchMessages::FileDamaged(job.name);
 }
 
 QString SourceNotReopened(const TFileJob& job)

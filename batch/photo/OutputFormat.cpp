@@ -11,12 +11,14 @@ struct TOutputRow {
     int32_t typeCode;
     const char* extension;  // the usual one, lower case, with its dot
     bool ownByDefault;      // written in its own format when no other is chosen
+    const char* name;       // as the log names the format
 };
 
 // The formats a photo can be written in.
 const TOutputRow kOutputs[] = {
-    {kTypeJpeg, ".jpg", true},  {kTypeTiff, ".tif", true},   {kTypePng, ".png", true}, {kTypeBmp, ".bmp", true},
-    {kTypePnm, ".ppm", true},   {kTypeWebp, ".webp", false}, {kTypeAvif, ".avif", false},
+    {kTypeJpeg, ".jpg", true, "JPEG"}, {kTypeTiff, ".tif", true, "TIFF"},    {kTypePng, ".png", true, "PNG"},
+    {kTypeBmp, ".bmp", true, "BMP"},   {kTypePnm, ".ppm", true, "PNM"},      {kTypeWebp, ".webp", false, "WebP"},
+    {kTypeAvif, ".avif", false, "AVIF"},
 };
 
 const TOutputRow* OutputRow(int32_t typeCode)
@@ -64,6 +66,12 @@ QString RecipeFileName(const QString& name, const QString& format)
 QString TargetNameFor(const QString& name, int choice)
 {
     return TargetFileName(name, OutputTypeFor(TypeCodeOfName(name.toStdString()), choice));
+}
+
+QString OutputFormatName(const QString& path)
+{
+    const TOutputRow* row = OutputRow(TypeCodeOfName(path.toStdString()));
+    return row ? QString::fromLatin1(row->name) : QString::fromStdString(FileExtension(path.toStdString())).mid(1).toUpper();
 }
 
 }  // namespace velorin

@@ -25,4 +25,7 @@ QString RecipeFileName(const QString& name, const QString& format);
 // one name for the run.
 QString TargetNameFor(const QString& name, int choice);
 
+// The format a file of this name is written in, as the log names it: JPEG, WebP, AVIF, PNG.
+QString OutputFormatName(const QString& path);
+
 }  // namespace velorin

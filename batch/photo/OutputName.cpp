@@ -92,6 +92,9 @@ QString RelativeTarget(const TFileJob& job, const QString& path)
 {
     const QString folder = PathText(job.targetFolder);
     if (!folder.isEmpty() && path.startsWith(folder)) return path.mid(folder.size());
+    // A test run without a target folder names its targets relative already, an output's
+    // subfolder included.
+    if (folder.isEmpty() && !path.isEmpty() && !path.startsWith(QLatin1Char('/'))) return path;
     return SubfolderOf(job.name) + path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 

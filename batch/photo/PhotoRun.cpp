@@ -31,16 +31,6 @@ namespace velorin {
 
 namespace {
 
-// A format as the log names it: WebP, AVIF.
-QString FormatNameOf(const std::string& path)
-{
-    switch (TypeCodeOfName(path)) {
-    case kTypeWebp: return QStringLiteral("WebP");
-    case kTypeAvif: return QStringLiteral("AVIF");
-    default: return QString::fromStdString(FileExtension(path)).mid(1).toUpper();
-    }
-}
-
 // A JPEG is resampled while it is decoded, so the whole photo never sits in memory, when the plan
 // made from its header fits it into the box; crops, other formats and the engines that need the
 // whole picture take the decoded picture. The consumer stays with the work image only for the
@@ -194,7 +184,7 @@ TFileResult ProcessBatchFile(const TFileJob& given, TWorkImage& work, const TLog
     if (work.IO().Aborted() && turn.Interrupted()) return {foInterrupted, true};
     if (work.IO().Aborted()) {
         // A damaged picture is never written out as if it were whole.
-        log(TBatchMessages::FileDamaged(given.name), Error);
+        log(NotLoadedLine(given), Error);
         return {foFailed, true};
     }
     if (outputs) return WriteOutputs(given, work, log);
@@ -335,7 +325,8 @@ TFileResult CarryOutLoaded(const TFileJob& given, TWorkImage& work, const TLogSi
         rename->failedLine = TBatchMessages::FileSaveFailed(job.name);
         rename->warnings << TBatchMessages::FileExifNotAsBuilt(job.name, params.ExifSaveOutcome)
                          << TBatchMessages::FileExifLosses(job.name, params.ExifSaveLosses) << SizeLimitWarning(job, outcome);
-        if (params.IptcNotKept) rename->warnings << TBatchMessages::FileIptcNotKept(job.name, FormatNameOf(job.targetPath));
+        if (params.IptcNotKept) rename->warnings << TBatchMessages::FileIptcNotKept(job.name, OutputFormatName(PathText(job.targetPath)));
+        if (params.PicturesLeftOut > 0) rename->warnings << TBatchMessages::FilePicturesLeftOut(job.name, params.PicturesLeftOut);
         result.clearWork = true;
         break;
     }
@@ -374,6 +365,10 @@ TFileResult WriteOutputs(const TFileJob& given, TWorkImage& work, const TLogSink
     // prepared from what the file holds, not from what the steps of the output before it made.
     TIOParams loaded;
     loaded.CopyFrom(work.IO().IOParams());
+    // The pictures a written output leaves out are told once for the file, after its outputs.
+    const int32_t leftOut = loaded.PicturesLeftOut;
+    loaded.PicturesLeftOut = work.IO().IOParams().PicturesLeftOut = 0;
+    bool written = false;
     TFileResult total(foUnchanged, true);
     QStringList taken;  // the targets this photo's outputs have named so far
     // A line logged after an output whose file waits comes after that file's line.
@@ -393,12 +388,14 @@ TFileResult WriteOutputs(const TFileJob& given, TWorkImage& work, const TLogSink
         }
         for (auto& rename : result.renames) total.renames.push_back(std::move(rename));
         total.outcome = WorseOutcome(total.outcome, result.outcome);
+        written = written || result.outcome == foResized;
         if (result.endsRun) {
             // The outputs before it are this file's as one job at a time leaves them.
             total.endsRun = result.endsRun;
             return total;
         }
     }
+    if (written && leftOut > 0) inOrder(TBatchMessages::FilePicturesLeftOut(given.name, leftOut), Warning);
     return total;
 }
 

@@ -5,6 +5,7 @@
 #include "batch/log/BatchMessages.h"
 #include "batch/files/FileNameBytes.h"
 #include "batch/photo/FileTurn.h"
+#include "batch/photo/OutputFormat.h"
 #include "batch/options/RunOutputs.h"
 #include "batch/photo/PhotoRun.h"
 #include "imageio/FileFormatRegistry.h"
@@ -59,7 +60,7 @@ TFileResult TestLoaded(const TFileJob& job, TWorkImage& work, const TLogSink& lo
             return {foResized, true};
         }
         if (facts.otherFormat) {
-            log(TBatchMessages::TestWillWriteFormat(job.name, ExtensionOf(PathText(job.targetPath))), Info);
+            log(TBatchMessages::TestWillWriteFormat(job.name, OutputFormatName(PathText(job.targetPath))), Info);
             return {foResized, true};
         }
         if (plan.action != paCopyStripped) return {foCopied, false};
@@ -114,19 +115,32 @@ TFileResult TestBatchFile(const TFileJob& job, TWorkImage& work, const TLogSink&
     }
     if (work.IO().Aborted() && turn.Interrupted()) return {foInterrupted, false};
     if (work.IO().Aborted()) {
-        log(TBatchMessages::FileDamaged(job.name), Error);
+        log(NotLoadedLine(job), Error);
         return {foFailed, false};
     }
-    if (job.options.extra.outputs.isEmpty()) return TestLoaded(job, work, log, false);
+    // The pictures a written file leaves out, as the run tells them: once, when any output is
+    // written (a copy keeps them).
+    const int32_t leftOut = work.IO().IOParams().PicturesLeftOut;
+    const auto tellLeftOut = [&](bool written) {
+        if (written && leftOut > 0) log(TBatchMessages::FilePicturesLeftOut(job.name, leftOut), Warning);
+    };
+    if (job.options.extra.outputs.isEmpty()) {
+        TFileResult result = TestLoaded(job, work, log, false);
+        tellLeftOut(result.outcome == foResized);
+        return result;
+    }
     // Each output as the run writes it, named.
     QList<TOutputRecipe> recipes;
     RunOutputs(job.options, recipes);
     TFileResult total(foUnchanged, false);
+    bool written = false;
     for (const TOutputRecipe& recipe : recipes) {
         const TFileResult result = TestLoaded(OutputJob(job, recipe), work, log, true);
         total.outcome = WorseOutcome(total.outcome, result.outcome);
         total.clearWork = total.clearWork || result.clearWork;
+        written = written || result.outcome == foResized;
     }
+    tellLeftOut(written);
     return total;
 }
 

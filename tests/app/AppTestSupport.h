@@ -96,9 +96,14 @@ public:
         folderStarts << start;
         return Pop(folders);
     }
-    QString SaveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&, const QString&,
-                         bool) override
+    struct SaveOffer {
+        QString name, suffix;
+    };
+    std::vector<SaveOffer> saveOffers;  // the name and extension each save dialog offered
+    QString SaveFileName(QWidget*, const QString&, const QString&, const QString& name, const QString&,
+                         const QString& suffix, bool) override
     {
+        saveOffers.push_back({name, suffix});
         return Pop(saveNames);
     }
     QString SaveImageFileName(QWidget*, const QString&, const QString&, const QString&, const QString&,

@@ -29,9 +29,11 @@
 #include "app/widgets/UpDown.h"
 #include "app/window/Hlavni.h"
 #include "app/window/WindowHost.h"
+#include "batch/options/ExtraOptions.h"
 #include "batch/options/IniFile.h"
 #include "batch/options/Settings.h"
 #include "batch/photo/WorkImage.h"
+#include "imageio/ImageIO.h"
 #include "support/FileBytes.h"
 #include "support/TestJpeg.h"
 
@@ -366,6 +368,47 @@ TEST_F(EverydayUse, OverwritingTheSourcesPhotosIsAskedFirst)
                                  "nahradí.\r\nSouborů, které se mohou nahradit: ") +
                   QString::number(written) + QStringLiteral(".\r\n\r\nChcete pokračovat?"));
     EXPECT_FALSE(w.RunGoing());
+}
+
+// Photos the run writes in another format than their own (a phone's HEIC and a WebP as JPEG by
+// default) go beside the originals, so only those of the written format are counted, and a folder
+// of such photos alone asks nothing; kept in their formats, the WebP is counted too.
+TEST_F(EverydayUse, OverwriteQuestionCountsOnlyPhotosTheRunWritesOver)
+{
+    velorin::test::MakeJpeg(src + QStringLiteral("/a.jpg"), 1000, 750);
+    TImageIO io;
+    io.Buffer()->Allocate(1000, 750, pf24RGB);
+    io.Buffer()->Fill(0x00406080);
+    io.SaveFile((src + QStringLiteral("/b.webp")).toStdString());
+    ASSERT_FALSE(io.Aborted());
+    QFile heic(src + QStringLiteral("/c.heic"));  // its name alone counts here
+    ASSERT_TRUE(heic.open(QIODevice::WriteOnly));
+    heic.close();
+    THlavni w(ini);
+    dialogs.folders = {src};
+    Child<QPushButton>(w, "Dir1")->click();  // the target becomes the source as well
+    const auto asked = [&](int format) {
+        TExtraOptions extra;
+        extra.format = format;
+        dialogs.extraAnswer = extra;
+        Child<QPushButton>(w, "Tl_DalsiVolby")->click();
+        Child<QLineEdit>(w, "Ed_AdresarCil")->setText(src);
+        dialogs.questions.clear();
+        Child<QPushButton>(w, "Tl_Start")->click();
+        if (dialogs.questions.empty()) {  // asked nothing: the run goes
+            EXPECT_TRUE(WaitForRun(w));
+            return QString();
+        }
+        EXPECT_FALSE(w.RunGoing());  // No: nothing runs
+        const QString text = dialogs.questions.back().text;
+        return text.mid(text.indexOf(QStringLiteral("přepsat: ")));
+    };
+    EXPECT_EQ(asked(ocAsSource), QStringLiteral("přepsat: 1.\r\n\r\nChcete pokračovat?"));
+    EXPECT_EQ(asked(ocKeep), QStringLiteral("přepsat: 2.\r\n\r\nChcete pokračovat?"));
+    EXPECT_EQ(asked(ocAvif), QString());
+    QFile::remove(src + QStringLiteral("/a.jpg"));
+    w.ShowFolder(src);
+    EXPECT_EQ(asked(ocAsSource), QString());
 }
 
 // After a run the focus stays where the keyboard can go on: never on "Konec", which the next

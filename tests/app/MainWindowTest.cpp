@@ -688,6 +688,45 @@ TEST_F(MainWindow, PreviewWithoutThumbnailDecodesNoLargerThanItShowsThePicture)
     EXPECT_EQ(preview->DisplayedImage().size(), QSize(240, 120));
 }
 
+// A file that does not read (an empty WebP, a HEIC of text) shows no picture, least of all the
+// photo previewed before it, and its line says that it does not read.
+TEST_F(MainWindow, PreviewOfAFileThatDoesNotReadLeavesNothingOfThePhotoBefore)
+{
+    TImageIO io;
+    io.Buffer()->Allocate(400, 300, pf24RGB);
+    io.Buffer()->Fill(0x00406080);
+    io.IOParams().SetResolution(72);
+    io.SaveFile((src + QStringLiteral("/a.jpg")).toStdString());
+    QFile(src + QStringLiteral("/b.webp")).open(QIODevice::WriteOnly);
+    QFile text(src + QStringLiteral("/c.heic"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write(QByteArray(300, 'x'));
+    text.close();
+    THlavni w(ini);
+    dialogs.folders = {src};
+    Child<QPushButton>(w, "Dir1")->click();
+    auto* FLBox1 = Child<QListWidget>(w, "FLBox1");
+    auto* La_Rozmery = Child<QLabel>(w, "La_Rozmery");
+    auto* preview = Child<TImageView>(w, "ImageView1");
+    ASSERT_EQ(FLBox1->count(), 3);
+    EXPECT_EQ(La_Rozmery->text(), QStringLiteral("1 z 3, 400x300 bodů (1,33), 72 DPI"));
+    const auto centre = [&] {
+        const QImage shown = preview->DisplayedImage();
+        return shown.isNull() ? QColor() : shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    };
+    const QColor photo = centre();
+    ASSERT_TRUE(photo.isValid());
+    EXPECT_NE(photo, preview->palette().color(QPalette::Window));
+    const auto showsPhoto = [&] { return centre() == photo; };
+    for (int row : {1, 2}) {
+        FLBox1->setCurrentRow(row);
+        EXPECT_EQ(La_Rozmery->text(), QString::number(row + 1) + QStringLiteral(" z 3, soubor nelze přečíst"));
+        EXPECT_FALSE(showsPhoto()) << row;
+        FLBox1->setCurrentRow(0);
+        EXPECT_TRUE(showsPhoto());
+    }
+}
+
 // A folder, or a photo meaning its folder, dropped on the window does what "..." does.
 TEST_F(MainWindow, DroppedFolderOrPhotoBecomesTheSource)
 {

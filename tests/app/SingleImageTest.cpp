@@ -82,6 +82,39 @@ TEST_F(SingleImage, NothingSelectedAndTheMenuRule)
     EXPECT_TRUE(Child<QAction>(*window, "Akce_OdstranitSoubor")->isEnabled());
 }
 
+// The resize offers the name a run writes the photo under: a JPEG its own, a HEIC (which cannot
+// be written as HEIC) and by default a WebP as .jpg, a WebP as .webp when the run writes WebP.
+TEST_F(SingleImage, ResizeOffersTheNameARunWritesThePhotoUnder)
+{
+    MakeJpeg(src + QStringLiteral("/c.JPEG"), 320, 240);
+    for (const char* other : {"d.heic", "e.webp"}) {
+        QFile f(src + QLatin1Char('/') + QLatin1String(other));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    window->RereadList(QString());
+    const struct {
+        const char* selected;
+        int format;
+        const char* name;
+        const char* suffix;
+    } cases[] = {
+        {"c.JPEG", ocAsSource, "c.JPEG", "JPEG"}, {"d.heic", ocAsSource, "d.jpg", "jpg"}, {"e.webp", ocAsSource, "e.jpg", "jpg"},
+        {"d.heic", ocWebp, "d.webp", "webp"},     {"e.webp", ocKeep, "e.webp", "webp"},   {"c.JPEG", ocAvif, "c.avif", "avif"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.selected) + " " + std::to_string(c.format));
+        TExtraOptions extra;
+        extra.format = c.format;
+        dialogs.extraAnswer = extra;
+        Child<QPushButton>(*window, "Tl_DalsiVolby")->click();
+        Select(QString::fromLatin1(c.selected));
+        window->Akce_ResizeExecute();  // cancelled
+        ASSERT_FALSE(dialogs.saveOffers.empty());
+        EXPECT_EQ(dialogs.saveOffers.back().name, QString::fromLatin1(c.name));
+        EXPECT_EQ(dialogs.saveOffers.back().suffix, QString::fromLatin1(c.suffix));
+    }
+}
+
 TEST_F(SingleImage, ResizeOfAFittingFileOntoItself)
 {
     Select(QStringLiteral("small.jpg"));

@@ -88,4 +88,24 @@ TEST(OutputFormat, TheFormatOptionsValuesAreTheChoices)
               QStringLiteral("hodnota gif u volby --format musí být jpeg|webp|avif|png|keep"));
 }
 
+// The default's label in the dialog names the formats the default writes as JPEG, and none that
+// it keeps: WebP stays WebP only when chosen.
+TEST(OutputFormat, TheDefaultsLabelNamesWhatBecomesJpeg)
+{
+    const TExtraOption* format = nullptr;
+    for (const TExtraOption& o : ExtraOptionTable())
+        if (o.key == QLatin1String("format")) format = &o;
+    ASSERT_NE(format, nullptr);
+    const QString label = format->choiceLabels.value(ocAsSource);
+    const struct {
+        int32_t source;
+        const char* name;
+    } cases[] = {{kTypeHeif, "HEIC"}, {kTypeAvif, "AVIF"}, {kTypeWebp, "WebP"}, {kTypePng, "PNG"}, {kTypeTiff, "TIFF"}};
+    for (const auto& c : cases) {
+        const bool asJpeg = OutputTypeFor(c.source, ocAsSource) == kTypeJpeg;
+        EXPECT_EQ(label.contains(QLatin1String(c.name)), asJpeg) << c.name << ": " << label.toStdString();
+    }
+    EXPECT_TRUE(label.contains(QLatin1String("JPEG"))) << label.toStdString();
+}
+
 }  // namespace

@@ -246,6 +246,12 @@ TEST_F(SizeModesRun, TestRunReportsEachOutputsSizeAndName)
     EXPECT_TRUE(texts.contains(QStringLiteral("Soubor \"a.jpg\" bude zmenšený, nové rozměry: 64x64 bodů (1), 300 DPI jako \"a_sq.png\"")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Soubor \"a.jpg\" bude zmenšený, nové rozměry: 40x30 bodů (1.33), 300 DPI jako \"thumbs/a.jpg\"")));
     EXPECT_FALSE(QFile::exists(D(QStringLiteral("a_sq.png"))));
+    // A test needs no target folder, and names the outputs' subfolders all the same.
+    host.destination.clear();
+    host.ClearLog();
+    TestClick(host);
+    EXPECT_TRUE(host.Texts().contains(QStringLiteral("Soubor \"a.jpg\" bude zmenšený, nové rozměry: 40x30 bodů (1.33), 300 DPI jako \"thumbs/a.jpg\"")))
+        << host.Texts().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(SizeModesRun, AnotherFormatIsWrittenInItAndTurnedUpright)
@@ -265,7 +271,7 @@ TEST_F(SizeModesRun, AnotherFormatIsWrittenInItAndTurnedUpright)
         EXPECT_EQ(png.IOParams().ImageHeight, h) << name;
     }
     TestClick(host);
-    EXPECT_TRUE(host.Texts().contains(QStringLiteral("Soubor \"a.jpg\" bude uložen znovu ve formátu png")))
+    EXPECT_TRUE(host.Texts().contains(QStringLiteral("Soubor \"a.jpg\" bude uložen znovu ve formátu PNG")))
         << host.Texts().join(QLatin1Char('\n')).toStdString();
 }
 

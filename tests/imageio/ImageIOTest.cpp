@@ -295,6 +295,55 @@ TEST_F(ImageIOFiles, IccChunksAndProgressiveModeSurvive)
     EXPECT_TRUE(progressive);
 }
 
+// One I/O component loads photo after photo, as a run's job does: a photo of another format loaded
+// after a CMYK, a progressive or a cut-short JPEG is saved as JPEG as it would be on its own, in
+// YCbCr and baseline, never in the colour space or mode of the JPEG before it, nor called damaged.
+TEST_F(ImageIOFiles, AnotherFormatAfterAJpegTakesNothingOfItsCoding)
+{
+    const std::string progressive = Path("progressive.jpg"), cut = Path("cut.jpg");
+    {
+        TImageIO io;
+        io.Buffer()->Allocate(48, 32, pf24RGB);
+        FillPattern(*io.Buffer(), 3);
+        io.IOParams().JpegProgressive = true;
+        io.SaveFile(progressive);
+        ASSERT_FALSE(io.Aborted());
+        const std::vector<uint8_t> whole = ReadFile(TestData("gray-jfif-com.jpg"));
+        WriteFile(cut, std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * 2 / 3)));
+    }
+    const std::vector<std::string> others = {"b.png", "c.webp", "d.tif", "e.avif"};
+    for (const std::string& other : others) {
+        TImageIO io;
+        io.Buffer()->Allocate(40, 30, pf24RGB);
+        FillPattern(*io.Buffer(), 5);
+        io.SaveFile(Path(other));
+        ASSERT_FALSE(io.Aborted()) << other;
+    }
+    const struct {
+        std::string jpeg;
+        bool damaged;
+    } before[] = {{TestData("cmyk-adobe.jpg"), false}, {progressive, false}, {cut, true}};
+    for (const auto& b : before) {
+        for (const std::string& other : others) {
+            SCOPED_TRACE(b.jpeg + " then " + other);
+            TImageIO io;
+            io.LoadFile(b.jpeg);
+            ASSERT_FALSE(io.Aborted());
+            ASSERT_EQ(io.IOParams().JpegPictureDamaged, b.damaged);
+            io.LoadFile(Path(other));
+            ASSERT_FALSE(io.Aborted());
+            EXPECT_FALSE(io.IOParams().JpegPictureDamaged);
+            io.SaveFile(Path("out.jpg"));
+            ASSERT_FALSE(io.Aborted());
+            int components = 0, frame = 0;
+            for (const Segment& s : Segments(ReadFile(Path("out.jpg"))))
+                if (s.code == 0xC0 || s.code == 0xC2) frame = s.code, components = s.payload[5];
+            EXPECT_EQ(components, 3);
+            EXPECT_EQ(frame, 0xC0);
+        }
+    }
+}
+
 TEST_F(ImageIOFiles, ExifIsWrittenBeforeAComThatPrecededIt)
 {
     TImageIO io;

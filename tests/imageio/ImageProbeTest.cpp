@@ -47,3 +47,43 @@ TEST(ImageProbe, SizeOfEveryReadableFormatWithoutDecodingIt)
     EXPECT_EQ(ProbeImageFile((dir / "notes.txt").string()).TypeCode, 0);
     fs::remove_all(dir);
 }
+
+// A file's format by its first bytes, also under a name that says another: every format written
+// here, the phones' HEIC and AVIF brands, and nothing for text, an empty file or none at all.
+TEST(ImageProbe, FormatOfTheContentWhateverTheName)
+{
+    const fs::path dir = fs::temp_directory_path() / ("velorin-content-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const struct {
+        const char* written;
+        int32_t type;
+    } cases[] = {{"a.jpg", kTypeJpeg}, {"b.png", kTypePng}, {"c.bmp", kTypeBmp}, {"d.ppm", kTypePnm},
+                 {"e.tif", kTypeTiff}, {"f.webp", kTypeWebp}, {"g.avif", kTypeAvif}};
+    for (const auto& c : cases) {
+        TImageIO io;
+        io.Buffer()->Allocate(37, 23, pf24RGB);
+        FillPattern(*io.Buffer(), 4);
+        const fs::path path = dir / c.written;
+        io.SaveFile(path.string());
+        ASSERT_FALSE(io.Aborted()) << c.written;
+        const fs::path misnamed = dir / (std::string(c.written) + ".heic");
+        fs::rename(path, misnamed);
+        EXPECT_EQ(TypeCodeOfContent(misnamed.string()), c.type) << c.written;
+    }
+    const auto brand = [&](const char* box) {
+        const fs::path path = dir / "brand.jpg";
+        const std::string bytes(box, 16);
+        WriteFile(path.string(), std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        return TypeCodeOfContent(path.string());
+    };
+    EXPECT_EQ(brand("\0\0\0\x18" "ftypheic\0\0\0\0"), kTypeHeif);
+    EXPECT_EQ(brand("\0\0\0\x18" "ftypmif1\0\0\0\0"), kTypeHeif);
+    EXPECT_EQ(brand("\0\0\0\x18" "ftypavif\0\0\0\0"), kTypeAvif);
+    EXPECT_EQ(brand("\0\0\0\x18" "ftypisom\0\0\0\0"), 0);  // a video
+    EXPECT_EQ(brand("RIFF\0\0\0\0WAVEfmt "), 0);
+    EXPECT_EQ(brand("Dear diary, tod"), 0);
+    WriteFile((dir / "empty.webp").string(), {});
+    EXPECT_EQ(TypeCodeOfContent((dir / "empty.webp").string()), 0);
+    EXPECT_EQ(TypeCodeOfContent((dir / "missing.jpg").string()), 0);
+    fs::remove_all(dir);
+}
