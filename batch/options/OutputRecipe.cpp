@@ -213,7 +213,7 @@ namespace {
 // Two spellings of one format (jpg, JPEG) write one extension.
 int32_t FormatOf(const QString& format)
 {
-    const TFileFormatInfo* found = FindFormatByExtension("." + format.toLower().toStdString());
+    const TFileFormatInfo* found = FindFormatByExtension((QLatin1Char('.') + format.toLower()).toStdString());
     return found ? found->TypeCode : 0;
 }
 

@@ -59,7 +59,7 @@ QString TargetFileName(const QString& name, int32_t outputTypeCode)
 QString RecipeFileName(const QString& name, const QString& format)
 {
     if (format.isEmpty()) return name;
-    const TFileFormatInfo* chosen = FindFormatByExtension("." + format.toLower().toStdString());
+    const TFileFormatInfo* chosen = FindFormatByExtension((QLatin1Char('.') + format.toLower()).toStdString());
     return chosen ? TargetFileName(name, chosen->TypeCode) : name;
 }
 
