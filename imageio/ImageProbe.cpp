@@ -89,6 +89,40 @@ int32_t TypeCodeOfContent(const std::string& fileName)
     return 0;
 }
 
+bool ContainerCutShort(const std::string& fileName)
+{
+    try {
+        TFileStream file(fileName, TFileStream::OpenRead);
+        const int64_t size = file.Size();
+        const std::vector<uint8_t> head = Head(file, 12);
+        const ByteView view(head.data(), head.size());
+        uint32_t riff = 0;
+        if (Starts(head, 0, "RIFF") && Starts(head, 8, "WEBP") && view.U32(4, ByteOrder::Little, riff))
+            return int64_t{8} + riff > size;
+        if (!Starts(head, 4, "ftyp")) return false;
+        for (int64_t at = 0; at < size;) {
+            file.SetPosition(at);
+            const std::vector<uint8_t> header = Head(file, 16);
+            const ByteView box(header.data(), header.size());
+            uint32_t small = 0;
+            if (!box.U32BE(0, small) || header.size() < 8) return true;  // a box header cut off
+            uint64_t length = small;
+            if (small == 1) {
+                uint32_t hi = 0, lo = 0;
+                if (!box.U32BE(8, hi) || !box.U32BE(12, lo)) return true;
+                length = uint64_t{hi} << 32 | lo;
+            }
+            if (small == 0) return false;  // the last box, to the end of the file
+            if (length < 8) return false;  // broken, not cut short
+            if (length > static_cast<uint64_t>(size - at)) return true;
+            at += static_cast<int64_t>(length);
+        }
+        return false;
+    } catch (const EFileError&) {
+        return false;
+    }
+}
+
 void TImageProbe::SetSize(uint64_t width, uint64_t height)
 {
     const TSize2 size = Sides(width, height);

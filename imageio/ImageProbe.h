@@ -29,6 +29,9 @@ TImageProbe ProbeImageFile(const std::string& fileName);
 // The format the file's first bytes show (JPEG, PNG, TIFF, BMP, PNM, HEIC/HEIF, AVIF, WebP),
 // whatever its name says; 0 when they show none of these or the file cannot be read.
 int32_t TypeCodeOfContent(const std::string& fileName);
+// Whether a WebP or box-structured (HEIC, HEIF, AVIF) file declares more bytes than it holds: its
+// RIFF size, or one of its top-level boxes, runs past its end. False for other files and on errors.
+bool ContainerCutShort(const std::string& fileName);
 
 // A TIFF file's size from its first directory: the TIFF codec's probe.
 void ProbeTiffStream(TStream& stream, TImageProbe& probe);

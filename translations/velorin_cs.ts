@@ -943,6 +943,10 @@ Chcete adresář s těmito zpracovanými soubory napojit na seznam k prohlížen
         <source>Chyba při zpracování souboru &quot;%1&quot;: není %2, jak uvádí jeho přípona, ale %3</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Chyba při zpracování souboru &quot;%1&quot;: soubor je neúplný, končí dřív, než uvádí jeho obsah</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TCliMessages</name>

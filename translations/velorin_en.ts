@@ -967,6 +967,10 @@ Do you want to show the folder with these files in the list?</translation>
         <source>Chyba při zpracování souboru &quot;%1&quot;: není %2, jak uvádí jeho přípona, ale %3</source>
         <translation>Error processing file &quot;%1&quot;: it is not %2, as its extension says, but %3</translation>
     </message>
+    <message>
+        <source>Chyba při zpracování souboru &quot;%1&quot;: soubor je neúplný, končí dřív, než uvádí jeho obsah</source>
+        <translation>Error processing file &quot;%1&quot;: the file is cut short, it ends before its contents say</translation>
+    </message>
 </context>
 <context>
     <name>TCliMessages</name>

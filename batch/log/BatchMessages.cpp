@@ -82,6 +82,10 @@ QString TBatchMessages::FolderNotListed(const QString& folder)
 QString TBatchMessages::FileNotFound(const QString& name) { return tr("Soubor \"%1\" nebyl nalezen nebo je nevhodného formátu").arg(name); }
 QString TBatchMessages::FileDamaged(const QString& name) { return tr("Chyba při zpracování souboru \"%1\"").arg(name); }
 QString TBatchMessages::FileEmpty(const QString& name) { return tr("Chyba při zpracování souboru \"%1\": soubor je prázdný").arg(name); }
+QString TBatchMessages::FileCutShort(const QString& name)
+{
+    return tr("Chyba při zpracování souboru \"%1\": soubor je neúplný, končí dřív, než uvádí jeho obsah").arg(name);
+}
 QString TBatchMessages::FileOtherFormat(const QString& name, const QString& named, const QString& found)
 {
     return tr("Chyba při zpracování souboru \"%1\": není %2, jak uvádí jeho přípona, ale %3").arg(name, named, found);

@@ -56,6 +56,7 @@ public:
     // The line of a file that does not load, with why: it has no bytes, or its bytes are of
     // another format (`found`) than its extension says (`named`).
     static QString FileEmpty(const QString& name);
+    static QString FileCutShort(const QString& name);
     static QString FileOtherFormat(const QString& name, const QString& named, const QString& found);
     static QString FilePictureDamaged(const QString& name);
     // Of a HEIF, AVIF or WebP photo: its HDR picture mapped to an ordinary one; the further pictures

@@ -135,6 +135,7 @@ QString NotLoadedLine(const TFileJob& job)
     if (RegularFileSize(job.sourcePath) == 0 && IsRegularFilePath(job.sourcePath)) return TBatchMessages::FileEmpty(job.name);
     const QString named = FormatFamily(TypeCodeOfName(job.sourcePath)), found = FormatFamily(TypeCodeOfContent(job.sourcePath));
     if (!named.isEmpty() && !found.isEmpty() && named != found) return TBatchMessages::FileOtherFormat(job.name, named, found);
+    if (ContainerCutShort(job.sourcePath)) return TBatchMessages::FileCutShort(job.name);
     return TBatchMessages::FileDamaged(job.name);
 }
 

@@ -1,5 +1,6 @@
 // A file that does not load gets one error line saying why where its bytes tell: empty, or of
-// another format than its extension says; the run and the test alike, nothing written for it.
+// another format than its extension says, or cut short; the run and the test alike, nothing
+// written for it.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -42,14 +43,22 @@ TEST_F(NotLoaded, EachFileSaysWhyItDoesNotRead)
     Write(QStringLiteral("empty.webp"), {});
     Write(QStringLiteral("nothing.jpg"), {});
     Write(QStringLiteral("text.webp"), QByteArray(200, 'x'));
+    // Cut short, as by a copy that stopped: their sizes and boxes say more than the files hold.
+    for (const QString& name : {QStringLiteral("cut.webp"), QStringLiteral("cut-too.avif")}) {
+        Save(name);
+        QFile f(S(name));
+        ASSERT_TRUE(f.resize(f.size() / 2));
+    }
     host.files = {QStringLiteral("jpeg.heic"), QStringLiteral("png.jpg"), QStringLiteral("empty.webp"), QStringLiteral("nothing.jpg"),
-                  QStringLiteral("text.webp")};
+                  QStringLiteral("text.webp"), QStringLiteral("cut.webp"), QStringLiteral("cut-too.avif")};
     const QStringList expected = {
         QString::fromUtf8("Chyba při zpracování souboru \"jpeg.heic\": není HEIC/HEIF/AVIF, jak uvádí jeho přípona, ale JPEG"),
         QString::fromUtf8("Chyba při zpracování souboru \"png.jpg\": není JPEG, jak uvádí jeho přípona, ale PNG"),
         QString::fromUtf8("Chyba při zpracování souboru \"empty.webp\": soubor je prázdný"),
         QString::fromUtf8("Chyba při zpracování souboru \"nothing.jpg\": soubor je prázdný"),
         QString::fromUtf8("Chyba při zpracování souboru \"text.webp\""),
+        QString::fromUtf8("Chyba při zpracování souboru \"cut.webp\": soubor je neúplný, končí dřív, než uvádí jeho obsah"),
+        QString::fromUtf8("Chyba při zpracování souboru \"cut-too.avif\": soubor je neúplný, končí dřív, než uvádí jeho obsah"),
     };
     for (const bool test : {false, true}) {
         SCOPED_TRACE(test ? "test" : "run");

@@ -85,5 +85,19 @@ TEST(ImageProbe, FormatOfTheContentWhateverTheName)
     WriteFile((dir / "empty.webp").string(), {});
     EXPECT_EQ(TypeCodeOfContent((dir / "empty.webp").string()), 0);
     EXPECT_EQ(TypeCodeOfContent((dir / "missing.jpg").string()), 0);
+
+    // Whole files are not cut short; every byte less of a WebP or AVIF is, a JPEG is not asked.
+    for (const char* name : {"f.webp", "g.avif"}) {
+        const fs::path whole = dir / (std::string(name) + ".heic");
+        EXPECT_FALSE(ContainerCutShort(whole.string())) << name;
+        const std::vector<uint8_t> bytes = ReadFile(whole.string());
+        for (const size_t keep : {bytes.size() - 1, bytes.size() / 2, size_t{20}}) {
+            const fs::path cut = dir / "cut";
+            WriteFile(cut.string(), std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(keep)));
+            EXPECT_TRUE(ContainerCutShort(cut.string())) << name << " " << keep;
+        }
+    }
+    EXPECT_FALSE(ContainerCutShort((dir / "a.jpg.heic").string()));
+    EXPECT_FALSE(ContainerCutShort((dir / "missing.jpg").string()));
     fs::remove_all(dir);
 }
