@@ -100,7 +100,10 @@ bool ContainerCutShort(const std::string& fileName)
         if (Starts(head, 0, "RIFF") && Starts(head, 8, "WEBP") && view.U32(4, ByteOrder::Little, riff))
             return int64_t{8} + riff > size;
         if (!Starts(head, 4, "ftyp")) return false;
-        for (int64_t at = 0; at < size;) {
+        // A file has a handful of top-level boxes; one of thousands of tiny ones is broken, not cut.
+        int boxes = 0;
+        for (int64_t at = 0; at < size; ++boxes) {
+            if (boxes == 4096) return false;
             file.SetPosition(at);
             const std::vector<uint8_t> header = Head(file, 16);
             const ByteView box(header.data(), header.size());
