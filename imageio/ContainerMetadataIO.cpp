@@ -120,9 +120,8 @@ TContainerMetadata ContainerMetadataToWrite(TIOParams& params, bool grayPicture)
     if (std::string utf8; XmpAsUtf8(metadata.xmp, utf8) == TXmpEncoding::Wide) metadata.xmp = std::move(utf8);
     if (params.EmbeddedIccProfile && ProfileSpaceIs(params.EmbeddedIccProfile->bytes, grayPicture ? "GRAY" : "RGB "))
         metadata.icc = params.EmbeddedIccProfile->bytes;
-    // IPTC goes into the XMP packet as its IPTC core; without a packet it has nowhere to go.
-    params.IptcNotKept = params.IptcRecords.Count() > 0 &&
-                         (metadata.xmp.empty() || !AddIptcToXmp(params.IptcRecords, metadata.xmp));
+    // IPTC goes into the XMP packet as its IPTC core, into a packet of its own where the photo has none.
+    params.IptcNotKept = params.IptcRecords.Count() > 0 && !AddIptcToXmp(params.IptcRecords, metadata.xmp);
     return metadata;
 }
 
