@@ -45,6 +45,15 @@ bool ProfileSpaceIs(const std::vector<uint8_t>& icc, const char (&space)[5])
     return ByteView(icc.data(), icc.size()).Equals(16, space, 4);
 }
 
+// IFD0 entries that lay out a TIFF's own picture (ImageWidth, ImageLength, BitsPerSample,
+// Compression, PhotometricInterpretation, SamplesPerPixel, PlanarConfiguration). A HEIF's EXIF
+// may give them for the stored picture; a written file has its own size and turn, and a JPEG's
+// EXIF may not hold them.
+bool DescribesStoredPicture(uint16_t tag)
+{
+    return tag == 256 || tag == 257 || tag == 258 || tag == 259 || tag == 262 || tag == 277 || tag == 284;
+}
+
 std::vector<uint8_t> ExifPayload(const std::vector<uint8_t>& tiff)
 {
     std::vector<uint8_t> payload(6 + tiff.size());
@@ -70,8 +79,9 @@ void TakeContainerMetadata(const TContainerMetadata& metadata, bool turnedByFile
         if (payload.size() <= kMaxSegmentPayload)
             params.JpegMarkers.Add(0xE1, payload.data(), static_cast<uint16_t>(payload.size()));
         const TJpegThumbnailCodec thumbnails(limits);
-        if (ParseExifBlock(payload.data(), payload.size(), params, thumbnails) && params.ExifXResolution > 0 &&
-            params.ExifYResolution > 0) {
+        const bool parsed = ParseExifBlock(payload.data(), payload.size(), params, thumbnails);
+        std::erase_if(params.ExifSourceIfds.ifd0, [](const TExifEntry& e) { return DescribesStoredPicture(e.tag); });
+        if (parsed && params.ExifXResolution > 0 && params.ExifYResolution > 0) {
             const double factor = params.ExifResolutionUnit == 3 ? 2.54 : 1.0;
             params.SetHorizontalDpi(static_cast<int32_t>(params.ExifXResolution * factor));
             params.SetVerticalDpi(static_cast<int32_t>(params.ExifYResolution * factor));
