@@ -12,6 +12,7 @@
 #include "imageio/metadata/IptcXmp.h"
 #include "imageio/metadata/MarkerList.h"
 #include "imageio/metadata/XmpBlock.h"
+#include "imageio/metadata/XmpExtension.h"
 #include "imageio/metadata/XmpText.h"
 
 namespace velorin {
@@ -128,6 +129,8 @@ TContainerMetadata ContainerMetadataToWrite(TIOParams& params, bool grayPicture)
     metadata.xmp = params.XmpPacket;
     // Every container takes UTF-8, and a PNG's text chunk nothing else; the IPTC core goes into it.
     if (std::string utf8; XmpAsUtf8(metadata.xmp, utf8) == TXmpEncoding::Wide) metadata.xmp = std::move(utf8);
+    // A JPEG's extended XMP has no segments of its own here: it joins the packet.
+    JoinExtendedXmp(params.JpegMarkers, metadata.xmp);
     if (params.EmbeddedIccProfile && ProfileSpaceIs(params.EmbeddedIccProfile->bytes, grayPicture ? "GRAY" : "RGB "))
         metadata.icc = params.EmbeddedIccProfile->bytes;
     // IPTC goes into the XMP packet as its IPTC core, into a packet of its own where the photo has none.

@@ -146,6 +146,22 @@ TEST_F(WebpFiles, IptcWithoutXmpGetsAPacketOfItsOwn)
     EXPECT_EQ(Exif(out, "-validate -warning -a").find("Warning"), std::string::npos) << Exif(out, "-validate -warning -a");
 }
 
+// A JPEG's extended XMP has no segments of its own in a WebP: it comes into the one packet.
+TEST_F(WebpFiles, ExtendedXmpJoinsThePacket)
+{
+    const fs::path jpeg = fs::path(VELORIN_FIXTURES) / "xmp-extended.jpg";
+    if (!fs::exists(jpeg)) GTEST_SKIP() << "fixtures missing";
+    ASSERT_EQ(Exif(jpeg, "-XMP-pdf:Title"), "PDF Title");
+    TImageIO io;
+    io.LoadFile(jpeg.string());
+    const fs::path out = dir_ / "extended.webp";
+    io.SaveFile(out.string());
+    ASSERT_FALSE(io.Aborted());
+    EXPECT_EQ(Exif(out, "-G1 -s -XMP-pdf:all"), Exif(jpeg, "-G1 -s -XMP-pdf:all"));
+    EXPECT_EQ(Exif(out, "-XMP-xmpNote:HasExtendedXMP"), "");
+    EXPECT_EQ(Exif(out, "-validate -warning -a").find("Warning"), std::string::npos);
+}
+
 TEST_F(WebpFiles, AnAnimationGivesItsFirstFrameAndCountsTheOthers)
 {
     const fs::path first = Made("first.webp", "cwebp -quiet -resize 64 40 " + Quoted(kSource) + " -o");
