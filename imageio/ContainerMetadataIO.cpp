@@ -12,6 +12,7 @@
 #include "imageio/metadata/IptcXmp.h"
 #include "imageio/metadata/MarkerList.h"
 #include "imageio/metadata/XmpBlock.h"
+#include "imageio/metadata/XmpExtension.h"
 #include "imageio/metadata/XmpText.h"
 
 namespace velorin {
@@ -45,6 +46,15 @@ bool ProfileSpaceIs(const std::vector<uint8_t>& icc, const char (&space)[5])
     return ByteView(icc.data(), icc.size()).Equals(16, space, 4);
 }
 
+// IFD0 entries that lay out a TIFF's own picture (ImageWidth, ImageLength, BitsPerSample,
+// Compression, PhotometricInterpretation, SamplesPerPixel, PlanarConfiguration). A HEIF's EXIF
+// may give them for the stored picture; a written file has its own size and turn, and a JPEG's
+// EXIF may not hold them.
+bool DescribesStoredPicture(uint16_t tag)
+{
+    return tag == 256 || tag == 257 || tag == 258 || tag == 259 || tag == 262 || tag == 277 || tag == 284;
+}
+
 std::vector<uint8_t> ExifPayload(const std::vector<uint8_t>& tiff)
 {
     std::vector<uint8_t> payload(6 + tiff.size());
@@ -70,8 +80,9 @@ void TakeContainerMetadata(const TContainerMetadata& metadata, bool turnedByFile
         if (payload.size() <= kMaxSegmentPayload)
             params.JpegMarkers.Add(0xE1, payload.data(), static_cast<uint16_t>(payload.size()));
         const TJpegThumbnailCodec thumbnails(limits);
-        if (ParseExifBlock(payload.data(), payload.size(), params, thumbnails) && params.ExifXResolution > 0 &&
-            params.ExifYResolution > 0) {
+        const bool parsed = ParseExifBlock(payload.data(), payload.size(), params, thumbnails);
+        std::erase_if(params.ExifSourceIfds.ifd0, [](const TExifEntry& e) { return DescribesStoredPicture(e.tag); });
+        if (parsed && params.ExifXResolution > 0 && params.ExifYResolution > 0) {
             const double factor = params.ExifResolutionUnit == 3 ? 2.54 : 1.0;
             params.SetHorizontalDpi(static_cast<int32_t>(params.ExifXResolution * factor));
             params.SetVerticalDpi(static_cast<int32_t>(params.ExifYResolution * factor));
@@ -118,11 +129,12 @@ TContainerMetadata ContainerMetadataToWrite(TIOParams& params, bool grayPicture)
     metadata.xmp = params.XmpPacket;
     // Every container takes UTF-8, and a PNG's text chunk nothing else; the IPTC core goes into it.
     if (std::string utf8; XmpAsUtf8(metadata.xmp, utf8) == TXmpEncoding::Wide) metadata.xmp = std::move(utf8);
+    // A JPEG's extended XMP has no segments of its own here: it joins the packet.
+    JoinExtendedXmp(params.JpegMarkers, metadata.xmp);
     if (params.EmbeddedIccProfile && ProfileSpaceIs(params.EmbeddedIccProfile->bytes, grayPicture ? "GRAY" : "RGB "))
         metadata.icc = params.EmbeddedIccProfile->bytes;
-    // IPTC goes into the XMP packet as its IPTC core; without a packet it has nowhere to go.
-    params.IptcNotKept = params.IptcRecords.Count() > 0 &&
-                         (metadata.xmp.empty() || !AddIptcToXmp(params.IptcRecords, metadata.xmp));
+    // IPTC goes into the XMP packet as its IPTC core, into a packet of its own where the photo has none.
+    params.IptcNotKept = params.IptcRecords.Count() > 0 && !AddIptcToXmp(params.IptcRecords, metadata.xmp);
     return metadata;
 }
 

@@ -23,8 +23,8 @@ int32_t ContainerOrientation(const TContainerMetadata& metadata, bool turnedByFi
 
 // The blocks a WebP or AVIF save writes: the EXIF block built from the parameters (no segment
 // limits these containers), the XMP packet, the ICC profile. IPTC has no place there: it goes into
-// the XMP packet as its IPTC core (AddIptcToXmp), and IptcNotKept says when there is no packet to
-// hold it. The profile only where it describes the pixels written: a gray one for a gray picture
+// the XMP packet as its IPTC core (AddIptcToXmp), a new packet where there is none, and IptcNotKept
+// says when a broken packet cannot take it. The profile only where it describes the pixels written: a gray one for a gray picture
 // (`grayPicture`), an RGB one otherwise; a CMYK photo's is left out, its pixels being sRGB by then.
 TContainerMetadata ContainerMetadataToWrite(TIOParams& params, bool grayPicture = false);
 

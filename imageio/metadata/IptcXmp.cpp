@@ -13,6 +13,7 @@ struct Property {
     int32_t dataset;  // of record 2
     const char* name;  // with its prefix, as the namespaces below bind them
     Kind kind;
+    int32_t timeDataset = 0;  // a date's time of day, which XMP holds in the same value
 };
 
 const Property kProperties[] = {
@@ -22,7 +23,8 @@ const Property kProperties[] = {
     {20, "photoshop:SupplementalCategories", Kind::Bag},
     {25, "dc:subject", Kind::Bag},
     {40, "photoshop:Instructions", Kind::Text},
-    {55, "photoshop:DateCreated", Kind::Date},
+    {55, "photoshop:DateCreated", Kind::Date, 60},
+    {62, "xmp:CreateDate", Kind::Date, 63},
     {80, "dc:creator", Kind::Seq},
     {85, "photoshop:AuthorsPosition", Kind::Text},
     {90, "photoshop:City", Kind::Text},
@@ -76,21 +78,41 @@ std::string XmlText(const std::vector<uint8_t>& value)
     return out;
 }
 
-// IPTC's CCYYMMDD as XMP's CCYY-MM-DD.
-std::string XmpDate(const std::string& text)
+bool Digits(const std::string& text, size_t from, size_t count)
 {
-    if (text.size() != 8) return text;
-    for (char c : text)
-        if (c < '0' || c > '9') return text;
-    return text.substr(0, 4) + "-" + text.substr(4, 2) + "-" + text.substr(6, 2);
+    if (text.size() < from + count) return false;
+    for (size_t i = from; i < from + count; ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    return true;
 }
 
-std::string Element(const Property& p, const std::vector<std::string>& values)
+// IPTC's CCYYMMDD and HHMMSS±HHMM as XMP's CCYY-MM-DDThh:mm:ss±hh:mm; a time not of that form
+// is left out.
+std::string XmpDate(const std::string& date, const std::string& time)
+{
+    if (date.size() != 8 || !Digits(date, 0, 8)) return date;
+    std::string xmp = date.substr(0, 4) + "-" + date.substr(4, 2) + "-" + date.substr(6, 2);
+    const bool zoned = time.size() == 11 && (time[6] == '+' || time[6] == '-') && Digits(time, 7, 4);
+    if (!Digits(time, 0, 6) || (time.size() != 6 && !zoned)) return xmp;
+    xmp.append(1, 'T').append(time, 0, 2).append(1, ':').append(time, 2, 2).append(1, ':').append(time, 4, 2);
+    if (zoned) xmp.append(time, 6, 3).append(1, ':').append(time, 9, 2);
+    return xmp;
+}
+
+// The first value of a dataset, as XML text; empty without one.
+std::string FirstText(const TIptcInfoList& iptc, int32_t dataset)
+{
+    for (int32_t i = 0; i < iptc.Count(); ++i)
+        if (iptc[i].record == 2 && iptc[i].dataset == dataset) return XmlText(iptc[i].data);
+    return {};
+}
+
+std::string Element(const Property& p, const std::vector<std::string>& values, const std::string& time)
 {
     std::string xml = "   <" + std::string(p.name) + ">";
     switch (p.kind) {
     case Kind::Text: xml += values[0]; break;
-    case Kind::Date: xml += XmpDate(values[0]); break;
+    case Kind::Date: xml += XmpDate(values[0], time); break;
     case Kind::Alt: xml += "<rdf:Alt><rdf:li xml:lang=\"x-default\">" + values[0] + "</rdf:li></rdf:Alt>"; break;
     case Kind::Bag:
     case Kind::Seq: {
@@ -119,14 +141,22 @@ bool AddIptcToXmp(const TIptcInfoList& iptc, std::string& packet)
             }
         if (values.empty()) continue;
         if (p.kind != Kind::Bag && p.kind != Kind::Seq) values.resize(1);
-        properties += Element(p, values);
+        properties += Element(p, values, p.timeDataset != 0 ? FirstText(iptc, p.timeDataset) : std::string());
     }
     if (properties.empty()) return true;
+    if (packet.empty())
+        packet = "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+                 "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+                 " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+                 " </rdf:RDF>\n"
+                 "</x:xmpmeta>\n"
+                 "<?xpacket end=\"w\"?>";
     const size_t end = packet.rfind("</rdf:RDF>");
     if (end == std::string::npos) return false;
     packet.insert(end, "  <rdf:Description rdf:about=\"\"\n"
                        "    xmlns:dc=\"http://purl.org/dc/elements/1.1/\"\n"
                        "    xmlns:photoshop=\"http://ns.adobe.com/photoshop/1.0/\"\n"
+                       "    xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\"\n"
                        "    xmlns:Iptc4xmpCore=\"http://iptc.org/std/Iptc4xmpCore/1.0/xmlns/\">\n" +
                            properties + "  </rdf:Description>\n ");
     return true;

@@ -116,8 +116,10 @@ TEST_F(HeifFiles, SavedAsJpegKeepsTheExifAndProfileAndSaysUpright)
         {"samsung-sm-g975f-rotated.heic", "", "3024x4032"},
         {"canon-eos-70d-exif.avif", "", "5472x3648"},
     };
+    // Samsung's IFD0 gives the stored picture's ImageWidth and ImageHeight (4032 x 3024), which
+    // the written picture has not and a JPEG's EXIF may not hold: they are left out.
     const std::string tags = " -IFD0:all -ExifIFD:all -GPS:all -Apple:all -x Orientation -x ExifImageWidth"
-                             " -x ExifImageHeight ";
+                             " -x ExifImageHeight -x IFD0:ImageWidth -x IFD0:ImageHeight ";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         TImageIO io;
@@ -131,8 +133,10 @@ TEST_F(HeifFiles, SavedAsJpegKeepsTheExifAndProfileAndSaysUpright)
         EXPECT_EQ(Exif(out, "-ExifImageWidth") + "x" + Exif(out, "-ExifImageHeight"), c.size);
         EXPECT_EQ(Exif(out, "-ICC_Profile:ProfileDescription"), c.profile);
         const std::string source = Exif(Phone(c.file), "-G1 -s" + tags);
-        EXPECT_GT(source.size(), 500u);
+        EXPECT_GT(source.size(), 400u);
         EXPECT_EQ(Exif(out, "-G1 -s" + tags), source);
+        EXPECT_EQ(Exif(out, "-IFD0:ImageWidth -IFD0:ImageHeight"), "");
+        EXPECT_EQ(Exif(out, "-validate -warning -a").find("not allowed"), std::string::npos);
     }
     TImageIO iphone;
     iphone.LoadFile(Phone("iphone8-IMG_1034.heic").string());

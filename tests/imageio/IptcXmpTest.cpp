@@ -45,6 +45,52 @@ TEST(IptcXmp, DatasetsBecomeTheirPropertiesOnce)
     EXPECT_EQ(packet, once);
 }
 
+// A date takes its time of day, when the time is IPTC's HHMMSS with or without its zone.
+TEST(IptcXmp, DatesTakeTheirTimes)
+{
+    struct Case {
+        int32_t dateSet, timeSet;
+        const char *date, *time, *expected;
+    };
+    const Case cases[] = {
+        {55, 60, "20191014", "150020+0000", "<photoshop:DateCreated>2019-10-14T15:00:20+00:00</photoshop:DateCreated>"},
+        {55, 60, "20191014", "150020-0530", "<photoshop:DateCreated>2019-10-14T15:00:20-05:30</photoshop:DateCreated>"},
+        {55, 60, "20191014", "150020", "<photoshop:DateCreated>2019-10-14T15:00:20</photoshop:DateCreated>"},
+        {55, 60, "20191014", "15:00", "<photoshop:DateCreated>2019-10-14</photoshop:DateCreated>"},
+        {55, 60, "20191014", "", "<photoshop:DateCreated>2019-10-14</photoshop:DateCreated>"},
+        {62, 63, "20040226", "093000+0100", "<xmp:CreateDate>2004-02-26T09:30:00+01:00</xmp:CreateDate>"},
+        {55, 63, "20040226", "093000+0100", "<photoshop:DateCreated>2004-02-26</photoshop:DateCreated>"},
+    };
+    for (const Case& c : cases) {
+        TIptcInfoList iptc;
+        Add(iptc, c.dateSet, c.date);
+        if (*c.time != 0) Add(iptc, c.timeSet, c.time);
+        std::string packet = kPacket;
+        ASSERT_TRUE(AddIptcToXmp(iptc, packet));
+        EXPECT_NE(packet.find(c.expected), std::string::npos) << c.expected << "\n" << packet;
+    }
+}
+
+// A photo with IPTC and no XMP: the records make a packet of their own, which a second pass leaves.
+TEST(IptcXmp, WithoutAPacketTheRecordsMakeOne)
+{
+    TIptcInfoList iptc;
+    Add(iptc, 120, "caption");
+    std::string packet;
+    ASSERT_TRUE(AddIptcToXmp(iptc, packet));
+    EXPECT_EQ(packet.rfind("<?xpacket begin=", 0), 0U) << packet;
+    EXPECT_NE(packet.find("<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">caption</rdf:li></rdf:Alt>"),
+              std::string::npos);
+    EXPECT_LT(packet.find("</rdf:RDF>"), packet.find("</x:xmpmeta>"));
+    const std::string once = packet;
+    EXPECT_TRUE(AddIptcToXmp(iptc, packet));
+    EXPECT_EQ(packet, once);
+    TIptcInfoList none;
+    std::string empty;
+    EXPECT_TRUE(AddIptcToXmp(none, empty));
+    EXPECT_TRUE(empty.empty());
+}
+
 TEST(IptcXmp, APacketWithoutRdfTakesNothing)
 {
     TIptcInfoList iptc;

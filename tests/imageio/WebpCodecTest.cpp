@@ -129,15 +129,37 @@ TEST_F(WebpFiles, IptcGoesIntoTheXmpPacket)
     EXPECT_EQ(Exif(out, "-XMP-photoshop:ColorMode"), "RGB");  // the packet's own properties stay
 }
 
-TEST_F(WebpFiles, IptcWithoutXmpIsReportedAsNotKept)
+// WebP holds XMP: IPTC without a packet gets one of its own, as the IPTC core.
+TEST_F(WebpFiles, IptcWithoutXmpGetsAPacketOfItsOwn)
 {
     const fs::path jpeg = Made("iptc-only.jpg", "exiftool -q -XMP:all= " + Quoted(kSource) + " -o");
     TImageIO io;
     io.LoadFile(jpeg.string());
     ASSERT_GT(io.IOParams().IptcRecords.Count(), 0);
-    io.SaveFile((dir_ / "iptc-only.webp").string());
+    ASSERT_TRUE(io.IOParams().XmpPacket.empty());
+    const fs::path out = dir_ / "iptc-only.webp";
+    io.SaveFile(out.string());
     ASSERT_FALSE(io.Aborted());
-    EXPECT_TRUE(io.IOParams().IptcNotKept);
+    EXPECT_FALSE(io.IOParams().IptcNotKept);
+    EXPECT_EQ(Exif(out, "-XMP-dc:Title"), Exif(kSource, "-IPTC:ObjectName"));
+    EXPECT_EQ(Exif(out, "-XMP-dc:Subject"), Exif(kSource, "-IPTC:Keywords"));
+    EXPECT_EQ(Exif(out, "-validate -warning -a").find("Warning"), std::string::npos) << Exif(out, "-validate -warning -a");
+}
+
+// A JPEG's extended XMP has no segments of its own in a WebP: it comes into the one packet.
+TEST_F(WebpFiles, ExtendedXmpJoinsThePacket)
+{
+    const fs::path jpeg = fs::path(VELORIN_FIXTURES) / "xmp-extended.jpg";
+    if (!fs::exists(jpeg)) GTEST_SKIP() << "fixtures missing";
+    ASSERT_EQ(Exif(jpeg, "-XMP-pdf:Title"), "PDF Title");
+    TImageIO io;
+    io.LoadFile(jpeg.string());
+    const fs::path out = dir_ / "extended.webp";
+    io.SaveFile(out.string());
+    ASSERT_FALSE(io.Aborted());
+    EXPECT_EQ(Exif(out, "-G1 -s -XMP-pdf:all"), Exif(jpeg, "-G1 -s -XMP-pdf:all"));
+    EXPECT_EQ(Exif(out, "-XMP-xmpNote:HasExtendedXMP"), "");
+    EXPECT_EQ(Exif(out, "-validate -warning -a").find("Warning"), std::string::npos);
 }
 
 TEST_F(WebpFiles, AnAnimationGivesItsFirstFrameAndCountsTheOthers)
