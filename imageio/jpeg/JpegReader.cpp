@@ -334,6 +334,11 @@ void ConfigureFromHeader(jpeg_decompress_struct& cinfo, TIOParams& params, const
     } else if (cinfo.density_unit == 2) {
         params.SetHorizontalDpi(static_cast<int32_t>(xDensity * 2.54));
         params.SetVerticalDpi(static_cast<int32_t>(yDensity * 2.54));
+    } else {
+        // A unit JFIF does not define tells no resolution; the members would still hold the last
+        // photo's, so a run's file would take its DPI from the file before it.
+        params.SetHorizontalDpi(0);
+        params.SetVerticalDpi(0);
     }
     params.FreeColorMap();
     params.JpegProgressive = cinfo.progressive_mode != 0;

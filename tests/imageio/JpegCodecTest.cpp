@@ -255,7 +255,8 @@ TEST(JpegReader, DensityUnitsAndScale)
     EXPECT_EQ(p.ImageWidth, 500);
 }
 
-// A damaged JFIF header with one density axis gives it for both, in every unit.
+// A damaged JFIF header with one density axis gives it for both, in every unit; a unit JFIF does not
+// define gives no resolution, never the one of the photo read before into the same parameters.
 TEST(JpegReader, OneDensityAxisStandsForBoth)
 {
     TImageBuffer img(16, 16, pf24RGB);
@@ -265,7 +266,9 @@ TEST(JpegReader, OneDensityAxisStandsForBoth)
         uint8_t unit;
         uint16_t x, y;
         int32_t dpi;
-    } cases[] = {{1, 0, 72, 72}, {1, 96, 0, 96}, {2, 0, 28, 71}, {1, 0, 0, 0}};  // neither: the load puts the default
+    } cases[] = {{1, 0, 72, 72}, {1, 96, 0, 96}, {2, 0, 28, 71},
+                 {1, 0, 0, 0},  // neither: the load puts the default
+                 {3, 72, 72, 0}, {0xFF, 96, 96, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.unit) << " " << c.x << " x " << c.y);
         auto bytes = encoded;
@@ -274,6 +277,7 @@ TEST(JpegReader, OneDensityAxisStandsForBoth)
         bytes[16] = uint8_t(c.y >> 8), bytes[17] = uint8_t(c.y);
         TImageBuffer out;
         TIOParams p;
+        p.SetResolution(480);  // as the photo before left them
         bool aborted = false;
         Decode(bytes, out, p, aborted);
         EXPECT_EQ(p.HorizontalDpi, c.dpi);
