@@ -175,7 +175,7 @@ void SaveWebp(TImageIO& io, TStream& stream, TProgressContext& context)
 
 void SavePng(TImageIO& io, TStream& stream, TProgressContext& context)
 {
-    const TContainerMetadata metadata = ContainerMetadataToWrite(io.IOParams(), io.Buffer()->PixelFormat() == pf8g);
+    const TContainerMetadata metadata = ContainerMetadataToWrite(io.IOParams(), io.Buffer()->PixelFormat() == pf8g, true);
     WritePngStream(stream, *io.Buffer(), io.IOParams(), context, metadata);
 }
 

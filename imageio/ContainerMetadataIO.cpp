@@ -118,9 +118,19 @@ int32_t ContainerOrientation(const TContainerMetadata& metadata, bool turnedByFi
     return MarkersOrientation(markers);
 }
 
-TContainerMetadata ContainerMetadataToWrite(TIOParams& params, bool grayPicture)
+TContainerMetadata ContainerMetadataToWrite(TIOParams& params, bool grayPicture, bool keepsComment)
 {
     TContainerMetadata metadata;
+    for (int32_t i = 0; i < params.JpegMarkers.Count(); ++i) {
+        if (params.JpegMarkers.Code(i) != 0xFE) continue;
+        std::string text(reinterpret_cast<const char*>(params.JpegMarkers.Data(i)), params.JpegMarkers.Size(i));
+        text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+        if (text.empty()) continue;
+        if (!metadata.comment.empty()) metadata.comment += '\n';
+        metadata.comment += text;
+    }
+    params.CommentNotKept = !keepsComment && !metadata.comment.empty();
+    if (!keepsComment) metadata.comment.clear();
     if (params.HasExifData) {
         const TJpegThumbnailCodec thumbnails(TJpegLimits{});
         const std::vector<uint8_t> block = BuildExifBlock(params, thumbnails, {params.ContainerExifThumbnail, true});

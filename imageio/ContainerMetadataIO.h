@@ -26,7 +26,9 @@ int32_t ContainerOrientation(const TContainerMetadata& metadata, bool turnedByFi
 // the XMP packet as its IPTC core (AddIptcToXmp), a new packet where there is none, and IptcNotKept
 // says when a broken packet cannot take it. The profile only where it describes the pixels written: a gray one for a gray picture
 // (`grayPicture`), an RGB one otherwise; a CMYK photo's is left out, its pixels being sRGB by then.
-TContainerMetadata ContainerMetadataToWrite(TIOParams& params, bool grayPicture = false);
+// A JPEG's comment goes into `comment` for a format that keeps one (`keepsComment`); for the others
+// CommentNotKept says it was there.
+TContainerMetadata ContainerMetadataToWrite(TIOParams& params, bool grayPicture = false, bool keepsComment = false);
 
 // What the EXIF thumbnail adds to the block such a save writes; 0 without one.
 int64_t ContainerThumbnailBytes(TIOParams& params);

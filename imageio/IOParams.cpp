@@ -52,6 +52,7 @@ void TIOParams::CopyFrom(TIOParams& other)
     HdrToneMapped = other.HdrToneMapped;
     PicturesLeftOut = other.PicturesLeftOut;
     IptcNotKept = other.IptcNotKept;
+    CommentNotKept = other.CommentNotKept;
     JpegAutoOrient = other.JpegAutoOrient;
     JpegLoadExifThumbnail = other.JpegLoadExifThumbnail;
     JfifAspect = other.JfifAspect;
@@ -113,6 +114,7 @@ void TIOParams::SetDefaults()
     HdrToneMapped = false;
     PicturesLeftOut = 0;
     IptcNotKept = false;
+    CommentNotKept = false;
     JpegScale = 1;
     JpegMarkers.Clear();
     JfifAspect.reset();

@@ -112,6 +112,7 @@ public:
     // Set by a WebP or AVIF save: the IPTC records had no place in the file (no XMP packet that
     // holds them as its IPTC core).
     bool IptcNotKept = false;
+    bool CommentNotKept = false;  // the last container save had no place for the JPEG comment
     // Cleared while a size search writes a WebP or AVIF without its EXIF thumbnail, which goes
     // before any quality does, as in a JPEG.
     bool ContainerExifThumbnail = true;

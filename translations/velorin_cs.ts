@@ -947,6 +947,10 @@ Chcete adresář s těmito zpracovanými soubory napojit na seznam k prohlížen
         <source>Chyba při zpracování souboru &quot;%1&quot;: soubor je neúplný, končí dřív, než uvádí jeho obsah</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Soubor &quot;%1&quot;: komentář JPEG nelze do formátu %2 uložit, nebyl zachován</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TCliMessages</name>

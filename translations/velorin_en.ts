@@ -971,6 +971,10 @@ Do you want to show the folder with these files in the list?</translation>
         <source>Chyba při zpracování souboru &quot;%1&quot;: soubor je neúplný, končí dřív, než uvádí jeho obsah</source>
         <translation>Error processing file &quot;%1&quot;: the file is cut short, it ends before its contents say</translation>
     </message>
+    <message>
+        <source>Soubor &quot;%1&quot;: komentář JPEG nelze do formátu %2 uložit, nebyl zachován</source>
+        <translation>File &quot;%1&quot;: the JPEG comment cannot be stored in %2 and was not kept</translation>
+    </message>
 </context>
 <context>
     <name>TCliMessages</name>

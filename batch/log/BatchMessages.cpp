@@ -109,6 +109,10 @@ QString TBatchMessages::FileIptcNotKept(const QString& name, const QString& form
 {
     return tr("Soubor \"%1\": data IPTC nelze do formátu %2 uložit, nebyla zachována").arg(name, format);
 }
+QString TBatchMessages::FileCommentNotKept(const QString& name, const QString& format)
+{
+    return tr("Soubor \"%1\": komentář JPEG nelze do formátu %2 uložit, nebyl zachován").arg(name, format);
+}
 QString TBatchMessages::FileUnchanged(const QString& name)
 {
     return tr("Soubor \"%1\", zůstává bez změny rozměrů (zdroj i cíl jsou totožné)").arg(name);

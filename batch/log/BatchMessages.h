@@ -65,6 +65,7 @@ public:
     static QString FileHdrToneMapped(const QString& name);
     static QString FilePicturesLeftOut(const QString& name, int count);
     static QString FileIptcNotKept(const QString& name, const QString& format);
+    static QString FileCommentNotKept(const QString& name, const QString& format);
     static QString FileUnchanged(const QString& name);
     static QString FileCopied(const QString& name);
     static QString FileCopyFailed(const QString& name);

@@ -326,6 +326,8 @@ TFileResult CarryOutLoaded(const TFileJob& given, TWorkImage& work, const TLogSi
         rename->warnings << TBatchMessages::FileExifNotAsBuilt(job.name, params.ExifSaveOutcome)
                          << TBatchMessages::FileExifLosses(job.name, params.ExifSaveLosses) << SizeLimitWarning(job, outcome);
         if (params.IptcNotKept) rename->warnings << TBatchMessages::FileIptcNotKept(job.name, OutputFormatName(PathText(job.targetPath)));
+        if (params.CommentNotKept)
+            rename->warnings << TBatchMessages::FileCommentNotKept(job.name, OutputFormatName(PathText(job.targetPath)));
         if (params.PicturesLeftOut > 0) rename->warnings << TBatchMessages::FilePicturesLeftOut(job.name, params.PicturesLeftOut);
         result.clearWork = true;
         break;

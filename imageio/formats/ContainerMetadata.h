@@ -12,6 +12,7 @@ struct TContainerMetadata {
     std::vector<uint8_t> exif;  // the TIFF structure, from its byte order mark on
     std::string xmp;
     std::vector<uint8_t> icc;
+    std::string comment;  // a JPEG's COM segments, for a writer whose format has a place for them
 };
 
 }  // namespace velorin

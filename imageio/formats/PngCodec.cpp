@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -105,6 +106,27 @@ struct PngWrite {
     const TContainerMetadata* metadata = nullptr;
 };
 
+// Whether the bytes are UTF-8 throughout.
+bool IsUtf8(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<uint8_t>(text[i]);
+        size_t more = 0;
+        if (c >= 0x80) {
+            if ((c & 0xE0) == 0xC0) more = 1;
+            else if ((c & 0xF0) == 0xE0) more = 2;
+            else if ((c & 0xF8) == 0xF0) more = 3;
+            else return false;
+        }
+        if (more > text.size() - i - 1) return false;
+        for (size_t k = 1; k <= more; ++k)
+            if ((static_cast<uint8_t>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += more + 1;
+    }
+    return true;
+}
+
 // The profile, EXIF block and XMP packet in their chunks (iCCP, eXIf, the iTXt readers look for),
 // so that a wide-gamut picture keeps its colours and the photo its data as in any other format.
 void SetMetadataChunks(PngWrite* w)
@@ -122,6 +144,18 @@ void SetMetadataChunks(PngWrite* w)
         text.key = const_cast<png_charp>("XML:com.adobe.xmp");
         text.text = const_cast<png_charp>(m.xmp.data());
         text.itxt_length = m.xmp.size();
+        png_set_text(w->png, w->info, &text, 1);
+    }
+    // A JPEG's comment as the text readers call Comment: Latin-1 text, or international text when it
+    // is UTF-8 beyond ASCII.
+    if (!m.comment.empty()) {
+        const bool ascii = std::all_of(m.comment.begin(), m.comment.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+        png_text text{};
+        text.compression = !ascii && IsUtf8(m.comment) ? PNG_ITXT_COMPRESSION_NONE : PNG_TEXT_COMPRESSION_NONE;
+        text.key = const_cast<png_charp>("Comment");
+        text.text = const_cast<png_charp>(m.comment.data());
+        if (text.compression == PNG_ITXT_COMPRESSION_NONE) text.itxt_length = m.comment.size();
+        else text.text_length = m.comment.size();
         png_set_text(w->png, w->info, &text, 1);
     }
 }

@@ -22,6 +22,7 @@
 #include "imageio/jpeg/SrgbColour.h"
 #include "support/FileBytes.h"
 #include "support/IccProfiles.h"
+#include "support/Shell.h"
 #include "support/TestJpeg.h"
 
 using namespace velorin;
@@ -323,4 +324,38 @@ TEST_F(WebOutput, ProgressiveAndChromaChooseTheFramesOfWrittenFilesOnly)
     }
     EXPECT_TRUE(host.Texts().contains(QStringLiteral("Vybraná volba Progresivní JPEG")));
     EXPECT_TRUE(host.Texts().contains(QStringLiteral("Rozlišení barev - plné (4:4:4)")));
+}
+
+// A JPEG's comment goes into a PNG as its Comment text; WebP and AVIF have no place for it, and a
+// line says so for each file written so.
+TEST_F(WebOutput, TheJpegCommentGoesWhereTheFormatHoldsOne)
+{
+    if (!HaveFixtures()) GTEST_SKIP() << "no fixture photos";
+    CopyFixture("com-camera.jpg", QStringLiteral("commented.jpg"));
+    host.ListFiles();
+    host.options.targetWidth = host.options.targetHeight = 200;
+    const struct {
+        int format;
+        const char* written;
+        const char* line;  // the warning, or none
+    } cases[] = {
+        {ocPng, "commented.png", nullptr},
+        {ocWebp, "commented.webp", "Soubor \"commented.jpg\": komentář JPEG nelze do formátu WebP uložit, nebyl zachován"},
+        {ocAvif, "commented.avif", "Soubor \"commented.jpg\": komentář JPEG nelze do formátu AVIF uložit, nebyl zachován"},
+        {ocJpeg, "commented.jpg", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        host.ClearLog();
+        host.options.extra.format = c.format;
+        StartClick(host);
+        const QStringList texts = host.Texts();
+        EXPECT_EQ(texts.filter(QStringLiteral("komentář JPEG")).size(), c.line ? 1 : 0) << texts.join(QLatin1Char('\n')).toStdString();
+        if (c.line) {
+            EXPECT_TRUE(texts.contains(QString::fromUtf8(c.line)));
+        }
+        ASSERT_TRUE(QFileInfo::exists(D(QString::fromUtf8(c.written))));
+    }
+    const std::string comment = velorin::test::Shell("exiftool -s3 -Comment " + D(QStringLiteral("commented.png")).toStdString());
+    EXPECT_NE(comment.find("Et voila."), std::string::npos) << comment;
 }
