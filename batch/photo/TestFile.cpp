@@ -8,7 +8,11 @@
 #include "batch/photo/OutputFormat.h"
 #include "batch/options/RunOutputs.h"
 #include "batch/photo/PhotoRun.h"
+#include "batch/photo/PhotoSteps.h"
+#include "imageio/BuiltInCodecs.h"
+#include "imageio/ContainerMetadataIO.h"
 #include "imageio/FileFormatRegistry.h"
+#include "imageio/ImageIO.h"
 
 namespace velorin {
 
@@ -25,6 +29,24 @@ bool CanCopyJpeg(TWorkImage& work, const TFileJob& job, const TChangedSegments& 
         log(SourceNotReopened(job), Error);
     }
     return false;
+}
+
+// What the run's save of a WebP or AVIF will say it could not keep, foreseen on a copy of the
+// parameters stripped as the save strips them: a JPEG comment, IPTC its XMP packet cannot take.
+void TellNotKept(const TFileJob& job, const TPhotoPlan& plan, TIOParams& params, const TLogSink& log)
+{
+    const int32_t type = TypeCodeOfName(job.targetPath);
+    if (type != kTypeWebp && type != kTypeAvif) return;
+    const TRunOptions& o = job.options;
+    const TMetadataStrip strip = plan.outputs.empty() ? TMetadataStrip{o.stripExif, o.stripIptc, o.extra.stripGps} : plan.outputs[0].strip;
+    TImageIO scratch;
+    TIOParams& copy = scratch.IOParams();
+    copy.CopyFrom(params);
+    StripMetadata(copy, strip);
+    ContainerMetadataToWrite(copy);
+    const QString format = OutputFormatName(PathText(job.targetPath));
+    if (copy.IptcNotKept) log(TBatchMessages::FileIptcNotKept(job.name, format), Warning);
+    if (copy.CommentNotKept) log(TBatchMessages::FileCommentNotKept(job.name, format), Warning);
 }
 
 // The test's lines for the loaded photo and one job's target; with `nameTarget` they name the
@@ -57,10 +79,12 @@ TFileResult TestLoaded(const TFileJob& job, TWorkImage& work, const TLogSink& lo
         log(TBatchMessages::TestFits(job.name, W, H, FormatAspectRatio(W, H), D) + as, Warning);
         if (rewritten) {
             log(TBatchMessages::TestWillRewriteForSize(job.name, job.options.extra.maxSizeKB), Info);
+            TellNotKept(job, plan, params, log);
             return {foResized, true};
         }
         if (facts.otherFormat) {
             log(TBatchMessages::TestWillWriteFormat(job.name, OutputFormatName(PathText(job.targetPath))), Info);
+            TellNotKept(job, plan, params, log);
             return {foResized, true};
         }
         if (plan.action != paCopyStripped) return {foCopied, false};
@@ -77,6 +101,7 @@ TFileResult TestLoaded(const TFileJob& job, TWorkImage& work, const TLogSink& lo
         const int dpi = job.options.extra.dpi > 0 ? job.options.extra.dpi : D;
         log(TBatchMessages::TestWillShrink(job.name, s.w, s.h, ratio, dpi) + as, Info);
     }
+    TellNotKept(job, plan, params, log);
     return {foResized, true};
 }
 

@@ -327,7 +327,7 @@ TEST_F(WebOutput, ProgressiveAndChromaChooseTheFramesOfWrittenFilesOnly)
 }
 
 // A JPEG's comment goes into a PNG as its Comment text; WebP and AVIF have no place for it, and a
-// line says so for each file written so.
+// line says so for each file written so, the test foreseeing it.
 TEST_F(WebOutput, TheJpegCommentGoesWhereTheFormatHoldsOne)
 {
     if (!HaveFixtures()) GTEST_SKIP() << "no fixture photos";
@@ -344,18 +344,22 @@ TEST_F(WebOutput, TheJpegCommentGoesWhereTheFormatHoldsOne)
         {ocAvif, "commented.avif", "Soubor \"commented.jpg\": komentář JPEG nelze do formátu AVIF uložit, nebyl zachován"},
         {ocJpeg, "commented.jpg", nullptr},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.written);
-        host.ClearLog();
-        host.options.extra.format = c.format;
-        StartClick(host);
-        const QStringList texts = host.Texts();
-        EXPECT_EQ(texts.filter(QStringLiteral("komentář JPEG")).size(), c.line ? 1 : 0) << texts.join(QLatin1Char('\n')).toStdString();
-        if (c.line) {
-            EXPECT_TRUE(texts.contains(QString::fromUtf8(c.line)));
+    for (const auto& c : cases)
+        for (const bool test : {true, false}) {
+            SCOPED_TRACE(std::string(c.written) + (test ? ", the test" : ", the run"));
+            host.ClearLog();
+            host.options.extra.format = c.format;
+            if (test) TestClick(host);
+            else StartClick(host);
+            const QStringList texts = host.Texts();
+            EXPECT_EQ(texts.filter(QStringLiteral("komentář JPEG")).size(), c.line ? 1 : 0) << texts.join(QLatin1Char('\n')).toStdString();
+            if (c.line) {
+                EXPECT_TRUE(texts.contains(QString::fromUtf8(c.line)));
+            }
+            if (!test) {
+                ASSERT_TRUE(QFileInfo::exists(D(QString::fromUtf8(c.written))));
+            }
         }
-        ASSERT_TRUE(QFileInfo::exists(D(QString::fromUtf8(c.written))));
-    }
     const std::string comment = velorin::test::Shell("exiftool -s3 -Comment " + D(QStringLiteral("commented.png")).toStdString());
     EXPECT_NE(comment.find("Et voila."), std::string::npos) << comment;
 }
