@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "imageio/io/ByteView.h"
+
 namespace velorin {
 
 namespace {
@@ -26,14 +28,12 @@ TWide Detect(const std::string& p)
     return {};
 }
 
+// The caller has made sure the unit's bytes are there.
 uint32_t Unit(const std::string& p, size_t at, const TWide& w)
 {
-    uint32_t v = 0;
-    for (int i = 0; i < w.unit; ++i) {
-        const uint32_t byte = static_cast<uint8_t>(p[at + static_cast<size_t>(w.big ? i : w.unit - 1 - i)]);
-        v = v << 8 | byte;
-    }
-    return v;
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(p.data()) + at;
+    const ByteOrder order = w.big ? ByteOrder::Big : ByteOrder::Little;
+    return w.unit == 2 ? Load16(bytes, order) : Load32(bytes, order);
 }
 
 void AppendUtf8(uint32_t c, std::string& out)
