@@ -177,10 +177,6 @@ bool RemoveGeoUris(std::string& packet)
     return changed;
 }
 
-}  // namespace
-
-namespace {
-
 bool RemoveUtf8Location(std::string& packet)
 {
     bool changed = false;
