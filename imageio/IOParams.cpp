@@ -139,6 +139,15 @@ void TIOParams::ClearMetadata()
     EmbeddedIccProfile.reset();
 }
 
+void TIOParams::ClearJpegFileFacts()
+{
+    JpegColorSpace = jcYCbCr;
+    JpegProgressive = false;
+    JpegPictureDamaged = false;
+    JpegWarningCount = 0;
+    JpegWarningCode = 0;
+}
+
 void TIOParams::ClearExif()
 {
     HasExifData = false;

@@ -142,6 +142,9 @@ public:
 
     void SetDefaults();
     void ClearMetadata();
+    // What a JPEG read tells of its file (colour space, progressive, damage, warnings), which is no
+    // fact of a photo of another format read after it.
+    void ClearJpegFileFacts();
     void ClearExif();
     // Takes where the photo was taken out of the metadata: the GPS IFD, XMP's EXIF-schema GPS
     // properties (extended XMP parts that mention GPS leave the marker list), and the location

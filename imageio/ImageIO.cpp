@@ -161,16 +161,9 @@ void TImageIO::LoadWithCodec(const std::string& fileName, const TBuiltInCodec& c
     FinishGuard finish(*this);
     if (!PrepareBuffer()) return;
     params_->ClearMetadata();
-    if (codec.TypeCode != kTypeJpeg) {
-        // What a JPEG read told of its file (CMYK, progressive, damaged) is no fact of a photo of
-        // another format: saved as JPEG it would take the last JPEG's colour space, and a run would
-        // call it damaged.
-        params_->JpegColorSpace = jcYCbCr;
-        params_->JpegProgressive = false;
-        params_->JpegPictureDamaged = false;
-        params_->JpegWarningCount = 0;
-        params_->JpegWarningCode = 0;
-    }
+    // Saved as JPEG, a photo of another format would take the last JPEG's colour space, and a run
+    // would call it damaged.
+    if (codec.TypeCode != kTypeJpeg) params_->ClearJpegFileFacts();
     TFileStream file(fileName, TFileStream::OpenRead);
     TBufferedReadStream buffered(file, codec.ReadAhead);
     aborted_ = false;

@@ -53,13 +53,9 @@ TSize2 TiffSize(TStream& stream)
     return Sides(sides[0], sides[1]);
 }
 
-bool Starts(const std::vector<uint8_t>& bytes, size_t at, const char* text)
+bool Starts(const std::vector<uint8_t>& bytes, size_t at, std::string_view text)
 {
-    const std::string_view want(text);
-    if (bytes.size() < at + want.size()) return false;
-    for (size_t i = 0; i < want.size(); ++i)
-        if (bytes[at + i] != static_cast<uint8_t>(want[i])) return false;
-    return true;
+    return ByteView(bytes.data(), bytes.size()).Equals(at, text.data(), text.size());
 }
 
 }  // namespace

@@ -19,6 +19,15 @@ constexpr double kTolerance = 0.0001;
 double CubicInner(double a) { return a * a * a - 2.0 * a * a + 1.0; }
 double CubicOuter(double a) { return -a * a * a + 5.0 * a * a - 8.0 * a + 4.0; }
 
+// A piece of the walk along a row: `length` of source column x, added to target column `col` (none
+// when col is the target's width or more); u is where it samples when enlarging.
+struct TAreaSegment {
+    double length;
+    double u;
+    int32_t x;
+    int32_t col;
+};
+
 std::vector<TAreaSegment> BuildXSegments(int32_t W, int32_t w, double gx)
 {
     std::vector<TAreaSegment> segs;

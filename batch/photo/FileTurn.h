@@ -39,8 +39,9 @@ enum class TLoadResult { Loaded, Missing, OpenFailed };
 // A picture that decoded with errors is Loaded with the I/O component's abort flag set.
 TLoadResult LoadSourceFile(const TFileJob& job, TWorkImage& work, const TLogSink& log);
 
-// The error line of a source whose load failed: an empty file and one of another format than its
-// extension says are named so, any other gets the general line.
+// The error line of a source whose load failed: an empty file, one of another format than its
+// extension says and a WebP or box-structured file cut short are named so, any other gets the
+// general line.
 QString NotLoadedLine(const TFileJob& job);
 
 // The error line of a source that could not be opened again after its load (by a copy, a lossless

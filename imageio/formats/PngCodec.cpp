@@ -10,6 +10,7 @@
 
 #include "imageio/ImageToWrite.h"
 #include "imageio/io/ByteView.h"
+#include "imageio/io/Utf8.h"
 
 namespace velorin {
 
@@ -106,27 +107,6 @@ struct PngWrite {
     const TContainerMetadata* metadata = nullptr;
 };
 
-// Whether the bytes are UTF-8 throughout.
-bool IsUtf8(const std::string& text)
-{
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<uint8_t>(text[i]);
-        size_t more = 0;
-        if (c >= 0x80) {
-            if ((c & 0xE0) == 0xC0) more = 1;
-            else if ((c & 0xF0) == 0xE0) more = 2;
-            else if ((c & 0xF8) == 0xF0) more = 3;
-            else return false;
-        }
-        if (more > text.size() - i - 1) return false;
-        for (size_t k = 1; k <= more; ++k)
-            if ((static_cast<uint8_t>(text[i + k]) & 0xC0) != 0x80) return false;
-        i += more + 1;
-    }
-    return true;
-}
-
 // The profile, EXIF block and XMP packet in their chunks (iCCP, eXIf, the iTXt readers look for),
 // so that a wide-gamut picture keeps its colours and the photo its data as in any other format.
 void SetMetadataChunks(PngWrite* w)
@@ -150,8 +130,9 @@ void SetMetadataChunks(PngWrite* w)
     // is UTF-8 beyond ASCII.
     if (!m.comment.empty()) {
         const bool ascii = std::all_of(m.comment.begin(), m.comment.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+        const bool utf8 = IsUtf8(reinterpret_cast<const uint8_t*>(m.comment.data()), m.comment.size());
         png_text text{};
-        text.compression = !ascii && IsUtf8(m.comment) ? PNG_ITXT_COMPRESSION_NONE : PNG_TEXT_COMPRESSION_NONE;
+        text.compression = !ascii && utf8 ? PNG_ITXT_COMPRESSION_NONE : PNG_TEXT_COMPRESSION_NONE;
         text.key = const_cast<png_charp>("Comment");
         text.text = const_cast<png_charp>(m.comment.data());
         if (text.compression == PNG_ITXT_COMPRESSION_NONE) text.itxt_length = m.comment.size();

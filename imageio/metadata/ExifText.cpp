@@ -1,6 +1,7 @@
 #include "imageio/metadata/ExifText.h"
 
 #include "imageio/io/ByteView.h"
+#include "imageio/io/Utf8.h"
 
 namespace velorin {
 
@@ -59,10 +60,7 @@ std::string NarrowText(const std::u16string& s)
         uint32_t cp = s[i];
         if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000)
             cp = 0x10000 + ((cp - 0xD800) << 10) + (s[++i] - 0xDC00);
-        if (cp < 0x80) out.push_back(static_cast<char>(cp));
-        else if (cp < 0x800) out += {char(0xC0 | cp >> 6), char(0x80 | (cp & 0x3F))};
-        else if (cp < 0x10000) out += {char(0xE0 | cp >> 12), char(0x80 | ((cp >> 6) & 0x3F)), char(0x80 | (cp & 0x3F))};
-        else out += {char(0xF0 | cp >> 18), char(0x80 | ((cp >> 12) & 0x3F)), char(0x80 | ((cp >> 6) & 0x3F)), char(0x80 | (cp & 0x3F))};
+        AppendUtf8(cp, out);
     }
     return out;
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "imageio/io/Utf8.h"
+
 namespace velorin {
 
 namespace {
@@ -41,23 +43,10 @@ const Property kProperties[] = {
     {122, "photoshop:CaptionWriter", Kind::Text},
 };
 
-bool ValidUtf8(const std::vector<uint8_t>& s)
-{
-    for (size_t i = 0; i < s.size();) {
-        const uint8_t c = s[i];
-        const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (n == 0 || i + n > s.size()) return false;
-        for (size_t k = 1; k < n; ++k)
-            if ((s[i + k] & 0xC0) != 0x80) return false;
-        i += n;
-    }
-    return true;
-}
-
 // The value as XML character data: UTF-8, the markup characters escaped, controls left out.
 std::string XmlText(const std::vector<uint8_t>& value)
 {
-    const bool utf8 = ValidUtf8(value);
+    const bool utf8 = IsUtf8(value.data(), value.size());
     std::string out;
     for (const uint8_t c : value) {
         if (c == 0) break;

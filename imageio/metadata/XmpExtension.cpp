@@ -14,7 +14,7 @@ namespace {
 constexpr size_t npos = std::string::npos;
 const char kSignature[] = "http://ns.adobe.com/xmp/extension/";  // with its zero byte: 35 bytes
 constexpr size_t kGuidSize = 32;
-constexpr size_t kHeader = sizeof(kSignature) + kGuidSize + 4 + 4;  // then the full length and the offset
+static_assert(kXmpExtensionHeader == sizeof(kSignature) + kGuidSize + 4 + 4);
 
 // Where the packet names its extension: the property's span (with the space before an attribute)
 // and the identifier. False without one, or when its markup cannot be followed.
@@ -51,22 +51,17 @@ std::string ExtensionText(const TMarkerList& markers, const std::string& guid)
 {
     std::vector<std::pair<uint32_t, int32_t>> parts;  // (offset, index in the list)
     uint32_t full = 0;
-    for (int32_t i = 0; i < markers.Count(); ++i) {
-        const ByteView payload(markers.Data(i), markers.Size(i));
-        uint32_t length = 0, offset = 0;
-        if (markers.Code(i) != 0xE1 || !payload.Equals(0, kSignature, sizeof(kSignature)) ||
-            !payload.Equals(sizeof(kSignature), guid.data(), kGuidSize) || !payload.Has(0, kHeader) ||
-            !payload.U32BE(kHeader - 8, length) || !payload.U32BE(kHeader - 4, offset))
-            continue;
-        if (full != 0 && length != full) return {};
-        full = length;
-        parts.emplace_back(offset, i);
+    for (const TXmpExtensionPart& part : XmpExtensionParts(markers)) {
+        if (part.guid != guid) continue;
+        if (full != 0 && part.full != full) return {};
+        full = part.full;
+        parts.emplace_back(part.offset, part.index);
     }
     std::stable_sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::string text;
     for (const auto& [offset, i] : parts) {
         if (offset != text.size()) return {};
-        text.append(reinterpret_cast<const char*>(markers.Data(i)) + kHeader, markers.Size(i) - kHeader);
+        text.append(reinterpret_cast<const char*>(markers.Data(i)) + kXmpExtensionHeader, markers.Size(i) - kXmpExtensionHeader);
     }
     return text.size() == full ? text : std::string();
 }
@@ -79,6 +74,22 @@ size_t Count(const std::string& s, const std::string& what, size_t end)
 }
 
 }  // namespace
+
+std::vector<TXmpExtensionPart> XmpExtensionParts(const TMarkerList& markers)
+{
+    std::vector<TXmpExtensionPart> parts;
+    for (int32_t i = 0; i < markers.Count(); ++i) {
+        const ByteView payload(markers.Data(i), markers.Size(i));
+        TXmpExtensionPart part{};
+        if (markers.Code(i) != 0xE1 || !payload.Equals(0, kSignature, sizeof(kSignature)) ||
+            !payload.U32BE(kXmpExtensionHeader - 8, part.full) || !payload.U32BE(kXmpExtensionHeader - 4, part.offset))
+            continue;
+        part.guid.assign(reinterpret_cast<const char*>(payload.Data()) + sizeof(kSignature), kGuidSize);
+        part.index = i;
+        parts.push_back(std::move(part));
+    }
+    return parts;
+}
 
 bool JoinExtendedXmp(const TMarkerList& markers, std::string& packet)
 {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "imageio/io/ByteView.h"
+#include "imageio/metadata/XmpExtension.h"
 #include "imageio/metadata/XmpText.h"
 
 namespace velorin {
@@ -122,9 +122,6 @@ Cut RemoveProperty(std::string& s, size_t at, const std::string& name, size_t& r
     return Cut::Removed;
 }
 
-const char kExtensionSignature[] = "http://ns.adobe.com/xmp/extension/";  // with its zero byte: 35 bytes
-constexpr size_t kExtensionHeader = sizeof(kExtensionSignature) + 32 + 4 + 4;
-
 // One pass over the packet from its start, over every qualified name in it; a removal can join
 // what stood around it into a new name, so the search goes on from just before where it was.
 Cut RemoveOnce(std::string& packet)
@@ -176,10 +173,6 @@ bool RemoveGeoUris(std::string& packet)
     }
     return changed;
 }
-
-}  // namespace
-
-namespace {
 
 bool RemoveUtf8Location(std::string& packet)
 {
@@ -233,22 +226,13 @@ bool RemoveExtendedXmpWithLocation(TMarkerList& markers)
 {
     // The parts of each packet by its identifier: (offset, index) in the list.
     std::map<std::string, std::vector<std::pair<uint32_t, int32_t>>> packets;
-    for (int32_t i = 0; i < markers.Count(); ++i) {
-        const ByteView payload(markers.Data(i), markers.Size(i));
-        if (markers.Code(i) != 0xE1 || !payload.Equals(0, kExtensionSignature, sizeof(kExtensionSignature)) ||
-            !payload.Has(0, kExtensionHeader))
-            continue;
-        uint32_t offset = 0;
-        payload.U32BE(kExtensionHeader - 4, offset);
-        const std::string guid(reinterpret_cast<const char*>(payload.Data()) + sizeof(kExtensionSignature), 32);
-        packets[guid].emplace_back(offset, i);
-    }
+    for (const TXmpExtensionPart& part : XmpExtensionParts(markers)) packets[part.guid].emplace_back(part.offset, part.index);
     std::vector<int32_t> doomed;
     for (auto& [guid, parts] : packets) {
         std::stable_sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         std::string text;
         for (const auto& [offset, i] : parts)
-            text.append(reinterpret_cast<const char*>(markers.Data(i)) + kExtensionHeader, markers.Size(i) - kExtensionHeader);
+            text.append(reinterpret_cast<const char*>(markers.Data(i)) + kXmpExtensionHeader, markers.Size(i) - kXmpExtensionHeader);
         if (!XmpHoldsLocation(text)) continue;
         for (const auto& part : parts) doomed.push_back(part.second);
     }

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "imageio/io/ByteView.h"
+#include "imageio/io/Utf8.h"
+
 namespace velorin {
 
 namespace {
@@ -26,33 +29,12 @@ TWide Detect(const std::string& p)
     return {};
 }
 
+// The caller has made sure the unit's bytes are there.
 uint32_t Unit(const std::string& p, size_t at, const TWide& w)
 {
-    uint32_t v = 0;
-    for (int i = 0; i < w.unit; ++i) {
-        const uint32_t byte = static_cast<uint8_t>(p[at + static_cast<size_t>(w.big ? i : w.unit - 1 - i)]);
-        v = v << 8 | byte;
-    }
-    return v;
-}
-
-void AppendUtf8(uint32_t c, std::string& out)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(p.data()) + at;
+    const ByteOrder order = w.big ? ByteOrder::Big : ByteOrder::Little;
+    return w.unit == 2 ? Load16(bytes, order) : Load32(bytes, order);
 }
 
 }  // namespace

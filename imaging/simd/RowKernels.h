@@ -39,15 +39,6 @@ struct TBoxSpan {
     int32_t first, last;
 };
 
-// A piece of the area engine's walk along a row: `length` of source column x, added to target
-// column `col` (none when col is the target's width or more); u is where it samples when enlarging.
-struct TAreaSegment {
-    double length;
-    double u;
-    int32_t x;
-    int32_t col;
-};
-
 // The area engine's shrinking walk over a row laid out for `lanes` target columns at once: group g
 // holds the columns g lanes .. g lanes + lanes - 1, each with `perColumn` pieces (padded with pieces
 // of length 0, which add +0 and change no sum; so are the columns past the target's width). Piece k

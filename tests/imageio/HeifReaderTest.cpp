@@ -149,7 +149,8 @@ TEST_F(HeifFiles, WithoutARotationBoxTheExifOrientationStands)
 {
     for (int orientation = 1; orientation <= 8; ++orientation) {
         SCOPED_TRACE(orientation);
-        const fs::path heic = Made("o" + std::to_string(orientation) + ".heic",
+        const std::string n = std::to_string(orientation);
+        const fs::path heic = Made("o" + n + ".heic",
                                    "heif-enc -q 90 " + Quoted(Oriented(orientation)) + " -o");
         TImageIO kept;
         kept.LoadFile(heic.string());

@@ -1,7 +1,7 @@
 #pragma once
 // The box structure of a HEIF file, walked before libheif sees it: every box within its parent
-// and the file, the item counts within the bytes that must hold them, and whether the primary
-// item carries a turn or a mirror of its own.
+// and the file, the item counts within the bytes that must hold them, and the turns, mirrors and
+// crops the primary item carries of its own.
 #include <cstdint>
 #include <vector>
 

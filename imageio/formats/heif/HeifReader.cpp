@@ -193,6 +193,14 @@ bool WithinLimits(const Target& target, int64_t fileBytes, const TDecodeLimits& 
     return limits.MaxMemory <= 0 || DecodeBytesOf(pixels, target.bits, target.alpha) + fileBytes <= limits.MaxMemory;
 }
 
+// The colours of a file that stores them weighted by their alpha given as they are seen; an alpha
+// that hides nothing dropped.
+void SettleAlpha(TImageBuffer& image, bool premultiplied)
+{
+    if (premultiplied) UnpremultiplyAlpha(image);
+    if (AllOpaque(image)) image.RemoveAlphaChannel(false, 0);
+}
+
 // The decoded picture's rows into the buffer.
 bool CopyPicture(heif_image* decoded, const Target& target, THdrTransfer hdr, TImageBuffer& image,
                  TProgressContext& context)
@@ -215,9 +223,7 @@ bool CopyPicture(heif_image* decoded, const Target& target, THdrTransfer hdr, TI
     }
     if (alpha) {
         alpha->SetAlphaFull(false);
-        // The colours of a file that stores them weighted by their alpha are given as they are seen.
-        if (heif_image_is_premultiplied_alpha(decoded)) UnpremultiplyAlpha(image);
-        if (AllOpaque(image)) image.RemoveAlphaChannel(false, 0);
+        SettleAlpha(image, heif_image_is_premultiplied_alpha(decoded) != 0);
     }
     if (context.Callback) context.Callback(100);
     return true;
@@ -238,8 +244,7 @@ bool TurnedHere(const Target& target, const THeifBoxes& boxes)
 bool TakeSeparateAlpha(const heif_image_handle* alpha, const heif_image_handle* primary, TImageBuffer& image)
 {
     if (!ReadSeparateAlpha(alpha, image)) return false;
-    if (heif_image_handle_is_premultiplied_alpha(primary)) UnpremultiplyAlpha(image);
-    if (AllOpaque(image)) image.RemoveAlphaChannel(false, 0);
+    SettleAlpha(image, heif_image_handle_is_premultiplied_alpha(primary) != 0);
     return true;
 }
 
